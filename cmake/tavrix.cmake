@@ -1,0 +1,39 @@
+# One static library per folder of src/; every .cpp below the folder belongs to it.
+function(tavrix_library name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    set(scope PUBLIC)
+  else()
+    add_library(${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${scope} ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} ${scope} ${ARGN})
+  if(sources)
+    tavrix_warnings(${name})
+    target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src/core/pch.h)
+  endif()
+endfunction()
+
+function(tavrix_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# One test executable per subsystem folder of tests/, each test labelled with the subsystem.
+function(tavrix_tests dir label)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(exe tavrix_${dir}_tests)
+  add_executable(${exe} ${sources})
+  target_link_libraries(${exe} PRIVATE ${ARGN} tavrix_testing GTest::gtest GTest::gmock GTest::gtest_main)
+  tavrix_warnings(${exe})
+  target_precompile_headers(${exe} REUSE_FROM tavrix_testing)
+  add_dependencies(${exe} tavrix_vec0)
+  gtest_discover_tests(${exe}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES LABELS ${label} ENVIRONMENT "TAVRIX_VEC0_PATH=${TAVRIX_VEC0};TAVRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,25 @@
+// Opening a project database: path choice, extension registration, the pool, the schema.
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "core/result.h"
+#include "database/pool.h"
+
+namespace tavrix::database {
+
+inline constexpr const char* kDatabaseLogTarget = "tavrix_lib::database";
+
+// The path the next open would use: TAVRIX_DB_PATH, else Documents/Tavrix/data.db, else
+// ./Tavrix/data.db.
+std::string choose_database_path();
+
+// Registers vec0 for every connection opened afterwards (dlopen + sqlite3_auto_extension).
+// The file is TAVRIX_VEC0_PATH when set, else vec0.so beside the executable. An error names
+// the file it looked for.
+Status register_vec0();
+
+// Runs every step of the open and returns a new, independent pool.
+Result<Pool> init_database(PoolOptions options = {});
+
+}  // namespace tavrix::database

@@ -1,0 +1,60 @@
+// The small request and reply types that handlers see. No Beast header reaches a handler.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace tavrix::core { class TagCache; }
+namespace tavrix::database { class SwappableDbPool; }
+
+namespace tavrix::http {
+
+// Fixed by the server that received the request; a client cannot set it.
+enum class ServerType : std::uint8_t { kLoopback = 0, kWeb = 1, kMobile = 2 };
+
+enum class Method { kGet, kHead, kPost, kPut, kDelete, kPatch, kOptions, kOther };
+
+// What every handler can reach: the shared pool and the one TagCache.
+struct Context {
+  database::SwappableDbPool* pool = nullptr;
+  core::TagCache* tag_cache = nullptr;
+};
+
+struct Request {
+  Method method = Method::kGet;
+  std::string path;       // raw path, not decoded
+  std::string raw_query;  // text after '?', not decoded; empty when none
+  std::vector<std::pair<std::string, std::string>> headers;  // names lower-case, in arrival order
+  std::string body;
+  std::map<std::string, std::string> params;  // path parameters, percent-decoded (UTF-8 checked)
+  ServerType server_type = ServerType::kLoopback;
+  std::string peer_address;
+  Context context;
+
+  // First header of that name (case-insensitive), nullopt when absent.
+  std::optional<std::string_view> header(std::string_view name) const;
+  const std::string& param(const std::string& name) const { return params.at(name); }
+};
+
+struct Response {
+  int status = 200;
+  std::string content_type = "application/json";
+  std::string body;
+  std::vector<std::pair<std::string, std::string>> headers;  // extra headers
+
+  static Response json(const nlohmann::json& value, int status = 200);  // compact, keys sorted
+  static Response text(int status, std::string body);                   // text/plain; charset=utf-8
+  static Response empty(int status);
+};
+
+// Method names as they appear on the wire ("GET", "DELETE"); anything unknown is kOther.
+Method method_from_string(std::string_view name);
+std::string_view method_name(Method method);
+
+}  // namespace tavrix::http

@@ -1,0 +1,66 @@
+// The router: routes are registered by the subsystems that own them; the router knows no body.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "http/request.h"
+
+namespace tavrix::http {
+
+using Handler = std::function<Response(Request&)>;
+
+// The outcome of matching a method and raw path, before any body is read: either a handler
+// with its decoded path parameters, or the framework's refusal (404, 405 with Allow, 400).
+struct RouteMatch {
+  const Handler* handler = nullptr;
+  std::map<std::string, std::string> params;
+  std::optional<Response> refusal;
+  bool matched() const { return handler != nullptr; }
+};
+
+class Router {
+ public:
+  // Pattern segments are literals or "{name}"; literal segments win over parameters.
+  void add(Method method, const std::string& pattern, Handler handler);
+  void get(const std::string& pattern, Handler h) { add(Method::kGet, pattern, std::move(h)); }
+  void post(const std::string& pattern, Handler h) { add(Method::kPost, pattern, std::move(h)); }
+  void put(const std::string& pattern, Handler h) { add(Method::kPut, pattern, std::move(h)); }
+  void del(const std::string& pattern, Handler h) { add(Method::kDelete, pattern, std::move(h)); }
+
+  // Routes the request: 404 (empty body) when no path matches, 405 with Allow when the path
+  // matches another method, 400 for a parameter that does not decode; else the handler's reply.
+  // A handler that throws gives an error StatusReply.
+  Response dispatch(Request& request) const;
+
+  // The two halves of dispatch, so a server can refuse before it reads a body.
+  // HEAD finds the GET handler of the path.
+  RouteMatch match(Method method, std::string_view raw_path) const;
+  // Runs a matched handler with the match's parameters and the router's context.
+  Response run(const RouteMatch& match, Request& request) const;
+
+  // What every handler of this router reaches through Request::context.
+  void set_context(Context context) { context_ = context; }
+  const Context& context() const { return context_; }
+
+  std::size_t route_count() const;  // method entries, for the assembly's own checks
+
+ private:
+  struct Route;
+  std::vector<std::shared_ptr<Route>> routes_;
+  Context context_;
+};
+
+// The plain-text refusal for a path parameter that is not percent-encoded UTF-8.
+std::string invalid_path_parameter_text(const std::string& name);
+
+// Percent-decodes a path segment; nullopt for a broken escape or bytes that are not UTF-8.
+std::optional<std::string> percent_decode_utf8(std::string_view raw);
+
+bool is_valid_utf8(std::string_view text);
+
+}  // namespace tavrix::http

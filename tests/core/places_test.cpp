@@ -1,0 +1,119 @@
+#include "core/places.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "testing/temp_home.h"
+
+namespace tavrix::core {
+namespace {
+
+namespace fs = std::filesystem;
+
+void write_file(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Places, FollowHomeAndXdgAtEachCall) {
+  testing::TempHome home;
+  EXPECT_EQ(documents_dir(), home.documents());
+  EXPECT_EQ(product_dir(), home.documents() / "Tavrix");
+  EXPECT_EQ(app_data_dir(), home.app_data());
+  EXPECT_EQ(app_state_dir(), home.root() / ".local/state/com.tavrix.scada");
+  EXPECT_EQ(project_database_path("p1"), home.app_data() / "data/p1/scada.db");
+
+  ::setenv("XDG_DATA_HOME", (home.root() / "data-elsewhere").c_str(), 1);
+  EXPECT_EQ(app_data_dir(), home.root() / "data-elsewhere/com.tavrix.scada");
+  ::setenv("XDG_DATA_HOME", "relative/path", 1);  // not absolute: ignored
+  EXPECT_EQ(app_data_dir(), home.app_data());
+  ::unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(app_data_dir(), home.app_data());
+
+  testing::TempHome second;  // a new HOME is seen at once, nothing cached
+  EXPECT_EQ(documents_dir(), second.documents());
+  EXPECT_EQ(app_data_dir(), second.app_data());
+}
+
+TEST(Places, DocumentsHonourUserDirsFile) {
+  testing::TempHome home;
+  const fs::path user_dirs = home.root() / ".config/user-dirs.dirs";
+  struct Case { std::string file; fs::path want; };
+  const Case cases[] = {
+      {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", home.root() / "Dokumente"},
+      {"# comment\n  XDG_DOCUMENTS_DIR = \"$HOME/My Docs/\"\n", home.root() / "My Docs"},
+      {"XDG_DOCUMENTS_DIR=\"/srv/shared docs\"\n", "/srv/shared docs"},
+      {"#XDG_DOCUMENTS_DIR=\"$HOME/Commented\"\n", home.documents()},
+      {"XDG_DOCUMENTS_DIR=relative\n", home.documents()},
+      {"XDG_DOCUMENTS_DIR=\"$HOMEX/a\"\n", home.documents()},
+      {"XDG_DOCUMENTS_DIRS=\"$HOME/Other\"\n", home.documents()},
+  };
+  for (const auto& c : cases) {
+    write_file(user_dirs, c.file);
+    EXPECT_EQ(documents_dir(), c.want) << c.file;
+  }
+  write_file(home.root() / "cfg/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/FromXdgConfig\"\n");
+  ::setenv("XDG_CONFIG_HOME", (home.root() / "cfg").c_str(), 1);
+  EXPECT_EQ(documents_dir(), home.root() / "FromXdgConfig");
+  EXPECT_EQ(product_dir(), home.root() / "FromXdgConfig/Tavrix");
+}
+
+TEST(Places, NoDocumentsWithoutHome) {
+  testing::TempHome home;
+  ::unsetenv("HOME");
+  EXPECT_EQ(documents_dir(), std::nullopt);
+  EXPECT_EQ(product_dir(), std::nullopt);
+  EXPECT_FALSE(ensure_product_folders());
+  EXPECT_EQ(app_data_dir(), home.app_data());  // XDG_DATA_HOME still says where
+}
+
+TEST(Places, EnsureProductFoldersCreatesAllFour) {
+  testing::TempHome home;
+  ASSERT_TRUE(ensure_product_folders());
+  for (const char* sub : {"logs", "data", "projects", "history"})
+    EXPECT_TRUE(fs::is_directory(home.documents() / "Tavrix" / sub)) << sub;
+  EXPECT_TRUE(ensure_product_folders());  // again: nothing to do, still fine
+}
+
+TEST(CurrentProjectName, ChoosesFromLastProjectFiles) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> local;   // app data .last_project
+    std::optional<std::string> copy;    // Documents/Tavrix/.last_project
+    std::string want;
+  };
+  const Case cases[] = {
+      {"neither file", std::nullopt, std::nullopt, "default_project"},
+      {"local file", "plant_a", "other", "plant_a"},
+      {"trimmed", "  plant_b \r\n", std::nullopt, "plant_b"},
+      {"empty local, copy ignored", "", "other", "default_project"},
+      {"blank local", " \n\t", std::nullopt, "default_project"},
+      {"missing local restored from copy", std::nullopt, "plant_c\n", "plant_c"},
+      {"Korean name", "현장_1", std::nullopt, "현장_1"},
+      {"climbs out", "..", std::nullopt, "default_project"},
+      {"two components", "a/b", std::nullopt, "default_project"},
+      {"absolute", "/etc", std::nullopt, "default_project"},
+      {"dot", ".", std::nullopt, "default_project"},
+  };
+  for (const auto& c : cases) {
+    testing::TempHome home;
+    const fs::path local = home.app_data() / ".last_project";
+    const fs::path copy = home.documents() / "Tavrix/.last_project";
+    if (c.local) write_file(local, *c.local);
+    if (c.copy) write_file(copy, *c.copy);
+    EXPECT_EQ(current_project_name(), c.want) << c.what;
+    if (!c.local && c.copy) {
+      EXPECT_EQ(read_file(local), *c.copy) << c.what << ": the copy is put back";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavrix::core
