@@ -1,0 +1,745 @@
+#include <charconv>
+#include <cstring>
+#include <system_error>
+
+#include "core/json/decoder.h"
+#include "core/number_text.h"
+
+namespace tavrix::core::json {
+namespace {
+
+bool is_space(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void append_utf8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// Length of the well-formed UTF-8 sequence at s[i] (lead byte >= 0x80), 0 when malformed
+// (overlong forms, surrogates and values beyond U+10FFFF included).
+std::size_t utf8_sequence(std::string_view s, std::size_t i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  std::size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  if (b(i + 1) < lo || b(i + 1) > hi) return 0;
+  for (std::size_t k = 2; k < n; ++k)
+    if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
+  return n;
+}
+
+// How a value found in the wrong place is described in "invalid type" messages.
+std::string quoted_text(std::string_view s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      out.push_back(c);
+    }
+  }
+  out.push_back('"');
+  return out;
+}
+
+}  // namespace
+
+char Reader::peek() {
+  while (pos_ < text_.size() && is_space(text_[pos_])) ++pos_;
+  return pos_ < text_.size() ? text_[pos_] : '\0';
+}
+
+bool Reader::fail_at(ErrorKind kind, std::string message, std::size_t offset) {
+  if (failed_) return false;
+  failed_ = true;
+  if (offset > text_.size()) offset = text_.size();
+  std::size_t line = 1;
+  std::size_t line_start = 0;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (text_[i] == '\n') {
+      ++line;
+      line_start = i + 1;
+    }
+  }
+  error_.kind = kind;
+  error_.message = std::move(message) + " at line " + std::to_string(line) + " column " +
+                   std::to_string(offset - line_start);
+  return false;
+}
+
+// Syntax errors point at the offending byte.
+bool Reader::fail_syntax(std::string message) {
+  return fail_at(ErrorKind::kSyntax, std::move(message), pos_ < text_.size() ? pos_ + 1 : pos_);
+}
+
+bool Reader::fail_data(std::string message) { return fail_at(ErrorKind::kData, std::move(message), pos_); }
+
+void Reader::add_path_key(std::string_view key) { path_.push_back("." + std::string(key)); }
+void Reader::add_path_index(std::size_t index) { path_.push_back("[" + std::to_string(index) + "]"); }
+
+DecodeError Reader::take_error() {
+  DecodeError e = std::move(error_);
+  e.path.clear();
+  for (auto it = path_.rbegin(); it != path_.rend(); ++it) {
+    if ((*it)[0] == '.' && e.path.empty()) {
+      e.path.append(*it, 1);
+    } else {
+      e.path += *it;
+    }
+  }
+  path_.clear();
+  return e;
+}
+
+bool Reader::enter() {
+  if (++depth_ > kMaxDepth) return fail_syntax("recursion limit exceeded");
+  return true;
+}
+
+bool Reader::take_null() {
+  if (peek() != 'n') return false;
+  if (text_.substr(pos_, 4) != "null") {
+    fail_syntax("expected ident");
+    return false;
+  }
+  pos_ += 4;
+  return true;
+}
+
+bool Reader::string_view_token(std::string_view& out) {
+  // pos_ is at the opening quote.
+  const std::size_t begin = ++pos_;
+  const std::size_t n = text_.size();
+  std::size_t i = begin;
+  while (i < n) {
+    const unsigned char c = static_cast<unsigned char>(text_[i]);
+    if (c == '"') {
+      out = text_.substr(begin, i - begin);
+      pos_ = i + 1;
+      return true;
+    }
+    if (c == '\\') break;
+    if (c < 0x20) {
+      pos_ = i;
+      return fail_syntax("control character (\\u0000-\\u001F) found while parsing a string");
+    }
+    if (c >= 0x80) {
+      const std::size_t len = utf8_sequence(text_, i);
+      if (len == 0) {
+        pos_ = i;
+        return fail_syntax("invalid unicode code point");
+      }
+      i += len;
+    } else {
+      ++i;
+    }
+  }
+  if (i >= n) {
+    pos_ = n;
+    return fail_syntax("EOF while parsing a string");
+  }
+  // An escape: decode into the key buffer from the start of the string.
+  pos_ = begin - 1;
+  if (!parse_string_token(key_buffer_)) return false;
+  out = key_buffer_;
+  return true;
+}
+
+bool Reader::parse_string_token(std::string& out) {
+  out.clear();
+  std::size_t i = ++pos_;
+  const std::size_t n = text_.size();
+  std::size_t run = i;
+  while (true) {
+    if (i >= n) {
+      pos_ = n;
+      return fail_syntax("EOF while parsing a string");
+    }
+    const unsigned char c = static_cast<unsigned char>(text_[i]);
+    if (c == '"') {
+      out.append(text_.data() + run, i - run);
+      pos_ = i + 1;
+      return true;
+    }
+    if (c < 0x20) {
+      pos_ = i;
+      return fail_syntax("control character (\\u0000-\\u001F) found while parsing a string");
+    }
+    if (c >= 0x80) {
+      const std::size_t len = utf8_sequence(text_, i);
+      if (len == 0) {
+        pos_ = i;
+        return fail_syntax("invalid unicode code point");
+      }
+      i += len;
+      continue;
+    }
+    if (c != '\\') {
+      ++i;
+      continue;
+    }
+    out.append(text_.data() + run, i - run);
+    if (i + 1 >= n) {
+      pos_ = n;
+      return fail_syntax("EOF while parsing a string");
+    }
+    const char e = text_[i + 1];
+    i += 2;
+    switch (e) {
+      case '"': out.push_back('"'); break;
+      case '\\': out.push_back('\\'); break;
+      case '/': out.push_back('/'); break;
+      case 'b': out.push_back('\b'); break;
+      case 'f': out.push_back('\f'); break;
+      case 'n': out.push_back('\n'); break;
+      case 'r': out.push_back('\r'); break;
+      case 't': out.push_back('\t'); break;
+      case 'u': {
+        const auto hex4 = [&](std::size_t at, std::uint32_t& v) {
+          if (at + 4 > n) return false;
+          v = 0;
+          for (std::size_t k = 0; k < 4; ++k) {
+            const int h = hex_value(text_[at + k]);
+            if (h < 0) return false;
+            v = v * 16 + static_cast<std::uint32_t>(h);
+          }
+          return true;
+        };
+        std::uint32_t cp = 0;
+        if (!hex4(i, cp)) {
+          pos_ = i;
+          return fail_syntax("invalid escape");
+        }
+        i += 4;
+        if (cp >= 0xDC00 && cp <= 0xDFFF) {
+          pos_ = i - 1;
+          return fail_syntax("lone trailing surrogate in hex escape");
+        }
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+          std::uint32_t low = 0;
+          if (i + 1 >= n || text_[i] != '\\' || text_[i + 1] != 'u' || !hex4(i + 2, low) ||
+              low < 0xDC00 || low > 0xDFFF) {
+            pos_ = i - 1;
+            return fail_syntax("lone leading surrogate in hex escape");
+          }
+          i += 6;
+          cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        }
+        append_utf8(out, cp);
+        break;
+      }
+      default:
+        pos_ = i - 1;
+        return fail_syntax("invalid escape");
+    }
+    run = i;
+  }
+}
+
+// Grammar of RFC 8259: -? (0 | [1-9][0-9]*) (. [0-9]+)? ([eE] [+-]? [0-9]+)?
+bool Reader::number_token(std::size_t& begin, std::size_t& end, bool& integral, bool& negative) {
+  const std::size_t n = text_.size();
+  std::size_t i = pos_;
+  begin = i;
+  negative = false;
+  integral = true;
+  if (i < n && text_[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  if (i >= n || !is_digit(text_[i])) {
+    pos_ = i;
+    return fail_syntax("invalid number");
+  }
+  if (text_[i] == '0') {
+    ++i;
+    if (i < n && is_digit(text_[i])) {
+      pos_ = i;
+      return fail_syntax("invalid number");
+    }
+  } else {
+    while (i < n && is_digit(text_[i])) ++i;
+  }
+  if (i < n && text_[i] == '.') {
+    integral = false;
+    ++i;
+    if (i >= n || !is_digit(text_[i])) {
+      pos_ = i;
+      return fail_syntax("invalid number");
+    }
+    while (i < n && is_digit(text_[i])) ++i;
+  }
+  if (i < n && (text_[i] == 'e' || text_[i] == 'E')) {
+    integral = false;
+    ++i;
+    if (i < n && (text_[i] == '+' || text_[i] == '-')) ++i;
+    if (i >= n || !is_digit(text_[i])) {
+      pos_ = i;
+      return fail_syntax("invalid number");
+    }
+    while (i < n && is_digit(text_[i])) ++i;
+  }
+  end = i;
+  pos_ = i;
+  return true;
+}
+
+namespace {
+
+// Digits of an integral token into a u64; false on overflow.
+bool digits_to_u64(std::string_view digits, std::uint64_t& out) {
+  std::uint64_t v = 0;
+  for (char c : digits) {
+    const std::uint64_t d = static_cast<std::uint64_t>(c - '0');
+    if (v > (UINT64_MAX - d) / 10) return false;
+    v = v * 10 + d;
+  }
+  out = v;
+  return true;
+}
+
+bool to_double(std::string_view token, double& out) {
+  const auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
+  return ec == std::errc() && ptr == token.data() + token.size();
+}
+
+}  // namespace
+
+// Describes the next value for an "invalid type" message, consuming scalars so the position
+// points past them as it would for any other data error.
+bool Reader::wrong_type(std::string_view expected) {
+  const char c = peek();
+  std::string found;
+  switch (c) {
+    case '\0':
+      return fail_syntax("EOF while parsing a value");
+    case '"': {
+      std::string s;
+      if (!parse_string_token(s)) return false;
+      found = "string " + quoted_text(s);
+      break;
+    }
+    case 't':
+    case 'f': {
+      const std::string_view word = c == 't' ? "true" : "false";
+      if (text_.substr(pos_, word.size()) != word) return fail_syntax("expected ident");
+      pos_ += word.size();
+      found = "boolean `" + std::string(word) + "`";
+      break;
+    }
+    case 'n':
+      if (!take_null()) return false;
+      found = "null";
+      break;
+    case '[':
+      found = "sequence";
+      break;
+    case '{':
+      found = "map";
+      break;
+    default: {
+      if (c != '-' && !is_digit(c)) return fail_syntax("expected value");
+      std::size_t b = 0, e = 0;
+      bool integral = false, negative = false;
+      if (!number_token(b, e, integral, negative)) return false;
+      const std::string_view token = text_.substr(b, e - b);
+      std::uint64_t u = 0;
+      if (integral && digits_to_u64(token.substr(negative ? 1 : 0), u) &&
+          (!negative || (u != 0 && u <= static_cast<std::uint64_t>(INT64_MAX) + 1))) {
+        found = "integer `" + std::string(token) + "`";
+      } else {
+        double d = 0;
+        if (!to_double(token, d)) return fail_at(ErrorKind::kSyntax, "number out of range", e);
+        found = "floating point `" + json_number(d) + "`";
+      }
+    }
+  }
+  return fail_data("invalid type: " + found + ", expected " + std::string(expected));
+}
+
+bool Reader::read_string(std::string& out, std::string_view expected) {
+  if (peek() == '"') return parse_string_token(out);
+  return wrong_type(expected);
+}
+
+bool Reader::read_bool(bool& out) {
+  const char c = peek();
+  if (c == 't' && text_.substr(pos_, 4) == "true") {
+    pos_ += 4;
+    out = true;
+    return true;
+  }
+  if (c == 'f' && text_.substr(pos_, 5) == "false") {
+    pos_ += 5;
+    out = false;
+    return true;
+  }
+  return wrong_type("a boolean");
+}
+
+bool Reader::read_unsigned(std::uint64_t& out, std::uint64_t max, std::string_view expected) {
+  const char c = peek();
+  if (c != '-' && !is_digit(c)) return wrong_type(expected);
+  std::size_t b = 0, e = 0;
+  bool integral = false, negative = false;
+  if (!number_token(b, e, integral, negative)) return false;
+  const std::string_view token = text_.substr(b, e - b);
+  std::uint64_t v = 0;
+  const bool fits = integral && digits_to_u64(token.substr(negative ? 1 : 0), v);
+  if (fits && !negative) {
+    if (v > max) return fail_data("invalid value: integer `" + std::string(token) + "`, expected " + std::string(expected));
+    out = v;
+    return true;
+  }
+  if (fits && negative && v != 0 && v <= static_cast<std::uint64_t>(INT64_MAX) + 1)
+    return fail_data("invalid value: integer `" + std::string(token) + "`, expected " + std::string(expected));
+  double d = 0;
+  if (!to_double(token, d)) return fail_at(ErrorKind::kSyntax, "number out of range", e);
+  return fail_data("invalid type: floating point `" + json_number(d) + "`, expected " + std::string(expected));
+}
+
+bool Reader::read_f64(double& out) {
+  const char c = peek();
+  if (c != '-' && !is_digit(c)) return wrong_type("f64");
+  std::size_t b = 0, e = 0;
+  bool integral = false, negative = false;
+  if (!number_token(b, e, integral, negative)) return false;
+  if (!to_double(text_.substr(b, e - b), out)) return fail_at(ErrorKind::kSyntax, "number out of range", e);
+  return true;
+}
+
+bool Reader::read_number_or_text(NumberOrText& out, std::string_view enum_name) {
+  const char c = peek();
+  if (c == '-' || is_digit(c)) {
+    double d = 0;
+    if (!read_f64(d)) return false;
+    out.value = d;
+    return true;
+  }
+  if (c == '"') {
+    std::string s;
+    if (!parse_string_token(s)) return false;
+    out.value = std::move(s);
+    return true;
+  }
+  if (!skip_value()) return false;
+  return fail_data("data did not match any variant of untagged enum " + std::string(enum_name));
+}
+
+bool Reader::skip_value() {
+  const char c = peek();
+  switch (c) {
+    case '\0':
+      return fail_syntax("EOF while parsing a value");
+    case '"': {
+      std::string_view ignored;
+      return string_view_token(ignored);
+    }
+    case 't':
+    case 'f': {
+      bool ignored = false;
+      return read_bool(ignored);
+    }
+    case 'n':
+      return take_null();
+    case '[': {
+      if (!begin_array("a sequence")) return false;
+      bool more = false;
+      while (next_element(more) && more)
+        if (!skip_value()) return false;
+      return !failed_;
+    }
+    case '{': {
+      if (!begin_object("a map")) return false;
+      std::string_view key;
+      bool more = false;
+      while (next_key(key, more) && more)
+        if (!skip_value()) return false;
+      return !failed_;
+    }
+    default: {
+      if (c != '-' && !is_digit(c)) return fail_syntax("expected value");
+      std::size_t b = 0, e = 0;
+      bool integral = false, negative = false;
+      return number_token(b, e, integral, negative);
+    }
+  }
+}
+
+bool Reader::parse_any(nlohmann::json& out) {
+  const char c = peek();
+  switch (c) {
+    case '\0':
+      return fail_syntax("EOF while parsing a value");
+    case '"': {
+      std::string s;
+      if (!parse_string_token(s)) return false;
+      out = std::move(s);
+      return true;
+    }
+    case 't':
+    case 'f': {
+      bool b = false;
+      if (!read_bool(b)) return false;
+      out = b;
+      return true;
+    }
+    case 'n':
+      if (!take_null()) return false;
+      out = nullptr;
+      return true;
+    case '[': {
+      if (!begin_array("a sequence")) return false;
+      out = nlohmann::json::array();
+      bool more = false;
+      while (next_element(more) && more) {
+        nlohmann::json element;
+        if (!parse_any(element)) return false;
+        out.push_back(std::move(element));
+      }
+      return !failed_;
+    }
+    case '{': {
+      if (!begin_object("a map")) return false;
+      out = nlohmann::json::object();
+      std::string_view key;
+      bool more = false;
+      while (next_key(key, more) && more) {
+        std::string owned(key);
+        nlohmann::json value;
+        if (!parse_any(value)) return false;
+        out[owned] = std::move(value);  // a repeated key: later wins
+      }
+      return !failed_;
+    }
+    default: {
+      if (c != '-' && !is_digit(c)) return fail_syntax("expected value");
+      std::size_t b = 0, e = 0;
+      bool integral = false, negative = false;
+      if (!number_token(b, e, integral, negative)) return false;
+      const std::string_view token = text_.substr(b, e - b);
+      std::uint64_t u = 0;
+      if (integral && digits_to_u64(token.substr(negative ? 1 : 0), u)) {
+        if (!negative) {
+          out = u;
+          return true;
+        }
+        if (u != 0 && u <= static_cast<std::uint64_t>(INT64_MAX) + 1) {
+          out = static_cast<std::int64_t>(0 - u);
+          return true;
+        }
+      }
+      double d = 0;
+      if (!to_double(token, d)) return fail_at(ErrorKind::kSyntax, "number out of range", e);
+      out = d;
+      return true;
+    }
+  }
+}
+
+bool Reader::read_any(nlohmann::json& out) { return parse_any(out); }
+
+bool Reader::begin_array(std::string_view expected) {
+  const char c = peek();
+  if (c != '[') return wrong_type(expected);
+  if (!enter()) return false;
+  ++pos_;
+  just_opened_ = true;
+  return true;
+}
+
+bool Reader::next_element(bool& more) {
+  more = false;
+  if (failed_) return false;
+  char c = peek();
+  if (just_opened_) {
+    just_opened_ = false;
+    if (c == ']') {
+      ++pos_;
+      leave();
+      return true;
+    }
+    if (c == '\0') return fail_syntax("EOF while parsing a list");
+    more = true;
+    return true;
+  }
+  if (c == ',') {
+    ++pos_;
+    c = peek();
+    if (c == ']') return fail_syntax("trailing comma");
+    if (c == '\0') return fail_syntax("EOF while parsing a value");
+    more = true;
+    return true;
+  }
+  if (c == ']') {
+    ++pos_;
+    leave();
+    return true;
+  }
+  if (c == '\0') return fail_syntax("EOF while parsing a list");
+  return fail_syntax("expected `,` or `]`");
+}
+
+bool Reader::begin_object(std::string_view expected) {
+  const char c = peek();
+  if (c != '{') return wrong_type(expected);
+  if (!enter()) return false;
+  ++pos_;
+  just_opened_ = true;
+  return true;
+}
+
+bool Reader::next_key(std::string_view& key, bool& more) {
+  more = false;
+  if (failed_) return false;
+  char c = peek();
+  if (just_opened_) {
+    just_opened_ = false;
+    if (c == '}') {
+      ++pos_;
+      leave();
+      return true;
+    }
+  } else if (c == ',') {
+    ++pos_;
+    c = peek();
+    if (c == '}') return fail_syntax("trailing comma");
+  } else if (c == '}') {
+    ++pos_;
+    leave();
+    return true;
+  } else {
+    if (c == '\0') return fail_syntax("EOF while parsing an object");
+    return fail_syntax("expected `,` or `}`");
+  }
+  if (c == '\0') return fail_syntax("EOF while parsing an object");
+  if (c != '"') return fail_syntax("key must be a string");
+  if (!string_view_token(key)) return false;
+  c = peek();
+  if (c != ':') {
+    if (c == '\0') return fail_syntax("EOF while parsing an object");
+    return fail_syntax("expected `:`");
+  }
+  ++pos_;
+  more = true;
+  return true;
+}
+
+bool Reader::read_record(const RecordDesc& desc, void* record) {
+  const char c = peek();
+  const std::size_t count = desc.fields.size();
+  if (c == '[') {
+    if (!begin_array("a sequence")) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+      bool more = false;
+      if (!next_element(more)) return false;
+      if (!more) {
+        for (std::size_t j = i; j < count; ++j) {
+          if (desc.fields[j].presence != Presence::kDefault)
+            return fail_data("invalid length " + std::to_string(i) + ", expected struct " +
+                             std::string(desc.name) + " with " + std::to_string(count) + " elements");
+        }
+        return true;  // the rest keep their defaults
+      }
+      if (!desc.fields[i].read(*this, record)) {
+        add_path_index(i);
+        return false;
+      }
+    }
+    bool more = false;
+    std::size_t given = count;
+    while (next_element(more) && more) {
+      if (!skip_value()) return false;
+      ++given;
+    }
+    if (failed_) return false;
+    if (given != count)
+      return fail_data("invalid length " + std::to_string(given) + ", expected struct " +
+                       std::string(desc.name) + " with " + std::to_string(count) + " elements");
+    return true;
+  }
+  if (c != '{') return wrong_type("struct " + std::string(desc.name));
+  if (!begin_object("a map")) return false;
+  std::uint64_t seen = 0;
+  std::string_view key;
+  bool more = false;
+  while (next_key(key, more) && more) {
+    std::size_t index = count;
+    for (std::size_t i = 0; i < count; ++i) {
+      const FieldDesc& f = desc.fields[i];
+      if (key == f.key || (!f.second_key.empty() && key == f.second_key)) {
+        index = i;
+        break;
+      }
+    }
+    if (index == count) {
+      if (!skip_value()) return false;
+      continue;
+    }
+    const FieldDesc& f = desc.fields[index];
+    if (seen & (std::uint64_t{1} << index)) return fail_data("duplicate field `" + std::string(f.key) + "`");
+    seen |= std::uint64_t{1} << index;
+    // The key view may point into the key buffer, which a nested key can overwrite.
+    const bool key_is_second = key != f.key;
+    if (!f.read(*this, record)) {
+      add_path_key(key_is_second ? f.second_key : f.key);
+      return false;
+    }
+  }
+  if (failed_) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!(seen & (std::uint64_t{1} << i)) && desc.fields[i].presence == Presence::kRequired)
+      return fail_data("missing field `" + std::string(desc.fields[i].key) + "`");
+  }
+  return true;
+}
+
+bool Reader::finish() {
+  if (failed_) return false;
+  if (peek() != '\0' || pos_ < text_.size()) return fail_syntax("trailing characters");
+  return true;
+}
+
+}  // namespace tavrix::core::json

@@ -1,0 +1,200 @@
+#include "core/json/writer.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/number_text.h"
+
+namespace tavrix::core::json {
+
+std::string json_number_f32(float v) {
+  if (!std::isfinite(v)) return "null";
+  char buf[64];
+  const auto result = std::to_chars(buf, buf + sizeof buf, v);
+  std::string raw(buf, result.ptr);
+  // Exponents as JSON writes them: "1e20", "1e-7" (no plus sign, no leading zeros).
+  const std::size_t e = raw.find('e');
+  if (e != std::string::npos) {
+    std::string mantissa = raw.substr(0, e);
+    std::string exponent = raw.substr(e + 1);
+    bool negative = false;
+    if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) {
+      negative = exponent[0] == '-';
+      exponent.erase(0, 1);
+    }
+    while (exponent.size() > 1 && exponent[0] == '0') exponent.erase(0, 1);
+    return mantissa + "e" + (negative ? "-" : "") + exponent;
+  }
+  if (raw.find('.') == std::string::npos) raw += ".0";
+  return raw;
+}
+
+void JsonWriter::separate() {
+  if (need_comma_) out_.push_back(',');
+  need_comma_ = true;
+}
+
+JsonWriter& JsonWriter::begin_object() {
+  separate();
+  out_.push_back('{');
+  need_comma_ = false;
+  return *this;
+}
+
+JsonWriter& JsonWriter::end_object() {
+  out_.push_back('}');
+  need_comma_ = true;
+  return *this;
+}
+
+JsonWriter& JsonWriter::begin_array() {
+  separate();
+  out_.push_back('[');
+  need_comma_ = false;
+  return *this;
+}
+
+JsonWriter& JsonWriter::end_array() {
+  out_.push_back(']');
+  need_comma_ = true;
+  return *this;
+}
+
+JsonWriter& JsonWriter::key(std::string_view name) {
+  string(name);
+  out_.push_back(':');
+  need_comma_ = false;
+  return *this;
+}
+
+namespace {
+
+std::size_t utf8_length(std::string_view s, std::size_t i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  std::size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size() || b(i + 1) < lo || b(i + 1) > hi) return 0;
+  for (std::size_t k = 2; k < n; ++k)
+    if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
+  return n;
+}
+
+}  // namespace
+
+JsonWriter& JsonWriter::string(std::string_view text) {
+  separate();
+  out_.push_back('"');
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      const std::size_t n = utf8_length(text, i);
+      if (n == 0) {
+        out_ += "\xEF\xBF\xBD";  // a JSON text must be UTF-8
+        ++i;
+      } else {
+        out_.append(text.data() + i, n);
+        i += n;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"': out_ += "\\\""; break;
+      case '\\': out_ += "\\\\"; break;
+      case '\n': out_ += "\\n"; break;
+      case '\r': out_ += "\\r"; break;
+      case '\t': out_ += "\\t"; break;
+      case '\b': out_ += "\\b"; break;
+      case '\f': out_ += "\\f"; break;
+      default:
+        if (c < 0x20) {
+          out_ += "\\u00";
+          out_.push_back(kHex[c >> 4]);
+          out_.push_back(kHex[c & 0xF]);
+        } else {
+          out_.push_back(static_cast<char>(c));
+        }
+    }
+    ++i;
+  }
+  out_.push_back('"');
+  return *this;
+}
+
+JsonWriter& JsonWriter::boolean(bool v) {
+  separate();
+  out_ += v ? "true" : "false";
+  return *this;
+}
+
+JsonWriter& JsonWriter::f64(double v) {
+  separate();
+  out_ += json_number(v);
+  return *this;
+}
+
+JsonWriter& JsonWriter::f32(float v) {
+  separate();
+  out_ += json_number_f32(v);
+  return *this;
+}
+
+JsonWriter& JsonWriter::u64(std::uint64_t v) {
+  separate();
+  out_ += std::to_string(v);
+  return *this;
+}
+
+JsonWriter& JsonWriter::i64(std::int64_t v) {
+  separate();
+  out_ += std::to_string(v);
+  return *this;
+}
+
+JsonWriter& JsonWriter::null() {
+  separate();
+  out_ += "null";
+  return *this;
+}
+
+JsonWriter& JsonWriter::any(const nlohmann::json& value) {
+  separate();
+  out_ += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return *this;
+}
+
+JsonWriter& JsonWriter::field_if(std::string_view name, const std::optional<std::string>& text) {
+  if (text) key(name).string(*text);
+  return *this;
+}
+
+JsonWriter& JsonWriter::field_if(std::string_view name, const std::optional<nlohmann::json>& value) {
+  if (value) key(name).any(*value);
+  return *this;
+}
+
+JsonWriter& JsonWriter::field_or_null(std::string_view name, const std::optional<std::string>& text) {
+  key(name);
+  return text ? string(*text) : null();
+}
+
+JsonWriter& JsonWriter::field_or_null(std::string_view name, const std::optional<std::uint32_t>& v) {
+  key(name);
+  return v ? u64(*v) : null();
+}
+
+}  // namespace tavrix::core::json
