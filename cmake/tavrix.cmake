@@ -17,7 +17,9 @@ function(tavrix_library name dir)
 endfunction()
 
 function(tavrix_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # GCC 12 reports false array-bounds/restrict errors inside libstdc++ string concatenation at -O2;
+  # they stay visible as warnings but do not fail the build.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-error=array-bounds -Wno-error=restrict)
 endfunction()
 
 # One test executable per subsystem folder of tests/, each test labelled with the subsystem.
@@ -32,8 +34,9 @@ function(tavrix_tests dir label)
   tavrix_warnings(${exe})
   target_precompile_headers(${exe} REUSE_FROM tavrix_testing)
   add_dependencies(${exe} tavrix_vec0)
+  target_compile_definitions(${exe} PRIVATE TAVRIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${exe}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES LABELS ${label} ENVIRONMENT "TAVRIX_VEC0_PATH=${TAVRIX_VEC0};TAVRIX_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    PROPERTIES LABELS ${label} ENVIRONMENT "TAVRIX_VEC0_PATH=${TAVRIX_VEC0}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -13,7 +13,7 @@ packages=(
   libzip-dev libzstd-dev liblzma-dev libbz2-dev libbrotli-dev
   libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pymodbus python3-serial socat curl
+  python3 python3-pymodbus python3-serial python3-serial-asyncio socat curl
 )
 # Node.js and npm may come with the machine rather than from Debian.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

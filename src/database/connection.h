@@ -80,7 +80,7 @@ class Connection {
   sqlite3* raw() const { return db_; }
 
  private:
-  explicit Connection(sqlite3* db) : db_(db) {}
+  explicit Connection(sqlite3* db);
   struct CacheEntry;
   sqlite3* db_;
   std::vector<std::unique_ptr<CacheEntry>> cache_;  // most recently used last

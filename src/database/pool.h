@@ -62,6 +62,7 @@ class Pool {
   const std::string& path() const;
   bool valid() const { return impl_ != nullptr; }
   std::size_t open_connections() const;  // for tests
+  std::size_t waiting_acquirers() const;  // for tests
 
  private:
   std::shared_ptr<PoolImpl> impl_;

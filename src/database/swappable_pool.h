@@ -2,6 +2,7 @@
 // lock. A handler, command or engine pass takes one read guard with read_pool() and holds it
 // across its statements; only the project switch takes the write side (swap).
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "core/fair_rwlock.h"
@@ -33,6 +34,8 @@ class SwappableDbPool {
   PoolReadGuard read_pool() const;
   // Takes the write side (waits for every read guard then held), replaces the pool, releases.
   void swap(Pool pool);
+  // Acquirers queued on the lock and not yet admitted (tests use it to order their steps).
+  std::uint64_t waiting() const { return state_->lock.waiting(); }
 
  private:
   struct State {

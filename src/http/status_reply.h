@@ -8,6 +8,9 @@
 
 namespace tavrix::http {
 
+// The one bracketed prefix of the console lines of the API handlers and the control path.
+inline constexpr const char* kApiLogPrefix = "[API]";
+
 // extra: route fields merged beside "status" and "message" (an object, or null for none).
 Response status_success(const nlohmann::json& extra = nullptr);
 Response status_success_message(const std::string& message, const nlohmann::json& extra = nullptr);

@@ -1,0 +1,243 @@
+// Native Modbus engine against a libmodbus TCP server on loopback holding 2,000 registers in 20
+// blocks: the port loop's cycle without its pause beside a bare libmodbus loop reading the same
+// blocks in the same run (target: within 1.2x), then the time from a register change at the
+// server to the new value in TagCache and in the tags table with the production periods.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <modbus/modbus.h>
+
+#include "core/event_sink.h"
+#include "core/tag_cache.h"
+#include "database/config_store.h"
+#include "database/init_database.h"
+#include "database/pool.h"
+#include "database/schema.h"
+#include "database/swappable_pool.h"
+#include "devices/modbus/native_engine.h"
+#include "devices/modbus/port_loop.h"
+#include "http/server.h"
+#include "tags/rtu_blocks.h"
+
+using namespace tavrix;
+using namespace tavrix::devices::modbus;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kRegisters = 2000;
+constexpr int kBlocks = 20;
+constexpr int kPerBlock = kRegisters / kBlocks;
+
+class Server {
+ public:
+  Server() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd_, 16);
+    socklen_t len = sizeof a;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    ctx_ = modbus_new_tcp("127.0.0.1", port_);
+    map_ = modbus_mapping_new(0, 0, kRegisters, 0);
+    for (int i = 0; i < kRegisters; ++i) map_->tab_registers[i] = static_cast<std::uint16_t>(i);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~Server() {
+    stop_ = true;
+    thread_.join();
+    ::close(fd_);
+    modbus_mapping_free(map_);
+    modbus_free(ctx_);
+  }
+  std::uint16_t port() const { return port_; }
+  void set(int address, std::uint16_t v) {
+    std::lock_guard lock(mutex_);
+    map_->tab_registers[address] = v;
+  }
+
+ private:
+  void serve() {
+    std::vector<int> clients;
+    std::uint8_t q[MODBUS_TCP_MAX_ADU_LENGTH];
+    while (!stop_) {
+      std::vector<pollfd> fds{{fd_, POLLIN, 0}};
+      for (int c : clients) fds.push_back({c, POLLIN, 0});
+      if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
+      if (fds[0].revents & POLLIN) clients.push_back(::accept(fd_, nullptr, nullptr));
+      for (std::size_t i = 1; i < fds.size(); ++i) {
+        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        modbus_set_socket(ctx_, fds[i].fd);
+        const int rc = modbus_receive(ctx_, q);
+        if (rc > 0) {
+          std::lock_guard lock(mutex_);
+          modbus_reply(ctx_, q, rc, map_);
+        } else if (rc == -1) {
+          ::close(fds[i].fd);
+          clients.erase(std::find(clients.begin(), clients.end(), fds[i].fd));
+        }
+      }
+    }
+    for (int c : clients) ::close(c);
+  }
+  int fd_;
+  std::uint16_t port_;
+  modbus_t* ctx_;
+  modbus_mapping_t* map_;
+  std::mutex mutex_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+std::vector<PollBlock> plan(const std::string& endpoint) {
+  std::vector<PollBlock> blocks;
+  for (int b = 0; b < kBlocks; ++b) {
+    PollBlock block{endpoint, 1, 3, static_cast<std::uint16_t>(b * kPerBlock), kPerBlock, "AI", {}};
+    for (int i = 0; i < kPerBlock; ++i) {
+      block.mapping.push_back({std::to_string(i), {PollTag{"T" + std::to_string(b * kPerBlock + i), "AI", "Int16", "ABCD", {}, {}}}});
+    }
+    blocks.push_back(std::move(block));
+  }
+  return blocks;
+}
+
+double bare_cycles(std::uint16_t port, int cycles) {
+  std::vector<std::uint16_t> words(kPerBlock);
+  const auto t0 = Clock::now();
+  for (int c = 0; c < cycles; ++c) {
+    modbus_t* ctx = modbus_new_tcp("127.0.0.1", port);
+    modbus_connect(ctx);
+    modbus_set_slave(ctx, 1);
+    for (int b = 0; b < kBlocks; ++b) modbus_read_registers(ctx, b * kPerBlock, kPerBlock, words.data());
+    modbus_close(ctx);
+    modbus_free(ctx);
+  }
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / cycles;
+}
+
+double engine_cycles(std::uint16_t port, int cycles) {
+  NativeEngineState state;
+  BatchChannel channel(1000);
+  PendingWriteList writes;
+  PortLoopInput in;
+  in.name = "127.0.0.1:" + std::to_string(port);
+  in.blocks = plan(in.name);
+  PortLoopOptions options;
+  options.cycle_pause = std::chrono::milliseconds(0);
+  const auto generation = *state.try_start();
+  std::thread loop([&] { run_port_loop(in, RunToken(state, generation), {&channel, &writes}, options); });
+  channel.receive(std::chrono::seconds(5));  // warm-up cycle
+  const auto t0 = Clock::now();
+  for (int c = 0; c < cycles; ++c) channel.receive(std::chrono::seconds(5));
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / cycles;
+  state.stop();
+  channel.close();
+  loop.join();
+  return ms;
+}
+
+void latency(Server& server) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tavrix-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  // The project database seeds its credentials under the app data folder: keep them in the
+  // bench's own folder, never in the user's.
+  ::setenv("HOME", dir.c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (dir / "share").c_str(), 1);
+  ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  ::unsetenv("XDG_DOCUMENTS_DIR");
+  if (auto vec = database::register_vec0(); !vec) std::printf("latency: %s\n", vec.error().c_str());
+  auto pool = database::Pool::create((dir / "scada.db").string());
+  if (!pool || !database::prepare_schema(*pool)) {
+    std::printf("latency: database could not be opened\n");
+    return;
+  }
+  (void)pool->execute("INSERT INTO configs (key, value) VALUES ('ui_commType', 'tcp')");
+  (void)pool->execute("INSERT INTO configs (key, value) VALUES ('tcpConfig', ?)",
+                      {R"({"ip":"127.0.0.1","port":)" + std::to_string(server.port()) + R"(,"port_label":"PLC1"})"});
+  {
+    auto conn = pool->acquire();
+    (void)(*conn)->exec("BEGIN");
+    for (int i = 0; i < kRegisters; ++i) {
+      (void)(*conn)->execute("INSERT INTO tags (id, name, type, address, comm_port) VALUES (?, ?, 'AI', ?, 'PLC1')",
+                             {"T" + std::to_string(i), "T" + std::to_string(i), std::to_string(40001 + i)});
+    }
+    (void)(*conn)->exec("COMMIT");
+  }
+  database::SwappableDbPool shared(*pool);
+  core::TagCache cache;
+  core::NullEventSink sink;
+  auto router = std::make_shared<http::Router>();
+  database::register_config_routes(*router);
+  tags::register_rtu_routes(*router);
+  router->set_context(http::Context{&shared, &cache});
+  http::ServerOptions so;
+  so.port = 0;
+  http::Server api(so, router);
+  if (!api.start()) return;
+  EngineOptions eo;
+  eo.base_url = "http://127.0.0.1:" + std::to_string(api.port());
+  NativeModbusEngine engine(EngineDeps{&cache, &sink}, eo);  // production periods
+  engine.start();
+  auto wait_for = [](auto done) {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!done() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  wait_for([&] { return cache.get("T1999").has_value(); });
+  for (int sample = 0; sample < 3; ++sample) {
+    const std::uint16_t v = static_cast<std::uint16_t>(20000 + sample);
+    const auto t0 = Clock::now();
+    server.set(1234, v);
+    wait_for([&] { return cache.get("T1234") == v; });
+    const auto t_cache = Clock::now();
+    wait_for([&] {
+      auto rows = pool->query("SELECT value FROM tags WHERE id = 'T1234'");
+      return rows && !rows->empty() && rows->front()[0] == database::Value(std::to_string(v));
+    });
+    const auto t_table = Clock::now();
+    std::printf("register change -> TagCache %.0f ms, -> tags table %.0f ms\n",
+                std::chrono::duration<double, std::milli>(t_cache - t0).count(),
+                std::chrono::duration<double, std::milli>(t_table - t0).count());
+  }
+  engine.stop();
+  engine.wait_idle(std::chrono::seconds(5));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+int main() {
+  Server server;
+  // Alternating rounds, best of each: the machine's other load hits both sides alike.
+  constexpr int kRounds = 9;
+  constexpr int kCycles = 60;
+  std::vector<double> bare, engine;
+  for (int r = 0; r < kRounds; ++r) {
+    bare.push_back(bare_cycles(server.port(), kCycles));
+    engine.push_back(engine_cycles(server.port(), kCycles));
+  }
+  std::sort(bare.begin(), bare.end());
+  std::sort(engine.begin(), engine.end());
+  std::printf("modbus cycle, %d registers in %d blocks (best / median of %d rounds): engine %.3f / %.3f ms, "
+              "bare libmodbus %.3f / %.3f ms, ratio %.2f / %.2f (target <= 1.20)\n",
+              kRegisters, kBlocks, kRounds, engine.front(), engine[kRounds / 2], bare.front(), bare[kRounds / 2],
+              engine.front() / bare.front(), engine[kRounds / 2] / bare[kRounds / 2]);
+  latency(server);
+  return 0;
+}

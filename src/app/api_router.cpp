@@ -1,0 +1,20 @@
+#include "app/api_router.h"
+
+#include "database/config_store.h"
+#include "server/health_routes.h"
+#include "tags/rtu_blocks.h"
+#include "tags/tag_routes.h"
+
+namespace tavrix::app {
+
+http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPool& pool) {
+  http::Router router;
+  server::register_health_routes(router);
+  database::register_config_routes(router);
+  tags::register_tag_routes(router);
+  tags::register_rtu_routes(router);
+  router.set_context(http::Context{&pool, &tag_cache});
+  return router;
+}
+
+}  // namespace tavrix::app

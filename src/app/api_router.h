@@ -1,0 +1,13 @@
+// The one router of the HTTP API: every subsystem's routes, with the shared pool and TagCache as
+// context. Each call builds an independent router and has no side effects.
+#pragma once
+#include "http/router.h"
+
+namespace tavrix::core { class TagCache; }
+namespace tavrix::database { class SwappableDbPool; }
+
+namespace tavrix::app {
+
+http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPool& pool);
+
+}  // namespace tavrix::app

@@ -1,0 +1,18 @@
+// The IPC command table: every subsystem's commands registered into one registry.
+#pragma once
+
+namespace tavrix::core { class TagCache; }
+namespace tavrix::database { class SwappableDbPool; }
+namespace tavrix::ipc { class Registry; }
+
+namespace tavrix::app {
+
+// The managed states that commands may be handed; later subsystems add theirs here.
+struct CommandStates {
+  database::SwappableDbPool* pool = nullptr;
+  core::TagCache* tag_cache = nullptr;
+};
+
+void build_command_table(ipc::Registry& registry, const CommandStates& states);
+
+}  // namespace tavrix::app

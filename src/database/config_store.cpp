@@ -1,0 +1,232 @@
+#include "database/config_store.h"
+
+#include <ctime>
+#include <fstream>
+#include <set>
+
+#include "core/logging.h"
+#include "core/places.h"
+#include "database/swappable_pool.h"
+#include "database/init_database.h"
+#include "database/records/decode_body.h"
+#include "database/token_protect.h"
+#include "http/body.h"
+#include "http/router.h"
+#include "http/status_reply.h"
+#include "ipc/registry.h"
+
+namespace tavrix::database {
+
+namespace {
+
+using json = nlohmann::json;
+
+constexpr const char* kUpsertSql =
+    "INSERT INTO configs (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value=excluded.value";
+constexpr const char* kSelectSql = "SELECT value FROM configs WHERE key = ?";
+
+// Every key of the system's key table except system_password, which only its own route writes.
+const std::set<std::string, std::less<>>& writable_keys() {
+  static const std::set<std::string, std::less<>> keys = [] {
+    std::set<std::string, std::less<>> k(kReturnedConfigKeys.begin(), kReturnedConfigKeys.end());
+    for (const char* extra : {"modbusConfig", "trend_map_settings", "scada_alarms", "redundancyConfig",
+                              "bems_target_power", "bems_target_cost", "db_schema_version"}) {
+      k.insert(extra);
+    }
+    return k;
+  }();
+  return keys;
+}
+
+std::string join(const std::vector<std::string>& items) {
+  std::string out;
+  for (const auto& item : items) {
+    if (!out.empty()) out += ", ";
+    out += item;
+  }
+  return out;
+}
+
+std::string local_time_text() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+  return buf;
+}
+
+bool has_visible_char(const std::string& s) {
+  return std::any_of(s.begin(), s.end(), [](unsigned char c) { return !std::isspace(c); });
+}
+
+}  // namespace
+
+bool is_writable_config_key(std::string_view key) { return writable_keys().count(key) > 0; }
+
+std::string config_value_text(const json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+json config_value_json(const std::string& text) {
+  json parsed = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded()) return json(text);
+  return parsed;
+}
+
+json read_configs(const Pool& pool) {
+  json data = json::object();
+  auto conn = pool.acquire();
+  if (!conn) {
+    core::logger(kDatabaseLogTarget)->warn("get_configs: {}", conn.error());
+    return data;
+  }
+  for (const char* key : kReturnedConfigKeys) {
+    auto rows = (*conn)->query(kSelectSql, {std::string(key)});
+    if (!rows) {
+      core::logger(kDatabaseLogTarget)->debug("get_configs {}: {}", key, rows.error());
+      continue;
+    }
+    if (rows->empty() || rows->front().empty()) continue;
+    const auto* text = std::get_if<std::string>(&rows->front().front());
+    if (text == nullptr) continue;
+    json value = config_value_json(*text);
+    if (std::string_view(key) == kRestApiConfigKey) restore_restapi_tokens(value);
+    data[key] = std::move(value);
+  }
+  return data;
+}
+
+std::string ConfigSaveOutcome::message() const {
+  std::string out;
+  if (!unknown_keys.empty()) out = kUnknownConfigKeysText + join(unknown_keys);
+  for (const auto& failure : failures) {
+    if (!out.empty()) out += "; ";
+    out += kConfigSaveFailedText + failure;
+  }
+  return out;
+}
+
+ConfigSaveOutcome save_configs(const Pool& pool, const json& body) {
+  ConfigSaveOutcome outcome;
+  if (!body.is_object()) return outcome;
+  // nlohmann's object keeps its members in ascending byte order, so they are stored in that order.
+  for (const auto& [key, value] : body.items()) {
+    if (!is_writable_config_key(key)) {
+      outcome.unknown_keys.push_back(key);
+      continue;
+    }
+    const bool rest = key == kRestApiConfigKey;
+    json stored = value;
+    Status sealed;
+    if (rest) sealed = protect_restapi_tokens(stored);
+    if (!sealed) {
+      outcome.failures.push_back(key + ": " + sealed.error());
+    } else {
+      auto done = pool.execute(kUpsertSql, {key, config_value_text(stored)});
+      if (!done) outcome.failures.push_back(key + ": " + done.error());
+    }
+    if (rest && value.is_array()) write_token_backup(value);
+  }
+  return outcome;
+}
+
+Status save_user_setting(const Pool& pool, const std::string& key, const std::string& value) {
+  if (key == kSystemPasswordKey) return make_error(kSystemPasswordRefusedText);
+  auto done = pool.execute(kUpsertSql, {key, value});
+  if (!done) return make_error(done.error());
+  return {};
+}
+
+std::string get_user_setting(const Pool& pool, const std::string& key) {
+  auto rows = pool.query(kSelectSql, {key});
+  if (!rows || rows->empty() || rows->front().empty()) return kEmptyUserSetting;
+  const auto* text = std::get_if<std::string>(&rows->front().front());
+  return text ? *text : std::string(kEmptyUserSetting);
+}
+
+std::filesystem::path token_backup_path() {
+  auto product = core::product_dir();
+  if (!product) return {};
+  return *product / "data" / kTokenBackupFile;
+}
+
+void write_token_backup(const json& restapi_config) {
+  if (!restapi_config.is_array()) return;
+  std::vector<std::string> tokens;
+  for (const auto& element : restapi_config) {
+    if (!element.is_object()) continue;
+    auto it = element.find("token");
+    if (it == element.end() || !it->is_string()) continue;
+    const auto& token = it->get_ref<const std::string&>();
+    if (has_visible_char(token)) tokens.push_back(token);
+  }
+  if (tokens.empty()) return;
+  const auto path = token_backup_path();
+  if (path.empty()) return;
+
+  const std::string rule(36, '=');
+  std::string text = rule + "\nTavrix REST API Token Backup\n" + rule + "\n\nSaved at: " + local_time_text() + "\n\n";
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    auto sealed = protect_token(tokens[i]);
+    // Without the key the token cannot be written safely; then the file is left as it was.
+    if (!sealed) return;
+    text += "Token [" + std::to_string(i + 1) + "]: " + sealed.value() + "\n";
+  }
+  text += "\n* Keep this file secure. This token is required to authenticate API requests to Tavrix.";
+
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  const auto temp = path.string() + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return;
+    out << text;
+    if (!out.flush()) return;
+  }
+  std::filesystem::rename(temp, path, ec);
+  if (ec) std::filesystem::remove(temp, ec);
+}
+
+void register_config_routes(http::Router& router) {
+  router.get("/api/configs", [](http::Request& request) {
+    json data = json::object();
+    {
+      auto guard = request.context.pool->read_pool();
+      data = read_configs(guard.pool());
+    }
+    return http::status_success(json{{"data", std::move(data)}});
+  });
+
+  router.post("/api/configs", [](http::Request& request) {
+    // Any JSON value is accepted here; a non-object stores nothing.
+    auto body = records::decode_body<json>(request.header("content-type"), request.body);
+    if (!body) return http::refusal(body);
+    ConfigSaveOutcome outcome;
+    {
+      auto guard = request.context.pool->read_pool();
+      outcome = save_configs(guard.pool(), *body.value);
+    }
+    if (!outcome.ok()) return http::status_error(outcome.message());
+    return http::status_success();
+  });
+}
+
+void register_config_commands(ipc::Registry& registry, SwappableDbPool& pool) {
+  registry.add_async("get_user_settings", {ipc::required("key", ipc::ArgType::kText)},
+                     [&pool](const ipc::Args& args, const ipc::CallContext&) -> Result<json> {
+                       auto guard = pool.read_pool();
+                       return json(get_user_setting(guard.pool(), args.text("key")));
+                     });
+  registry.add_async("save_user_settings",
+                     {ipc::required("key", ipc::ArgType::kText), ipc::required("value", ipc::ArgType::kText)},
+                     [&pool](const ipc::Args& args, const ipc::CallContext&) -> Result<json> {
+                       auto guard = pool.read_pool();
+                       auto saved = save_user_setting(guard.pool(), args.text("key"), args.text("value"));
+                       if (!saved) return make_error(saved.error());
+                       return json(nullptr);
+                     });
+}
+
+}  // namespace tavrix::database

@@ -1,0 +1,76 @@
+// The configuration store: the `configs` table of the project database as key/value texts, the
+// GET/POST /api/configs routes, the user-settings IPC commands and the REST token backup file.
+// A JSON string is stored as its bare content; any other JSON value as compact JSON text.
+#pragma once
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/result.h"
+#include "database/pool.h"
+
+namespace tavrix::http { class Router; }
+namespace tavrix::ipc { class Registry; }
+
+namespace tavrix::database {
+
+class SwappableDbPool;
+
+// The keys GET /api/configs answers, queried in this order.
+inline constexpr std::array<const char*, 19> kReturnedConfigKeys = {
+    "ui_commType",        "commType",          "tcpConfig",          "rtuConfig",
+    "bacnetIpConfig",     "bacnetMstpConfig",  "restapiConfig",      "lonworksConfig",
+    "s7Config",           "historyModels",     "reportModels",       "isOperationMode",
+    "autoRefreshHours",   "autoRefreshTime",   "isAutoRotateEnabled", "autoRotateIdleMinutes",
+    "autoRotateIntervalSeconds", "autoRotateTargetPages", "psychrometricConfig"};
+
+inline constexpr const char* kRestApiConfigKey = "restapiConfig";
+inline constexpr const char* kSystemPasswordKey = "system_password";
+inline constexpr const char* kTokenBackupFile = "restapi_token_backup.txt";
+
+inline constexpr const char* kUnknownConfigKeysText = "Unknown configuration keys: ";
+inline constexpr const char* kConfigSaveFailedText = "Failed to save configuration key ";
+inline constexpr const char* kSystemPasswordRefusedText =
+    "system_password can only be changed through the system password route";
+inline constexpr const char* kEmptyUserSetting = "{}";
+
+// Keys of the system that the store writes; system_password is not among them.
+bool is_writable_config_key(std::string_view key);
+
+// The stored text of a JSON value: a string's bare content, else compact JSON.
+std::string config_value_text(const nlohmann::json& value);
+// The value GET answers for a stored text: the parsed JSON when the whole text is JSON, else
+// the text as a JSON string.
+nlohmann::json config_value_json(const std::string& text);
+
+// GET /api/configs's "data": every returned key that has a row; REST tokens in clear.
+nlohmann::json read_configs(const Pool& pool);
+
+struct ConfigSaveOutcome {
+  std::vector<std::string> unknown_keys;  // not stored
+  std::vector<std::string> failures;      // "key: database error"
+  bool ok() const { return unknown_keys.empty() && failures.empty(); }
+  std::string message() const;
+};
+
+// POST /api/configs: a body that is not an object stores nothing. Members in ascending key order;
+// REST tokens sealed before the text is formed; the token backup after "restapiConfig".
+ConfigSaveOutcome save_configs(const Pool& pool, const nlohmann::json& body);
+
+// save_user_settings / get_user_settings: one key as raw text.
+Status save_user_setting(const Pool& pool, const std::string& key, const std::string& value);
+std::string get_user_setting(const Pool& pool, const std::string& key);
+
+// Documents/Tavrix/data/restapi_token_backup.txt, rewritten when "restapiConfig" holds at least
+// one token; the tokens appear only sealed. Failures are silent, as the file is a convenience.
+std::filesystem::path token_backup_path();
+void write_token_backup(const nlohmann::json& restapi_config);
+
+void register_config_routes(http::Router& router);
+void register_config_commands(ipc::Registry& registry, SwappableDbPool& pool);
+
+}  // namespace tavrix::database

@@ -1,0 +1,47 @@
+#include "devices/modbus/batch_channel.h"
+
+#include <nlohmann/json.hpp>
+
+namespace tavrix::devices::modbus {
+
+std::string batch_json(const Batch& batch) {
+  nlohmann::ordered_json tags = nlohmann::ordered_json::array();
+  for (const auto& u : batch) {
+    nlohmann::ordered_json item;
+    item["key"] = u.key;
+    item["type"] = u.type;
+    item["value"] = u.value;
+    tags.push_back(std::move(item));
+  }
+  nlohmann::ordered_json body;
+  body["tags"] = std::move(tags);
+  return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool BatchChannel::send(Batch batch) {
+  std::unique_lock lock(mutex_);
+  cv_.wait(lock, [&] { return closed_ || queue_.size() < capacity_; });
+  if (closed_) return false;
+  queue_.push_back(std::move(batch));
+  cv_.notify_all();
+  return true;
+}
+
+std::optional<Batch> BatchChannel::receive(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  if (!cv_.wait_for(lock, timeout, [&] { return closed_ || !queue_.empty(); })) return std::nullopt;
+  if (queue_.empty()) return std::nullopt;
+  Batch b = std::move(queue_.front());
+  queue_.pop_front();
+  cv_.notify_all();
+  return b;
+}
+
+void BatchChannel::close() {
+  std::lock_guard lock(mutex_);
+  closed_ = true;
+  queue_.clear();
+  cv_.notify_all();
+}
+
+}  // namespace tavrix::devices::modbus

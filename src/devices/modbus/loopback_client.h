@@ -1,0 +1,39 @@
+// The supervisor's HTTP client for the application's own loopback API (libcurl, one handle per
+// engine run). Every request is bounded: an API that accepts and never answers must not hold
+// the supervisor, and through the full batch channel, every port loop.
+#pragma once
+#include <chrono>
+#include <string>
+
+#include "core/result.h"
+
+typedef void CURL;
+
+namespace tavrix::devices::modbus {
+
+struct HttpReply {
+  long status = 0;
+  std::string body;
+};
+
+class LoopbackClient {
+ public:
+  LoopbackClient(std::string base_url, std::chrono::milliseconds connect_timeout,
+                 std::chrono::milliseconds request_timeout);
+  ~LoopbackClient();
+  LoopbackClient(const LoopbackClient&) = delete;
+  LoopbackClient& operator=(const LoopbackClient&) = delete;
+
+  // `path` begins with "/"; the error text is libcurl's description.
+  Result<HttpReply> get(const std::string& path);
+  Result<HttpReply> post_json(const std::string& path, const std::string& body);
+
+ private:
+  Result<HttpReply> perform(const std::string& path, const std::string* body);
+  std::string base_url_;
+  std::chrono::milliseconds connect_timeout_;
+  std::chrono::milliseconds request_timeout_;
+  CURL* curl_ = nullptr;
+};
+
+}  // namespace tavrix::devices::modbus

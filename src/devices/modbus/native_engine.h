@@ -1,0 +1,85 @@
+// The native Modbus engine: start_native_modbus / stop_native_modbus and the supervisor
+// run_native_engine. A run fetches the polling plan once from the loopback API, starts one port
+// loop per port, publishes every batch at once ("tag-updates" and TagCache), answers queued
+// writes whose port has no loop, and posts the newest value of each tag to POST
+// /api/rtu-ingest at most once per flush period.
+//
+// Threads: the engine owns one supervisor thread per run; the supervisor owns its port loop
+// threads and joins them before it ends. stop() only clears the flag; the destructor stops and
+// joins everything.
+#pragma once
+#include <chrono>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "core/event_sink.h"
+#include "core/tag_cache.h"
+#include "devices/modbus/engine_state.h"
+#include "devices/modbus/modbus_client.h"
+#include "devices/modbus/pending_writes.h"
+#include "devices/modbus/port_loop.h"
+#include "devices/modbus/write_entry.h"
+
+namespace tavrix::devices::modbus {
+
+inline constexpr const char* kTagUpdatesEvent = "tag-updates";
+
+struct EngineOptions {
+  std::string base_url = "http://127.0.0.1:5001";
+  std::chrono::milliseconds turn_wait{100};
+  std::chrono::milliseconds flush_period{1000};
+  std::chrono::milliseconds http_connect_timeout{2000};
+  std::chrono::milliseconds http_request_timeout{5000};
+  std::size_t channel_capacity = 100;
+  PortLoopOptions loop;
+};
+
+struct EngineDeps {
+  core::TagCache* tag_cache = nullptr;
+  core::EventSink* events = nullptr;
+  PendingWriteList* writes = &pending_writes();
+  Connector* connector = &default_connector();
+};
+
+class NativeModbusEngine {
+ public:
+  NativeModbusEngine(EngineDeps deps, EngineOptions options = {});
+  ~NativeModbusEngine();
+  NativeModbusEngine(const NativeModbusEngine&) = delete;
+  NativeModbusEngine& operator=(const NativeModbusEngine&) = delete;
+
+  // start_native_modbus: starts a run unless one runs; always true.
+  bool start();
+  // stop_native_modbus: clears the flag without waiting; always true.
+  bool stop();
+  bool running() const { return state_.running(); }
+  // Waits until every task of every run has ended (tests, shutdown); false on time-out.
+  bool wait_idle(std::chrono::milliseconds timeout);
+
+  const NativeEngineState& state() const { return state_; }
+  // native_modbus_write through this engine's pending-write list and connector.
+  WriteOptions write_options() const {
+    WriteOptions o;
+    o.writes = deps_.writes;
+    o.connector = deps_.connector;
+    return o;
+  }
+
+ private:
+  struct Run;
+  void run_native_engine(RunToken token);
+  void reap_finished();
+
+  EngineDeps deps_;
+  EngineOptions options_;
+  NativeEngineState state_;
+  PortSlots slots_;
+  std::mutex runs_mutex_;
+  std::condition_variable runs_cv_;
+  std::list<std::shared_ptr<Run>> runs_;
+};
+
+}  // namespace tavrix::devices::modbus

@@ -1,0 +1,187 @@
+#include "devices/modbus/port_loop.h"
+
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "core/logging.h"
+#include "core/number_text.h"
+#include "devices/modbus/value_decoding.h"
+#include "devices/modbus/write_entry.h"
+
+namespace tavrix::devices::modbus {
+namespace {
+
+std::string trim_lower(std::string_view s) {
+  const auto b = s.find_first_not_of(" \t\r\n\v\f");
+  if (b == std::string_view::npos) return {};
+  const auto e = s.find_last_not_of(" \t\r\n\v\f");
+  std::string out(s.substr(b, e - b + 1));
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+void say(const std::string& line) { engine_line(line); }
+
+void execute_writes(const PortLoopInput& in, ModbusLink& link, const PortLoopDeps& deps,
+                    const PortLoopOptions& opt, const RunToken& token) {
+  const std::string me = trim_lower(in.name);
+  // Taken out under the list lock and executed outside it: callers queuing for other ports
+  // and the other loops never wait for this port's device.
+  auto mine = deps.writes->take([&](const PendingWrite& w) { return trim_lower(w.port) == me; });
+  for (auto& w : mine) {
+    if (!w.begin()) continue;  // the caller gave up; it must not reach the device
+    link.set_slave(w.slave);
+    say(fmt::format("★ Processing queued write on {}: slave={} fc={} addr={} val={}", in.name, w.slave, w.fc,
+                    w.address, core::shortest_decimal(w.value)));
+    IoResult r;
+    if (w.fc == 5) {
+      r = link.write_coil(w.address, coil_state(w.value), opt.write_timeout);
+    } else if (w.fc == 6) {
+      r = link.write_register(w.address, register_word(w.value), opt.write_timeout);
+    } else {
+      w.answer(make_error(kUnsupportedWriteFcText));
+      continue;
+    }
+    switch (r.kind) {
+      case IoResult::Kind::kOk:
+        say(fmt::format("✓ Write success on {}", in.name));
+        w.answer({});
+        break;
+      case IoResult::Kind::kException:
+        w.answer(make_error(fmt::format("Modbus error: {}", r.description)));
+        break;
+      case IoResult::Kind::kTransport:
+        w.answer(make_error(fmt::format("I/O error: {}", r.description)));
+        break;
+      case IoResult::Kind::kTimeout:
+        w.answer(make_error("Write timeout (1s)"));
+        break;
+    }
+    token.sleep_for(opt.write_pause);
+  }
+}
+
+}  // namespace
+
+SerialSettings serial_settings_for(const std::string& port_name, const std::vector<SerialConfig>& configs) {
+  SerialSettings s;
+  const std::string me = trim_lower(port_name);
+  for (const auto& c : configs) {
+    if (trim_lower(c.port) != me) continue;
+    if (c.baud_rate) s.baud_rate = core::parse_u32(*c.baud_rate).value_or(9600);
+    if (c.data_bits && (*c.data_bits == "5" || *c.data_bits == "6" || *c.data_bits == "7")) {
+      s.data_bits = (*c.data_bits)[0] - '0';
+    }
+    if (c.stop_bits && *c.stop_bits == "2") s.stop_bits = 2;
+    if (c.parity) {
+      std::string p = *c.parity;
+      for (char& ch : p) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      s.parity = p == "odd" ? 'O' : p == "even" ? 'E' : 'N';
+    }
+    break;
+  }
+  return s;
+}
+
+// A block's mapping with its positions read once, so a cycle only decodes.
+struct CompiledBlock {
+  struct Slot {
+    std::size_t position;
+    std::size_t width;
+    const PollTag* tag;
+  };
+  const PollBlock* block;
+  bool bits;
+  std::vector<Slot> slots;
+};
+
+CompiledBlock compile_block(const PollBlock& block) {
+  CompiledBlock c{&block, block.fc == 1 || block.fc == 2, {}};
+  for (const auto& [position_text, tags] : block.mapping) {
+    auto position = core::parse_u32(position_text);
+    if (!position) continue;
+    for (const auto& tag : tags) c.slots.push_back({*position, c.bits ? 1 : register_count(tag.data_type), &tag});
+  }
+  return c;
+}
+
+void decode_into(const CompiledBlock& c, const std::vector<std::uint16_t>& words, Batch& batch) {
+  for (const auto& slot : c.slots) {
+    if (slot.position + slot.width > words.size()) continue;
+    const PollTag& tag = *slot.tag;
+    if (c.bits) {
+      batch.emplace_back(tag.key, tag.type, bit_text(words[slot.position] != 0));
+      continue;
+    }
+    std::span<const std::uint16_t> regs(words.data() + slot.position, slot.width);
+    std::string value = decode_registers(regs, tag.data_type, tag.byte_order);
+    if (tag.read_expr) value = apply_read_expr(value, tag.read_expr);
+    batch.emplace_back(tag.key, tag.type, std::move(value));
+  }
+}
+
+Batch decode_block(const PollBlock& block, const std::vector<std::uint16_t>& words) {
+  Batch batch;
+  decode_into(compile_block(block), words, batch);
+  return batch;
+}
+
+void run_port_loop(const PortLoopInput& in, const RunToken& token, const PortLoopDeps& deps,
+                   const PortLoopOptions& opt) {
+  const bool serial = is_serial_port(in.name);
+  const SerialSettings settings = serial ? serial_settings_for(in.name, in.serial_configs) : SerialSettings{};
+  const auto endpoint = serial ? std::nullopt : parse_tcp_endpoint(in.name);
+  const std::string me = trim_lower(in.name);
+  say(fmt::format("Started parallel loop for port: {}", in.name));
+
+  std::vector<CompiledBlock> blocks;
+  for (const auto& b : in.blocks) blocks.push_back(compile_block(b));
+  std::size_t last_batch_size = 0;
+  std::vector<std::uint16_t> words;
+  while (true) {
+    if (!token.alive()) {
+      say(fmt::format("Parallel loop stopped for port: {}", in.name));
+      return;
+    }
+    Batch batch;
+    batch.reserve(last_batch_size);
+    std::unique_ptr<ModbusLink> link;
+    if (serial) {
+      auto opened = deps.connector->open_serial(in.open_name.empty() ? in.name : in.open_name, settings);
+      if (!opened) {
+        say(fmt::format("✗ Cannot open port {}: {}", in.name, opened.error()));
+        for (auto& w : deps.writes->take([&](const PendingWrite& w) { return trim_lower(w.port) == me; })) {
+          if (w.begin()) w.answer(make_error(fmt::format("Cannot open port {}: {}", in.name, opened.error())));
+        }
+      } else {
+        link = std::move(opened.value());
+      }
+    } else if (endpoint) {
+      auto connected = deps.connector->connect_tcp(*endpoint, opt.tcp_connect_timeout);
+      if (connected) link = std::move(connected.value());
+    }
+
+    if (link) {
+      execute_writes(in, *link, deps, opt, token);
+      const auto read_timeout = serial ? opt.serial_read_timeout : opt.tcp_read_timeout;
+      for (const auto& compiled : blocks) {
+        if (!token.alive()) break;
+        const PollBlock& block = *compiled.block;
+        if (block.fc < 1 || block.fc > 4) continue;
+        link->set_slave(block.slave_id);
+        words.clear();
+        IoResult r = link->read(block.fc, block.offset, block.count, read_timeout, words);
+        if (!r.ok()) continue;
+        decode_into(compiled, words, batch);
+      }
+      link.reset();  // disconnect
+    }
+
+    last_batch_size = std::max(last_batch_size, batch.size());
+    if (!batch.empty() && deps.channel != nullptr) deps.channel->send(std::move(batch));
+    token.sleep_for(opt.cycle_pause);
+  }
+}
+
+}  // namespace tavrix::devices::modbus

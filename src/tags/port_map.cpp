@@ -1,0 +1,119 @@
+#include "tags/port_map.h"
+
+#include "database/pool.h"
+
+namespace tavrix::tags {
+namespace {
+
+using json = nlohmann::json;
+
+std::string trim(std::string_view s) {
+  const auto b = s.find_first_not_of(" \t\r\n\v\f");
+  if (b == std::string_view::npos) return {};
+  const auto e = s.find_last_not_of(" \t\r\n\v\f");
+  return std::string(s.substr(b, e - b + 1));
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+const json* member(const json& obj, const char* key) {
+  if (!obj.is_object()) return nullptr;
+  auto it = obj.find(key);
+  return it == obj.end() ? nullptr : &*it;
+}
+
+std::optional<std::string> config_text(const database::Pool& pool, const char* sql) {
+  auto rows = pool.query(sql);
+  if (!rows || rows->empty() || rows->front().empty()) return std::nullopt;
+  if (auto* s = std::get_if<std::string>(&rows->front()[0])) return *s;
+  return std::nullopt;
+}
+
+}  // namespace
+
+const PortTarget& PortMap::resolve(std::optional<std::string> label) const {
+  if (label) {
+    const std::string t = trim(*label);
+    if (auto it = entries.find(t); it != entries.end()) return it->second;
+    if (auto it = entries.find(upper(t)); it != entries.end()) return it->second;
+  }
+  return fallback;
+}
+
+std::uint8_t slave_id_of(const json* v) {
+  if (v == nullptr) return 1;
+  if (v->is_number_unsigned()) return static_cast<std::uint8_t>(v->get<std::uint64_t>() & 0xFF);
+  if (v->is_number_integer()) {
+    const auto n = v->get<std::int64_t>();
+    return n < 0 ? 1 : static_cast<std::uint8_t>(n & 0xFF);
+  }
+  if (v->is_string()) {
+    std::string_view s = v->get_ref<const std::string&>();
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string_view::npos) return 1;
+    std::uint64_t n = 0;
+    for (char c : s) {
+      const std::uint64_t d = static_cast<std::uint64_t>(c - '0');
+      if (n > (UINT64_MAX - d) / 10) return 1;  // 2^64 and above
+      n = n * 10 + d;
+    }
+    return static_cast<std::uint8_t>(n & 0xFF);
+  }
+  return 1;
+}
+
+PortMap port_map_from_settings(const std::optional<std::string>& comm_type, const std::optional<std::string>& tcp_config,
+                               const std::optional<std::string>& rtu_config) {
+  PortMap map;
+  if (!comm_type || (*comm_type != "tcp" && *comm_type != "rtu")) return map;
+  const bool tcp = *comm_type == "tcp";
+  const auto& text = tcp ? tcp_config : rtu_config;
+  if (!text) return map;
+  json doc = json::parse(*text, nullptr, false);
+  if (doc.is_discarded()) return map;
+  std::vector<json> items;
+  if (doc.is_array()) {
+    items.assign(doc.begin(), doc.end());
+  } else {
+    items.push_back(doc);
+  }
+  for (const auto& e : items) {
+    if (tcp) {
+      const json* ip = member(e, "ip");
+      const json* port = member(e, "port");
+      const std::string host = ip && ip->is_string() ? ip->get<std::string>() : "127.0.0.1";
+      const bool port_given = port && port->is_number_integer() && (port->is_number_unsigned() || port->get<std::int64_t>() >= 0);
+      const std::uint64_t port_number = port_given ? port->get<std::uint64_t>() : 502;
+      PortTarget target{host + ":" + std::to_string(port_number), slave_id_of(member(e, "slaveId"))};
+      const json* label = member(e, "port_label");
+      if (label == nullptr) label = member(e, "commPort");
+      const std::string key = label && label->is_string() ? trim(label->get<std::string>()) : "default";
+      if (map.fallback.endpoint.empty() && !target.endpoint.empty()) map.fallback = target;
+      map.entries[key] = target;
+    } else {
+      const json* port = member(e, "port");
+      const std::string name = port && port->is_string() ? trim(port->get<std::string>()) : "COM1";
+      PortTarget target{name, slave_id_of(member(e, "slaveId"))};
+      if (map.fallback.endpoint.empty() && !target.endpoint.empty()) map.fallback = target;
+      map.entries[name] = target;
+      map.entries[upper(name)] = target;
+    }
+  }
+  return map;
+}
+
+PortMap load_port_map(const database::Pool& pool) {
+  auto comm_type = config_text(pool, "SELECT value FROM configs WHERE key = 'ui_commType'");
+  if (!comm_type) return {};
+  std::optional<std::string> tcp, rtu;
+  if (*comm_type == "tcp") tcp = config_text(pool, "SELECT value FROM configs WHERE key = 'tcpConfig'");
+  if (*comm_type == "rtu") rtu = config_text(pool, "SELECT value FROM configs WHERE key = 'rtuConfig'");
+  return port_map_from_settings(comm_type, tcp, rtu);
+}
+
+}  // namespace tavrix::tags

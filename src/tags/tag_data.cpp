@@ -1,0 +1,324 @@
+#include "tags/tag_data.h"
+
+#include <array>
+
+#include <glib.h>
+#include <sqlite3.h>
+
+#include "core/number_text.h"
+#include "database/connection.h"
+
+namespace tavrix::tags {
+
+namespace {
+
+enum Column : int {
+  kId = 0, kName, kType, kAlias, kMobileExpose, kAddress, kUnit, kScale, kDeadband,
+  kDescription, kValue, kComment, kRangeMin, kRangeMax, kOffLabel, kOnLabel, kPriority,
+  kAiAnomaly, kDataType, kCommPort, kReadExpr, kWriteExpr, kBemsCategory,
+};
+
+std::optional<std::string> owned_text(const database::Statement& row, int col) {
+  auto view = text_column(row, col);
+  if (!view) return std::nullopt;
+  return std::string(*view);
+}
+
+double number_column(const database::Statement& row, int col, double fallback) {
+  return tags::number_column(row, col).value_or(fallback);
+}
+
+bool bool_column(const database::Statement& row, int col, bool fallback) {
+  switch (row.column_type(col)) {
+    case SQLITE_INTEGER: return row.int64(col) != 0;
+    case SQLITE_FLOAT: return row.real(col) != 0.0;
+    default: return fallback;
+  }
+}
+
+struct EscapeTable {
+  std::array<char, 256> kind{};  // 0 plain, 'u' \u00XX, else the letter after the backslash
+  constexpr EscapeTable() {
+    for (int c = 0; c < 0x20; ++c) kind[c] = 'u';
+    kind['"'] = '"';
+    kind['\\'] = '\\';
+    kind['\b'] = 'b';
+    kind['\f'] = 'f';
+    kind['\n'] = 'n';
+    kind['\r'] = 'r';
+    kind['\t'] = 't';
+  }
+};
+constexpr EscapeTable kEscape;
+
+void append_optional(std::string& out, std::string_view key, const std::optional<std::string>& text) {
+  out += key;
+  if (text) {
+    append_json_string(out, *text);
+  } else {
+    out += "null";
+  }
+}
+
+// The row's optional text column, checked and escaped in one pass.
+void append_column(std::string& out, std::string_view key, const database::Statement& row, int col) {
+  out += key;
+  if (row.column_type(col) != SQLITE_TEXT || !append_json_string_checked(out, row.text_view(col))) out += "null";
+}
+
+void append_bool(std::string& out, std::string_view key, bool value) {
+  out += key;
+  out += value ? "true" : "false";
+}
+
+void append_number(std::string& out, std::string_view key, double value) {
+  out += key;
+  out += core::json_number(value);
+}
+
+void append_text(std::string& out, std::string_view key, std::string_view text) {
+  out += key;
+  append_json_string(out, text);
+}
+
+}  // namespace
+
+// Numbers, blobs and NULL do not read as text, as for any typed reader of a VARCHAR column.
+std::optional<std::string_view> text_column(const database::Statement& row, int col) {
+  if (row.column_type(col) != SQLITE_TEXT) return std::nullopt;
+  std::string_view text = row.text_view(col);
+  if (!is_valid_utf8(text)) return std::nullopt;
+  return text;
+}
+
+std::optional<double> number_column(const database::Statement& row, int col) {
+  switch (row.column_type(col)) {
+    case SQLITE_FLOAT: return row.real(col);
+    case SQLITE_INTEGER: return static_cast<double>(row.int64(col));
+    default: return std::nullopt;
+  }
+}
+
+// Length of the UTF-8 sequence at p (lead byte >= 0x80), 0 when it is not one.
+static std::size_t utf8_sequence(const unsigned char* p, const unsigned char* end) {
+    std::size_t len;
+    std::uint32_t cp;
+    if ((*p & 0xE0) == 0xC0) {
+      len = 2;
+      cp = *p & 0x1F;
+    } else if ((*p & 0xF0) == 0xE0) {
+      len = 3;
+      cp = *p & 0x0F;
+    } else if ((*p & 0xF8) == 0xF0) {
+      len = 4;
+      cp = *p & 0x07;
+    } else {
+      return 0;
+    }
+    if (static_cast<std::size_t>(end - p) < len) return 0;
+    for (std::size_t i = 1; i < len; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return 0;
+      cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
+        cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+      return 0;
+    return len;
+}
+
+bool is_valid_utf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    if (*p < 0x80) {
+      ++p;
+      continue;
+    }
+    std::size_t len = utf8_sequence(p, end);
+    if (len == 0) return false;
+    p += len;
+  }
+  return true;
+}
+
+static constexpr char kHex[] = "0123456789abcdef";
+
+bool append_json_string_checked(std::string& out, std::string_view text) {
+  const std::size_t mark = out.size();
+  const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = begin + text.size();
+  const auto* p = begin;
+  const auto* run = begin;
+  out += '"';
+  while (p < end) {
+    const unsigned char c = *p;
+    if (c >= 0x80) {
+      std::size_t len = utf8_sequence(p, end);
+      if (len == 0) {
+        out.resize(mark);
+        return false;
+      }
+      p += len;
+      continue;
+    }
+    const char kind = kEscape.kind[c];
+    if (kind == 0) {
+      ++p;
+      continue;
+    }
+    out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
+    out += '\\';
+    if (kind == 'u') {
+      out += "u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out += kind;
+    }
+    run = ++p;
+  }
+  out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(end - run));
+  out += '"';
+  return true;
+}
+
+void append_json_string(std::string& out, std::string_view text) {
+  out += '"';
+  std::size_t run_start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char kind = kEscape.kind[static_cast<unsigned char>(text[i])];
+    if (kind == 0) continue;
+    out.append(text, run_start, i - run_start);
+    out += '\\';
+    if (kind == 'u') {
+      const auto c = static_cast<unsigned char>(text[i]);
+      out += "u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out += kind;
+    }
+    run_start = i + 1;
+  }
+  out.append(text, run_start, text.size() - run_start);
+  out += '"';
+}
+
+std::string upper_case(std::string_view text) {
+  bool ascii = true;
+  for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) {
+    std::string out(text);
+    for (char& c : out) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+  }
+  gchar* upper = g_utf8_strup(text.data(), static_cast<gssize>(text.size()));
+  std::string out(upper);
+  g_free(upper);
+  return out;
+}
+
+std::optional<TagData> read_tag_row(const database::Statement& row) {
+  auto id = text_column(row, kId);
+  auto name = text_column(row, kName);
+  auto type = text_column(row, kType);
+  if (!id || !name || !type) return std::nullopt;
+  TagData tag;
+  tag.id = *id;
+  tag.name = *name;
+  tag.type = *type;
+  tag.alias = owned_text(row, kAlias);
+  tag.mobile_expose = bool_column(row, kMobileExpose, true);
+  tag.address = owned_text(row, kAddress);
+  tag.unit = owned_text(row, kUnit);
+  tag.scale = number_column(row, kScale, 1.0);
+  tag.deadband = number_column(row, kDeadband, 0.0);
+  tag.description = owned_text(row, kDescription);
+  tag.value = owned_text(row, kValue);
+  tag.comment = owned_text(row, kComment);
+  tag.range_min = owned_text(row, kRangeMin);
+  tag.range_max = owned_text(row, kRangeMax);
+  tag.off_label = owned_text(row, kOffLabel);
+  tag.on_label = owned_text(row, kOnLabel);
+  tag.priority = owned_text(row, kPriority);
+  tag.ai_anomaly = bool_column(row, kAiAnomaly, false);
+  tag.data_type = owned_text(row, kDataType);
+  tag.comm_port = owned_text(row, kCommPort);
+  tag.read_expr = owned_text(row, kReadExpr);
+  tag.write_expr = owned_text(row, kWriteExpr);
+  tag.bems_category = owned_text(row, kBemsCategory);
+  return tag;
+}
+
+bool append_tag_row_json(std::string& out, const database::Statement& row, std::string_view* id_out,
+                         std::string_view* type_out) {
+  auto id = text_column(row, kId);
+  auto name = text_column(row, kName);
+  auto type = text_column(row, kType);
+  if (!id || !name || !type) return false;
+  if (id_out) *id_out = *id;
+  if (type_out) *type_out = *type;
+  append_text(out, "{\"id\":", *id);
+  append_text(out, ",\"name\":", *name);
+  append_text(out, ",\"type\":", *type);
+  append_column(out, ",\"alias\":", row, kAlias);
+  append_bool(out, ",\"mobile_expose\":", bool_column(row, kMobileExpose, true));
+  append_column(out, ",\"address\":", row, kAddress);
+  append_column(out, ",\"unit\":", row, kUnit);
+  append_number(out, ",\"scale\":", number_column(row, kScale, 1.0));
+  append_number(out, ",\"deadband\":", number_column(row, kDeadband, 0.0));
+  append_column(out, ",\"description\":", row, kDescription);
+  append_column(out, ",\"value\":", row, kValue);
+  append_column(out, ",\"comment\":", row, kComment);
+  append_column(out, ",\"range_min\":", row, kRangeMin);
+  append_column(out, ",\"range_max\":", row, kRangeMax);
+  append_column(out, ",\"off_label\":", row, kOffLabel);
+  append_column(out, ",\"on_label\":", row, kOnLabel);
+  append_column(out, ",\"priority\":", row, kPriority);
+  append_bool(out, ",\"ai_anomaly\":", bool_column(row, kAiAnomaly, false));
+  append_column(out, ",\"data_type\":", row, kDataType);
+  append_column(out, ",\"comm_port\":", row, kCommPort);
+  append_column(out, ",\"read_expr\":", row, kReadExpr);
+  append_column(out, ",\"write_expr\":", row, kWriteExpr);
+  append_column(out, ",\"bems_category\":", row, kBemsCategory);
+  out += '}';
+  return true;
+}
+
+void append_tag_json(std::string& out, const TagData& tag) {
+  append_text(out, "{\"id\":", tag.id);
+  append_text(out, ",\"name\":", tag.name);
+  append_text(out, ",\"type\":", tag.type);
+  append_optional(out, ",\"alias\":", tag.alias);
+  append_bool(out, ",\"mobile_expose\":", tag.mobile_expose);
+  append_optional(out, ",\"address\":", tag.address);
+  append_optional(out, ",\"unit\":", tag.unit);
+  append_number(out, ",\"scale\":", tag.scale);
+  append_number(out, ",\"deadband\":", tag.deadband);
+  append_optional(out, ",\"description\":", tag.description);
+  append_optional(out, ",\"value\":", tag.value);
+  append_optional(out, ",\"comment\":", tag.comment);
+  append_optional(out, ",\"range_min\":", tag.range_min);
+  append_optional(out, ",\"range_max\":", tag.range_max);
+  append_optional(out, ",\"off_label\":", tag.off_label);
+  append_optional(out, ",\"on_label\":", tag.on_label);
+  append_optional(out, ",\"priority\":", tag.priority);
+  append_bool(out, ",\"ai_anomaly\":", tag.ai_anomaly);
+  append_optional(out, ",\"data_type\":", tag.data_type);
+  append_optional(out, ",\"comm_port\":", tag.comm_port);
+  append_optional(out, ",\"read_expr\":", tag.read_expr);
+  append_optional(out, ",\"write_expr\":", tag.write_expr);
+  append_optional(out, ",\"bems_category\":", tag.bems_category);
+  out += '}';
+}
+
+nlohmann::json to_json(const TagData& tag) {
+  std::string text;
+  append_tag_json(text, tag);
+  return nlohmann::json::parse(text);
+}
+
+}  // namespace tavrix::tags

@@ -1,0 +1,59 @@
+#include "tags/tag_edit.h"
+
+#include "core/logging.h"
+#include "core/tag_cache.h"
+#include "database/connection.h"
+#include "database/swappable_pool.h"
+#include "http/status_reply.h"
+#include "tags/tag_csv_backup.h"
+#include "tags/tag_upsert.h"
+
+namespace tavrix::tags {
+
+namespace {
+auto log() { return core::logger("tavrix_lib::tags"); }
+}  // namespace
+
+http::Response save_tag(database::SwappableDbPool& pool, core::TagCache& cache, const std::string& tag_key,
+                        const nlohmann::json& body) {
+  auto guard = pool.read_pool();
+  TagData tag = tag_from_put_input(tag_key, body);
+  auto conn = guard->acquire();
+  Status stored = conn ? upsert_tag_row(**conn, tag) : Status(make_error(conn.error()));
+  if (!stored) {
+    log()->error("[API] saving tag {} failed: {}", tag_key, stored.error());
+    return http::status_error(kTagNotFoundOrInvalid);
+  }
+  cache_tag_value(cache, tag);
+  schedule_tags_csv_backup(pool);
+  return http::status_success();
+}
+
+http::Response delete_tag(database::SwappableDbPool& pool, core::TagCache& cache, const std::string& tag_key) {
+  auto guard = pool.read_pool();
+  auto removed = guard->execute("DELETE FROM tags WHERE id = ?", {tag_key});
+  if (!removed) {
+    // A failed statement is not a missing tag: the row may still be there.
+    log()->error("[API] deleting tag {} failed: {}", tag_key, removed.error());
+    return http::status_error(kDeleteTagFailed);
+  }
+  if (*removed == 0) return http::status_error(kTagNotFound);
+  // The deleted tag must not live on in the feed and the engines until the next restart.
+  cache.remove(tag_key);
+  schedule_tags_csv_backup(pool);
+  return http::status_success();
+}
+
+http::Response delete_all_tags(database::SwappableDbPool& pool, core::TagCache& cache) {
+  auto guard = pool.read_pool();
+  auto removed = guard->execute("DELETE FROM tags");
+  if (!removed) {
+    log()->error("[API] deleting all tags failed: {}", removed.error());
+    return http::status_error(kDeleteAllTagsFailed);
+  }
+  cache.clear();
+  schedule_tags_csv_backup(pool);
+  return http::status_success();
+}
+
+}  // namespace tavrix::tags

@@ -1,0 +1,60 @@
+// Tag history across the monthly tables `tag_history_YYYY_MM`, `tag_history_legacy` and an
+// unmigrated `tag_history`: GET and DELETE /api/tag-history, and the per-table statement pieces
+// of the energy summary.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/result.h"
+#include "http/request.h"
+
+namespace tavrix::database {
+class Connection;
+class SwappableDbPool;
+}
+
+namespace tavrix::tags {
+
+inline constexpr const char* kTagIdsRequired = "tag_ids parameter is required";
+inline constexpr const char* kHistoryReadFailed = "Failed to read tag history";
+inline constexpr const char* kHistoryDeleteFailed = "Failed to delete tag history";
+inline constexpr const char* kLegacyHistoryTable = "tag_history_legacy";
+inline constexpr std::uint64_t kDefaultHistoryLimit = 500;
+
+// "name" with inner quotes doubled: table names come from the file, not from us.
+std::string quote_identifier(std::string_view name);
+
+// The history table set in the database's order.
+Result<std::vector<std::string>> history_table_names(database::Connection& conn);
+
+// "SELECT time, tag_id, value FROM <quoted table>", one per table, in the given order.
+std::vector<std::string> tag_history_select(const std::vector<std::string>& tables);
+// The same pieces for the energy summary, which joins them with " UNION ALL " itself.
+std::vector<std::string> one_tag_history_select(const std::vector<std::string>& tables);
+
+// Ids separated by ',', each trimmed of white space; empty ids dropped.
+std::vector<std::string> split_tag_ids(std::string_view tag_ids);
+// Every "Z" removed and every "T" turned into a blank: ISO 8601 to the stored time form.
+std::string history_time_bound(std::string_view text);
+// True for a table `tag_history_YYYY_MM` none of whose times can fall inside [start, end]
+// (bounds already in the stored form); every other table is always read.
+bool month_table_outside(std::string_view table, const std::optional<std::string>& start,
+                         const std::optional<std::string>& end);
+
+struct TagHistoryRequest {
+  std::string tag_ids;
+  std::optional<std::string> start;
+  std::optional<std::string> end;
+  std::optional<std::uint64_t> limit;
+};
+
+// {"status":"success","data":[{"time":..., "<id>": number, ...}, ...]} in ascending time order.
+http::Response query_tag_history(const database::SwappableDbPool& pool, const TagHistoryRequest& request);
+
+// Without tag_ids every history table is emptied; with them only those ids' rows.
+http::Response delete_tag_history(const database::SwappableDbPool& pool, const std::optional<std::string>& tag_ids);
+
+}  // namespace tavrix::tags

@@ -1,0 +1,18 @@
+// GET /api/tags and GET /api/tags/by-type/{tag_type}: the tag list grouped by upper-case type.
+// Every screen polls the first one every 2 s, so the reply is written straight from the rows.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace tavrix::database { class SwappableDbPool; }
+
+namespace tavrix::tags {
+
+// {"AV": {"T1": {...}, ...}, ...}; with all=false only the tags whose mobile_expose is 1.
+// A failed statement gives {}.
+std::string list_tags_json(const database::SwappableDbPool& pool, bool all);
+
+// {"<TAG_TYPE>": {id: TagData, ...}}, the key being the segment in upper case.
+std::string list_tags_by_type_json(const database::SwappableDbPool& pool, std::string_view tag_type, bool all);
+
+}  // namespace tavrix::tags

@@ -1,0 +1,205 @@
+#include "database/config_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/tag_cache.h"
+#include "database/swappable_pool.h"
+#include "database/token_protect.h"
+#include "database_fixture.h"
+#include "http/router.h"
+#include "http/server.h"
+#include "ipc/registry.h"
+#include "testing/http_client.h"
+
+namespace tavrix::database {
+namespace {
+
+using json = nlohmann::json;
+using tavrix::testing::HttpRequest;
+using tavrix::testing::http_get;
+using tavrix::testing::http_request;
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ConfigStore : public testing::DatabaseTest {
+ protected:
+  ConfigStore() : shared_(open_ok()) {
+    http::Router router;
+    register_config_routes(router);
+    router.set_context(http::Context{&shared_, &tags_});
+    http::ServerOptions options;
+    options.port = 0;
+    server_ = std::make_unique<http::Server>(options, std::make_shared<const http::Router>(std::move(router)));
+    EXPECT_TRUE(server_->start().ok());
+  }
+
+  json post(const std::string& body) {
+    auto reply = http_request(server_->port(), HttpRequest{"POST", "/api/configs", {{"Content-Type", "application/json"}}, body});
+    EXPECT_EQ(reply.status, 200) << reply.body;
+    return json::parse(reply.body);
+  }
+  json get() { return json::parse(http_get(server_->port(), "/api/configs").body); }
+  std::optional<std::string> stored(const std::string& key) {
+    return text_of(shared_.read_pool().pool(), "SELECT value FROM configs WHERE key = ?", {key});
+  }
+
+  SwappableDbPool shared_;
+  core::TagCache tags_;
+  std::unique_ptr<http::Server> server_;
+};
+
+TEST_F(ConfigStore, StoresBareTextsAndCompactJsonAndReadsThemBack) {
+  EXPECT_EQ(get(), json::parse(R"({"data": {}, "status": "success"})"));
+  struct Case {
+    const char* body;
+    const char* key;
+    const char* stored;
+    json returned;
+  };
+  const Case cases[] = {
+      {R"({"commType": "bacnet_ip"})", "commType", "bacnet_ip", "bacnet_ip"},
+      {R"({"autoRefreshTime": "12"})", "autoRefreshTime", "12", 12},
+      {R"({"commType": null})", "commType", "null", nullptr},
+      {R"({"isOperationMode": true})", "isOperationMode", "true", true},
+      {R"({"tcpConfig": [ {"port": 502, "ip": "127.0.0.1"} ]})", "tcpConfig", R"([{"ip":"127.0.0.1","port":502}])",
+       json::parse(R"([{"ip":"127.0.0.1","port":502}])")},
+      {R"({"historyModels": {"z": 0, "y": [true]}})", "historyModels", R"({"y":[true],"z":0})", json::parse(R"({"y":[true],"z":0})")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    EXPECT_EQ(post(c.body), json::parse(R"({"status": "success"})"));
+    EXPECT_EQ(stored(c.key), c.stored);
+    EXPECT_EQ(get()["data"][c.key], c.returned);
+  }
+}
+
+TEST_F(ConfigStore, StoresOnlyKnownKeysAndNeverTheSystemPassword) {
+  // Stored although GET never returns it.
+  EXPECT_EQ(post(R"({"modbusConfig": {"ip": "127.0.0.1"}})")["status"], "success");
+  EXPECT_EQ(stored("modbusConfig"), R"({"ip":"127.0.0.1"})");
+  EXPECT_FALSE(get()["data"].contains("modbusConfig"));
+
+  const json refused = post(R"({"system_password": "1234", "bogus": 1, "commType": "tcp"})");
+  EXPECT_EQ(refused["status"], "error");
+  EXPECT_EQ(refused["message"], std::string(kUnknownConfigKeysText) + "bogus, system_password");
+  EXPECT_EQ(stored("commType"), "tcp");  // the known key is still saved
+  EXPECT_EQ(stored("system_password"), std::nullopt);
+  EXPECT_EQ(stored("bogus"), std::nullopt);
+
+  // Not an object: nothing stored, success. A repeated key keeps its last value.
+  EXPECT_EQ(post("[1, 2]")["status"], "success");
+  EXPECT_EQ(post(R"("abc")")["status"], "success");
+  EXPECT_EQ(post(R"({"s7Config": [1], "s7Config": [2]})")["status"], "success");
+  EXPECT_EQ(stored("s7Config"), "[2]");
+
+  // A key present in the table but outside the returned set stays out of GET.
+  auto guard = shared_.read_pool();
+  ASSERT_TRUE(save_user_setting(guard.pool(), "trend_map_settings", R"({"subTab":"trend"})").ok());
+  EXPECT_FALSE(read_configs(guard.pool()).contains("trend_map_settings"));
+}
+
+TEST_F(ConfigStore, AnswersAFailedStatementWithAnError) {
+  {
+    auto guard = shared_.read_pool();
+    ASSERT_TRUE(guard->execute("DROP TABLE configs").ok());
+  }
+  const json reply = post(R"({"commType": "tcp"})");
+  EXPECT_EQ(reply["status"], "error");
+  EXPECT_NE(reply["message"].get<std::string>().find(std::string(kConfigSaveFailedText) + "commType: "), std::string::npos);
+  EXPECT_EQ(get(), json::parse(R"({"data": {}, "status": "success"})"));
+}
+
+TEST_F(ConfigStore, KeepsRestTokensSealedAtRest) {
+  const auto reply = post(R"({"restapiConfig": [{"endpointUrl": "http://127.0.0.1:9/x", "token": "SECRET123"},
+                                                {"token": "  "}, {"token": "OTHER456"}]})");
+  EXPECT_EQ(reply["status"], "success");
+  EXPECT_EQ(get()["data"]["restapiConfig"][0]["token"], "SECRET123");
+  EXPECT_EQ(get()["data"]["restapiConfig"][2]["token"], "OTHER456");
+
+  // Neither the database file nor its journal holds the token in clear.
+  shared_.swap(Pool());
+  std::string bytes;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path_).parent_path())) {
+    bytes += read_file(entry.path());
+  }
+  EXPECT_NE(bytes.find("http://127.0.0.1:9/x"), std::string::npos);  // the value itself is there
+  EXPECT_EQ(bytes.find("SECRET123"), std::string::npos);
+  const auto key = home_.app_data() / kTokenKeyFile;
+  struct stat st{};
+  ASSERT_EQ(::stat(key.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(std::filesystem::file_size(key), 32u);
+
+  const std::string backup = read_file(home_.documents() / "Tavrix" / "data" / kTokenBackupFile);
+  EXPECT_EQ(backup.find("SECRET123"), std::string::npos);
+  EXPECT_EQ(backup.rfind(std::string(36, '=') + "\nTavrix REST API Token Backup\n" + std::string(36, '=') + "\n\nSaved at: ", 0), 0u);
+  EXPECT_NE(backup.find("\n\nToken [1]: sealed:v1:"), std::string::npos);
+  EXPECT_NE(backup.find("\nToken [2]: sealed:v1:"), std::string::npos);
+  EXPECT_EQ(backup.find("Token [3]"), std::string::npos);  // the blank token is skipped
+  const std::string tail = "\n\n* Keep this file secure. This token is required to authenticate API requests to Tavrix.";
+  EXPECT_EQ(backup.substr(backup.size() - tail.size()), tail);
+  const auto line = backup.substr(backup.find("Token [1]: ") + 11);
+  EXPECT_EQ(restore_token(line.substr(0, line.find('\n'))).value(), "SECRET123");
+}
+
+TEST_F(ConfigStore, WritesTheTokenBackupOnlyForAnArrayWithAToken) {
+  const auto file = home_.documents() / "Tavrix" / "data" / kTokenBackupFile;
+  EXPECT_EQ(post(R"({"restapiConfig": [{"token": " \t"}]})")["status"], "success");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(post(R"({"restapiConfig": {"token": "SINGLE1"}})")["status"], "success");
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(stored("restapiConfig")->find("SINGLE1"), std::string::npos);  // sealed all the same
+  EXPECT_EQ(get()["data"]["restapiConfig"]["token"], "SINGLE1");
+}
+
+TEST(TokenProtect, SealsOnceAndRestoresLegacyClearText) {
+  tavrix::testing::TempHome home;
+  const auto sealed = protect_token("abc").value();
+  EXPECT_TRUE(is_sealed_token(sealed));
+  EXPECT_NE(protect_token("abc").value(), sealed);  // a fresh nonce each time
+  EXPECT_EQ(protect_token(sealed).value(), sealed);
+  EXPECT_EQ(restore_token(sealed).value(), "abc");
+  EXPECT_EQ(restore_token("plain-old-token").value(), "plain-old-token");
+  std::string damaged = sealed;
+  damaged.back() = damaged.back() == 'A' ? 'B' : 'A';
+  EXPECT_FALSE(restore_token(damaged).ok());
+}
+
+TEST_F(ConfigStore, UserSettingsCommandsReadAndWriteRawText) {
+  ipc::Registry registry;
+  register_config_commands(registry, shared_);
+  auto call = [&](const char* name, json args) { return registry.call(name, std::move(args)).get(); };
+
+  EXPECT_EQ(call("get_user_settings", {{"key", "trend_map_settings"}}).value(), json("{}"));
+  EXPECT_EQ(call("save_user_settings", {{"key", "trend_map_settings"}, {"value", R"({"subTab":"trend"})"}}).value(), json(nullptr));
+  EXPECT_EQ(call("get_user_settings", {{"key", "trend_map_settings"}}).value(), json(R"({"subTab":"trend"})"));
+  EXPECT_EQ(call("save_user_settings", {{"key", "x"}, {"value", "not json"}}).ok(), true);
+  EXPECT_EQ(call("get_user_settings", {{"key", "x"}}).value(), json("not json"));
+
+  auto refused = call("save_user_settings", {{"key", "system_password"}, {"value", "0000"}});
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), kSystemPasswordRefusedText);
+  EXPECT_EQ(stored("system_password"), std::nullopt);
+  EXPECT_FALSE(call("save_user_settings", {{"key", "x"}}).ok());  // value is required
+
+  {
+    auto guard = shared_.read_pool();
+    ASSERT_TRUE(guard->execute("DROP TABLE configs").ok());
+  }
+  auto failed = call("save_user_settings", {{"key", "x"}, {"value", "1"}});
+  ASSERT_FALSE(failed.ok());
+  EXPECT_NE(failed.error().find("configs"), std::string::npos) << failed.error();
+  EXPECT_EQ(call("get_user_settings", {{"key", "x"}}).value(), json("{}"));
+}
+
+}  // namespace
+}  // namespace tavrix::database

@@ -1,0 +1,114 @@
+// A device defined by tags in a project database, polled through the real loopback routes:
+// tags -> GET /api/rtu-blocks -> port loop -> TagCache, "tag-updates" and the tags table.
+#include <gtest/gtest.h>
+
+#include "core/tag_cache.h"
+#include "database/config_store.h"
+#include "database/init_database.h"
+#include "database/pool.h"
+#include "database/schema.h"
+#include "database/swappable_pool.h"
+#include "devices/modbus/native_engine.h"
+#include "devices/modbus/peers.h"
+#include "devices/modbus/write_entry.h"
+#include "http/server.h"
+#include "tags/rtu_blocks.h"
+#include "testing/temp_home.h"
+
+namespace tavrix::devices::modbus {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::eventually;
+
+class Recorder final : public core::EventSink {
+ public:
+  void emit(std::string_view event, std::string payload) override {
+    std::lock_guard lock(mutex_);
+    if (event == kTagUpdatesEvent) payloads_.push_back(std::move(payload));
+  }
+  bool saw(const std::string& fragment) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(payloads_.begin(), payloads_.end(),
+                       [&](const std::string& p) { return p.find(fragment) != std::string::npos; });
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> payloads_;
+};
+
+std::optional<std::string> stored_value(const database::Pool& pool, const std::string& id) {
+  auto rows = pool.query("SELECT value FROM tags WHERE id = ?", {id});
+  if (!rows || rows->empty()) return std::nullopt;
+  if (auto* s = std::get_if<std::string>(&rows->front()[0])) return *s;
+  return std::nullopt;
+}
+
+TEST(ModbusEndToEnd, TagsInTheDatabaseArePolledIntoCacheEventAndTable) {
+  tavrix::testing::TempHome home;
+  tavrix::testing::LibmodbusServer device;
+  device.set_holding(0, 215);     // AI 40001, read expression x / 10
+  device.set_holding(1, 0x4148);  // AI 40002..40003, Float32 12.5
+  device.set_holding(2, 0x0000);
+  device.set_coil(4, true);       // BO at 5
+
+  ASSERT_TRUE(database::register_vec0().ok());
+  auto pool = database::Pool::create((home.root() / "scada.db").string());
+  ASSERT_TRUE(pool.ok()) << pool.error();
+  ASSERT_TRUE(database::prepare_schema(*pool).ok());
+  auto exec = [&](const std::string& sql, const std::vector<database::Value>& params) {
+    auto r = pool->execute(sql, params);
+    ASSERT_TRUE(r.ok()) << r.error();
+  };
+  exec("INSERT INTO configs (key, value) VALUES ('ui_commType', 'tcp')", {});
+  exec("INSERT INTO configs (key, value) VALUES ('tcpConfig', ?)",
+       {R"([{"ip":"127.0.0.1","port":)" + std::to_string(device.port()) + R"(,"slaveId":1,"port_label":"PLC1"}])"});
+  const char* insert =
+      "INSERT INTO tags (id, name, type, address, data_type, comm_port, read_expr, value) "
+      "VALUES (?, ?, ?, ?, ?, 'PLC1', ?, '0')";
+  exec(insert, {std::string("TEMP"), std::string("TEMP"), std::string("AI"), std::string("40001"),
+                std::string("Int16"), std::string("x / 10")});
+  exec(insert, {std::string("FLOW"), std::string("FLOW"), std::string("AI"), std::string("40002"),
+                std::string("Float32"), nullptr});
+  exec(insert, {std::string("PUMP"), std::string("PUMP"), std::string("BO"), std::string("5"), nullptr, nullptr});
+
+  database::SwappableDbPool shared(*pool);
+  core::TagCache cache;
+  auto router = std::make_shared<http::Router>();
+  database::register_config_routes(*router);
+  tags::register_rtu_routes(*router);
+  router->set_context(http::Context{&shared, &cache});
+  http::ServerOptions server_options;
+  server_options.port = 0;
+  http::Server api(server_options, router);
+  ASSERT_TRUE(api.start().ok());
+
+  Recorder events;
+  EngineOptions options;
+  options.base_url = "http://127.0.0.1:" + std::to_string(api.port());
+  options.loop.cycle_pause = 20ms;
+  options.flush_period = 200ms;
+  NativeModbusEngine engine(EngineDeps{&cache, &events}, options);
+  engine.start();
+
+  ASSERT_TRUE(eventually([&] {
+    return cache.get("TEMP") == 21.5 && cache.get("FLOW") == 12.5 && cache.get("PUMP") == 1.0;
+  }));
+  EXPECT_TRUE(events.saw(R"({"key":"TEMP","type":"AI","value":"21.50"})"));
+  ASSERT_TRUE(eventually([&] {
+    return stored_value(*pool, "TEMP") == "21.50" && stored_value(*pool, "FLOW") == "12.50" &&
+           stored_value(*pool, "PUMP") == "1";
+  }));
+
+  // A write reaches the device; the next polls bring it to the cache and the table.
+  ASSERT_TRUE(native_modbus_write(device.endpoint(), 1, 6, 0, 321, engine.write_options()).ok());
+  EXPECT_EQ(device.holding(0), 321);
+  EXPECT_TRUE(eventually([&] { return stored_value(*pool, "TEMP") == "32.10"; }));
+  EXPECT_EQ(cache.get("TEMP"), 32.1);
+  engine.stop();
+  EXPECT_TRUE(engine.wait_idle(5s));
+}
+
+}  // namespace
+}  // namespace tavrix::devices::modbus

@@ -1,0 +1,225 @@
+#include "devices/modbus/peers.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace tavrix::testing {
+namespace {
+
+std::string peer_script() {
+  return (std::filesystem::path(TAVRIX_SOURCE_DIR) / "tests/peers/modbus_peer.py").string();
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(std::vector<std::string> argv) {
+  int fds[2];
+  if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::vector<char*> args;
+  for (auto& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+  const int rc = ::posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  if (rc != 0) {
+    ::close(fds[0]);
+    throw std::runtime_error("cannot start " + argv[0]);
+  }
+  fd_ = fds[0];
+  reader_ = std::thread([this] {
+    std::string partial;
+    char buf[4096];
+    while (true) {
+      const ssize_t n = ::read(fd_, buf, sizeof buf);
+      if (n <= 0) break;
+      partial.append(buf, static_cast<std::size_t>(n));
+      std::size_t nl;
+      while ((nl = partial.find('\n')) != std::string::npos) {
+        {
+          std::lock_guard lock(mutex_);
+          lines_.push_back(partial.substr(0, nl));
+        }
+        cv_.notify_all();
+        partial.erase(0, nl + 1);
+      }
+    }
+  });
+}
+
+ChildProcess::~ChildProcess() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  if (reader_.joinable()) reader_.join();
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::string ChildProcess::wait_line(const std::string& needle, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  std::string found;
+  cv_.wait_for(lock, timeout, [&] {
+    for (const auto& l : lines_) {
+      if (l.find(needle) != std::string::npos) {
+        found = l;
+        return true;
+      }
+    }
+    return false;
+  });
+  return found;
+}
+
+std::vector<std::string> ChildProcess::lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+PymodbusTcpPeer::PymodbusTcpPeer(const std::string& preset)
+    : process_({"/usr/bin/python3", peer_script(), "tcp", "--preset", preset}) {
+  const std::string line = process_.wait_line("PORT ");
+  if (line.empty()) {
+    std::string output;
+    for (const auto& l : process_.lines()) output += l + "\n";
+    throw std::runtime_error("pymodbus TCP peer did not start:\n" + output);
+  }
+  port_ = static_cast<std::uint16_t>(std::stoi(line.substr(line.find("PORT ") + 5)));
+}
+
+SocatPair::SocatPair() : process_({"/usr/bin/socat", "-d", "-d", "pty,raw,echo=0", "pty,raw,echo=0"}) {
+  if (process_.wait_line("starting data transfer loop").empty()) throw std::runtime_error("socat did not start");
+  std::regex pty("PTY is (/dev/pts/[0-9]+)");
+  for (const auto& l : process_.lines()) {
+    std::smatch m;
+    if (std::regex_search(l, m, pty)) (a_.empty() ? a_ : b_) = m[1];
+  }
+  if (b_.empty()) throw std::runtime_error("socat gave no pty pair");
+}
+
+PymodbusRtuPeer::PymodbusRtuPeer(const std::string& device, int baud, const std::string& parity, int bytesize,
+                                 int stopbits, const std::string& preset)
+    : process_({"/usr/bin/python3", peer_script(), "rtu", device, "--baud", std::to_string(baud), "--parity",
+                parity, "--bytesize", std::to_string(bytesize), "--stopbits", std::to_string(stopbits),
+                "--preset", preset}) {
+  if (process_.wait_line("READY").empty()) {
+    std::string output;
+    for (const auto& l : process_.lines()) output += l + "\n";
+    throw std::runtime_error("pymodbus RTU peer did not start:\n" + output);
+  }
+}
+
+std::uint16_t closed_loopback_port() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
+
+LibmodbusServer::LibmodbusServer(int size) {
+  listen_fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  int yes = 1;
+  ::setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;  // the kernel picks the port
+  if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listen_fd_, 16) != 0) {
+    throw std::runtime_error("libmodbus test server cannot listen");
+  }
+  socklen_t len = sizeof addr;
+  ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+  port_ = ntohs(addr.sin_port);
+  ctx_ = modbus_new_tcp("127.0.0.1", port_);
+  map_ = modbus_mapping_new(size, size, size, size);
+  thread_ = std::thread([this] { serve(); });
+}
+
+LibmodbusServer::~LibmodbusServer() {
+  stop_ = true;
+  thread_.join();
+  ::close(listen_fd_);
+  modbus_mapping_free(map_);
+  modbus_free(ctx_);
+}
+
+void LibmodbusServer::set_holding(int a, std::uint16_t v) {
+  std::lock_guard lock(mutex_);
+  map_->tab_registers[a] = v;
+}
+std::uint16_t LibmodbusServer::holding(int a) const {
+  std::lock_guard lock(mutex_);
+  return map_->tab_registers[a];
+}
+void LibmodbusServer::set_input(int a, std::uint16_t v) {
+  std::lock_guard lock(mutex_);
+  map_->tab_input_registers[a] = v;
+}
+void LibmodbusServer::set_coil(int a, bool on) {
+  std::lock_guard lock(mutex_);
+  map_->tab_bits[a] = on ? 1 : 0;
+}
+bool LibmodbusServer::coil(int a) const {
+  std::lock_guard lock(mutex_);
+  return map_->tab_bits[a] != 0;
+}
+void LibmodbusServer::set_discrete(int a, bool on) {
+  std::lock_guard lock(mutex_);
+  map_->tab_input_bits[a] = on ? 1 : 0;
+}
+
+void LibmodbusServer::serve() {
+  std::vector<int> clients;
+  std::uint8_t query[MODBUS_TCP_MAX_ADU_LENGTH];
+  while (!stop_) {
+    std::vector<pollfd> fds{{listen_fd_, POLLIN, 0}};
+    for (int c : clients) fds.push_back({c, POLLIN, 0});
+    if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
+    if (fds[0].revents & POLLIN) {
+      const int c = ::accept(listen_fd_, nullptr, nullptr);
+      if (c >= 0) clients.push_back(c);
+    }
+    for (std::size_t i = 1; i < fds.size(); ++i) {
+      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      const int c = fds[i].fd;
+      modbus_set_socket(ctx_, c);
+      const int rc = modbus_receive(ctx_, query);
+      if (rc > 0) {
+        ++requests_;
+        if (!silent_) {
+          std::lock_guard lock(mutex_);
+          modbus_reply(ctx_, query, rc, map_);
+        }
+      } else if (rc == -1) {
+        ::close(c);
+        clients.erase(std::find(clients.begin(), clients.end(), c));
+      }
+    }
+  }
+  for (int c : clients) ::close(c);
+}
+
+}  // namespace tavrix::testing

@@ -1,0 +1,118 @@
+// Outside Modbus peers for the engine's tests: python3-pymodbus as TCP server and RTU slave,
+// socat pseudo-terminal pairs, and a libmodbus TCP server inside the test process.
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <modbus/modbus.h>
+
+namespace tavrix::testing {
+
+// A child process whose standard output and error lines are collected.
+class ChildProcess {
+ public:
+  explicit ChildProcess(std::vector<std::string> argv);
+  ~ChildProcess();  // SIGTERM, then reaps it
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // The first line containing `needle`, waiting up to `timeout`; empty when none came.
+  std::string wait_line(const std::string& needle, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  std::vector<std::string> lines() const;
+
+ private:
+  int pid_ = -1;
+  int fd_ = -1;
+  std::thread reader_;
+  mutable std::mutex mutex_;
+  std::condition_variable cv_;
+  std::vector<std::string> lines_;
+};
+
+// pymodbus on 127.0.0.1:<ephemeral>; preset e.g. R"({"hr":{"0":16712}})".
+class PymodbusTcpPeer {
+ public:
+  explicit PymodbusTcpPeer(const std::string& preset = "{}");
+  std::uint16_t port() const { return port_; }
+  std::string endpoint() const { return "127.0.0.1:" + std::to_string(port_); }
+  ChildProcess& process() { return process_; }
+
+ private:
+  ChildProcess process_;
+  std::uint16_t port_ = 0;
+};
+
+// socat pty pair: what is written to one end is read at the other.
+class SocatPair {
+ public:
+  SocatPair();
+  const std::string& a() const { return a_; }
+  const std::string& b() const { return b_; }
+
+ private:
+  ChildProcess process_;
+  std::string a_, b_;
+};
+
+class PymodbusRtuPeer {
+ public:
+  PymodbusRtuPeer(const std::string& device, int baud, const std::string& parity, int bytesize, int stopbits,
+                  const std::string& preset = "{}");
+  ChildProcess& process() { return process_; }
+
+ private:
+  ChildProcess process_;
+};
+
+// A libmodbus TCP server in this process: fast, and its registers are read and set directly.
+class LibmodbusServer {
+ public:
+  explicit LibmodbusServer(int size = 2100);
+  ~LibmodbusServer();
+  std::uint16_t port() const { return port_; }
+  std::string endpoint() const { return "127.0.0.1:" + std::to_string(port_); }
+
+  void set_holding(int address, std::uint16_t value);
+  std::uint16_t holding(int address) const;
+  void set_input(int address, std::uint16_t value);
+  void set_coil(int address, bool on);
+  bool coil(int address) const;
+  void set_discrete(int address, bool on);
+  // Accepts connections but never answers.
+  void set_silent(bool silent) { silent_ = silent; }
+  std::size_t requests() const { return requests_; }
+
+ private:
+  void serve();
+  int listen_fd_ = -1;
+  std::uint16_t port_ = 0;
+  modbus_t* ctx_ = nullptr;
+  modbus_mapping_t* map_ = nullptr;
+  mutable std::mutex mutex_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> silent_{false};
+  std::atomic<std::size_t> requests_{0};
+  std::thread thread_;
+};
+
+// A loopback TCP port where nothing listens: bound by the kernel, then released.
+std::uint16_t closed_loopback_port();
+
+// Polls `condition` until it holds or `timeout` passes.
+template <typename F>
+bool eventually(F condition, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return condition();
+}
+
+}  // namespace tavrix::testing

@@ -1,0 +1,337 @@
+#include "devices/modbus/port_loop.h"
+
+#include <gtest/gtest.h>
+
+#include "core/logging.h"
+#include "devices/modbus/peers.h"
+#include "devices/modbus/write_entry.h"
+
+namespace tavrix::devices::modbus {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::eventually;
+
+PollTag tag(std::string key, std::string data_type = "Int16", std::string order = "ABCD",
+            std::optional<std::string> expr = std::nullopt) {
+  return PollTag{std::move(key), "AI", std::move(data_type), std::move(order), std::move(expr), std::nullopt};
+}
+
+PollBlock block(std::string port, std::uint8_t fc, std::uint16_t offset, std::uint16_t count,
+                std::vector<std::pair<std::string, std::vector<PollTag>>> mapping) {
+  return PollBlock{std::move(port), 1, fc, offset, count, "AI", std::move(mapping)};
+}
+
+PortLoopOptions fast_options() {
+  PortLoopOptions o;
+  o.cycle_pause = 20ms;
+  o.write_pause = 5ms;
+  return o;
+}
+
+// Runs one port loop on its own thread for the life of the object.
+class LoopRun {
+ public:
+  LoopRun(PortLoopInput input, PendingWriteList& writes, PortLoopOptions options = fast_options(),
+          Connector& connector = default_connector())
+      : generation_(*state_.try_start()) {
+    thread_ = std::thread([this, input = std::move(input), &writes, options, &connector] {
+      run_port_loop(input, RunToken(state_, generation_), PortLoopDeps{&channel_, &writes, &connector}, options);
+    });
+  }
+  ~LoopRun() {
+    state_.stop();
+    channel_.close();
+    thread_.join();
+  }
+  // The next batch, waiting up to `timeout`.
+  std::optional<Batch> next(std::chrono::milliseconds timeout = 5s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (auto b = channel_.receive(50ms)) return b;
+    }
+    return std::nullopt;
+  }
+  void stop() { state_.stop(); }
+  void join() { thread_.join(); }
+
+ private:
+  NativeEngineState state_;
+  std::uint64_t generation_;
+  BatchChannel channel_{100};
+  std::thread thread_;
+};
+
+std::map<std::string, std::string> values(const Batch& b) {
+  std::map<std::string, std::string> m;
+  for (const auto& u : b) m[u.key] = u.value;
+  return m;
+}
+
+TEST(PortLoop, ReadsEveryFunctionCodeAndDecodesEachTag) {
+  testing::LibmodbusServer server;
+  server.set_coil(10, true);
+  server.set_coil(11, false);
+  server.set_discrete(0, true);
+  server.set_holding(100, 0x4148);  // 12.5 as Float32 ABCD
+  server.set_holding(101, 0x0000);
+  server.set_holding(102, 0x0000);  // 12.5 as Float32 CDAB
+  server.set_holding(103, 0x4148);
+  server.set_holding(104, 1);       // Int32 65538
+  server.set_holding(105, 2);
+  server.set_holding(106, 0xFFFF);
+  server.set_input(7, 250);
+
+  PortLoopInput in;
+  in.name = server.endpoint();
+  in.blocks = {
+      block(in.name, 1, 10, 2, {{"0", {tag("C0", "Int16", "ABCD", "x * 100")}}, {"1", {tag("C1")}}}),
+      block(in.name, 2, 0, 1, {{"0", {tag("D0")}}}),
+      block(in.name, 3, 100, 7,
+            {{"0", {tag("F_ABCD", "Float32")}},
+             {"2", {tag("F_CDAB", "Float32", "CDAB")}},
+             {"4", {tag("I32", "Int32")}},
+             {"6", {tag("I16", "Int16"), tag("I16x", "Int16", "ABCD", "x / 4")}}}),
+      block(in.name, 4, 7, 1, {{"0", {tag("IR")}}}),
+      // Beyond the server's table: an exception reply; the other blocks still read.
+      block(in.name, 3, 5000, 2, {{"0", {tag("GONE")}}}),
+  };
+  PendingWriteList writes;
+  LoopRun run(in, writes);
+  auto batch = run.next();
+  ASSERT_TRUE(batch);
+  const std::map<std::string, std::string> want = {
+      {"C0", "1"},  // no read expression on bits
+      {"C1", "0"},       {"D0", "1"},   {"F_ABCD", "12.50"}, {"F_CDAB", "12.50"},
+      {"I32", "65538"},  {"I16", "-1"}, {"I16x", "-0.25"},   {"IR", "250"},
+  };
+  EXPECT_EQ(values(*batch), want);
+}
+
+TEST(PortLoop, DecodeBlockSkipsBadPositionsAndTagsPastTheWords) {
+  PollBlock b = block("P", 3, 100, 2,
+                      {{"1", {tag("F", "Float32"), tag("I", "Int16")}},
+                       {"+0", {tag("PLUS")}},
+                       {"-1", {tag("NEG")}},
+                       {"3a", {tag("BAD")}},
+                       {"", {tag("EMPTY")}}});
+  Batch batch = decode_block(b, {7, 9});
+  EXPECT_EQ(values(batch), (std::map<std::string, std::string>{{"I", "9"}, {"PLUS", "7"}}));
+  PollBlock coils = block("P", 1, 0, 2, {{"0", {tag("A", "Int16", "ABCD", "x + 5")}}, {"1", {tag("B")}}});
+  EXPECT_EQ(values(decode_block(coils, {1, 0})), (std::map<std::string, std::string>{{"A", "1"}, {"B", "0"}}));
+}
+
+TEST(PortLoop, ExecutesQueuedWritesBeforeReadingWithTheirConversions) {
+  testing::LibmodbusServer server;
+  PortLoopInput in;
+  in.name = server.endpoint();
+  in.blocks = {block(in.name, 3, 0, 1, {{"0", {tag("R0")}}})};
+  PendingWriteList writes;
+  struct Case {
+    std::uint8_t fc;
+    std::uint16_t address;
+    double value;
+  };
+  const Case cases[] = {{6, 1, 65536}, {6, 2, -5}, {6, 3, 12.9}, {5, 4, 0.5}, {5, 5, 0}, {5, 6, -1}, {16, 7, 1}};
+  server.set_coil(5, true);
+  server.set_coil(6, true);
+  std::vector<std::shared_ptr<WriteTicket>> tickets;
+  // The port text is matched trimmed and without regard to case.
+  for (const auto& c : cases) tickets.push_back(writes.push(" " + in.name, 1, c.fc, c.address, c.value));
+  core::LogCapture capture;
+  LoopRun run(in, writes);
+  std::vector<Status> answers;
+  for (auto& t : tickets) answers.push_back(writes.wait(t, std::chrono::steady_clock::now() + 5s));
+  for (std::size_t i = 0; i + 1 < answers.size(); ++i) EXPECT_TRUE(answers[i].ok()) << i << " " << answers[i].error();
+  ASSERT_FALSE(answers.back().ok());
+  EXPECT_EQ(answers.back().error(), kUnsupportedWriteFcText);
+  EXPECT_EQ(server.holding(1), 65535);
+  EXPECT_EQ(server.holding(2), 0);
+  EXPECT_EQ(server.holding(3), 12);
+  EXPECT_TRUE(server.coil(4));
+  EXPECT_FALSE(server.coil(5));
+  EXPECT_FALSE(server.coil(6));
+  EXPECT_EQ(server.holding(7), 0);
+  EXPECT_TRUE(capture.contains("★ Processing queued write on " + in.name + ": slave=1 fc=6 addr=3 val=12.9"));
+  EXPECT_TRUE(capture.contains("✓ Write success on " + in.name));
+  EXPECT_EQ(writes.size(), 0u);
+}
+
+TEST(PortLoop, AnExceptionReplyToAWriteIsToldApart) {
+  testing::LibmodbusServer server(100);
+  PortLoopInput in;
+  in.name = server.endpoint();
+  PendingWriteList writes;
+  auto t = writes.push(in.name, 1, 6, 5000, 1);
+  LoopRun run(in, writes);
+  auto r = writes.wait(t, std::chrono::steady_clock::now() + 5s);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error().rfind("Modbus error: ", 0), 0u) << r.error();
+}
+
+TEST(PortLoop, ATcpNameThatIsNoSocketAddressNeverConnectsAndStillStops) {
+  PortLoopInput in;
+  in.name = "PLC1";
+  in.blocks = {block("PLC1", 3, 0, 1, {{"0", {tag("X")}}})};
+  PendingWriteList writes;
+  core::LogCapture capture;
+  auto run = std::make_unique<LoopRun>(in, writes);
+  EXPECT_FALSE(run->next(200ms));
+  run.reset();
+  EXPECT_TRUE(capture.contains("Started parallel loop for port: PLC1"));
+  EXPECT_TRUE(capture.contains("Parallel loop stopped for port: PLC1"));
+}
+
+TEST(SerialSettings, FollowTheConfiguredTexts) {
+  auto cfg = [](std::optional<std::string> baud, std::optional<std::string> data, std::optional<std::string> stop,
+                std::optional<std::string> parity) {
+    return std::vector<SerialConfig>{{"com3 ", baud, data, stop, parity}};
+  };
+  struct Case {
+    std::vector<SerialConfig> configs;
+    SerialSettings want;
+  };
+  const Case cases[] = {
+      {cfg("19200", "7", "2", "EVEN"), {19200, 7, 2, 'E'}},
+      {cfg("fast", std::nullopt, std::nullopt, "odd"), {9600, 8, 1, 'O'}},
+      {cfg(std::nullopt, "7 ", "1.5", "E"), {9600, 8, 1, 'N'}},
+      {cfg("+4800", "5", "2", "none"), {4800, 5, 2, 'N'}},
+      {{{"COM4", std::string("19200"), std::nullopt, std::nullopt, std::nullopt}}, {9600, 8, 1, 'N'}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(serial_settings_for("COM3", c.configs), c.want);
+}
+
+TEST(RtuPort, PollsAndWritesARealSlaveOnAPseudoTerminal) {
+  testing::SocatPair line;
+  // Parity stays off: a pseudo-terminal does not carry parity bits between its two ends.
+  testing::PymodbusRtuPeer peer(line.a(), 19200, "N", 8, 1, R"({"hr":{"0":16712,"1":0,"5":42}})");
+  PortLoopInput in;
+  // The loop's name is the upper-cased key; the device opens by its configured spelling.
+  in.open_name = line.b();
+  in.name = line.b();
+  std::transform(in.name.begin(), in.name.end(), in.name.begin(), ::toupper);
+  in.serial_configs = {{line.b(), std::string("19200"), std::string("8"), std::string("1"), std::nullopt}};
+  in.blocks = {block(in.name, 3, 0, 6, {{"0", {tag("F", "Float32")}}, {"5", {tag("R5")}}})};
+  PendingWriteList writes;
+  LoopRun run(in, writes);
+  auto batch = run.next();
+  ASSERT_TRUE(batch);
+  EXPECT_EQ(values(*batch), (std::map<std::string, std::string>{{"F", "12.50"}, {"R5", "42"}}));
+
+  WriteOptions options;
+  options.writes = &writes;
+  auto r = native_modbus_write(line.b(), 1, 6, 9, 321.9, options);
+  EXPECT_TRUE(r.ok()) << r.error();
+  EXPECT_FALSE(peer.process().wait_line("SET 6 9 321").empty());
+  r = native_modbus_write(line.b(), 1, 5, 3, 1, options);
+  EXPECT_TRUE(r.ok()) << r.error();
+  EXPECT_FALSE(peer.process().wait_line("SET 5 3 1").empty());
+}
+
+TEST(RtuPort, OneOwnerPerSerialLine) {
+  testing::SocatPair line;
+  auto first = default_connector().open_serial(line.b(), {});
+  ASSERT_TRUE(first.ok()) << first.error();
+  auto second = default_connector().open_serial(line.b(), {});
+  ASSERT_FALSE(second.ok());
+  EXPECT_EQ(second.error(), "port is in use by another program");
+  first.value().reset();
+  EXPECT_TRUE(default_connector().open_serial(line.b(), {}).ok());
+}
+
+TEST(RtuPort, AMissingDeviceAnswersItsQueuedWrites) {
+  PortLoopInput in;
+  in.name = "/DEV/TAVRIX-NO-SUCH-TTY";
+  in.open_name = "/dev/tavrix-no-such-tty";
+  PendingWriteList writes;
+  core::LogCapture capture;
+  auto t = writes.push("/dev/tavrix-no-such-tty", 1, 6, 1, 1);
+  LoopRun run(in, writes);
+  auto r = writes.wait(t, std::chrono::steady_clock::now() + 5s);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), "Cannot open port /DEV/TAVRIX-NO-SUCH-TTY: No such file or directory");
+  EXPECT_TRUE(capture.contains("✗ Cannot open port /DEV/TAVRIX-NO-SUCH-TTY: No such file or directory"));
+}
+
+TEST(RtuPort, ASilentSlaveAnswersWritesWithTheTimeOutAndDelaysNoOtherPort) {
+  testing::SocatPair silent;  // nothing listens on the other end
+  testing::LibmodbusServer server;
+  server.set_holding(0, 1);
+  PendingWriteList writes;
+
+  PortLoopInput serial_in;
+  serial_in.name = serial_in.open_name = silent.b();
+  PortLoopOptions slow = fast_options();
+  slow.serial_read_timeout = 3s;  // longer than the other port may take to show a change
+  serial_in.blocks = {block(serial_in.name, 3, 0, 1, {{"0", {tag("S")}}})};
+  auto t = writes.push(silent.b(), 1, 6, 1, 1);
+
+  PortLoopInput tcp_in;
+  tcp_in.name = server.endpoint();
+  tcp_in.blocks = {block(tcp_in.name, 3, 0, 1, {{"0", {tag("T")}}})};
+
+  LoopRun serial_run(serial_in, writes, slow);
+  auto r = writes.wait(t, std::chrono::steady_clock::now() + 5s);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), "Write timeout (1s)");
+
+  // The serial loop now waits 3 s for its block; the TCP port keeps polling meanwhile.
+  LoopRun tcp_run(tcp_in, writes);
+  auto first = tcp_run.next(2s);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(values(*first)["T"], "1");
+  server.set_holding(0, 2);
+  bool changed = false;
+  for (int i = 0; i < 40 && !changed; ++i) {
+    auto b = tcp_run.next(2s);
+    changed = b && values(*b)["T"] == "2";
+  }
+  EXPECT_TRUE(changed);
+  EXPECT_FALSE(serial_run.next(10ms));
+}
+
+}  // namespace
+}  // namespace tavrix::devices::modbus
+
+namespace tavrix::devices::modbus {
+namespace {
+
+TEST(TcpPort, PollsAndWritesAPymodbusServer) {
+  // 12.5 as Float32 in the four byte orders, then 65538 and -2 as Int32.
+  testing::PymodbusTcpPeer peer(
+      R"({"hr":{"0":16712,"1":0,"2":0,"3":16712,"4":18497,"5":0,"6":0,"7":18497,"8":1,"9":2,"10":65535,"11":65534},)"
+      R"("ir":{"3":7},"co":{"1":1},"di":{"2":1}})");
+  PortLoopInput in;
+  in.name = peer.endpoint();
+  in.blocks = {
+      block(in.name, 3, 0, 12,
+            {{"0", {tag("ABCD", "Float32", "ABCD")}},
+             {"2", {tag("CDAB", "Float32", "CDAB")}},
+             {"4", {tag("BADC", "Float32", "BADC")}},
+             {"6", {tag("DCBA", "Float32", "DCBA")}},
+             {"8", {tag("I32", "Int32")}},
+             {"10", {tag("NEG", "Int32")}}}),
+      block(in.name, 4, 3, 1, {{"0", {tag("IR", "Int16", "ABCD", "x * 1.5")}}}),
+      block(in.name, 1, 0, 2, {{"0", {tag("C0")}}, {"1", {tag("C1")}}}),
+      block(in.name, 2, 2, 1, {{"0", {tag("D2")}}}),
+      block(in.name, 3, 190, 20, {{"0", {tag("PAST_END")}}}),  // answered by an exception
+  };
+  PendingWriteList writes;
+  LoopRun run(in, writes);
+  auto batch = run.next(10s);
+  ASSERT_TRUE(batch);
+  const std::map<std::string, std::string> want = {
+      {"ABCD", "12.50"}, {"CDAB", "12.50"}, {"BADC", "12.50"}, {"DCBA", "12.50"}, {"I32", "65538"},
+      {"NEG", "-2"},     {"IR", "10.50"},   {"C0", "0"},       {"C1", "1"},       {"D2", "1"},
+  };
+  EXPECT_EQ(values(*batch), want);
+
+  EXPECT_TRUE(native_modbus_write(peer.endpoint(), 1, 6, 20, 123.7).ok());
+  EXPECT_FALSE(peer.process().wait_line("SET 6 20 123").empty());
+  EXPECT_TRUE(native_modbus_write(peer.endpoint(), 1, 5, 21, 1).ok());
+  EXPECT_FALSE(peer.process().wait_line("SET 5 21 1").empty());
+  EXPECT_EQ(native_modbus_write(peer.endpoint(), 1, 6, 500, 1).error(), kTcpWriteFailedText);
+}
+
+}  // namespace
+}  // namespace tavrix::devices::modbus

@@ -1,0 +1,75 @@
+#include "tags/port_map.h"
+
+#include <gtest/gtest.h>
+
+#include "tags_fixture.h"
+
+namespace tavrix::tags {
+namespace {
+
+using nlohmann::json;
+
+TEST(PortMap, BuildsEntriesAndTheDefaultFromTheSelectedSettings) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> comm_type, tcp, rtu;
+    std::map<std::string, PortTarget> entries;
+    PortTarget fallback;
+  };
+  const Case cases[] = {
+      {"tcp entry with label", "tcp", R"({"ip":"127.0.0.1","port":5020,"slaveId":3,"port_label":"PLC1"})", {},
+       {{"PLC1", {"127.0.0.1:5020", 3}}}, {"127.0.0.1:5020", 3}},
+      {"unlabelled entries share default", "tcp", R"([{"ip":"127.0.0.2","port":1},{"ip":"127.0.0.3","port":2}])", {},
+       {{"default", {"127.0.0.3:2", 1}}}, {"127.0.0.2:1", 1}},
+      {"commPort, port as text, no ip", "tcp", R"({"port":"5020","commPort":" A1 "})", {},
+       {{"A1", {"127.0.0.1:502", 1}}}, {"127.0.0.1:502", 1}},
+      {"label not a text wins over commPort", "tcp", R"({"port_label":7,"commPort":"A1"})", {},
+       {{"default", {"127.0.0.1:502", 1}}}, {"127.0.0.1:502", 1}},
+      {"rtu port twice", "rtu", {}, R"({"port":" com3 ","slaveId":"2"})",
+       {{"com3", {"com3", 2}}, {"COM3", {"com3", 2}}}, {"com3", 2}},
+      {"rtu without port", "rtu", {}, R"([{"slaveId":5}])", {{"COM1", {"COM1", 5}}}, {"COM1", 5}},
+      {"rtu without its row", "rtu", {}, {}, {}, {"", 1}},
+      {"comm type in capitals", "TCP", R"({"ip":"127.0.0.1"})", {}, {}, {"", 1}},
+      {"no comm type", {}, R"({"ip":"127.0.0.1"})", {}, {}, {"", 1}},
+      {"empty array", "tcp", "[]", {}, {}, {"", 1}},
+      {"not JSON", "tcp", "{ip", {}, {}, {"", 1}},
+  };
+  for (const auto& c : cases) {
+    PortMap m = port_map_from_settings(c.comm_type, c.tcp, c.rtu);
+    EXPECT_EQ(m.entries, c.entries) << c.name;
+    EXPECT_EQ(m.fallback, c.fallback) << c.name;
+  }
+}
+
+TEST(PortMap, SlaveIdRule) {
+  struct Case {
+    json value;
+    int want;
+  };
+  const Case cases[] = {{300, 44}, {"300", 44}, {"+7", 7}, {-1, 1}, {2.5, 1}, {true, 1}, {"abc", 1},
+                        {"+", 1}, {"", 1}, {"18446744073709551616", 1}, {"18446744073709551615", 255}};
+  for (const auto& c : cases) EXPECT_EQ(slave_id_of(&c.value), c.want) << c.value.dump();
+  EXPECT_EQ(slave_id_of(nullptr), 1);
+}
+
+TEST(PortMap, LabelsResolveTrimmedThenUpperCaseThenDefault) {
+  PortMap m = port_map_from_settings("rtu", {}, R"([{"port":"COM3","slaveId":4},{"port":"COM5","slaveId":6}])");
+  EXPECT_EQ(m.resolve(" com3 ").endpoint, "COM3");
+  EXPECT_EQ(m.resolve("COM5").slave_id, 6);
+  EXPECT_EQ(m.resolve("COM9").endpoint, "COM3");
+  EXPECT_EQ(m.resolve(std::nullopt).endpoint, "COM3");
+}
+
+class PortMapStore : public testing::TagsTest {};
+
+TEST_F(PortMapStore, ReadsTheConfigurationTable) {
+  exec("INSERT INTO configs (key, value) VALUES ('ui_commType', 'tcp')");
+  exec("INSERT INTO configs (key, value) VALUES ('tcpConfig', ?)",
+       {std::string(R"([{"ip":"127.0.0.1","port":5020,"slaveId":3,"port_label":"PLC1"}])")});
+  exec("INSERT INTO configs (key, value) VALUES ('rtuConfig', ?)", {std::string(R"([{"port":"COM3"}])")});
+  PortMap m = load_port_map(pool_);
+  EXPECT_EQ(m.entries, (std::map<std::string, PortTarget>{{"PLC1", {"127.0.0.1:5020", 3}}}));
+}
+
+}  // namespace
+}  // namespace tavrix::tags

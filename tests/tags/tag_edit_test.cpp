@@ -1,0 +1,109 @@
+#include "tags/tag_edit.h"
+
+#include "tags/tag_csv_backup.h"
+#include "tags/tags_fixture.h"
+
+namespace tavrix::tags::testing {
+namespace {
+
+using nlohmann::json;
+
+class TagEdit : public TagsTest {
+ protected:
+  json put(const std::string& target, const std::string& body) {
+    auto reply = dispatch(http::Method::kPut, target, body);
+    EXPECT_EQ(reply.status, 200) << target;
+    return json::parse(reply.body);
+  }
+};
+
+TEST_F(TagEdit, PutBodyTable) {
+  struct Case {
+    const char* body;
+    const char* want;
+  };
+  const Case cases[] = {
+      {R"({})", R"({"name":"","type":"AV","value":"0","mobile_expose":false,"range_min":"","range_max":"",
+                  "priority":"16","scale":1.0,"deadband":0.0,"ai_anomaly":false,"data_type":"Int16",
+                  "address":"","alias":"","comm_port":"","comment":"kept"})"},
+      {R"({"id":"T9","key":"T9","name":"Pump"})", R"({"id":"T1","name":"Pump"})"},
+      {R"({"scale":"2","deadband":"1"})", R"({"scale":1.0,"deadband":0.0})"},
+      {R"({"scale":2,"deadband":0.5})", R"({"scale":2.0,"deadband":0.5})"},
+      {R"({"rangeMin":10,"range_max":"9"})", R"({"range_min":"","range_max":"9"})"},
+      {R"({"priority":8})", R"({"priority":"16"})"},
+      {R"({"aiAnomaly":"true","mobileExpose":true})", R"({"ai_anomaly":false,"mobile_expose":true})"},
+      {R"({"value":12.5,"commPort":"COM2","write_expr":"x"})", R"({"value":"12.5","comm_port":"COM2","write_expr":"x"})"},
+      {R"([1,2])", R"({"name":"","type":"AV","value":"0"})"},
+  };
+  for (const auto& c : cases) {
+    exec("DELETE FROM tags");
+    exec("INSERT INTO tags (id, name, type, comment, range_min) VALUES ('T1', 'old', 'AI', 'kept', '5')");
+    EXPECT_EQ(put("/api/tags/T1", c.body), json::parse(R"({"status":"success"})")) << c.body;
+    auto tag = stored("T1");
+    ASSERT_TRUE(tag) << c.body;
+    json got = to_json(*tag);
+    const json want = json::parse(c.want);
+    for (const auto& [key, value] : want.items()) EXPECT_EQ(got[key], value) << c.body << " " << key;
+    EXPECT_FALSE(stored("T9"));
+  }
+}
+
+TEST_F(TagEdit, PutFeedsTheCacheOnlyWithNumbers) {
+  put("/api/tags/T1", R"({"value":"12.5"})");
+  EXPECT_EQ(cache_.get("T1"), 12.5);
+  put("/api/tags/T1", R"({"value":"OPEN"})");
+  EXPECT_EQ(cache_.get("T1"), 12.5);
+  EXPECT_EQ(stored("T1")->value, "OPEN");
+}
+
+TEST_F(TagEdit, FixedSegmentsWinAndItemPathsReachAnyId) {
+  exec("INSERT INTO tags (id, name, type) VALUES ('all', 'x', 'AV'), ('count', 'y', 'AV'), ('T1', 'z', 'AV')");
+  EXPECT_EQ(request("PUT", "/api/tags/all", "{}").status, 405);
+  EXPECT_EQ(request("PUT", "/api/tags/item/count", R"({"name":"renamed"})").json(), json::parse(R"({"status":"success"})"));
+  EXPECT_EQ(stored("count")->name, "renamed");
+  EXPECT_EQ(request("PUT", "/api/tags/T%2F1", R"({"name":"slash"})").status, 200);
+  EXPECT_EQ(stored("T/1")->name, "slash");
+
+  EXPECT_EQ(request("DELETE", "/api/tags/item/all").json(), json::parse(R"({"status":"success"})"));
+  EXPECT_FALSE(stored("all"));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM tags"), 3);
+  EXPECT_EQ(request("PUT", "/api/tags/T1", "{}", "text/plain").status, 415);
+}
+
+TEST_F(TagEdit, DeleteTwiceAndTheCache) {
+  exec("INSERT INTO tags (id, name, type, value) VALUES ('T1', 'p', 'AV', '3'), ('T2', 'q', 'AV', '4')");
+  cache_.insert("T1", 3);
+  cache_.insert("T2", 4);
+  EXPECT_EQ(request("DELETE", "/api/tags/T1").json(), json::parse(R"({"status":"success"})"));
+  EXPECT_EQ(request("DELETE", "/api/tags/T1").json(), json::parse(R"({"status":"error","message":"Tag not found"})"));
+  EXPECT_FALSE(cache_.get("T1")) << "a deleted tag leaves the cache";
+  EXPECT_EQ(cache_.get("T2"), 4.0);
+  auto csv = backup_csv();
+  ASSERT_TRUE(csv);
+  EXPECT_EQ(*csv, cat(kCsvBom, kCsvHeader, "\nT2,q,AV,,4,,,1,\n"));
+}
+
+TEST_F(TagEdit, DeleteAllEmptiesTableCacheAndCopy) {
+  exec("INSERT INTO tags (id, name, type) VALUES ('T1', 'p', 'AV'), ('all', 'q', 'AV')");
+  cache_.insert("T1", 1);
+  cache_.insert("other", 2);
+  EXPECT_EQ(request("DELETE", "/api/tags/all").json(), json::parse(R"({"status":"success"})"));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM tags"), 0);
+  EXPECT_EQ(cache_.size(), 0u);
+  EXPECT_EQ(backup_csv(), cat(kCsvBom, kCsvHeader, "\n"));
+}
+
+TEST_F(TagEdit, FailedStatementsAreErrors) {
+  cache_.insert("T1", 1);
+  exec("DROP TABLE tags");
+  EXPECT_EQ(put("/api/tags/T1", "{}"), json::parse(R"({"status":"error","message":"Tag not found or invalid"})"));
+  EXPECT_EQ(request("DELETE", "/api/tags/T1").json(),
+            json::parse(R"({"status":"error","message":"Failed to delete tag"})"));
+  EXPECT_EQ(request("DELETE", "/api/tags/all").json(),
+            json::parse(R"({"status":"error","message":"Failed to delete all tags"})"));
+  EXPECT_EQ(cache_.get("T1"), 1.0);
+  EXPECT_FALSE(backup_csv()) << "no change, no copy";
+}
+
+}  // namespace
+}  // namespace tavrix::tags::testing

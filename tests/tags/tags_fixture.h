@@ -1,0 +1,74 @@
+// A project database with the real schema in a fresh HOME, the tag routes on a router, and the
+// same router served over HTTP on an ephemeral loopback port.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "core/tag_cache.h"
+#include "database/pool.h"
+#include "database/swappable_pool.h"
+#include "http/router.h"
+#include "tags/tag_data.h"
+#include "testing/temp_home.h"
+
+namespace tavrix::http { class Server; }
+
+namespace tavrix::tags::testing {
+
+// Concatenation by append: GCC 12 warns falsely on chains of std::string operator+ at -O2.
+template <class... Parts>
+std::string cat(const Parts&... parts) {
+  std::string out;
+  (out.append(std::string_view(parts)), ...);
+  return out;
+}
+
+struct HttpReply {
+  int status = 0;
+  std::string body;
+  std::vector<std::pair<std::string, std::string>> headers;
+  nlohmann::json json() const { return nlohmann::json::parse(body); }
+};
+
+// One HTTP/1.1 request on a connection of its own to 127.0.0.1:port.
+HttpReply http_request(std::uint16_t port, const std::string& method, const std::string& target,
+                       const std::optional<std::string>& body = std::nullopt,
+                       const std::string& content_type = "application/json");
+
+class TagsTest : public ::testing::Test {
+ protected:
+  TagsTest();
+  ~TagsTest() override;
+  void SetUp() override;
+  void TearDown() override;
+
+  // Routed in-process (no socket) for the case tables.
+  http::Response dispatch(http::Method method, const std::string& target,
+                          const std::optional<std::string>& body = std::nullopt,
+                          const std::string& content_type = "application/json");
+  // Over the loopback server.
+  HttpReply request(const std::string& method, const std::string& target,
+                    const std::optional<std::string>& body = std::nullopt,
+                    const std::string& content_type = "application/json");
+
+  void exec(const std::string& sql, const std::vector<database::Value>& params = {});
+  std::optional<TagData> stored(const std::string& id);
+  std::int64_t count(const std::string& sql);
+  // Waits for the pending tag backup copy and reads it (nullopt when there is none).
+  std::optional<std::string> backup_csv();
+
+  tavrix::testing::TempHome home_;
+  database::Pool pool_;
+  database::SwappableDbPool shared_;
+  core::TagCache cache_;
+  std::shared_ptr<http::Router> router_;
+  std::unique_ptr<http::Server> server_;
+};
+
+}  // namespace tavrix::tags::testing
