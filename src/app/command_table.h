@@ -4,6 +4,7 @@
 namespace tavrix::core { class TagCache; }
 namespace tavrix::database { class SwappableDbPool; }
 namespace tavrix::ipc { class Registry; }
+namespace tavrix::devices::modbus { class NativeModbusEngine; }
 
 namespace tavrix::app {
 
@@ -11,6 +12,7 @@ namespace tavrix::app {
 struct CommandStates {
   database::SwappableDbPool* pool = nullptr;
   core::TagCache* tag_cache = nullptr;
+  devices::modbus::NativeModbusEngine* modbus_engine = nullptr;
 };
 
 void build_command_table(ipc::Registry& registry, const CommandStates& states);

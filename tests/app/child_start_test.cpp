@@ -31,6 +31,7 @@ class ChildProcess {
       env.emplace_back(entry);
     }
     env.push_back("HOME=" + home.string());
+    env.push_back("TAVRIX_API_PORT=0");
     env.push_back("XDG_DATA_HOME=" + (home / ".local/share").string());
     env.push_back("XDG_STATE_HOME=" + (home / ".local/state").string());
     env.push_back("XDG_CONFIG_HOME=" + (home / ".config").string());
