@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "core/text.h"
+
 namespace tavrix::core {
 namespace {
 
@@ -17,16 +19,6 @@ std::string non_finite(double v) {
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool equals_ignore_case(std::string_view text, std::string_view lower_word) {
-  if (text.size() != lower_word.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower_word[i]) return false;
-  }
-  return true;
-}
 
 // Digits+ ['.' Digits*] | '.' Digits+, then an optional exponent e[+-]Digits+.
 bool is_decimal_body(std::string_view s) {
@@ -156,10 +148,10 @@ std::optional<double> parse_f64(std::string_view text) {
     negative = body.front() == '-';
     body.remove_prefix(1);
   }
-  if (equals_ignore_case(body, "inf") || equals_ignore_case(body, "infinity")) {
+  if (iequals(body, "inf") || iequals(body, "infinity")) {
     return negative ? -HUGE_VAL : HUGE_VAL;
   }
-  if (equals_ignore_case(body, "nan")) return negative ? -std::nan("") : std::nan("");
+  if (iequals(body, "nan")) return negative ? -std::nan("") : std::nan("");
   if (!is_decimal_body(body)) return std::nullopt;
   double value = 0;
   auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/logging.h"
+#include "core/text.h"
 
 namespace tavrix::core {
 namespace {
@@ -98,12 +99,7 @@ std::optional<std::string> read_trimmed(const fs::path& path) {
   if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();
-  std::string s = text.str();
-  const char* blanks = " \t\r\n\v\f";
-  std::size_t begin = s.find_first_not_of(blanks);
-  if (begin == std::string::npos) return std::string();
-  std::size_t end = s.find_last_not_of(blanks);
-  return s.substr(begin, end - begin + 1);
+  return std::string(trim(text.str()));
 }
 
 // A project name becomes a folder name: one normal path component, nothing that climbs out.

@@ -6,6 +6,7 @@
 
 #include "core/logging.h"
 #include "core/places.h"
+#include "core/text.h"
 #include "database/swappable_pool.h"
 #include "database/init_database.h"
 #include "database/records/decode_body.h"
@@ -57,7 +58,7 @@ std::string local_time_text() {
 }
 
 bool has_visible_char(const std::string& s) {
-  return std::any_of(s.begin(), s.end(), [](unsigned char c) { return !std::isspace(c); });
+  return !core::trim(s).empty();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/logging.h"
 #include "core/number_text.h"
+#include "core/text.h"
 #include "database/init_database.h"
 
 namespace tavrix::database {
@@ -11,8 +12,7 @@ namespace {
 
 bool is_comm_port_piece(std::string_view piece) {
   if (piece.size() < 4) return false;
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  if (upper(piece[0]) != 'C' || upper(piece[1]) != 'O' || upper(piece[2]) != 'M') return false;
+  if (!core::iequals(piece.substr(0, 3), "COM")) return false;
   for (char c : piece.substr(3)) {
     if (c < '0' || c > '9') return false;
   }

@@ -1,19 +1,10 @@
 #include "http/cors.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "core/text.h"
 
 namespace tavrix::http {
-
-namespace {
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
-
-}  // namespace
 
 bool CorsPolicy::allows(std::optional<std::string_view> origin) const {
   if (!origin) return false;
@@ -40,10 +31,10 @@ bool HostRule::allows(std::optional<std::string_view> host, std::uint16_t bound_
   if (allowed_hosts.empty()) return true;
   if (!host) return false;
   // Host names are case-insensitive; the port text must match exactly.
-  const std::string given = lower(*host);
+  const std::string given = core::ascii_lower(*host);
   const std::string port = std::to_string(bound_port);
   for (const auto& allowed : allowed_hosts) {
-    std::string want = lower(allowed);
+    std::string want = core::ascii_lower(allowed);
     const auto at = want.find("{port}");
     if (at != std::string::npos) want.replace(at, 6, port);
     if (want == given) return true;

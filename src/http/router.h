@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text.h"
 #include "http/request.h"
 
 namespace tavrix::http {
@@ -61,6 +62,6 @@ std::string invalid_path_parameter_text(const std::string& name);
 // Percent-decodes a path segment; nullopt for a broken escape or bytes that are not UTF-8.
 std::optional<std::string> percent_decode_utf8(std::string_view raw);
 
-bool is_valid_utf8(std::string_view text);
+using core::is_valid_utf8;
 
 }  // namespace tavrix::http

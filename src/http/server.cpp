@@ -1,7 +1,6 @@
 #include "http/server.h"
 
 #include <atomic>
-#include <cctype>
 #include <thread>
 
 #include <boost/asio/ip/tcp.hpp>
@@ -14,6 +13,7 @@
 #include <boost/beast/http.hpp>
 
 #include "core/logging.h"
+#include "core/text.h"
 
 namespace tavrix::http {
 
@@ -34,21 +34,6 @@ struct Shared {
   std::atomic<std::uint16_t> port{0};
   asio::thread_pool* workers = nullptr;
 };
-
-bool iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::optional<std::string_view> optional_view(const std::optional<std::string>& s) {
   if (!s) return std::nullopt;
@@ -116,7 +101,7 @@ class Session : public std::enable_shared_from_this<Session> {
     request_.path = std::string(target.substr(0, q));
     if (q != std::string_view::npos) request_.raw_query = std::string(target.substr(q + 1));
     for (const auto& field : h) {
-      request_.headers.emplace_back(lower(std::string_view(field.name_string().data(), field.name_string().size())),
+      request_.headers.emplace_back(core::ascii_lower(std::string_view(field.name_string().data(), field.name_string().size())),
                                     std::string(field.value().data(), field.value().size()));
     }
     request_.server_type = options().server_type;
@@ -142,7 +127,7 @@ class Session : public std::enable_shared_from_this<Session> {
     if (length && *length > options().max_body_bytes) return refuse_body_limit();
 
     const auto expect = h[bhttp::field::expect];
-    if (version_ >= 11 && iequals(std::string_view(expect.data(), expect.size()), "100-continue")) {
+    if (version_ >= 11 && core::iequals(std::string_view(expect.data(), expect.size()), "100-continue")) {
       auto cont = std::make_shared<bhttp::response<bhttp::empty_body>>(bhttp::status::continue_, version_);
       stream_.expires_after(options().body_timeout);
       bhttp::async_write(stream_, *cont, [self = shared_from_this(), cont](beast::error_code wec, std::size_t) {

@@ -1,25 +1,12 @@
 #include "tags/port_map.h"
 
+#include "core/text.h"
 #include "database/pool.h"
 
 namespace tavrix::tags {
 namespace {
 
 using json = nlohmann::json;
-
-std::string trim(std::string_view s) {
-  const auto b = s.find_first_not_of(" \t\r\n\v\f");
-  if (b == std::string_view::npos) return {};
-  const auto e = s.find_last_not_of(" \t\r\n\v\f");
-  return std::string(s.substr(b, e - b + 1));
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
 
 const json* member(const json& obj, const char* key) {
   if (!obj.is_object()) return nullptr;
@@ -38,9 +25,9 @@ std::optional<std::string> config_text(const database::Pool& pool, const char* s
 
 const PortTarget& PortMap::resolve(std::optional<std::string> label) const {
   if (label) {
-    const std::string t = trim(*label);
+    const std::string t(core::trim(*label));
     if (auto it = entries.find(t); it != entries.end()) return it->second;
-    if (auto it = entries.find(upper(t)); it != entries.end()) return it->second;
+    if (auto it = entries.find(core::ascii_upper(t)); it != entries.end()) return it->second;
   }
   return fallback;
 }
@@ -92,16 +79,16 @@ PortMap port_map_from_settings(const std::optional<std::string>& comm_type, cons
       PortTarget target{host + ":" + std::to_string(port_number), slave_id_of(member(e, "slaveId"))};
       const json* label = member(e, "port_label");
       if (label == nullptr) label = member(e, "commPort");
-      const std::string key = label && label->is_string() ? trim(label->get<std::string>()) : "default";
+      const std::string key = label && label->is_string() ? std::string(core::trim(label->get_ref<const std::string&>())) : "default";
       if (map.fallback.endpoint.empty() && !target.endpoint.empty()) map.fallback = target;
       map.entries[key] = target;
     } else {
       const json* port = member(e, "port");
-      const std::string name = port && port->is_string() ? trim(port->get<std::string>()) : "COM1";
+      const std::string name = port && port->is_string() ? std::string(core::trim(port->get_ref<const std::string&>())) : "COM1";
       PortTarget target{name, slave_id_of(member(e, "slaveId"))};
       if (map.fallback.endpoint.empty() && !target.endpoint.empty()) map.fallback = target;
       map.entries[name] = target;
-      map.entries[upper(name)] = target;
+      map.entries[core::ascii_upper(name)] = target;
     }
   }
   return map;

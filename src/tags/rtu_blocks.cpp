@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/number_text.h"
+#include "core/text.h"
 #include "database/connection.h"
 #include "database/records/decode_body.h"
 #include "database/pool.h"
@@ -34,7 +35,7 @@ std::optional<std::string> text_column(const database::Statement& st, int col) {
 
 std::optional<std::string> present_text(const database::Statement& st, int col) {
   auto t = text_column(st, col);
-  if (t && t->find_first_not_of(" \t\r\n\v\f") == std::string::npos) return std::nullopt;
+  if (t && core::trim(*t).empty()) return std::nullopt;
   return t;
 }
 
@@ -140,10 +141,7 @@ std::optional<std::string> comm_port_of_address(std::string_view text) {
   while (start != std::string_view::npos) {
     const std::size_t next = text.find('_', start + 1);
     std::string_view part = text.substr(start + 1, next == std::string_view::npos ? std::string_view::npos : next - start - 1);
-    std::string up(part);
-    for (char& c : up) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    const std::string up = core::ascii_upper(part);
     const bool com = up.size() > 3 && up.starts_with("COM") &&
                      up.find_first_not_of("0123456789", 3) == std::string::npos;
     if (com || up.starts_with("/DEV/TTY")) return std::string(part);
@@ -176,9 +174,7 @@ std::string rtu_blocks_body(const database::Pool& pool) {
         if (!place) continue;
         auto label = present_text(st, 4);
         if (label) {
-          const auto b = label->find_first_not_of(" \t\r\n\v\f");
-          const auto e = label->find_last_not_of(" \t\r\n\v\f");
-          label = label->substr(b, e - b + 1);
+          label = std::string(core::trim(*label));
         } else {
           label = comm_port_of_address(*id);
         }

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "core/number_text.h"
+#include "core/text.h"
 #include "database/connection.h"
 
 namespace tavrix::tags {
@@ -99,49 +100,6 @@ std::optional<double> number_column(const database::Statement& row, int col) {
   }
 }
 
-// Length of the UTF-8 sequence at p (lead byte >= 0x80), 0 when it is not one.
-static std::size_t utf8_sequence(const unsigned char* p, const unsigned char* end) {
-    std::size_t len;
-    std::uint32_t cp;
-    if ((*p & 0xE0) == 0xC0) {
-      len = 2;
-      cp = *p & 0x1F;
-    } else if ((*p & 0xF0) == 0xE0) {
-      len = 3;
-      cp = *p & 0x0F;
-    } else if ((*p & 0xF8) == 0xF0) {
-      len = 4;
-      cp = *p & 0x07;
-    } else {
-      return 0;
-    }
-    if (static_cast<std::size_t>(end - p) < len) return 0;
-    for (std::size_t i = 1; i < len; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return 0;
-      cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-        cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-      return 0;
-    return len;
-}
-
-bool is_valid_utf8(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  while (p < end) {
-    if (*p < 0x80) {
-      ++p;
-      continue;
-    }
-    std::size_t len = utf8_sequence(p, end);
-    if (len == 0) return false;
-    p += len;
-  }
-  return true;
-}
-
 static constexpr char kHex[] = "0123456789abcdef";
 
 bool append_json_string_checked(std::string& out, std::string_view text) {
@@ -154,7 +112,7 @@ bool append_json_string_checked(std::string& out, std::string_view text) {
   while (p < end) {
     const unsigned char c = *p;
     if (c >= 0x80) {
-      std::size_t len = utf8_sequence(p, end);
+      const std::size_t len = core::utf8_sequence_length(text, static_cast<std::size_t>(p - begin));
       if (len == 0) {
         out.resize(mark);
         return false;
@@ -208,13 +166,7 @@ void append_json_string(std::string& out, std::string_view text) {
 std::string upper_case(std::string_view text) {
   bool ascii = true;
   for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (ascii) {
-    std::string out(text);
-    for (char& c : out) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-  }
+  if (ascii) return core::ascii_upper(text);
   gchar* upper = g_utf8_strup(text.data(), static_cast<gssize>(text.size()));
   std::string out(upper);
   g_free(upper);

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/text.h"
+
 namespace tavrix::database { class Statement; }
 
 namespace tavrix::tags {
@@ -67,7 +69,7 @@ nlohmann::json to_json(const TagData& tag);
 // A JSON string literal with the escapes of a standard compact writer (", \, control
 // characters); the text must be valid UTF-8.
 void append_json_string(std::string& out, std::string_view text);
-bool is_valid_utf8(std::string_view text);
+using core::is_valid_utf8;
 // One pass that escapes and checks UTF-8 together; false (out unchanged) for text that is not
 // UTF-8.
 bool append_json_string_checked(std::string& out, std::string_view text);

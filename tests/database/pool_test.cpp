@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "database/pool.h"
+#include "testing/eventually.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::database {
@@ -11,16 +12,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Waits (bounded) until `done` holds; the bound only keeps a broken build from hanging.
-template <typename F>
-bool eventually(F done) {
-  const auto until = std::chrono::steady_clock::now() + 5s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
+using tavrix::testing::eventually;
 
 class PoolTest : public ::testing::Test {
  protected:
@@ -88,11 +80,11 @@ TEST_F(PoolTest, WaitersAreServedFirstComeFirstServed) {
     order.push_back(id);
   };  // the connection goes back as the lambda ends, serving the next waiter
   std::thread first(waiter, 1);
-  ASSERT_TRUE(eventually([&] { return pool->waiting_acquirers() == 1; }));
+  ASSERT_TRUE(eventually([&] { return pool->waiting_acquirers() == 1; }, 5s));
   std::thread second(waiter, 2);
-  ASSERT_TRUE(eventually([&] { return pool->waiting_acquirers() == 2; }));
+  ASSERT_TRUE(eventually([&] { return pool->waiting_acquirers() == 2; }, 5s));
   std::thread third(waiter, 3);
-  ASSERT_TRUE(eventually([&] { return pool->waiting_acquirers() == 3; }));
+  ASSERT_TRUE(eventually([&] { return pool->waiting_acquirers() == 3; }, 5s));
   *held = PooledConnection();
   first.join();
   second.join();
@@ -136,7 +128,7 @@ TEST_F(PoolTest, IdleAndOldConnectionsAreClosed) {
     options.max_lifetime = c.lifetime;
     auto pool = Pool::create(file(), options);
     ASSERT_TRUE(pool.ok());
-    EXPECT_TRUE(eventually([&] { return pool->open_connections() == 0; }));
+    EXPECT_TRUE(eventually([&] { return pool->open_connections() == 0; }, 5s));
     // Connections come back on demand.
     EXPECT_TRUE(pool->execute("CREATE TABLE IF NOT EXISTS t (x)").ok());
   }

@@ -2,6 +2,7 @@
 #include <thread>
 
 #include "database/swappable_pool.h"
+#include "testing/eventually.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::database {
@@ -9,15 +10,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-template <typename F>
-bool eventually(F done) {
-  const auto until = std::chrono::steady_clock::now() + 5s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
+using tavrix::testing::eventually;
 
 TEST(SwappableDbPool, SwapWaitsForReadersAndLaterReadersSeeTheNewPool) {
   testing::TempDir dir;
@@ -41,13 +34,13 @@ TEST(SwappableDbPool, SwapWaitsForReadersAndLaterReadersSeeTheNewPool) {
       shared.swap(*new_pool);
       swapped = true;
     });
-    ASSERT_TRUE(eventually([&] { return shared.waiting() == 1; }));
+    ASSERT_TRUE(eventually([&] { return shared.waiting() == 1; }, 5s));
     later_reader = std::async(std::launch::async, [&] {
       PoolReadGuard guard = shared.read_pool();
       auto rows = guard->query("SELECT name FROM which");
       return rows.ok() && !rows->empty() ? std::get<std::string>(rows->front().front()) : std::string("?");
     });
-    ASSERT_TRUE(eventually([&] { return shared.waiting() == 2; }));
+    ASSERT_TRUE(eventually([&] { return shared.waiting() == 2; }, 5s));
     // Both are queued behind the held guard, and the reader behind the writer.
     EXPECT_FALSE(swapped.load());
     EXPECT_EQ(later_reader.wait_for(0ms), std::future_status::timeout);

@@ -1,12 +1,7 @@
 #include "tags/tags_fixture.h"
 
-#include <arpa/inet.h>
 #include <fstream>
-#include <netinet/in.h>
 #include <sstream>
-#include <stdexcept>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "database/init_database.h"
 #include "database/schema.h"
@@ -15,74 +10,6 @@
 #include "tags/tag_routes.h"
 
 namespace tavrix::tags::testing {
-
-HttpReply http_request(std::uint16_t port, const std::string& method, const std::string& target,
-                       const std::optional<std::string>& body, const std::string& content_type) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) throw std::runtime_error("socket failed");
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(port);
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    ::close(fd);
-    throw std::runtime_error("connect failed");
-  }
-  std::string req = cat(method, " ", target, " HTTP/1.1\r\nHost: 127.0.0.1:", std::to_string(port),
-                        "\r\nConnection: close\r\n");
-  if (body) {
-    if (!content_type.empty()) req += cat("Content-Type: ", content_type, "\r\n");
-    req += cat("Content-Length: ", std::to_string(body->size()), "\r\n");
-  }
-  req += "\r\n";
-  if (body) req += *body;
-  for (std::size_t sent = 0; sent < req.size();) {
-    ssize_t n = ::send(fd, req.data() + sent, req.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) break;
-    sent += static_cast<std::size_t>(n);
-  }
-  std::string raw;
-  char buf[65536];
-  while (true) {
-    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-    if (n <= 0) break;
-    raw.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-
-  HttpReply reply;
-  const auto head_end = raw.find("\r\n\r\n");
-  if (head_end == std::string::npos) throw std::runtime_error("no HTTP reply");
-  std::istringstream head(raw.substr(0, head_end));
-  std::string line;
-  std::getline(head, line);
-  reply.status = std::stoi(line.substr(line.find(' ') + 1, 3));
-  bool chunked = false;
-  while (std::getline(head, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    auto colon = line.find(':');
-    if (colon == std::string::npos) continue;
-    std::string name = line.substr(0, colon);
-    for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::string value = line.substr(line.find_first_not_of(' ', colon + 1));
-    if (name == "transfer-encoding" && value.find("chunked") != std::string::npos) chunked = true;
-    reply.headers.emplace_back(name, value);
-  }
-  std::string rest = raw.substr(head_end + 4);
-  if (!chunked) {
-    reply.body = rest;
-  } else {
-    std::size_t pos = 0;
-    while (pos < rest.size()) {
-      auto eol = rest.find("\r\n", pos);
-      std::size_t size = std::stoul(rest.substr(pos, eol - pos), nullptr, 16);
-      if (size == 0) break;
-      reply.body += rest.substr(eol + 2, size);
-      pos = eol + 2 + size + 2;
-    }
-  }
-  return reply;
-}
 
 TagsTest::TagsTest() = default;
 TagsTest::~TagsTest() = default;
@@ -129,7 +56,15 @@ http::Response TagsTest::dispatch(http::Method method, const std::string& target
 
 HttpReply TagsTest::request(const std::string& method, const std::string& target,
                             const std::optional<std::string>& body, const std::string& content_type) {
-  return http_request(server_->port(), method, target, body, content_type);
+  ::tavrix::testing::HttpRequest req;
+  req.method = method;
+  req.path = target;
+  if (body) {
+    if (!content_type.empty()) req.headers.emplace_back("Content-Type", content_type);
+    req.headers.emplace_back("Content-Length", std::to_string(body->size()));
+    req.body = *body;
+  }
+  return ::tavrix::testing::http_request(server_->port(), req);
 }
 
 void TagsTest::exec(const std::string& sql, const std::vector<database::Value>& params) {

@@ -15,6 +15,7 @@
 #include "database/swappable_pool.h"
 #include "http/router.h"
 #include "tags/tag_data.h"
+#include "testing/http_client.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::http { class Server; }
@@ -29,17 +30,7 @@ std::string cat(const Parts&... parts) {
   return out;
 }
 
-struct HttpReply {
-  int status = 0;
-  std::string body;
-  std::vector<std::pair<std::string, std::string>> headers;
-  nlohmann::json json() const { return nlohmann::json::parse(body); }
-};
-
-// One HTTP/1.1 request on a connection of its own to 127.0.0.1:port.
-HttpReply http_request(std::uint16_t port, const std::string& method, const std::string& target,
-                       const std::optional<std::string>& body = std::nullopt,
-                       const std::string& content_type = "application/json");
+using ::tavrix::testing::HttpReply;
 
 class TagsTest : public ::testing::Test {
  protected:
@@ -52,7 +43,7 @@ class TagsTest : public ::testing::Test {
   http::Response dispatch(http::Method method, const std::string& target,
                           const std::optional<std::string>& body = std::nullopt,
                           const std::string& content_type = "application/json");
-  // Over the loopback server.
+  // Over the loopback server, on a connection of its own.
   HttpReply request(const std::string& method, const std::string& target,
                     const std::optional<std::string>& body = std::nullopt,
                     const std::string& content_type = "application/json");

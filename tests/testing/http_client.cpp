@@ -5,25 +5,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <stdexcept>
+
+#include "core/text.h"
 
 namespace tavrix::testing {
 
-namespace {
-
-std::string lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-bool iequals(const std::string& a, const std::string& b) { return lower(a) == lower(b); }
-
-}  // namespace
+using core::ascii_lower;
+using core::iequals;
 
 std::optional<std::string> HttpReply::header(const std::string& name) const {
   for (const auto& [k, v] : headers) {
-    if (k == lower(name)) return v;
+    if (k == ascii_lower(name)) return v;
   }
   return std::nullopt;
 }
@@ -98,7 +91,7 @@ std::vector<HttpReply> parse_replies(const std::string& bytes, const std::vector
       if (colon == std::string::npos) continue;
       std::string value = line.substr(colon + 1);
       while (!value.empty() && value.front() == ' ') value.erase(0, 1);
-      reply.headers.emplace_back(lower(line.substr(0, colon)), value);
+      reply.headers.emplace_back(ascii_lower(line.substr(0, colon)), value);
     }
     pos = end + 4;
     const bool head_reply = replies.size() < head_requests.size() && head_requests[replies.size()];

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace tavrix::testing {
 
 struct HttpReply {
@@ -14,6 +16,7 @@ struct HttpReply {
   std::vector<std::pair<std::string, std::string>> headers;  // names lower-case
   std::string body;
   std::optional<std::string> header(const std::string& name) const;
+  nlohmann::json json() const { return nlohmann::json::parse(body); }
 };
 
 class RawConnection {

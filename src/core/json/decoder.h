@@ -71,6 +71,11 @@ struct FieldDesc {
 struct RecordDesc {
   std::string_view name;  // "ModbusBlock": described as "struct ModbusBlock"
   std::span<const FieldDesc> fields;
+
+  // The field `key` names (by its key or second key); fields.size() when none.
+  std::size_t index_of(std::string_view key) const;
+  // The first required field whose bit is clear in `seen`; fields.size() when none.
+  std::size_t first_missing(std::uint64_t seen) const;
 };
 
 // Specialised once per record (TAVRIX_JSON_RECORD, written at global scope after the struct)

@@ -2,16 +2,10 @@
 #include <string>
 
 #include "core/json/decoder.h"
+#include "core/text.h"
 
 namespace tavrix::core::json {
 namespace {
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // application/x-www-form-urlencoded: "+" is a blank, %XX a byte; a broken escape stays as it is.
 std::string form_decode(std::string_view s) {
@@ -21,8 +15,8 @@ std::string form_decode(std::string_view s) {
     const char c = s[i];
     if (c == '+') {
       out.push_back(' ');
-    } else if (c == '%' && i + 2 < s.size() && hex_digit(s[i + 1]) >= 0 && hex_digit(s[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(hex_digit(s[i + 1]) * 16 + hex_digit(s[i + 2])));
+    } else if (c == '%' && i + 2 < s.size() && hex_digit_value(s[i + 1]) >= 0 && hex_digit_value(s[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(hex_digit_value(s[i + 1]) * 16 + hex_digit_value(s[i + 2])));
       i += 2;
     } else {
       out.push_back(c);
@@ -91,14 +85,7 @@ std::optional<QueryError> decode_query_record(std::string_view raw_query, const 
     const std::size_t eq = pair.find('=');
     const std::string key = form_decode(pair.substr(0, eq));
     const std::string value = eq == std::string_view::npos ? std::string{} : form_decode(pair.substr(eq + 1));
-    std::size_t index = count;
-    for (std::size_t i = 0; i < count; ++i) {
-      const FieldDesc& f = desc.fields[i];
-      if (key == f.key || (!f.second_key.empty() && key == f.second_key)) {
-        index = i;
-        break;
-      }
-    }
+    const std::size_t index = desc.index_of(key);
     if (index == count) continue;  // undeclared keys are skipped
     const FieldDesc& f = desc.fields[index];
     if (seen & (std::uint64_t{1} << index)) return QueryError{"", "duplicate field `" + std::string(f.key) + "`"};
@@ -114,10 +101,8 @@ std::optional<QueryError> decode_query_record(std::string_view raw_query, const 
         return QueryError{key, reason};
     }
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!(seen & (std::uint64_t{1} << i)) && desc.fields[i].presence == Presence::kRequired)
-      return QueryError{"", "missing field `" + std::string(desc.fields[i].key) + "`"};
-  }
+  if (const std::size_t missing = desc.first_missing(seen); missing < count)
+    return QueryError{"", "missing field `" + std::string(desc.fields[missing].key) + "`"};
   return std::nullopt;
 }
 

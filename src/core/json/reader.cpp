@@ -4,19 +4,13 @@
 
 #include "core/json/decoder.h"
 #include "core/number_text.h"
+#include "core/text.h"
 
 namespace tavrix::core::json {
 namespace {
 
 bool is_space(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 void append_utf8(std::string& out, std::uint32_t cp) {
   if (cp < 0x80) {
@@ -34,33 +28,6 @@ void append_utf8(std::string& out, std::uint32_t cp) {
     out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
-}
-
-// Length of the well-formed UTF-8 sequence at s[i] (lead byte >= 0x80), 0 when malformed
-// (overlong forms, surrogates and values beyond U+10FFFF included).
-std::size_t utf8_sequence(std::string_view s, std::size_t i) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = b(i);
-  std::size_t n = 0;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    if (c == 0xE0) lo = 0xA0;
-    if (c == 0xED) hi = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    if (c == 0xF0) lo = 0x90;
-    if (c == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + n > s.size()) return 0;
-  if (b(i + 1) < lo || b(i + 1) > hi) return 0;
-  for (std::size_t k = 2; k < n; ++k)
-    if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
-  return n;
 }
 
 // How a value found in the wrong place is described in "invalid type" messages.
@@ -85,6 +52,21 @@ std::string quoted_text(std::string_view s) {
 }
 
 }  // namespace
+
+std::size_t RecordDesc::index_of(std::string_view key) const {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const FieldDesc& f = fields[i];
+    if (key == f.key || (!f.second_key.empty() && key == f.second_key)) return i;
+  }
+  return fields.size();
+}
+
+std::size_t RecordDesc::first_missing(std::uint64_t seen) const {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (!(seen & (std::uint64_t{1} << i)) && fields[i].presence == Presence::kRequired) return i;
+  }
+  return fields.size();
+}
 
 char Reader::peek() {
   while (pos_ < text_.size() && is_space(text_[pos_])) ++pos_;
@@ -166,7 +148,7 @@ bool Reader::string_view_token(std::string_view& out) {
       return fail_syntax("control character (\\u0000-\\u001F) found while parsing a string");
     }
     if (c >= 0x80) {
-      const std::size_t len = utf8_sequence(text_, i);
+      const std::size_t len = utf8_sequence_length(text_, i);
       if (len == 0) {
         pos_ = i;
         return fail_syntax("invalid unicode code point");
@@ -208,7 +190,7 @@ bool Reader::parse_string_token(std::string& out) {
       return fail_syntax("control character (\\u0000-\\u001F) found while parsing a string");
     }
     if (c >= 0x80) {
-      const std::size_t len = utf8_sequence(text_, i);
+      const std::size_t len = utf8_sequence_length(text_, i);
       if (len == 0) {
         pos_ = i;
         return fail_syntax("invalid unicode code point");
@@ -241,7 +223,7 @@ bool Reader::parse_string_token(std::string& out) {
           if (at + 4 > n) return false;
           v = 0;
           for (std::size_t k = 0; k < 4; ++k) {
-            const int h = hex_value(text_[at + k]);
+            const int h = hex_digit_value(text_[at + k]);
             if (h < 0) return false;
             v = v * 16 + static_cast<std::uint32_t>(h);
           }
@@ -706,14 +688,7 @@ bool Reader::read_record(const RecordDesc& desc, void* record) {
   std::string_view key;
   bool more = false;
   while (next_key(key, more) && more) {
-    std::size_t index = count;
-    for (std::size_t i = 0; i < count; ++i) {
-      const FieldDesc& f = desc.fields[i];
-      if (key == f.key || (!f.second_key.empty() && key == f.second_key)) {
-        index = i;
-        break;
-      }
-    }
+    const std::size_t index = desc.index_of(key);
     if (index == count) {
       if (!skip_value()) return false;
       continue;
@@ -729,10 +704,8 @@ bool Reader::read_record(const RecordDesc& desc, void* record) {
     }
   }
   if (failed_) return false;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!(seen & (std::uint64_t{1} << i)) && desc.fields[i].presence == Presence::kRequired)
-      return fail_data("missing field `" + std::string(desc.fields[i].key) + "`");
-  }
+  if (const std::size_t missing = desc.first_missing(seen); missing < count)
+    return fail_data("missing field `" + std::string(desc.fields[missing].key) + "`");
   return true;
 }
 

@@ -1,21 +1,9 @@
 #include "database/records/decode_body.h"
 
-#include <cctype>
+#include "core/text.h"
 
 namespace tavrix::database::records {
 namespace {
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::string with_reason(std::string_view sentence, const std::string& reason) {
   std::string out(sentence);
@@ -28,7 +16,8 @@ std::string with_reason(std::string_view sentence, const std::string& reason) {
 
 bool is_json_content_type(std::optional<std::string_view> content_type) {
   if (!content_type) return false;
-  const std::string essence = lower(trim(content_type->substr(0, content_type->find(';'))));
+  // Optional white space around the media type is blanks and tabs only.
+  const std::string essence = core::ascii_lower(core::trim(content_type->substr(0, content_type->find(';')), " \t"));
   const std::size_t slash = essence.find('/');
   if (slash == std::string::npos) return false;
   const std::string_view type = std::string_view(essence).substr(0, slash);

@@ -9,16 +9,10 @@
 #include <modbus/modbus.h>
 
 #include "core/number_text.h"
+#include "core/text.h"
 
 namespace tavrix::devices::modbus {
 namespace {
-
-std::string_view trim(std::string_view s) {
-  const auto b = s.find_first_not_of(" \t\r\n\v\f");
-  if (b == std::string_view::npos) return {};
-  const auto e = s.find_last_not_of(" \t\r\n\v\f");
-  return s.substr(b, e - b + 1);
-}
 
 void set_timeout(modbus_t* ctx, std::chrono::milliseconds t) {
   const auto ms = std::max<std::int64_t>(t.count(), 1);
@@ -125,8 +119,7 @@ std::optional<TcpEndpoint> parse_tcp_endpoint(std::string_view text) {
 }
 
 bool is_serial_port(std::string_view port) {
-  std::string lower(trim(port));
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = core::ascii_lower(core::trim(port));
   return lower.starts_with("com") || lower.starts_with("/dev/");
 }
 

@@ -6,20 +6,10 @@
 
 #include "core/logging.h"
 #include "core/number_text.h"
+#include "core/text.h"
 #include "devices/modbus/value_decoding.h"
 
 namespace tavrix::devices::modbus {
-namespace {
-
-std::string_view trim(std::string_view s) {
-  const auto b = s.find_first_not_of(" \t\r\n\v\f");
-  if (b == std::string_view::npos) return {};
-  const auto e = s.find_last_not_of(" \t\r\n\v\f");
-  return s.substr(b, e - b + 1);
-}
-
-}  // namespace
-
 bool coil_state(double value) { return value > 0; }
 
 std::uint16_t register_word(double value) {
@@ -32,7 +22,7 @@ Status native_modbus_write(std::string_view port, std::uint8_t slave, std::uint8
   if (is_serial_port(port)) {
     engine_line(fmt::format("Queueing RTU write: port={} slave={} fc={} addr={} val={}", port, slave, fc,
                             address, core::shortest_decimal(value)));
-    auto ticket = options.writes->push(std::string(trim(port)), slave, fc, address, value);
+    auto ticket = options.writes->push(std::string(core::trim(port)), slave, fc, address, value);
     return options.writes->wait(ticket, std::chrono::steady_clock::now() + options.answer_wait);
   }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/error_text.h"
+
 namespace tavrix::core::json {
 namespace {
 
@@ -78,11 +80,7 @@ const j::RecordDesc& j::RecordTraits<j::Widths>::desc() {
 namespace tavrix::core::json {
 namespace {
 
-// The error text without its position, and whether the position is there.
-std::string without_position(const std::string& text) {
-  const auto at = text.rfind(" at line ");
-  return at == std::string::npos ? text + " <no position>" : text.substr(0, at);
-}
+using ::tavrix::testing::without_position;
 
 TEST(StrictJson, RefusesWhatRfc8259Refuses) {
   const char* bad[] = {

@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/error_text.h"
+
 namespace tavrix::database::records {
 namespace {
 
 using core::json::decode_document;
 
-std::string without_position(const std::string& text) {
-  const auto at = text.rfind(" at line ");
-  return at == std::string::npos ? text + " <no position>" : text.substr(0, at);
-}
+using ::tavrix::testing::without_position;
 
 // Each case: the document and the error it fails with (without position), or "" when it decodes.
 struct FailCase {

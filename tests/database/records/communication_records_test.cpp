@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/error_text.h"
+
 namespace tavrix::database::records {
 namespace {
 
 using core::json::decode_document;
 
-std::string without_position(const std::string& text) {
-  const auto at = text.rfind(" at line ");
-  return at == std::string::npos ? text + " <no position>" : text.substr(0, at);
-}
+using ::tavrix::testing::without_position;
 
 // Built with append: GCC 12 warns falsely on chained string operator+ here.
 std::string wrap(std::string_view before, std::string_view middle, std::string_view after) {

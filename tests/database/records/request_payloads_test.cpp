@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/error_text.h"
+
 #include "database/records/automation_records.h"
 #include "database/records/decode_body.h"
 
@@ -10,10 +12,7 @@ namespace {
 
 constexpr std::string_view kJson = "application/json";
 
-std::string without_position(const std::string& text) {
-  const auto at = text.rfind(" at line ");
-  return at == std::string::npos ? text + " <no position>" : text.substr(0, at);
-}
+using ::tavrix::testing::without_position;
 
 std::string shape(std::string_view error) { return std::string(kBodyShapeText) + ": " + std::string(error); }
 

@@ -8,6 +8,7 @@
 #include "database/pool.h"
 #include "database/schema.h"
 #include "database/swappable_pool.h"
+#include "devices/modbus/engine_fixture.h"
 #include "devices/modbus/native_engine.h"
 #include "devices/modbus/peers.h"
 #include "devices/modbus/write_entry.h"
@@ -20,23 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::eventually;
-
-class Recorder final : public core::EventSink {
- public:
-  void emit(std::string_view event, std::string payload) override {
-    std::lock_guard lock(mutex_);
-    if (event == kTagUpdatesEvent) payloads_.push_back(std::move(payload));
-  }
-  bool saw(const std::string& fragment) const {
-    std::lock_guard lock(mutex_);
-    return std::any_of(payloads_.begin(), payloads_.end(),
-                       [&](const std::string& p) { return p.find(fragment) != std::string::npos; });
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> payloads_;
-};
 
 std::optional<std::string> stored_value(const database::Pool& pool, const std::string& id) {
   auto rows = pool.query("SELECT value FROM tags WHERE id = ?", {id});
@@ -84,18 +68,15 @@ TEST(ModbusEndToEnd, TagsInTheDatabaseArePolledIntoCacheEventAndTable) {
   http::Server api(server_options, router);
   ASSERT_TRUE(api.start().ok());
 
-  Recorder events;
-  EngineOptions options;
-  options.base_url = "http://127.0.0.1:" + std::to_string(api.port());
-  options.loop.cycle_pause = 20ms;
-  options.flush_period = 200ms;
-  NativeModbusEngine engine(EngineDeps{&cache, &events}, options);
+  RecordingSink events;
+  NativeModbusEngine engine(EngineDeps{&cache, &events},
+                            fast_engine_options("http://127.0.0.1:" + std::to_string(api.port())));
   engine.start();
 
   ASSERT_TRUE(eventually([&] {
     return cache.get("TEMP") == 21.5 && cache.get("FLOW") == 12.5 && cache.get("PUMP") == 1.0;
   }));
-  EXPECT_TRUE(events.saw(R"({"key":"TEMP","type":"AI","value":"21.50"})"));
+  EXPECT_TRUE(events.saw(kTagUpdatesEvent, R"({"key":"TEMP","type":"AI","value":"21.50"})"));
   ASSERT_TRUE(eventually([&] {
     return stored_value(*pool, "TEMP") == "21.50" && stored_value(*pool, "FLOW") == "12.50" &&
            stored_value(*pool, "PUMP") == "1";

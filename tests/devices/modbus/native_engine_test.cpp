@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/logging.h"
+#include "devices/modbus/engine_fixture.h"
 #include "devices/modbus/modbus_commands.h"
 #include "devices/modbus/peers.h"
 #include "http/server.h"
@@ -13,22 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::eventually;
-
-class RecordingSink final : public core::EventSink {
- public:
-  void emit(std::string_view event, std::string payload) override {
-    std::lock_guard lock(mutex_);
-    events_.emplace_back(std::string(event), std::move(payload));
-  }
-  std::vector<std::pair<std::string, std::string>> events() const {
-    std::lock_guard lock(mutex_);
-    return events_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::pair<std::string, std::string>> events_;
-};
 
 // The loopback API as the supervisor sees it: canned plan and settings, recorded intake.
 class FakeApi {
@@ -64,14 +49,6 @@ std::string plan_for(const std::string& endpoint) {
          R"(","slaveId":1,"fc":3,"offset":0,"count":2,"type":"AI","mapping":{"0":[{"key":"T1","type":"AI","dataType":"Int16","byteOrder":"ABCD","readExpr":"x / 10","writeExpr":null}],"1":[{"key":"T2","type":"AI","dataType":"Int16","byteOrder":"ABCD","readExpr":null,"writeExpr":null}]}}]})";
 }
 
-EngineOptions fast(const std::string& base) {
-  EngineOptions o;
-  o.base_url = base;
-  o.flush_period = 200ms;
-  o.loop.cycle_pause = 20ms;
-  return o;
-}
-
 struct Fixture {
   core::TagCache cache;
   RecordingSink sink;
@@ -85,7 +62,7 @@ TEST(NativeEngine, PublishesBatchesAtOnceAndFlushesTheNewestValuePerTag) {
   device.set_holding(1, 7);
   FakeApi api(plan_for(device.endpoint()), R"({"status":"success","data":{}})");
   Fixture f;
-  NativeModbusEngine engine(f.deps(), fast(api.base_url()));
+  NativeModbusEngine engine(f.deps(), fast_engine_options(api.base_url()));
   EXPECT_TRUE(engine.start());
   ASSERT_TRUE(eventually([&] { return f.cache.get("T1") == 12.5 && f.cache.get("T2") == 7.0; }));
   device.set_holding(1, 8);
@@ -116,7 +93,7 @@ TEST(NativeEngine, TwoStartsGiveOneLoopAndARestartWaitsForTheOldLoop) {
   FakeApi api(plan_for(device.endpoint()), R"({"status":"success","data":{}})");
   Fixture f;
   ipc::Registry registry;
-  NativeModbusEngine engine(f.deps(), fast(api.base_url()));
+  NativeModbusEngine engine(f.deps(), fast_engine_options(api.base_url()));
   register_native_modbus_commands(registry, engine);
   core::LogCapture capture;
   auto a = registry.call(kStartCommand);
@@ -145,7 +122,7 @@ TEST(NativeEngine, AnswersWritesForPortsWithoutALoop) {
   FakeApi api(R"({"status":"success","blocks":[]})",
               R"({"status":"success","data":{"rtuConfig":[{"port":"com3 ","baudRate":"9600"}]}})");
   Fixture f;
-  NativeModbusEngine engine(f.deps(), fast(api.base_url()));
+  NativeModbusEngine engine(f.deps(), fast_engine_options(api.base_url()));
   core::LogCapture capture;
   engine.start();
   ASSERT_TRUE(eventually([&] { return capture.contains("Started parallel loop for port: COM3"); }));
@@ -168,7 +145,7 @@ TEST(NativeEngine, AnswersWritesForPortsWithoutALoop) {
 
 TEST(NativeEngine, KeepsRunningWithTheLoopbackApiDown) {
   Fixture f;
-  EngineOptions o = fast("http://127.0.0.1:" + std::to_string(testing::closed_loopback_port()));
+  EngineOptions o = fast_engine_options("http://127.0.0.1:" + std::to_string(testing::closed_loopback_port()));
   o.http_connect_timeout = 500ms;
   NativeModbusEngine engine(f.deps(), o);
   core::LogCapture capture;

@@ -12,6 +12,8 @@
 
 #include <modbus/modbus.h>
 
+#include "testing/eventually.h"
+
 namespace tavrix::testing {
 
 // A child process whose standard output and error lines are collected.
@@ -103,16 +105,5 @@ class LibmodbusServer {
 
 // A loopback TCP port where nothing listens: bound by the kernel, then released.
 std::uint16_t closed_loopback_port();
-
-// Polls `condition` until it holds or `timeout` passes.
-template <typename F>
-bool eventually(F condition, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return condition();
-}
 
 }  // namespace tavrix::testing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/logging.h"
+#include "core/text.h"
 #include "devices/modbus/peers.h"
 #include "devices/modbus/write_entry.h"
 
@@ -208,8 +209,7 @@ TEST(RtuPort, PollsAndWritesARealSlaveOnAPseudoTerminal) {
   PortLoopInput in;
   // The loop's name is the upper-cased key; the device opens by its configured spelling.
   in.open_name = line.b();
-  in.name = line.b();
-  std::transform(in.name.begin(), in.name.end(), in.name.begin(), ::toupper);
+  in.name = core::ascii_upper(line.b());
   in.serial_configs = {{line.b(), std::string("19200"), std::string("8"), std::string("1"), std::nullopt}};
   in.blocks = {block(in.name, 3, 0, 6, {{"0", {tag("F", "Float32")}}, {"5", {tag("R5")}}})};
   PendingWriteList writes;

@@ -1,0 +1,54 @@
+// Byte-level text helpers shared by every folder: ASCII white space and case, hex digits and
+// UTF-8 well-formedness. Case helpers touch only A-Z/a-z, so UTF-8 bytes pass through intact and
+// the result never depends on the process locale.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tavrix::core {
+
+// Blank as the C locale's isspace sees it.
+inline constexpr std::string_view kAsciiBlanks = " \t\r\n\v\f";
+
+// `text` without leading and trailing bytes from `blanks`.
+std::string_view trim(std::string_view text, std::string_view blanks = kAsciiBlanks);
+
+std::string ascii_lower(std::string_view text);
+std::string ascii_upper(std::string_view text);
+// Equal after ASCII lower-casing.
+bool iequals(std::string_view a, std::string_view b);
+
+// 0-15 for a hex digit of either case, -1 otherwise.
+int hex_digit_value(char c);
+
+// Length of the well-formed UTF-8 sequence at s[i] (lead byte >= 0x80), 0 when malformed
+// (overlong forms, surrogates and values beyond U+10FFFF included). Inline: the JSON writers and
+// readers call it per non-ASCII character.
+inline std::size_t utf8_sequence_length(std::string_view s, std::size_t i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  std::size_t n = 0;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size() || b(i + 1) < lo || b(i + 1) > hi) return 0;
+  for (std::size_t k = 2; k < n; ++k)
+    if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
+  return n;
+}
+
+bool is_valid_utf8(std::string_view text);
+
+}  // namespace tavrix::core

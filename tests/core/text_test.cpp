@@ -1,0 +1,34 @@
+#include "core/text.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrix::core {
+namespace {
+
+TEST(Text, TrimsOnlyTheGivenBlanks) {
+  EXPECT_EQ(trim(" \t\r\n\v\fCOM1 \r\n"), "COM1");
+  EXPECT_EQ(trim(" \t \n"), "");
+  EXPECT_EQ(trim("a b"), "a b");
+  EXPECT_EQ(trim("\r application/json\t", " \t"), "\r application/json");
+}
+
+TEST(Text, CaseFoldsAsciiOnlyAndLeavesUtf8Intact) {
+  EXPECT_EQ(ascii_upper("com3 /dev/ttyUSB0 ä"), "COM3 /DEV/TTYUSB0 ä");
+  EXPECT_EQ(ascii_lower("Content-Type \xC3\x84"), "content-type \xC3\x84");
+  EXPECT_TRUE(iequals("100-Continue", "100-continue"));
+  EXPECT_FALSE(iequals("\xC3\x84", "\xC3\xA4"));
+  EXPECT_FALSE(iequals("host", "hosts"));
+}
+
+TEST(Text, Utf8SequencesAreWellFormedOnly) {
+  EXPECT_TRUE(is_valid_utf8("abc 한글 \xF0\x9F\x98\x80"));
+  for (const char* bad : {"\xC0\x80", "\xC1\xBF", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xE2\x82", "\xF0\x8F\xBF\xBF",
+                          "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\x80", "\xFF"})
+    EXPECT_FALSE(is_valid_utf8(bad)) << bad;
+  EXPECT_EQ(hex_digit_value('f'), 15);
+  EXPECT_EQ(hex_digit_value('A'), 10);
+  EXPECT_EQ(hex_digit_value('g'), -1);
+}
+
+}  // namespace
+}  // namespace tavrix::core

@@ -1,0 +1,20 @@
+// Polling for a condition another thread brings about; the bound only keeps a broken build from
+// hanging the run.
+#pragma once
+#include <chrono>
+#include <thread>
+
+namespace tavrix::testing {
+
+// Polls `condition` until it holds or `timeout` passes.
+template <typename F>
+bool eventually(F condition, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return condition();
+}
+
+}  // namespace tavrix::testing
