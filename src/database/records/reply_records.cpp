@@ -44,11 +44,17 @@ void write(JsonWriter& w, const TagUpdate& v) {
   w.begin_object().field("key", v.key).field("type", v.type).field("value", v.value).end_object();
 }
 
-void write(JsonWriter& w, const TagUpdateBatch& v) {
+namespace {
+
+void write_tag_updates(JsonWriter& w, const std::vector<TagUpdate>& tags) {
   w.begin_object().key("tags").begin_array();
-  for (const auto& t : v.tags) write(w, t);
+  for (const auto& t : tags) write(w, t);
   w.end_array().end_object();
 }
+
+}  // namespace
+
+void write(JsonWriter& w, const TagUpdateBatch& v) { write_tag_updates(w, v.tags); }
 
 void write(JsonWriter& w, const ActiveAlarm& v) {
   w.begin_object()
@@ -178,6 +184,11 @@ void write(JsonWriter& w, const FileCheckResult& v) {
 }
 
 std::string to_json(const TagUpdateBatch& v) { return write_one(v); }
+std::string tag_updates_json(const std::vector<TagUpdate>& tags) {
+  JsonWriter w;
+  write_tag_updates(w, tags);
+  return w.take();
+}
 std::string to_json(const std::vector<ActiveAlarm>& v) { return write_list(v); }
 std::string to_json(const LogicUpdate& v) { return write_one(v); }
 std::string to_json(const std::vector<AnomalyEvent>& v) { return write_list(v); }

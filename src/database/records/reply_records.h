@@ -25,6 +25,7 @@ struct TagUpdate {
   std::string key;
   std::string type;
   std::string value;
+  bool operator==(const TagUpdate&) const = default;
 };
 
 struct TagUpdateBatch {
@@ -150,6 +151,8 @@ void write(core::json::JsonWriter& w, const SymbolEntry& v);
 void write(core::json::JsonWriter& w, const FileCheckResult& v);
 
 std::string to_json(const TagUpdateBatch& v);  // the "tag-updates" payload and the ingest body
+// The same bytes as to_json(TagUpdateBatch{tags}) without copying the list.
+std::string tag_updates_json(const std::vector<TagUpdate>& tags);
 std::string to_json(const std::vector<ActiveAlarm>& v);  // "backend-alarms-updated"
 std::string to_json(const LogicUpdate& v);               // "backend-logic-updated"
 std::string to_json(const std::vector<AnomalyEvent>& v); // "backend-ai-anomaly-triggered"

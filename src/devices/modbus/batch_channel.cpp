@@ -1,22 +1,6 @@
 #include "devices/modbus/batch_channel.h"
 
-#include <nlohmann/json.hpp>
-
 namespace tavrix::devices::modbus {
-
-std::string batch_json(const Batch& batch) {
-  nlohmann::ordered_json tags = nlohmann::ordered_json::array();
-  for (const auto& u : batch) {
-    nlohmann::ordered_json item;
-    item["key"] = u.key;
-    item["type"] = u.type;
-    item["value"] = u.value;
-    tags.push_back(std::move(item));
-  }
-  nlohmann::ordered_json body;
-  body["tags"] = std::move(tags);
-  return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
 
 bool BatchChannel::send(Batch batch) {
   std::unique_lock lock(mutex_);

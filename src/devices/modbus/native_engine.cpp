@@ -8,6 +8,7 @@
 
 #include "core/logging.h"
 #include "core/number_text.h"
+#include "core/text.h"
 #include "devices/modbus/batch_channel.h"
 #include "devices/modbus/loopback_client.h"
 #include "devices/modbus/reply_decoding.h"
@@ -18,18 +19,7 @@ namespace {
 
 void say(const std::string& line) { engine_line(line); }
 
-std::string trim(std::string_view s) {
-  const auto b = s.find_first_not_of(" \t\r\n\v\f");
-  if (b == std::string_view::npos) return {};
-  const auto e = s.find_last_not_of(" \t\r\n\v\f");
-  return std::string(s.substr(b, e - b + 1));
-}
-
-std::string port_key(std::string_view port) {
-  std::string k = trim(port);
-  for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return k;
-}
+std::string port_key(std::string_view port) { return core::ascii_upper(core::trim(port)); }
 
 // Each tag keeps only its newest value of the period, at the place of its first value.
 Batch newest_per_tag(Batch updates) {
@@ -147,7 +137,7 @@ void NativeModbusEngine::run_native_engine(RunToken token) {
     auto& in = loops[port_key(b.port)];
     if (in.name.empty()) {
       in.name = port_key(b.port);
-      in.open_name = trim(b.port);
+      in.open_name = std::string(core::trim(b.port));
     }
     in.blocks.push_back(std::move(b));
   }
@@ -161,7 +151,7 @@ void NativeModbusEngine::run_native_engine(RunToken token) {
     auto& in = loops[port_key(c.port)];
     if (in.name.empty()) {
       in.name = port_key(c.port);
-      in.open_name = trim(c.port);
+      in.open_name = std::string(core::trim(c.port));
     }
   }
   std::set<std::string> ports;
@@ -189,7 +179,7 @@ void NativeModbusEngine::run_native_engine(RunToken token) {
   auto last_flush = std::chrono::steady_clock::now();
   while (token.alive()) {
     if (auto batch = channel.receive(options_.turn_wait); batch && !batch->empty()) {
-      if (deps_.events != nullptr) deps_.events->emit(kTagUpdatesEvent, batch_json(*batch));
+      if (deps_.events != nullptr) deps_.events->emit(kTagUpdatesEvent, database::records::tag_updates_json(*batch));
       if (deps_.tag_cache != nullptr) {
         std::vector<std::pair<std::string, double>> numbers;
         for (const auto& u : *batch) {
@@ -205,7 +195,7 @@ void NativeModbusEngine::run_native_engine(RunToken token) {
     }
 
     if (!pending.empty() && std::chrono::steady_clock::now() - last_flush >= options_.flush_period) {
-      const std::string body = batch_json(newest_per_tag(std::move(pending)));
+      const std::string body = database::records::tag_updates_json(newest_per_tag(std::move(pending)));
       pending.clear();
       if (auto reply = http.post_json("/api/rtu-ingest", body); !reply) {
         core::logger("tavrix::modbus")->debug("flush failed: {}", reply.error());

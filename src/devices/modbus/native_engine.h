@@ -25,7 +25,7 @@
 
 namespace tavrix::devices::modbus {
 
-inline constexpr const char* kTagUpdatesEvent = "tag-updates";
+using database::records::kTagUpdatesEvent;
 
 struct EngineOptions {
   std::string base_url = "http://127.0.0.1:5001";

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "database/records/reply_records.h"
+
 namespace tavrix::devices::modbus {
 
 struct PollTag {
@@ -37,15 +39,7 @@ struct SerialConfig {
   std::optional<std::string> parity;
 };
 
-struct TagUpdate {
-  std::string key;
-  std::string type;
-  std::string value;
-  bool operator==(const TagUpdate&) const = default;
-};
+using database::records::TagUpdate;
 using Batch = std::vector<TagUpdate>;
-
-// {"tags":[{"key":..,"type":..,"value":..},...]}: the "tag-updates" payload and the intake body.
-std::string batch_json(const Batch& batch);
 
 }  // namespace tavrix::devices::modbus

@@ -6,29 +6,23 @@
 
 #include "core/logging.h"
 #include "core/number_text.h"
+#include "core/text.h"
 #include "devices/modbus/value_decoding.h"
 #include "devices/modbus/write_entry.h"
 
 namespace tavrix::devices::modbus {
 namespace {
 
-std::string trim_lower(std::string_view s) {
-  const auto b = s.find_first_not_of(" \t\r\n\v\f");
-  if (b == std::string_view::npos) return {};
-  const auto e = s.find_last_not_of(" \t\r\n\v\f");
-  std::string out(s.substr(b, e - b + 1));
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+// A queued write or a serial setting belongs to a port when the names match trimmed, in any case.
+bool same_port(std::string_view a, std::string_view b) { return core::iequals(core::trim(a), core::trim(b)); }
 
 void say(const std::string& line) { engine_line(line); }
 
 void execute_writes(const PortLoopInput& in, ModbusLink& link, const PortLoopDeps& deps,
                     const PortLoopOptions& opt, const RunToken& token) {
-  const std::string me = trim_lower(in.name);
   // Taken out under the list lock and executed outside it: callers queuing for other ports
   // and the other loops never wait for this port's device.
-  auto mine = deps.writes->take([&](const PendingWrite& w) { return trim_lower(w.port) == me; });
+  auto mine = deps.writes->take([&](const PendingWrite& w) { return same_port(w.port, in.name); });
   for (auto& w : mine) {
     if (!w.begin()) continue;  // the caller gave up; it must not reach the device
     link.set_slave(w.slave);
@@ -66,17 +60,15 @@ void execute_writes(const PortLoopInput& in, ModbusLink& link, const PortLoopDep
 
 SerialSettings serial_settings_for(const std::string& port_name, const std::vector<SerialConfig>& configs) {
   SerialSettings s;
-  const std::string me = trim_lower(port_name);
   for (const auto& c : configs) {
-    if (trim_lower(c.port) != me) continue;
+    if (!same_port(c.port, port_name)) continue;
     if (c.baud_rate) s.baud_rate = core::parse_u32(*c.baud_rate).value_or(9600);
     if (c.data_bits && (*c.data_bits == "5" || *c.data_bits == "6" || *c.data_bits == "7")) {
       s.data_bits = (*c.data_bits)[0] - '0';
     }
     if (c.stop_bits && *c.stop_bits == "2") s.stop_bits = 2;
     if (c.parity) {
-      std::string p = *c.parity;
-      for (char& ch : p) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      const std::string p = core::ascii_lower(*c.parity);
       s.parity = p == "odd" ? 'O' : p == "even" ? 'E' : 'N';
     }
     break;
@@ -132,7 +124,6 @@ void run_port_loop(const PortLoopInput& in, const RunToken& token, const PortLoo
   const bool serial = is_serial_port(in.name);
   const SerialSettings settings = serial ? serial_settings_for(in.name, in.serial_configs) : SerialSettings{};
   const auto endpoint = serial ? std::nullopt : parse_tcp_endpoint(in.name);
-  const std::string me = trim_lower(in.name);
   say(fmt::format("Started parallel loop for port: {}", in.name));
 
   std::vector<CompiledBlock> blocks;
@@ -151,7 +142,7 @@ void run_port_loop(const PortLoopInput& in, const RunToken& token, const PortLoo
       auto opened = deps.connector->open_serial(in.open_name.empty() ? in.name : in.open_name, settings);
       if (!opened) {
         say(fmt::format("✗ Cannot open port {}: {}", in.name, opened.error()));
-        for (auto& w : deps.writes->take([&](const PendingWrite& w) { return trim_lower(w.port) == me; })) {
+        for (auto& w : deps.writes->take([&](const PendingWrite& w) { return same_port(w.port, in.name); })) {
           if (w.begin()) w.answer(make_error(fmt::format("Cannot open port {}: {}", in.name, opened.error())));
         }
       } else {
