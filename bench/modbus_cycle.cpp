@@ -73,28 +73,25 @@ class Server {
   }
 
  private:
+  // One client at a time, served with blocking reads: both sides of the comparison open one
+  // connection per cycle, and a poll loop with time-outs would add its own wake-up jitter.
   void serve() {
-    std::vector<int> clients;
     std::uint8_t q[MODBUS_TCP_MAX_ADU_LENGTH];
     while (!stop_) {
-      std::vector<pollfd> fds{{fd_, POLLIN, 0}};
-      for (int c : clients) fds.push_back({c, POLLIN, 0});
-      if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
-      if (fds[0].revents & POLLIN) clients.push_back(::accept(fd_, nullptr, nullptr));
-      for (std::size_t i = 1; i < fds.size(); ++i) {
-        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-        modbus_set_socket(ctx_, fds[i].fd);
+      pollfd listening{fd_, POLLIN, 0};
+      if (::poll(&listening, 1, 50) <= 0) continue;
+      const int client = ::accept(fd_, nullptr, nullptr);
+      if (client < 0) continue;
+      modbus_set_socket(ctx_, client);
+      while (true) {
         const int rc = modbus_receive(ctx_, q);
-        if (rc > 0) {
-          std::lock_guard lock(mutex_);
-          modbus_reply(ctx_, q, rc, map_);
-        } else if (rc == -1) {
-          ::close(fds[i].fd);
-          clients.erase(std::find(clients.begin(), clients.end(), fds[i].fd));
-        }
+        if (rc == -1) break;  // the client closed its connection
+        if (rc == 0) continue;  // a request for another unit
+        std::lock_guard lock(mutex_);
+        modbus_reply(ctx_, q, rc, map_);
       }
+      ::close(client);
     }
-    for (int c : clients) ::close(c);
   }
   int fd_;
   std::uint16_t port_;
