@@ -4,6 +4,8 @@
 #include <fstream>
 #include <set>
 
+#include <glib.h>
+
 #include "core/logging.h"
 #include "core/places.h"
 #include "core/text.h"
@@ -26,12 +28,14 @@ constexpr const char* kUpsertSql =
     "INSERT INTO configs (key, value) VALUES (?, ?) ON CONFLICT(key) DO UPDATE SET value=excluded.value";
 constexpr const char* kSelectSql = "SELECT value FROM configs WHERE key = ?";
 
-// Every key of the system's key table except system_password, which only its own route writes.
+// Every key of the system's key table except system_password, which only its own route writes,
+// and db_schema_version, which only the database open writes: a version above the supported one
+// would make the project refuse to open at the next start.
 const std::set<std::string, std::less<>>& writable_keys() {
   static const std::set<std::string, std::less<>> keys = [] {
     std::set<std::string, std::less<>> k(kReturnedConfigKeys.begin(), kReturnedConfigKeys.end());
     for (const char* extra : {"modbusConfig", "trend_map_settings", "scada_alarms", "redundancyConfig",
-                              "bems_target_power", "bems_target_cost", "db_schema_version"}) {
+                              "bems_target_power", "bems_target_cost"}) {
       k.insert(extra);
     }
     return k;
@@ -57,8 +61,14 @@ std::string local_time_text() {
   return buf;
 }
 
+// White space in the Unicode sense (an ideographic space is as blank as an ASCII one).
 bool has_visible_char(const std::string& s) {
-  return !core::trim(s).empty();
+  if (!g_utf8_validate(s.data(), static_cast<gssize>(s.size()), nullptr)) return !core::trim(s).empty();
+  for (const char* p = s.data(); p < s.data() + s.size(); p = g_utf8_next_char(p)) {
+    const gunichar c = g_utf8_get_char(p);
+    if (c != 0x0B && c != 0x85 && !g_unichar_isspace(c)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -135,6 +145,7 @@ ConfigSaveOutcome save_configs(const Pool& pool, const json& body) {
 
 Status save_user_setting(const Pool& pool, const std::string& key, const std::string& value) {
   if (key == kSystemPasswordKey) return make_error(kSystemPasswordRefusedText);
+  if (key == kSchemaVersionKey) return make_error(kSchemaVersionRefusedText);
   auto done = pool.execute(kUpsertSql, {key, value});
   if (!done) return make_error(done.error());
   return {};

@@ -34,11 +34,14 @@ inline constexpr const char* kTokenBackupFile = "restapi_token_backup.txt";
 
 inline constexpr const char* kUnknownConfigKeysText = "Unknown configuration keys: ";
 inline constexpr const char* kConfigSaveFailedText = "Failed to save configuration key ";
+// A version above the supported one would make the project refuse to open at the next start.
+inline constexpr const char* kSchemaVersionKey = "db_schema_version";
+inline constexpr const char* kSchemaVersionRefusedText = "db_schema_version is written only by the database open";
 inline constexpr const char* kSystemPasswordRefusedText =
     "system_password can only be changed through the system password route";
 inline constexpr const char* kEmptyUserSetting = "{}";
 
-// Keys of the system that the store writes; system_password is not among them.
+// Keys of the system that the store writes; system_password and db_schema_version are not among them.
 bool is_writable_config_key(std::string_view key);
 
 // The stored text of a JSON value: a string's bare content, else compact JSON.

@@ -35,7 +35,8 @@ fs::path vec0_location() {
 }  // namespace
 
 std::string choose_database_path() {
-  if (auto chosen = core::db_path_get()) return *chosen;
+  // An empty value would open a private temporary database per connection: treated as unset.
+  if (auto chosen = core::db_path_get(); chosen && !chosen->empty()) return *chosen;
   if (auto product = core::product_dir()) return (*product / "data.db").string();
   std::error_code ec;
   return (fs::current_path(ec) / core::kProductFolder / "data.db").string();

@@ -9,6 +9,13 @@
 
 namespace tavrix::http {
 
+// A route whose JSON body is optional: a request without any Content-Type header counts as having
+// no body and the handler keeps its defaults; with one, the JSON body rules apply as usual.
+//
+//   Payload payload;  // the defaults
+//   if (http::carries_optional_body(request)) { auto d = decode_body<Payload>(...); ... }
+inline bool carries_optional_body(const Request& request) { return request.header("content-type").has_value(); }
+
 // `decoded` is any Decoded<T> of the records decoder: its rejection carries status and text.
 template <class Decoded>
 Response refusal(const Decoded& decoded) {

@@ -305,13 +305,14 @@ void Server::stop() {
   impl_->ioc->stop();
   for (auto& t : impl_->io_threads) t.join();
   impl_->io_threads.clear();
-  // Handlers already running finish; their replies go nowhere.
+  // Handlers already running finish; their replies go nowhere. Queued ones are dropped with
+  // the pool, which must go before the io_context their sockets belong to.
   impl_->workers->stop();
   impl_->workers->join();
-  impl_->acceptor.reset();
-  impl_->ioc.reset();
   impl_->workers.reset();
   impl_->shared->workers = nullptr;
+  impl_->acceptor.reset();
+  impl_->ioc.reset();
   impl_->shared->port = 0;
 }
 

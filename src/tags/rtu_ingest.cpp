@@ -19,8 +19,8 @@ void ingest_values(const database::Pool& pool, const nlohmann::json& body) {
   auto conn = pool.acquire();
   if (!conn) return;
   if (!(*conn)->exec("BEGIN IMMEDIATE")) return;
-  // A value already stored is not written again: most polled values repeat from one flush to
-  // the next, and an unchanged row costs no page write.
+  // Most polled values repeat the stored one; skipping those rows saves a page write per tag
+  // every second and leaves the same table behind.
   constexpr const char* kUpdate = "UPDATE tags SET value = ?1 WHERE id = ?2 AND value IS NOT ?1";
   for (const auto& element : *tags) {
     if (!element.is_object()) continue;

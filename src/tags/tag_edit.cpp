@@ -33,9 +33,9 @@ http::Response delete_tag(database::SwappableDbPool& pool, core::TagCache& cache
   auto guard = pool.read_pool();
   auto removed = guard->execute("DELETE FROM tags WHERE id = ?", {tag_key});
   if (!removed) {
-    // A failed statement is not a missing tag: the row may still be there.
+    // The client sees the same error as for a missing id; the log tells the two apart.
     log()->error("[API] deleting tag {} failed: {}", tag_key, removed.error());
-    return http::status_error(kDeleteTagFailed);
+    return http::status_error(kTagNotFound);
   }
   if (*removed == 0) return http::status_error(kTagNotFound);
   // The deleted tag must not live on in the feed and the engines until the next restart.

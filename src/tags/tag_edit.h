@@ -13,14 +13,14 @@ namespace tavrix::tags {
 
 inline constexpr const char* kTagNotFoundOrInvalid = "Tag not found or invalid";
 inline constexpr const char* kTagNotFound = "Tag not found";
-inline constexpr const char* kDeleteTagFailed = "Failed to delete tag";
 inline constexpr const char* kDeleteAllTagsFailed = "Failed to delete all tags";
 
 // Saves the row `tag_key` from the body (every written column replaced, `comment` kept).
 http::Response save_tag(database::SwappableDbPool& pool, core::TagCache& cache, const std::string& tag_key,
                         const nlohmann::json& body);
 
-// Removes the row and its TagCache entry; "Tag not found" when no row had that id.
+// Removes the row and its TagCache entry; "Tag not found" when no row had that id or the
+// statement failed.
 http::Response delete_tag(database::SwappableDbPool& pool, core::TagCache& cache, const std::string& tag_key);
 
 // Empties the table and TagCache.

@@ -88,9 +88,10 @@ TEST_F(ConfigStore, StoresOnlyKnownKeysAndNeverTheSystemPassword) {
   EXPECT_EQ(stored("modbusConfig"), R"({"ip":"127.0.0.1"})");
   EXPECT_FALSE(get()["data"].contains("modbusConfig"));
 
-  const json refused = post(R"({"system_password": "1234", "bogus": 1, "commType": "tcp"})");
+  const json refused = post(R"({"system_password": "1234", "bogus": 1, "commType": "tcp", "db_schema_version": "3"})");
   EXPECT_EQ(refused["status"], "error");
-  EXPECT_EQ(refused["message"], std::string(kUnknownConfigKeysText) + "bogus, system_password");
+  EXPECT_EQ(refused["message"], std::string(kUnknownConfigKeysText) + "bogus, db_schema_version, system_password");
+  EXPECT_EQ(stored("db_schema_version"), "2");  // only the open writes it; "3" would lock the project out
   EXPECT_EQ(stored("commType"), "tcp");  // the known key is still saved
   EXPECT_EQ(stored("system_password"), std::nullopt);
   EXPECT_EQ(stored("bogus"), std::nullopt);
@@ -153,8 +154,8 @@ TEST_F(ConfigStore, KeepsRestTokensSealedAtRest) {
 
 TEST_F(ConfigStore, WritesTheTokenBackupOnlyForAnArrayWithAToken) {
   const auto file = home_.documents() / "Tavrix" / "data" / kTokenBackupFile;
-  EXPECT_EQ(post(R"({"restapiConfig": [{"token": " \t"}]})")["status"], "success");
-  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_EQ(post(R"({"restapiConfig": [{"token": " \t"}, {"token": "\u3000\u00a0"}]})")["status"], "success");
+  EXPECT_FALSE(std::filesystem::exists(file));  // Unicode blanks are blanks too
   EXPECT_EQ(post(R"({"restapiConfig": {"token": "SINGLE1"}})")["status"], "success");
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(stored("restapiConfig")->find("SINGLE1"), std::string::npos);  // sealed all the same
@@ -189,6 +190,10 @@ TEST_F(ConfigStore, UserSettingsCommandsReadAndWriteRawText) {
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.error(), kSystemPasswordRefusedText);
   EXPECT_EQ(stored("system_password"), std::nullopt);
+  auto version = call("save_user_settings", {{"key", "db_schema_version"}, {"value", "3"}});
+  ASSERT_FALSE(version.ok());
+  EXPECT_EQ(version.error(), kSchemaVersionRefusedText);
+  EXPECT_EQ(stored("db_schema_version"), std::optional<std::string>("2"));
   EXPECT_FALSE(call("save_user_settings", {{"key", "x"}}).ok());  // value is required
 
   {

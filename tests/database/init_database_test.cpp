@@ -87,6 +87,8 @@ TEST_F(DatabaseTest, ReopenMigratesNothingAndKeepsAccountsAndAliasedExposure) {
   const auto schema_before = text_of(open_ok(), "SELECT group_concat(sql, ';') FROM sqlite_master");
   core::LogCapture log;
   Pool pool = open_ok();
+  // The column exists, so the one attempt fails and is logged as ignored.
+  EXPECT_EQ(log.count("ADD COLUMN priority"), 1u) << log.text();
   EXPECT_EQ(log.count("[DB Migration]"), 0u);
   EXPECT_EQ(text_of(pool, "SELECT group_concat(sql, ';') FROM sqlite_master"), schema_before);
   EXPECT_EQ(text_of(pool, "SELECT password_hash FROM users WHERE username = 'admin'"), "kept");
@@ -255,6 +257,8 @@ TEST_F(DatabaseTest, MissingFoldersAreCreatedAndUnreachableOnesFail) {
 }
 
 TEST_F(DatabaseTest, WithoutDbPathTheDocumentsFallbackIsUsed) {
+  core::db_path_set("");  // an empty value is no path: it would give a throw-away database
+  EXPECT_EQ(choose_database_path(), (home_.documents() / "Tavrix" / "data.db").string());
   core::db_path_clear();
   EXPECT_EQ(choose_database_path(), (home_.documents() / "Tavrix" / "data.db").string());
   Pool pool = open_ok();

@@ -135,6 +135,38 @@ TEST(Server, RunsHandlersOffTheIoThread) {
   EXPECT_EQ(waiting.get().body, "released");
 }
 
+TEST(Server, StopsWhileOneHandlerRunsAndAnotherWaitsForAWorker) {
+  std::promise<void> entered;
+  std::promise<void> released;
+  auto release_seen = released.get_future().share();
+  std::atomic<int> runs{0};
+  auto router = std::make_shared<Router>();
+  router->get("/wait", [&, release_seen](Request&) {
+    if (++runs == 1) entered.set_value();
+    (void)release_seen.wait_for(std::chrono::seconds(10));
+    return Response::text(200, "done");
+  });
+  ServerOptions options = test_options();
+  options.worker_threads = 1;
+  Server server(options, router);
+  ASSERT_TRUE(server.start().ok());
+  auto first = std::async(std::launch::async, [&] { return http_get(server.port(), "/wait"); });
+  ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  RawConnection queued(server.port());
+  queued.send("GET /wait HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) + "\r\n\r\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // lets it reach the worker queue
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    released.set_value();
+  });
+  // The queued request's connection belongs to the I/O context: it must be dropped before that goes.
+  server.stop();
+  release.join();
+  EXPECT_FALSE(server.running());
+  EXPECT_EQ(first.get().status, 0);  // stopped before its reply was written
+  EXPECT_EQ(queued.read_all(), "");
+}
+
 TEST(Server, ClosesASilentConnectionAfterTheHeaderTimeout) {
   Reached reached;
   ServerOptions options = test_options();

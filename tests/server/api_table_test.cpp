@@ -51,6 +51,19 @@ class ApiTable : public ServedDatabaseTest {
       mark("write");
       return http::status_success(nlohmann::json{{"tag", payload.value->tag_name}});
     });
+    // An optional JSON body, as the BACnet routes take it.
+    r.post("/api/optional", [this](http::Request& request) {
+      database::records::TagWritePayload payload;
+      payload.tag_name = "default";
+      if (http::carries_optional_body(request)) {
+        auto decoded = database::records::decode_body<database::records::TagWritePayload>(
+            request.header("content-type"), request.body);
+        if (!decoded) return http::refusal(decoded);
+        payload = *decoded.value;
+      }
+      mark("optional");
+      return http::status_success(nlohmann::json{{"tag", payload.tag_name}});
+    });
     return r;
   }
 
@@ -101,6 +114,10 @@ TEST_F(ApiTable, AnswersEachRequestAsTheFrameworkRulesSay) {
        "Failed to deserialize the JSON body into the target type: value: *", "", {}},
       {"POST", "/api/tags/write", {{"Content-Type", json}}, std::string(5000, ' ') + tag_body, 413,
        "Failed to buffer the request body: length limit exceeded", "", {}},
+      {"POST", "/api/optional", {}, "", 200, R"({"status":"success","tag":"default"})", "optional", {}},
+      {"POST", "/api/optional", {{"Content-Type", "text/plain"}}, tag_body, 415,
+       "Expected request with `Content-Type: application/json`", "", {}},
+      {"POST", "/api/optional", {{"Content-Type", json}}, tag_body, 200, R"({"status":"success","tag":"T1"})", "optional", {}},
       {"OPTIONS", "/api/tags/count",
        {{"Origin", "tavrix://localhost"}, {"Access-Control-Request-Method", "PUT"}, {"Access-Control-Request-Headers", "content-type,x-user-id"}},
        "", 200, "", "",

@@ -98,7 +98,7 @@ TEST_F(TagEdit, FailedStatementsAreErrors) {
   exec("DROP TABLE tags");
   EXPECT_EQ(put("/api/tags/T1", "{}"), json::parse(R"({"status":"error","message":"Tag not found or invalid"})"));
   EXPECT_EQ(request("DELETE", "/api/tags/T1").json(),
-            json::parse(R"({"status":"error","message":"Failed to delete tag"})"));
+            json::parse(R"({"status":"error","message":"Tag not found"})"));
   EXPECT_EQ(request("DELETE", "/api/tags/all").json(),
             json::parse(R"({"status":"error","message":"Failed to delete all tags"})"));
   EXPECT_EQ(cache_.get("T1"), 1.0);

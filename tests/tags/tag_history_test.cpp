@@ -61,6 +61,13 @@ TEST_F(TagHistory, IdsBoundsAndLimits) {
       {"tag_ids=T9", "[]"},
   };
   for (const auto& c : cases) EXPECT_EQ(history(c.query), data(c.want)) << c.query;
+
+  // Without a limit: 500 raw rows per requested id, counted over all ids together.
+  exec("DELETE FROM tag_history_legacy");
+  exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1600) "
+       "INSERT INTO tag_history_legacy SELECT printf('2023-01-01 00:%05d', i), 'L1', i, 192 FROM n");
+  EXPECT_EQ(history("tag_ids=L1")["data"].size(), 500u);
+  EXPECT_EQ(history("tag_ids=L1,%20L2,,L3")["data"].size(), 1500u);
 }
 
 TEST_F(TagHistory, MonthTablesOutsideTheRangeAreSkippedButLegacyIsAlwaysRead) {

@@ -1,10 +1,13 @@
 #include "core/expr/expression.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
 #include <mutex>
 #include <unordered_map>
+
+#include "core/number_text.h"
 
 namespace tavrix::core::expr {
 
@@ -18,6 +21,7 @@ class Node {
  public:
   enum class Kind { kLiteral, kVariable, kUnary, kBinary, kCall, kTuple };
   Kind kind;
+  int height = 1;  // levels of the tree below and including this node
   Value literal;
   std::string name;
   Op op = Op::kAdd;
@@ -27,6 +31,17 @@ class Node {
 namespace {
 
 using NodePtr = std::unique_ptr<Node>;
+
+// Parsing, evaluating and freeing recurse along the tree: a text nested deeper than this (it
+// comes from the tag table) is refused instead of running the thread out of stack.
+constexpr int kMaxDepth = 256;
+const char* const kTooDeepText = "expression is nested too deeply";
+
+int height_of(const std::vector<NodePtr>& children) {
+  int h = 0;
+  for (const auto& c : children) h = std::max(h, c->height);
+  return h + 1;
+}
 
 std::string kind_name(const Value& v) {
   if (v.is_int()) return "integer";
@@ -147,7 +162,8 @@ class Lexer {
     t.text = lit;
     if (is_float) {
       t.kind = Tok::kFloat;
-      t.float_value = std::strtod(lit.c_str(), nullptr);
+      // Not strtod: a desktop locale with a decimal comma would read "1.5" as 1.
+      t.float_value = core::parse_f64(lit).value_or(0.0);
       return {};
     }
     t.kind = Tok::kInt;
@@ -202,6 +218,8 @@ class Parser {
     auto n = std::make_unique<Node>();
     n->kind = Node::Kind::kTuple;
     n->children = std::move(items);
+    n->height = height_of(n->children);
+    if (n->height > kMaxDepth) return Error{kTooDeepText};
     return n;
   }
 
@@ -221,6 +239,7 @@ class Parser {
     n->op = op;
     n->children.push_back(std::move(l));
     n->children.push_back(std::move(r));
+    n->height = height_of(n->children);
     return n;
   }
 
@@ -237,6 +256,7 @@ class Parser {
           auto rhs = (this->*next)();
           if (!rhs) return rhs;
           acc = binary(op, std::move(acc), std::move(rhs.value()));
+          if (acc->height > kMaxDepth) return Error{kTooDeepText};
           matched = true;
           break;
         }
@@ -259,6 +279,13 @@ class Parser {
   }
 
   Result<NodePtr> parse_unary() {
+    // Every nested sub-expression (parentheses, arguments, signs, exponents) passes here.
+    struct Depth {
+      int& d;
+      explicit Depth(int& depth) : d(++depth) {}
+      ~Depth() { --d; }
+    } depth(depth_);
+    if (depth_ > kMaxDepth) return Error{kTooDeepText};
     Op op;
     if (is_symbol("-")) op = Op::kNeg;
     else if (is_symbol("+")) op = Op::kPlus;
@@ -271,6 +298,8 @@ class Parser {
     n->kind = Node::Kind::kUnary;
     n->op = op;
     n->children.push_back(std::move(operand.value()));
+    n->height = height_of(n->children);
+    if (n->height > kMaxDepth) return Error{kTooDeepText};
     return n;
   }
 
@@ -282,7 +311,9 @@ class Parser {
     ++i_;
     auto exponent = parse_unary();
     if (!exponent) return exponent;
-    return binary(Op::kPow, std::move(base.value()), std::move(exponent.value()));
+    auto n = binary(Op::kPow, std::move(base.value()), std::move(exponent.value()));
+    if (n->height > kMaxDepth) return Error{kTooDeepText};
+    return n;
   }
 
   Result<NodePtr> parse_primary() {
@@ -328,6 +359,8 @@ class Parser {
           auto arg = parse_or();
           if (!arg) return arg;
           n->children.push_back(std::move(arg.value()));
+          n->height = std::max(n->height, n->children.back()->height + 1);
+          if (n->height > kMaxDepth) return Error{kTooDeepText};
           if (is_symbol(",")) {
             ++i_;
             continue;
@@ -360,6 +393,7 @@ class Parser {
 
   std::vector<Token> toks_;
   std::size_t i_ = 0;
+  int depth_ = 0;
 };
 
 // ---------------------------------------------------------------- evaluation

@@ -342,12 +342,12 @@ DecodeOutcome<T> decode_document(std::string_view text) {
   return outcome;
 }
 
-// The same for the engines' readers: the value, or the error text (with its position) that
-// goes into their console lines.
+// The same for the engines' readers: the value, or the error text (the message with its
+// position, no path: only request bodies name the failing field) for their console lines.
 template <class T>
 Result<T> decode(std::string_view text) {
   auto outcome = decode_document<T>(text);
-  if (!outcome) return make_error(outcome.error.text());
+  if (!outcome) return make_error(outcome.error.message);
   return std::move(*outcome.value);
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <system_error>
@@ -322,9 +323,76 @@ bool digits_to_u64(std::string_view digits, std::uint64_t& out) {
   return true;
 }
 
+// Whether a valid JSON number token lies below 1 in magnitude (decimal exponent under zero).
+bool below_one(std::string_view token) {
+  std::size_t i = token[0] == '-' ? 1 : 0;
+  long long magnitude = 0;  // digits before the point, or minus the zeros after it
+  bool seen_digit = false;
+  for (; i < token.size() && is_digit(token[i]); ++i) {
+    if (token[i] != '0') seen_digit = true;
+    if (seen_digit) ++magnitude;
+  }
+  if (i < token.size() && token[i] == '.') {
+    for (++i; i < token.size() && is_digit(token[i]); ++i) {
+      if (seen_digit) continue;
+      if (token[i] != '0') seen_digit = true;
+      else --magnitude;
+    }
+  }
+  if (!seen_digit) return true;
+  if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+    ++i;
+    const bool negative = i < token.size() && token[i] == '-';
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+    long long exponent = 0;
+    for (; i < token.size(); ++i) exponent = std::min<long long>(exponent * 10 + (token[i] - '0'), 1'000'000'000);
+    magnitude += negative ? -exponent : exponent;
+  }
+  return magnitude <= 0;
+}
+
+// A number too small for a double reads as zero (RFC 8259 allows any number); only one too
+// large to be held fails.
 bool to_double(std::string_view token, double& out) {
   const auto [ptr, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
+  if (ec == std::errc::result_out_of_range && below_one(token)) {
+    out = token[0] == '-' ? -0.0 : 0.0;
+    return true;
+  }
   return ec == std::errc() && ptr == token.data() + token.size();
+}
+
+// A float found where something else was wanted, as the messages show it: all digits, no
+// exponent, ".0" on a whole value ("1000.0", "100000000000000000000.0").
+std::string found_float(double d) {
+  char buf[64];
+  const auto result = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+  const std::string_view sci(buf, static_cast<std::size_t>(result.ptr - buf));  // "-1.25e+02"
+  const std::size_t e = sci.find('e');
+  const bool negative = sci[0] == '-';
+  std::string digits;
+  for (char c : sci.substr(0, e))
+    if (is_digit(c)) digits.push_back(c);
+  int exponent = 0;
+  std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
+  std::string out = negative ? "-" : "";
+  if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out += digits;
+    return out;
+  }
+  const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
+  if (digits.size() <= whole) {
+    out += digits;
+    out.append(whole - digits.size(), '0');
+    out += ".0";
+  } else {
+    out.append(digits, 0, whole);
+    out += '.';
+    out.append(digits, whole);
+  }
+  return out;
 }
 
 }  // namespace
@@ -374,7 +442,7 @@ bool Reader::wrong_type(std::string_view expected) {
       } else {
         double d = 0;
         if (!to_double(token, d)) return fail_at(ErrorKind::kSyntax, "number out of range", e);
-        found = "floating point `" + json_number(d) + "`";
+        found = "floating point `" + found_float(d) + "`";
       }
     }
   }
@@ -419,7 +487,7 @@ bool Reader::read_unsigned(std::uint64_t& out, std::uint64_t max, std::string_vi
     return fail_data("invalid value: integer `" + std::string(token) + "`, expected " + std::string(expected));
   double d = 0;
   if (!to_double(token, d)) return fail_at(ErrorKind::kSyntax, "number out of range", e);
-  return fail_data("invalid type: floating point `" + json_number(d) + "`, expected " + std::string(expected));
+  return fail_data("invalid type: floating point `" + found_float(d) + "`, expected " + std::string(expected));
 }
 
 bool Reader::read_f64(double& out) {

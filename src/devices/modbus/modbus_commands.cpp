@@ -7,10 +7,10 @@
 namespace tavrix::devices::modbus {
 
 void register_native_modbus_commands(ipc::Registry& registry, NativeModbusEngine& engine) {
-  registry.add_sync(kStartCommand, {}, [&engine](const ipc::Args&, const ipc::CallContext&) -> Result<nlohmann::json> {
+  registry.add_async(kStartCommand, {}, [&engine](const ipc::Args&, const ipc::CallContext&) -> Result<nlohmann::json> {
     return nlohmann::json(engine.start());
   });
-  registry.add_sync(kStopCommand, {}, [&engine](const ipc::Args&, const ipc::CallContext&) -> Result<nlohmann::json> {
+  registry.add_async(kStopCommand, {}, [&engine](const ipc::Args&, const ipc::CallContext&) -> Result<nlohmann::json> {
     return nlohmann::json(engine.stop());
   });
   // Asynchronous: a serial write waits up to 5 s for its port loop.

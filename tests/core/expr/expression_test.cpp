@@ -84,6 +84,25 @@ TEST(Expression, ErrorsCarryADescription) {
   }
 }
 
+TEST(Expression, ADeeplyNestedTextIsRefusedNotACrash) {
+  const Variables vars{{"x", Value::of(1.0)}};
+  std::string chain = "x";
+  for (int i = 0; i < 100000; ++i) chain += "+x";
+  std::string parenthesised(100000, '(');
+  parenthesised.append("x").append(100000, ')');
+  std::string negated(100000, '-');
+  negated.append("x");
+  const std::string texts[] = {parenthesised, negated, chain, std::string(100000, '(')};
+  for (const auto& text : texts) {
+    auto r = evaluate_text(text, vars);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().find("nested too deeply"), std::string::npos) << r.error();
+  }
+  std::string modest = "x";
+  for (int i = 0; i < 100; ++i) modest = "(" + modest + " + 1)";
+  EXPECT_EQ(describe(evaluate_text(modest, vars)), "float 101");
+}
+
 TEST(Expression, FloatDivisionByZeroIsInfinite) {
   auto r = evaluate_text("x / 0", {{"x", Value::of(1.0)}});
   ASSERT_TRUE(r.ok());

@@ -1,5 +1,7 @@
 #include "core/json/decoder.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "testing/error_text.h"
@@ -255,6 +257,12 @@ TEST(RecordDecoding, ChecksIntegerWidthsAndKinds) {
       {R"({"a":2.0})", "a: invalid type: floating point `2.0`, expected u8"},
       {R"({"c":1e3})", "c: invalid type: floating point `1000.0`, expected u32"},
       {R"({"d":-0})", "d: invalid type: floating point `-0.0`, expected u64"},
+      // Floats are shown with all their digits, never with an exponent.
+      {R"({"d":18446744073709551616})", "d: invalid type: floating point `18446744073709552000.0`, expected u64"},
+      {R"({"a":2.5e-7})", "a: invalid type: floating point `0.00000025`, expected u8"},
+      {R"({"a":1e-400})", "a: invalid type: floating point `0.0`, expected u8"},
+      {R"({"f":1e-400})", ""},  // too small for a double: zero, not a failure
+      {R"({"f":-0.0000e-99999999999999999999})", ""},
       {R"({"a":"1"})", "a: invalid type: string \"1\", expected u8"},
       {R"({"f":1})", ""},
       {R"({"f":-2.5e-3})", ""},
@@ -274,6 +282,14 @@ TEST(RecordDecoding, ChecksIntegerWidthsAndKinds) {
     ASSERT_FALSE(out) << c.input;
     EXPECT_EQ(without_position(out.error.text()), c.want) << c.input;
   }
+  auto tiny = decode_document<Widths>(R"({"f":-1e-400,"limit":1e-999})");
+  ASSERT_TRUE(tiny) << tiny.error.text();
+  EXPECT_EQ(*tiny.value->f, 0.0);
+  EXPECT_TRUE(std::signbit(*tiny.value->f));
+  EXPECT_EQ(tiny.value->limit->number(), 0.0);
+  EXPECT_FALSE(decode_document<Widths>(R"({"f":1e309})"));  // too large to hold
+  EXPECT_FALSE(decode_document<Widths>(R"({"f":0.2e310})"));
+
   auto limits = decode_document<std::vector<Widths>>(R"([{"limit":30.5},{"limit":"x"}])");
   ASSERT_TRUE(limits);
   EXPECT_TRUE((*limits.value)[0].limit->is_number());
@@ -288,7 +304,8 @@ TEST(RecordDecoding, OneBadElementFailsTheWholeList) {
   EXPECT_EQ(without_position(out.error.text()), "[2].name: invalid type: integer `3`, expected a string");
   auto engine_text = decode<std::vector<Inner>>(R"([{"name":3}])");
   ASSERT_FALSE(engine_text);
-  EXPECT_EQ(without_position(engine_text.error()), "[0].name: invalid type: integer `3`, expected a string");
+  // Engines log the message and its position; the path belongs to request-body replies.
+  EXPECT_EQ(without_position(engine_text.error()), "invalid type: integer `3`, expected a string");
 }
 
 }  // namespace
