@@ -1,10 +1,10 @@
 #include "tags/tag_data.h"
 
-#include <array>
 
 #include <glib.h>
 #include <sqlite3.h>
 
+#include "core/json/writer.h"
 #include "core/number_text.h"
 #include "core/text.h"
 #include "database/connection.h"
@@ -37,21 +37,6 @@ bool bool_column(const database::Statement& row, int col, bool fallback) {
   }
 }
 
-struct EscapeTable {
-  std::array<char, 256> kind{};  // 0 plain, 'u' \u00XX, else the letter after the backslash
-  constexpr EscapeTable() {
-    for (int c = 0; c < 0x20; ++c) kind[c] = 'u';
-    kind['"'] = '"';
-    kind['\\'] = '\\';
-    kind['\b'] = 'b';
-    kind['\f'] = 'f';
-    kind['\n'] = 'n';
-    kind['\r'] = 'r';
-    kind['\t'] = 't';
-  }
-};
-constexpr EscapeTable kEscape;
-
 void append_optional(std::string& out, std::string_view key, const std::optional<std::string>& text) {
   out += key;
   if (text) {
@@ -64,7 +49,9 @@ void append_optional(std::string& out, std::string_view key, const std::optional
 // The row's optional text column, checked and escaped in one pass.
 void append_column(std::string& out, std::string_view key, const database::Statement& row, int col) {
   out += key;
-  if (row.column_type(col) != SQLITE_TEXT || !append_json_string_checked(out, row.text_view(col))) out += "null";
+  if (row.column_type(col) != SQLITE_TEXT ||
+      !core::json::append_json_string(out, row.text_view(col), core::json::InvalidUtf8::kReject))
+    out += "null";
 }
 
 void append_bool(std::string& out, std::string_view key, bool value) {
@@ -98,69 +85,6 @@ std::optional<double> number_column(const database::Statement& row, int col) {
     case SQLITE_INTEGER: return static_cast<double>(row.int64(col));
     default: return std::nullopt;
   }
-}
-
-static constexpr char kHex[] = "0123456789abcdef";
-
-bool append_json_string_checked(std::string& out, std::string_view text) {
-  const std::size_t mark = out.size();
-  const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = begin + text.size();
-  const auto* p = begin;
-  const auto* run = begin;
-  out += '"';
-  while (p < end) {
-    const unsigned char c = *p;
-    if (c >= 0x80) {
-      const std::size_t len = core::utf8_sequence_length(text, static_cast<std::size_t>(p - begin));
-      if (len == 0) {
-        out.resize(mark);
-        return false;
-      }
-      p += len;
-      continue;
-    }
-    const char kind = kEscape.kind[c];
-    if (kind == 0) {
-      ++p;
-      continue;
-    }
-    out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
-    out += '\\';
-    if (kind == 'u') {
-      out += "u00";
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    } else {
-      out += kind;
-    }
-    run = ++p;
-  }
-  out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(end - run));
-  out += '"';
-  return true;
-}
-
-void append_json_string(std::string& out, std::string_view text) {
-  out += '"';
-  std::size_t run_start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char kind = kEscape.kind[static_cast<unsigned char>(text[i])];
-    if (kind == 0) continue;
-    out.append(text, run_start, i - run_start);
-    out += '\\';
-    if (kind == 'u') {
-      const auto c = static_cast<unsigned char>(text[i]);
-      out += "u00";
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    } else {
-      out += kind;
-    }
-    run_start = i + 1;
-  }
-  out.append(text, run_start, text.size() - run_start);
-  out += '"';
 }
 
 std::string upper_case(std::string_view text) {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json/writer.h"
 #include "core/text.h"
 
 namespace tavrix::database { class Statement; }
@@ -66,13 +67,8 @@ std::optional<double> number_column(const database::Statement& row, int col);
 void append_tag_json(std::string& out, const TagData& tag);
 nlohmann::json to_json(const TagData& tag);
 
-// A JSON string literal with the escapes of a standard compact writer (", \, control
-// characters); the text must be valid UTF-8.
-void append_json_string(std::string& out, std::string_view text);
+using core::json::append_json_string;
 using core::is_valid_utf8;
-// One pass that escapes and checks UTF-8 together; false (out unchanged) for text that is not
-// UTF-8.
-bool append_json_string_checked(std::string& out, std::string_view text);
 
 // Full Unicode upper case of UTF-8 text ("av" -> "AV"); the tag routes group and match by it.
 std::string upper_case(std::string_view text);

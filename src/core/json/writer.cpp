@@ -1,5 +1,6 @@
 #include "core/json/writer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -68,43 +69,72 @@ JsonWriter& JsonWriter::key(std::string_view name) {
   return *this;
 }
 
-JsonWriter& JsonWriter::string(std::string_view text) {
-  separate();
-  out_.push_back('"');
-  static constexpr char kHex[] = "0123456789abcdef";
+namespace {
+
+struct EscapeTable {
+  std::array<char, 128> kind{};  // 0 plain, 'u' \u00XX, else the letter after the backslash
+  constexpr EscapeTable() {
+    for (int c = 0; c < 0x20; ++c) kind[c] = 'u';
+    kind['"'] = '"';
+    kind['\\'] = '\\';
+    kind['\b'] = 'b';
+    kind['\f'] = 'f';
+    kind['\n'] = 'n';
+    kind['\r'] = 'r';
+    kind['\t'] = 't';
+  }
+};
+constexpr EscapeTable kEscape;
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+}  // namespace
+
+// Copies runs of plain bytes at once: tag lists of 100,000 rows go through here.
+bool append_json_string(std::string& out, std::string_view text, InvalidUtf8 invalid) {
+  const std::size_t mark = out.size();
+  out += '"';
+  std::size_t run = 0;
   for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
       const std::size_t n = utf8_sequence_length(text, i);
-      if (n == 0) {
-        out_ += "\xEF\xBF\xBD";  // a JSON text must be UTF-8
-        ++i;
-      } else {
-        out_.append(text.data() + i, n);
+      if (n != 0) {
         i += n;
+        continue;
       }
+      if (invalid == InvalidUtf8::kReject) {
+        out.resize(mark);
+        return false;
+      }
+      out.append(text, run, i - run);
+      out += "\xEF\xBF\xBD";  // a JSON text must be UTF-8
+      run = ++i;
       continue;
     }
-    switch (c) {
-      case '"': out_ += "\\\""; break;
-      case '\\': out_ += "\\\\"; break;
-      case '\n': out_ += "\\n"; break;
-      case '\r': out_ += "\\r"; break;
-      case '\t': out_ += "\\t"; break;
-      case '\b': out_ += "\\b"; break;
-      case '\f': out_ += "\\f"; break;
-      default:
-        if (c < 0x20) {
-          out_ += "\\u00";
-          out_.push_back(kHex[c >> 4]);
-          out_.push_back(kHex[c & 0xF]);
-        } else {
-          out_.push_back(static_cast<char>(c));
-        }
+    const char kind = kEscape.kind[c];
+    if (kind == 0) {
+      ++i;
+      continue;
     }
-    ++i;
+    out.append(text, run, i - run);
+    out += '\\';
+    if (kind == 'u') {
+      out += "u00";
+      out += kHexDigits[c >> 4];
+      out += kHexDigits[c & 0xF];
+    } else {
+      out += kind;
+    }
+    run = ++i;
   }
-  out_.push_back('"');
+  out.append(text, run, text.size() - run);
+  out += '"';
+  return true;
+}
+
+JsonWriter& JsonWriter::string(std::string_view text) {
+  separate();
+  append_json_string(out_, text);
   return *this;
 }
 

@@ -11,6 +11,13 @@
 
 namespace tavrix::core::json {
 
+enum class InvalidUtf8 { kReplace, kReject };
+
+// Appends `text` as a JSON string literal (escapes of a standard compact writer: ", \, control
+// characters). Text that is not UTF-8 gets U+FFFD (kReplace), or makes the call return false with
+// `out` unchanged (kReject).
+bool append_json_string(std::string& out, std::string_view text, InvalidUtf8 invalid = InvalidUtf8::kReplace);
+
 // f32 fields: shortest text that reads back to the same float, ".0" on whole values,
 // null when not finite.
 std::string json_number_f32(float v);
