@@ -178,6 +178,12 @@ std::string current_project_name() {
   return *name;
 }
 
+fs::path current_project_dir() {
+  std::optional<std::string> recorded = read_trimmed(app_data_dir() / kLastProjectFile);
+  if (recorded && !recorded->empty()) return fs::path(*recorded);
+  return app_data_dir() / "projects" / kDefaultProject;
+}
+
 fs::path project_database_path(const std::string& project_name) {
   return app_data_dir() / "data" / project_name / "scada.db";
 }

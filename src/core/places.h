@@ -27,6 +27,9 @@ bool ensure_product_folders();
 // The current project's folder name: ".last_project" in the app data folder when present and not
 // empty (restored from the copy in the product folder when missing), else "default_project".
 std::string current_project_name();
+// The current project's folder, as the alarm and logic engines find it on every pass: the path in
+// ".last_project" (trimmed) when present and not blank, else app_data_dir()/projects/default_project.
+fs::path current_project_dir();
 // app_data_dir()/data/<project>/scada.db for the given project folder name.
 fs::path project_database_path(const std::string& project_name);
 

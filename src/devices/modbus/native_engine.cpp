@@ -10,7 +10,7 @@
 #include "core/number_text.h"
 #include "core/text.h"
 #include "devices/modbus/batch_channel.h"
-#include "devices/modbus/loopback_client.h"
+#include "http/loopback_client.h"
 #include "devices/modbus/reply_decoding.h"
 #include "devices/modbus/value_decoding.h"
 
@@ -118,7 +118,7 @@ void NativeModbusEngine::reap_finished() {
 }
 
 void NativeModbusEngine::run_native_engine(RunToken token) {
-  LoopbackClient http(options_.base_url, options_.http_connect_timeout, options_.http_request_timeout);
+  http::LoopbackClient http(options_.base_url, options_.http_connect_timeout, options_.http_request_timeout);
 
   say("Fetching block definitions from API...");
   std::vector<PollBlock> blocks;

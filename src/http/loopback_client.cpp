@@ -1,10 +1,10 @@
-#include "devices/modbus/loopback_client.h"
+#include "http/loopback_client.h"
 
 #include <mutex>
 
 #include <curl/curl.h>
 
-namespace tavrix::devices::modbus {
+namespace tavrix::http {
 namespace {
 
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* out) {
@@ -63,4 +63,4 @@ Result<HttpReply> LoopbackClient::perform(const std::string& path, const std::st
   return reply;
 }
 
-}  // namespace tavrix::devices::modbus
+}  // namespace tavrix::http

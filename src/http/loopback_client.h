@@ -1,6 +1,6 @@
-// The supervisor's HTTP client for the application's own loopback API (libcurl, one handle per
+// The engines' HTTP client for the application's own loopback API (libcurl, one handle per
 // engine run). Every request is bounded: an API that accepts and never answers must not hold
-// the supervisor, and through the full batch channel, every port loop.
+// an engine (the Modbus supervisor, and through its full batch channel, every port loop).
 #pragma once
 #include <chrono>
 #include <string>
@@ -9,7 +9,7 @@
 
 typedef void CURL;
 
-namespace tavrix::devices::modbus {
+namespace tavrix::http {
 
 struct HttpReply {
   long status = 0;
@@ -36,4 +36,4 @@ class LoopbackClient {
   CURL* curl_ = nullptr;
 };
 
-}  // namespace tavrix::devices::modbus
+}  // namespace tavrix::http
