@@ -2,12 +2,14 @@
 
 #include "database/config_store.h"
 #include "devices/modbus/modbus_commands.h"
+#include "engines/documents/document_commands.h"
 #include "ipc/registry.h"
 
 namespace tavrix::app {
 
 void build_command_table(ipc::Registry& registry, const CommandStates& states) {
   database::register_config_commands(registry, *states.pool);
+  engines::documents::register_document_commands(registry, *states.pool);
   if (states.modbus_engine != nullptr)
     devices::modbus::register_native_modbus_commands(registry, *states.modbus_engine);
 }
