@@ -4,6 +4,7 @@
 #include "devices/modbus/modbus_commands.h"
 #include "engines/documents/document_commands.h"
 #include "ipc/registry.h"
+#include "shell/system_log_commands.h"
 
 namespace tavrix::app {
 
@@ -12,6 +13,7 @@ void build_command_table(ipc::Registry& registry, const CommandStates& states) {
   engines::documents::register_document_commands(registry, *states.pool);
   if (states.modbus_engine != nullptr)
     devices::modbus::register_native_modbus_commands(registry, *states.modbus_engine);
+  shell::register_system_log_commands(registry);
 }
 
 }  // namespace tavrix::app
