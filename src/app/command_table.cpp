@@ -2,6 +2,7 @@
 
 #include "database/config_store.h"
 #include "devices/modbus/modbus_commands.h"
+#include "engines/alarm/alarm_history_commands.h"
 #include "engines/documents/document_commands.h"
 #include "ipc/registry.h"
 #include "shell/system_log_commands.h"
@@ -10,6 +11,7 @@ namespace tavrix::app {
 
 void build_command_table(ipc::Registry& registry, const CommandStates& states) {
   database::register_config_commands(registry, *states.pool);
+  engines::alarm::register_alarm_commands(registry, *states.pool);
   engines::documents::register_document_commands(registry, *states.pool);
   if (states.modbus_engine != nullptr)
     devices::modbus::register_native_modbus_commands(registry, *states.modbus_engine);
