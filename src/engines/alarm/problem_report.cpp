@@ -1,13 +1,12 @@
 #include "engines/alarm/problem_report.h"
 
 #include "core/logging.h"
+#include "core/system_log.h"
 
 namespace tavrix::engines::alarm {
 
 SystemLogWriter default_system_log() {
-  // SYSTEM-LOG SEAM: the shared system log writer is not in core yet; until it is, problems
-  // reach the console only. Replace the body with a call to the system log append.
-  return [](std::string_view) -> Status { return {}; };
+  return [](std::string_view error) { return core::append_system_log(error); };
 }
 
 void report_problem(const SystemLogWriter& system_log, std::string_view text) {

@@ -10,7 +10,7 @@ namespace tavrix::engines::alarm {
 
 using SystemLogWriter = std::function<Status(std::string_view error)>;
 
-// The application's system log.
+// The application's shared system log (Documents/Tavrix/logs/system_log.json).
 SystemLogWriter default_system_log();
 
 // One console error line, and the same text as a system log entry (a failed entry is logged).

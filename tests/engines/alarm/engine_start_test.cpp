@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "core/places.h"
+#include "core/system_log.h"
 #include "engines/alarm/alarm_engine.h"
 #include "engines/anomaly/anomaly_engine.h"
 #include "engines/alarm/alarm_fixture.h"
@@ -31,6 +32,24 @@ TEST_F(EngineStart, AlarmEngineWatchesTheCurrentProjectFolder) {
   engine.reset();
   EXPECT_EQ(count("SELECT COUNT(*) FROM alarm_history"), 1) << "raised once over many passes";
   EXPECT_EQ(sink_.events().back().first, "backend-alarms-updated");
+}
+
+TEST_F(EngineStart, AnUndecodableRuleFileReachesTheSystemLogOnce) {
+  core::LogCapture log;
+  const auto file = core::current_project_dir() / "alarms.alrm";
+  write_file(file, R"([{"enabled":true}])");
+  alarm::AlarmEngineOptions options;
+  options.period = 5ms;
+  options.first_delay = 0ms;
+  auto engine = alarm::start_alarm_engine(cache_, shared_, sink_, options);
+  const std::string text = "[Alarm Engine] ❌ Failed to parse alarms file " + file.string() + ": [0]: missing field `id`";
+  ASSERT_TRUE(eventually([&] { return log.contains(text); })) << log.text();
+  engine.reset();
+  const auto path = core::system_log_path();
+  ASSERT_TRUE(path.has_value());
+  const auto entries = core::read_system_log(*path);
+  ASSERT_EQ(entries.size(), 1u) << entries.dump();
+  EXPECT_EQ(entries[0]["error"].get<std::string>().rfind(text, 0), 0u) << entries.dump();
 }
 
 TEST_F(EngineStart, AiEngineReportsAPersistentJump) {
