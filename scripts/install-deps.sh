@@ -14,6 +14,7 @@ packages=(
   libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pymodbus python3-serial python3-serial-asyncio socat curl
+  iproute2
 )
 # Node.js and npm may come with the machine rather than from Debian.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
@@ -34,4 +35,10 @@ fi
 if [ ! -f third_party/npm/node_modules/.package-lock.json ] ||
    [ third_party/npm/package-lock.json -nt third_party/npm/node_modules/.package-lock.json ]; then
   (cd third_party/npm && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+# The BACnet device the tests start, from its own lock file.
+if [ ! -f tests/peers/bacnet/node_modules/.package-lock.json ] ||
+   [ tests/peers/bacnet/package-lock.json -nt tests/peers/bacnet/node_modules/.package-lock.json ]; then
+  (cd tests/peers/bacnet && npm ci --no-audit --no-fund --loglevel=error)
 fi

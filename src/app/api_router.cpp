@@ -1,6 +1,7 @@
 #include "app/api_router.h"
 
 #include "database/config_store.h"
+#include "devices/bacnet/bacnet_routes.h"
 #include "server/health_routes.h"
 #include "tags/rtu_blocks.h"
 #include "tags/tag_routes.h"
@@ -13,6 +14,7 @@ http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPo
   database::register_config_routes(router);
   tags::register_tag_routes(router);
   tags::register_rtu_routes(router);
+  devices::bacnet::register_bacnet_routes(router);
   router.set_context(http::Context{&pool, &tag_cache});
   return router;
 }

@@ -1,6 +1,7 @@
 #include "app/command_table.h"
 
 #include "database/config_store.h"
+#include "devices/bacnet/local_ips.h"
 #include "devices/modbus/modbus_commands.h"
 #include "engines/alarm/alarm_history_commands.h"
 #include "engines/documents/document_commands.h"
@@ -13,6 +14,7 @@ void build_command_table(ipc::Registry& registry, const CommandStates& states) {
   database::register_config_commands(registry, *states.pool);
   engines::alarm::register_alarm_commands(registry, *states.pool);
   engines::documents::register_document_commands(registry, *states.pool);
+  devices::bacnet::register_bacnet_commands(registry, *states.pool);
   if (states.modbus_engine != nullptr)
     devices::modbus::register_native_modbus_commands(registry, *states.modbus_engine);
   shell::register_system_log_commands(registry);
