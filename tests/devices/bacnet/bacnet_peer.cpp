@@ -170,3 +170,12 @@ bool run_in_network_namespace(const std::function<void()>& body, std::string& wh
 }
 
 }  // namespace tavrix::devices::bacnet::testing
+
+namespace tavrix::devices::bacnet::testing {
+
+bool ip_command(std::vector<std::string> args) {
+  args.insert(args.begin(), find_program("ip"));
+  return run_program(std::move(args)) == 0;
+}
+
+}  // namespace tavrix::devices::bacnet::testing

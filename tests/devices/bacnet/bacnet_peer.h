@@ -65,4 +65,7 @@ std::uint16_t closed_udp_port();
 // the limited broadcast over it. Returns false (and `why`) when namespaces are not permitted.
 bool run_in_network_namespace(const std::function<void()>& body, std::string& why);
 
+// Runs the ip program (iproute2) with `args`; true when it succeeded.
+bool ip_command(std::vector<std::string> args);
+
 }  // namespace tavrix::devices::bacnet::testing
