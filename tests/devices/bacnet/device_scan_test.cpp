@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "devices/bacnet/bacnet_peer.h"
+#include "devices/bacnet/bacnet_routes.h"
+#include "http/router.h"
 
 namespace tavrix::devices::bacnet {
 namespace {
@@ -79,6 +81,27 @@ TEST(BacnetDeviceScan, WithoutAReadableListLikelyObjectsAreProbed) {
 
   EXPECT_EQ(bacnet_scan_device(nlohmann::json::object(), fast()).error(), kIpAddressMissingText);
   EXPECT_EQ(bacnet_scan_device({{"ip", ""}, {"config", {{"ip", ""}}}}, fast()).error(), kIpAddressMissingText);
+}
+
+TEST(BacnetDeviceScan, TheRouteAnswersStatusRepliesAndRefusesBadJson) {
+  BacnetDevicePeer device({{"deviceId", 4}, {"objects", {{{"type", 0}, {"instance", 1}, {"value", 2.5}}}}});
+  WhoIsState state;
+  WhoIsScanner scanner(state);
+  http::Router router;
+  register_bacnet_routes(router, scanner, fast());
+  const auto post = [&](const std::string& body, bool json = true) {
+    http::Request request;
+    request.method = http::Method::kPost;
+    request.path = kScanDevicePath;
+    if (json) request.headers.emplace_back("content-type", "application/json");
+    request.body = body;
+    return router.dispatch(request);
+  };
+  EXPECT_EQ(post("", false).body, R"({"message":"IP address missing","status":"error"})");
+  EXPECT_EQ(post("{not json").status, 400);
+  const auto reply = post(R"({"ip":")" + device.endpoint() + R"(","deviceId":4})");
+  EXPECT_EQ(reply.body, R"({"points":[{"address":"AI:1","comm_port":")" + device.endpoint() +
+                            R"(","key":"4_AI_1","name":"4_AI_1","type":"AI","value":2.5}],"status":"success"})");
 }
 
 }  // namespace
