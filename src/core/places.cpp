@@ -1,8 +1,11 @@
 #include "core/places.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -102,13 +105,61 @@ std::optional<std::string> read_trimmed(const fs::path& path) {
   return std::string(trim(text.str()));
 }
 
-// A project name becomes a folder name: one normal path component, nothing that climbs out.
-bool is_single_component(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+// Temporary file, fsync, rename: a crash leaves the old pointer or the new one, never half.
+Status write_file_atomically(const fs::path& path, const std::string& text) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  static std::atomic<unsigned> sequence{0};
+  const fs::path temp = path.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++sequence);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return make_error(std::generic_category().message(errno));
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      fs::remove(temp, ec);
+      return make_error(std::generic_category().message(err));
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  const bool synced = ::fsync(fd) == 0;
+  const int sync_error = errno;
+  if (::close(fd) != 0 || !synced) {
+    const int err = synced ? errno : sync_error;
+    fs::remove(temp, ec);
+    return make_error(std::generic_category().message(err));
+  }
+  fs::rename(temp, path, ec);
+  if (ec) {
+    fs::remove(temp, ec);
+    return make_error(ec.message());
+  }
+  return {};
 }
 
-constexpr const char* kLastProjectFile = ".last_project";
+constexpr const char* kPlacesLogTarget = "tavrix::core";
+constexpr const char* kRestoredLine = "[Startup] Restored .last_project from Documents backup: ";
+
+// The last component of a project path, trailing separators ignored; nullopt when it has none
+// that names a folder.
+std::optional<std::string> last_component(std::string_view path) {
+  while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+  const std::size_t slash = path.rfind('/');
+  const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (last.empty() || last == "." || last == ".." || !is_valid_utf8(last) ||
+      last.find('\0') != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return std::string(last);
+}
+
+std::optional<std::string> folder_name_of(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  return last_component(*text);
+}
 
 }  // namespace
 
@@ -151,36 +202,52 @@ bool ensure_product_folders() {
   return ok;
 }
 
-std::string current_project_name() {
-  const fs::path local = app_data_dir() / kLastProjectFile;
-  std::optional<std::string> name = read_trimmed(local);
+fs::path projects_root() {
+  if (auto product = product_dir()) return *product / "projects";
   std::error_code ec;
-  if (!name && !fs::exists(local, ec)) {
-    if (auto product = product_dir()) {
-      const fs::path copy = *product / kLastProjectFile;
-      name = read_trimmed(copy);
-      if (name) {
-        fs::create_directories(local.parent_path(), ec);
-        fs::copy_file(copy, local, fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-          logger("tavrix_lib::places")->warn("Cannot restore {} from {}: {}", local.string(), copy.string(),
-                                             ec.message());
-        }
-      }
+  return fs::current_path(ec) / kProductFolder / "projects";
+}
+
+std::string project_folder_name(std::string_view project_path) {
+  return last_component(project_path).value_or(kDefaultProject);
+}
+
+std::optional<std::string> recorded_project_path() {
+  std::optional<std::string> text = read_trimmed(app_data_dir() / kLastProjectFile);
+  if (!text || text->empty()) return std::nullopt;
+  return text;
+}
+
+Status record_current_project(const std::string& project_path) {
+  Status first = write_file_atomically(app_data_dir() / kLastProjectFile, project_path);
+  if (!first) logger(kPlacesLogTarget)->warn("Cannot write {}: {}", kLastProjectFile, first.error());
+  if (auto product = product_dir()) {
+    Status copy = write_file_atomically(*product / kLastProjectFile, project_path);
+    if (!copy) {
+      logger(kPlacesLogTarget)->warn("Cannot write the copy of {}: {}", kLastProjectFile, copy.error());
+      if (first) return copy;
     }
   }
-  if (!name || name->empty()) return kDefaultProject;
-  if (!is_single_component(*name)) {
-    logger("tavrix_lib::places")->warn("Ignoring project name '{}' from {}: not a folder name", *name,
-                                       kLastProjectFile);
-    return kDefaultProject;
+  return first;
+}
+
+std::string current_project_name() {
+  const fs::path local = app_data_dir() / kLastProjectFile;
+  if (auto name = folder_name_of(read_trimmed(local))) return *name;
+  auto product = product_dir();
+  if (!product) return kDefaultProject;
+  const std::optional<std::string> copy = read_trimmed(*product / kLastProjectFile);
+  auto name = folder_name_of(copy);
+  if (!name) return kDefaultProject;
+  if (Status restored = write_file_atomically(local, *copy); !restored) {
+    logger(kPlacesLogTarget)->warn("Cannot restore {}: {}", local.string(), restored.error());
   }
+  console_line(std::string(kRestoredLine) + *copy);
   return *name;
 }
 
 fs::path current_project_dir() {
-  std::optional<std::string> recorded = read_trimmed(app_data_dir() / kLastProjectFile);
-  if (recorded && !recorded->empty()) return fs::path(*recorded);
+  if (auto recorded = recorded_project_path()) return fs::path(*recorded);
   return app_data_dir() / "projects" / kDefaultProject;
 }
 

@@ -3,6 +3,10 @@
 #pragma once
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/result.h"
 
 namespace tavrix::core {
 
@@ -24,8 +28,27 @@ fs::path app_state_dir();
 // Creates Documents/Tavrix/{logs,data,projects,history}; returns false when Documents is unknown.
 bool ensure_product_folders();
 
-// The current project's folder name: ".last_project" in the app data folder when present and not
-// empty (restored from the copy in the product folder when missing), else "default_project".
+inline constexpr const char* kLastProjectFile = ".last_project";
+
+// Documents/Tavrix/projects, or Tavrix/projects under the working folder when Documents is unknown.
+fs::path projects_root();
+
+// The database folder of a project folder: the last component of its path, trailing separators
+// ignored; "default_project" when there is none ("/", "", a path ending in "." or "..") or it is
+// not valid UTF-8.
+std::string project_folder_name(std::string_view project_path);
+
+// The text of ".last_project" in the app data folder, trimmed; nullopt when missing or blank.
+std::optional<std::string> recorded_project_path();
+// Writes the project folder path, as given, to ".last_project" in the app data folder and to its
+// copy in the product folder (each replaced whole, crash-safe). The first failure is returned;
+// the other file is still written.
+Status record_current_project(const std::string& project_path);
+
+// The current project's database folder name, as start-up chooses it: project_folder_name() of
+// ".last_project" in the app data folder when that gives a folder name; else of the copy in the
+// product folder, which is then written back (trimmed) to the app data folder with one console
+// line; else "default_project".
 std::string current_project_name();
 // The current project's folder, as the alarm and logic engines find it on every pass: the path in
 // ".last_project" (trimmed) when present and not blank, else app_data_dir()/projects/default_project.

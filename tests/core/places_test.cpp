@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/logging.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::core {
@@ -82,25 +83,45 @@ TEST(Places, EnsureProductFoldersCreatesAllFour) {
   EXPECT_TRUE(ensure_product_folders());  // again: nothing to do, still fine
 }
 
+TEST(ProjectFolderName, IsTheLastComponentOfThePath) {
+  struct Case { const char* path; const char* want; };
+  const Case cases[] = {
+      {"/work/Plant A", "Plant A"},
+      {"/work/Plant A/", "Plant A"},  // a trailing separator is ignored
+      {"/work/Plant A//", "Plant A"},
+      {"Plant B", "Plant B"},
+      {"/home/u/현장_1", "현장_1"},
+      {"/", "default_project"},
+      {"", "default_project"},
+      {".", "default_project"},
+      {"..", "default_project"},
+      {"/work/..", "default_project"},
+      {"/work/./", "default_project"},
+      {"/work/\xff\xfe", "default_project"},  // not UTF-8
+  };
+  for (const auto& c : cases) EXPECT_EQ(project_folder_name(c.path), c.want) << c.path;
+}
+
 TEST(CurrentProjectName, ChoosesFromLastProjectFiles) {
   struct Case {
     const char* what;
     std::optional<std::string> local;   // app data .last_project
     std::optional<std::string> copy;    // Documents/Tavrix/.last_project
     std::string want;
+    std::optional<std::string> local_after;  // the app data file afterwards, when it changes
   };
   const Case cases[] = {
-      {"neither file", std::nullopt, std::nullopt, "default_project"},
-      {"local file", "plant_a", "other", "plant_a"},
-      {"trimmed", "  plant_b \r\n", std::nullopt, "plant_b"},
-      {"empty local, copy ignored", "", "other", "default_project"},
-      {"blank local", " \n\t", std::nullopt, "default_project"},
-      {"missing local restored from copy", std::nullopt, "plant_c\n", "plant_c"},
-      {"Korean name", "현장_1", std::nullopt, "현장_1"},
-      {"climbs out", "..", std::nullopt, "default_project"},
-      {"two components", "a/b", std::nullopt, "default_project"},
-      {"absolute", "/etc", std::nullopt, "default_project"},
-      {"dot", ".", std::nullopt, "default_project"},
+      {"neither file", std::nullopt, std::nullopt, "default_project", std::nullopt},
+      {"local file", "/work/plant_a", "/x/other", "plant_a", std::nullopt},
+      {"trimmed, trailing separator", "  /work/plant_b/ \r\n", std::nullopt, "plant_b", std::nullopt},
+      {"blank local, no copy", " \n\t", std::nullopt, "default_project", std::nullopt},
+      {"missing local restored from copy", std::nullopt, "/srv/plant_c\n", "plant_c", "/srv/plant_c"},
+      {"empty local restored from copy", "", "/srv/plant_d", "plant_d", "/srv/plant_d"},
+      {"local without a last component", "/", "/srv/plant_e", "plant_e", "/srv/plant_e"},
+      {"Korean name", "/home/u/현장_1", std::nullopt, "현장_1", std::nullopt},
+      {"bare folder name", "plant_f", std::nullopt, "plant_f", std::nullopt},
+      {"climbs out", "/work/..", std::nullopt, "default_project", std::nullopt},
+      {"copy without a last component", std::nullopt, "..", "default_project", std::nullopt},
   };
   for (const auto& c : cases) {
     testing::TempHome home;
@@ -108,12 +129,36 @@ TEST(CurrentProjectName, ChoosesFromLastProjectFiles) {
     const fs::path copy = home.documents() / "Tavrix/.last_project";
     if (c.local) write_file(local, *c.local);
     if (c.copy) write_file(copy, *c.copy);
+    LogCapture log;
     EXPECT_EQ(current_project_name(), c.want) << c.what;
-    if (!c.local && c.copy) {
-      EXPECT_EQ(read_file(local), *c.copy) << c.what << ": the copy is put back";
+    if (c.local_after) {
+      EXPECT_EQ(read_file(local), *c.local_after) << c.what << ": the copy is put back, trimmed";
+      EXPECT_EQ(log.count("[Startup] Restored .last_project from Documents backup: " + *c.local_after), 1u)
+          << c.what;
+    } else {
+      EXPECT_EQ(fs::exists(local), c.local.has_value()) << c.what;
+      EXPECT_FALSE(log.contains("Restored")) << c.what;
     }
   }
 }
 
+TEST(CurrentProject, RecordedPathIsWrittenAsGivenAndReadBackTrimmed) {
+  testing::TempHome home;
+  EXPECT_EQ(recorded_project_path(), std::nullopt);
+  EXPECT_EQ(current_project_dir(), home.app_data() / "projects/default_project");
+
+  ASSERT_TRUE(record_current_project("/work/Plant A/").ok());
+  EXPECT_EQ(read_file(home.app_data() / ".last_project"), "/work/Plant A/");  // no line end
+  EXPECT_EQ(read_file(home.documents() / "Tavrix/.last_project"), "/work/Plant A/");
+  EXPECT_EQ(recorded_project_path(), "/work/Plant A/");
+  EXPECT_EQ(current_project_dir(), fs::path("/work/Plant A/"));
+  EXPECT_EQ(current_project_name(), "Plant A");
+  EXPECT_EQ(projects_root(), home.documents() / "Tavrix/projects");
+
+  ASSERT_TRUE(record_current_project("/work/B").ok());  // replaced whole
+  EXPECT_EQ(read_file(home.app_data() / ".last_project"), "/work/B");
+  for (const auto& entry : fs::directory_iterator(home.app_data()))
+    EXPECT_EQ(entry.path().filename(), ".last_project") << "no temporary file is left behind";
+}
 }  // namespace
 }  // namespace tavrix::core
