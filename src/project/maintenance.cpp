@@ -16,8 +16,11 @@ namespace {
 constexpr std::array<std::string_view, 9> kServedExtensions = {".spg", ".sst", ".sws", ".shs", ".srp",
                                                                ".stg", ".scf", ".proj", ".alrm"};
 
+// The underscores are escaped: a bare "_" in LIKE matches any character, and would also empty a
+// table such as "tag_historyless".
 constexpr const char* kHistoryTablesSql =
-    "SELECT name FROM sqlite_master WHERE type='table' AND (name LIKE 'tag_history_%' OR name = 'tag_history')";
+    "SELECT name FROM sqlite_master WHERE type='table' AND "
+    "(name LIKE 'tag\\_history\\_%' ESCAPE '\\' OR name = 'tag_history')";
 
 std::string join(const std::vector<std::string>& items) {
   std::string out;

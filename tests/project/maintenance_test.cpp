@@ -1,0 +1,106 @@
+#include "project/maintenance.h"
+
+#include "project_fixture.h"
+
+namespace tavrix::project::testing {
+namespace {
+
+using MaintenanceTest = ProjectTest;
+
+TEST_F(MaintenanceTest, ProjectFileServesOnlyProjectFileTypesFromItsFolder) {
+  write_file(served_folder() / "pages.spg", "[\"pages\"]");
+  write_file(served_folder() / "alarms.alrm", "[]");
+  write_file(served_folder() / "config.json", "{}");
+  write_file(served_folder() / "broken.stg", "\xff\xfe");
+  write_file(home_.root() / "secret.spg", "outside");
+  struct Case { std::string query; json want; };
+  const json not_allowed = {{"status", "error"}, {"message", kFileTypeNotAllowedText}};
+  const Case cases[] = {
+      {"?name=pages.spg", {{"status", "success"}, {"content", "[\"pages\"]"}}},
+      {"?name=alarms.alrm", {{"status", "success"}, {"content", "[]"}}},
+      {"", {{"status", "error"}, {"message", kMissingNameText}}},
+      {"?name=", {{"status", "error"}, {"message", kMissingNameText}}},
+      {"?name=config.json", not_allowed},
+      {"?name=Pages.SPG", not_allowed},
+      {"?name=pages", not_allowed},
+      {"?name=.spg", not_allowed},
+      {"?name=pages.spg%2F", not_allowed},
+      // Only the last component counts: nothing outside the folder is reachable.
+      {"?name=..%2Fsecret.spg", {{"status", "error"}, {"message", "File not found: secret.spg"}}},
+      {"?name=..%5Cx%5Cpages.spg", {{"status", "success"}, {"content", "[\"pages\"]"}}},
+      {"?name=%2Fetc%2Fpages.spg", {{"status", "success"}, {"content", "[\"pages\"]"}}},
+      {"?name=report.srp", {{"status", "error"}, {"message", "File not found: report.srp"}}},
+      {"?name=broken.stg", {{"status", "error"}, {"message", "File not found: broken.stg"}}},
+  };
+  for (const auto& c : cases) {
+    const http::Response reply = dispatch(http::Method::kGet, "/api/project-file" + c.query);
+    EXPECT_EQ(reply.status, 200) << c.query;
+    EXPECT_EQ(json::parse(reply.body), c.want) << c.query;
+  }
+}
+
+class CleanHistoryTest : public ProjectTest {
+ protected:
+  void exec(const std::string& sql) {
+    auto done = pool_.read_pool()->execute(sql);
+    ASSERT_TRUE(done.ok()) << sql << ": " << done.error();
+  }
+  std::int64_t count(const std::string& table) {
+    auto rows = pool_.read_pool()->query("SELECT COUNT(*) FROM " + quote_identifier(table));
+    if (!rows.ok()) return -1;
+    return std::get<std::int64_t>(rows->front().front());
+  }
+};
+
+TEST_F(CleanHistoryTest, EmptiesEveryHistoryTableAndLeavesTheRest) {
+  // A planted name that would end the statement if it were spliced in unquoted.
+  const std::string planted = "tag_history_x\"; DROP TABLE tags; --";
+  const std::vector<std::string> history = {"tag_history_2026_01", "tag_history_2026_02", "tag_history_legacy",
+                                            "tag_history", planted};
+  for (const auto& table : history) {
+    exec("CREATE TABLE " + quote_identifier(table) + " (tag_id TEXT, value REAL)");
+    exec("INSERT INTO " + quote_identifier(table) + " VALUES ('t1', 1.5)");
+  }
+  exec("CREATE TABLE tag_historyless (v INTEGER)");  // not matched by the pattern
+  exec("INSERT INTO tag_historyless VALUES (1)");
+  exec("INSERT INTO alarm_history (tag_id, message) VALUES ('t1', 'high')");
+  exec("INSERT INTO audit_log (action) VALUES ('login')");
+  exec("INSERT INTO tags (id, name, type, value) VALUES ('t1', 't1', 'AI', '42')");
+  exec("INSERT INTO configs (key, value) VALUES ('k', 'v')");
+  const std::int64_t configs = count("configs");
+
+  EXPECT_EQ(post("/api/clean-history", R"({"path": "/ignored"})"),
+            (json{{"status", "success"}, {"message", kHistoryCleanedText}}));
+  for (const auto& table : history) EXPECT_EQ(count(table), 0) << table;
+  for (const char* table : {"alarm_history", "audit_log"}) EXPECT_EQ(count(table), 0) << table;
+  for (const char* table : {"tags", "tag_historyless"}) EXPECT_EQ(count(table), 1) << table;
+  EXPECT_EQ(count("configs"), configs);
+  auto value = pool_.read_pool()->query("SELECT value FROM tags WHERE id = 't1'");
+  ASSERT_TRUE(value.ok());
+  EXPECT_EQ(std::get<std::string>(value->front().front()), "42");
+}
+
+TEST_F(CleanHistoryTest, AFailedStatementIsReportedAndTheOthersStillRun) {
+  exec("CREATE TABLE tag_history_2026_03 (v INTEGER)");
+  exec("INSERT INTO tag_history_2026_03 VALUES (1)");
+  exec("INSERT INTO alarm_history (tag_id) VALUES ('t1')");
+  exec("DROP TABLE audit_log");
+  const json reply = post("/api/clean-history", R"({})");
+  EXPECT_EQ(reply["status"], "error");
+  const std::string message = reply["message"];
+  EXPECT_EQ(message.rfind(kHistoryCleanFailedText, 0), 0u) << message;
+  EXPECT_NE(message.find("audit_log: no such table"), std::string::npos) << message;
+  EXPECT_EQ(count("tag_history_2026_03"), 0);
+  EXPECT_EQ(count("alarm_history"), 0);
+}
+
+TEST_F(MaintenanceTest, VacuumAndTheAcknowledgingRoutes) {
+  EXPECT_EQ(post("/api/vacuum-db"), (json{{"status", "success"}, {"message", kVacuumDoneText}}));
+  EXPECT_EQ(post("/api/close-project", "{}"), (json{{"status", "success"}, {"message", kConnectionsClosedText}}));
+  EXPECT_EQ(post("/api/shutdown"), (json{{"status", "success"}}));
+  // Nothing was closed.
+  EXPECT_TRUE(pool_.read_pool()->query("SELECT COUNT(*) FROM tags").ok());
+}
+
+}  // namespace
+}  // namespace tavrix::project::testing
