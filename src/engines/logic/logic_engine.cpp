@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "core/places.h"
+#include "core/system_log.h"
 
 namespace tavrix::engines::logic {
 
@@ -10,7 +11,19 @@ LogicEngine::LogicEngine(core::TagCache& tag_cache, core::EventSink& events, Log
                                        : std::function<std::filesystem::path()>(core::current_project_dir)),
       runner_(tag_cache, events, options.clock != nullptr ? *options.clock : system_clock_, options.runner),
       loop_(core::EngineLoop::Options{kLogicLogPrefix, options.period, options.first_delay},
-            [this](std::stop_token stop) { runner_.run_turn(project_dir_(), stop); }) {}
+            [this](std::stop_token stop) { turn(stop); }) {}
+
+void LogicEngine::turn(std::stop_token stop) {
+  try {
+    runner_.run_turn(project_dir_(), stop);
+  } catch (const std::exception& e) {
+    // The loop logs it and backs off; the system log keeps it for whoever looks later.
+    const std::string text = std::string(kLogicLogPrefix) + " turn failed: " + e.what();
+    if (auto written = core::append_system_log(text); !written)
+      core::logger("tavrix::engines")->error("system log entry not written: {}", written.error());
+    throw;
+  }
+}
 
 LogicEngine::~LogicEngine() { loop_.request_stop(); }
 

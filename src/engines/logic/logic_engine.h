@@ -33,6 +33,8 @@ class LogicEngine {
   LogicEngine& operator=(const LogicEngine&) = delete;
 
  private:
+  void turn(std::stop_token stop);
+
   SystemLogicClock system_clock_;
   std::function<std::filesystem::path()> project_dir_;
   LogicRunner runner_;

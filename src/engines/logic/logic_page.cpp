@@ -1,5 +1,6 @@
 #include "engines/logic/logic_page.h"
 
+#include <algorithm>
 #include <deque>
 #include <string_view>
 
@@ -109,6 +110,11 @@ void LogicPage::rebuild(const WireData& page) {
       if (value.is_number()) slot_for(n.inputs, key).config_number = value.get<double>();
   }
   order_ = std::move(compiled);
+  if (by_id_.size() != records_.size()) {
+    by_id_.clear();
+    for (const auto& [id, record] : records_) by_id_.emplace_back(id, &record);
+    std::sort(by_id_.begin(), by_id_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
   built_from_ = page;
   built_ = true;
 }

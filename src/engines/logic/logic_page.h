@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -50,6 +52,8 @@ class LogicPage {
   // Every node that has run, by id, with its state and latest outputs; nodes removed from the
   // page keep their last entry.
   const std::unordered_map<std::string, NodeRecord>& records() const { return records_; }
+  // The records in node id order (byte order), kept up to date by the rebuilds.
+  const std::vector<std::pair<std::string_view, const NodeRecord*>>& records_by_id() const { return by_id_; }
   // The evaluation order of the last rebuild, by node id.
   std::vector<std::string> order() const;
   std::uint64_t rebuild_count() const { return rebuild_count_; }
@@ -65,6 +69,7 @@ class LogicPage {
   std::vector<CompiledNode> order_;
   // Node-based, so CompiledNode and InputSlot pointers stay valid as records are added.
   std::unordered_map<std::string, NodeRecord> records_;
+  std::vector<std::pair<std::string_view, const NodeRecord*>> by_id_;
   VirtualMemory virtual_memory_;
   std::uint64_t pass_count_ = 0;
   std::uint64_t rebuild_count_ = 0;

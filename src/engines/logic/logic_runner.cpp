@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <string_view>
+#include <algorithm>
 
 #include "core/json/decoder.h"
 #include "core/json/writer.h"
@@ -146,18 +148,40 @@ void LogicRunner::post_writes(const std::vector<LogicWrite>& writes, std::stop_t
   }
 }
 
+// Written straight from the page states (the shape of LogicUpdate: node ids and pins in byte
+// order, non-finite numbers as null) instead of copying 2,000 output maps into one first.
 void LogicRunner::publish() {
-  database::records::LogicUpdate update;
-  for (const auto& [page_id, page] : pages_) {
-    for (const auto& [node_id, record] : page.records()) {
-      if (!record.evaluated) continue;
-      auto& pins = update.logic_outputs[node_id];
-      pins.clear();
-      for (const auto& [pin, value] : record.outputs) pins.insert_or_assign(pin, value);
-    }
-    for (const auto& [tag, value] : page.virtual_memory()) update.virtual_memory.insert_or_assign(tag, value);
+  using Entry = std::pair<std::string_view, const NodeRecord*>;
+  std::vector<Entry> merged;
+  const std::vector<Entry>* records = &merged;
+  std::map<std::string_view, double> memory;
+  if (pages_.size() == 1) {
+    records = &pages_.begin()->second.records_by_id();
+  } else {
+    std::map<std::string_view, const NodeRecord*> by_id;  // where pages share an id, the later page wins
+    for (const auto& [page_id, page] : pages_)
+      for (const auto& [node_id, record] : page.records_by_id()) by_id.insert_or_assign(node_id, record);
+    merged.assign(by_id.begin(), by_id.end());
   }
-  events_.emit(database::records::kLogicUpdatedEvent, database::records::to_json(update));
+  for (const auto& [page_id, page] : pages_)
+    for (const auto& [tag, value] : page.virtual_memory()) memory.insert_or_assign(tag, value);
+
+  core::json::JsonWriter w;
+  w.begin_object().key("logic_outputs").begin_object();
+  std::vector<const std::pair<std::string, double>*> pins;
+  for (const auto& [node_id, record] : *records) {
+    if (!record->evaluated) continue;
+    pins.clear();
+    for (const auto& pin : record->outputs) pins.push_back(&pin);
+    std::sort(pins.begin(), pins.end(), [](auto* a, auto* b) { return a->first < b->first; });
+    w.key(node_id).begin_object();
+    for (const auto* pin : pins) w.field_f64(pin->first, pin->second);
+    w.end_object();
+  }
+  w.end_object().key("virtual_memory").begin_object();
+  for (const auto& [tag, value] : memory) w.field_f64(tag, value);
+  w.end_object().end_object();
+  events_.emit(database::records::kLogicUpdatedEvent, w.take());
 }
 
 }  // namespace tavrix::engines::logic
