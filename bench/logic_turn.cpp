@@ -82,6 +82,8 @@ int main() {
   const fs::path project = templ;
   const std::string text = sheet_text();
   std::ofstream(project / kWiresheetFileName) << text;
+  // Saved a while ago, as in a running plant: the engine trusts its time stamp.
+  fs::last_write_time(project / kWiresheetFileName, fs::file_time_type::clock::now() - std::chrono::minutes(1));
 
   core::TagCache cache;
   for (int g = 0; g < kGroups; ++g) cache.insert(fmt::format("T{}", g), 20.0 + g % 30);

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "core/text.h"
+#include "engines/logic/numeric.h"
 
 namespace tavrix::engines::logic {
 namespace {
@@ -31,7 +32,7 @@ double SystemLogicClock::wall_ms() const { return millis_of<std::chrono::system_
 double SystemLogicClock::steady_ms() const { return millis_of<std::chrono::steady_clock>(std::chrono::steady_clock::now()); }
 
 LocalMinute SystemLogicClock::local_minute(double wall_ms) const {
-  const std::time_t seconds = static_cast<std::time_t>(wall_ms / 1000.0);
+  const std::time_t seconds = static_cast<std::time_t>(saturate_i64(std::floor(wall_ms / 1000.0)));
   std::tm local{};
   if (localtime_r(&seconds, &local) == nullptr) return {};
   return {local.tm_hour, local.tm_min};

@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 using database::records::WirePages;
 
 constexpr const char* kLogTarget = "tavrix::engines";
+constexpr std::int64_t kSettledAfterNs = 2'000'000'000;
 
 // POSIX reads, so a folder in the file's place fails with its own reason ("Is a directory").
 Result<std::string> read_whole_file(const fs::path& path) {
@@ -79,10 +80,14 @@ const Result<WirePages>* LogicRunner::load(const fs::path& file) {
   if (::stat(file.c_str(), &meta) != 0) return nullptr;  // no sheet in this project: nothing to do
   const std::int64_t mtime_ns = static_cast<std::int64_t>(meta.st_mtim.tv_sec) * 1'000'000'000 + meta.st_mtim.tv_nsec;
   // The same file unchanged since the last turn: its decoded pages (or its error) still hold.
-  if (cache_.pages && cache_.path == file && cache_.device == meta.st_dev && cache_.inode == meta.st_ino &&
-      cache_.size == static_cast<std::uint64_t>(meta.st_size) && cache_.mtime_ns == mtime_ns) {
+  if (cache_.pages && cache_.settled && cache_.path == file && cache_.device == meta.st_dev &&
+      cache_.inode == meta.st_ino && cache_.size == static_cast<std::uint64_t>(meta.st_size) &&
+      cache_.mtime_ns == mtime_ns) {
     return &*cache_.pages;
   }
+  const std::int64_t read_at_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                      std::chrono::system_clock::now().time_since_epoch())
+                                      .count();
   auto text = read_whole_file(file);
   if (!text) {
     core::console_error_line(std::string(kReadFailedText) + quoted_path(file) + ": " + text.error());
@@ -94,6 +99,9 @@ const Result<WirePages>* LogicRunner::load(const fs::path& file) {
   cache_.inode = meta.st_ino;
   cache_.size = static_cast<std::uint64_t>(meta.st_size);
   cache_.mtime_ns = mtime_ns;
+  // File times tick coarsely: a second write of the same size soon after this read could keep
+  // the same time stamp. Until the file has been quiet for a while it is read again every turn.
+  cache_.settled = read_at_ns - mtime_ns > kSettledAfterNs;
   cache_.pages.emplace(core::json::decode<WirePages>(*text));
   cache_.generation = next_generation_++;
   return &*cache_.pages;

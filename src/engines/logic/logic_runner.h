@@ -64,6 +64,7 @@ class LogicRunner {
     std::uint64_t inode = 0;
     std::uint64_t size = 0;
     std::int64_t mtime_ns = 0;
+    bool settled = false;  // written long enough before it was read to trust its time stamp
     std::optional<Result<database::records::WirePages>> pages;
     std::uint64_t generation = 0;
   };

@@ -153,14 +153,17 @@ TEST(LogicTurn, AnEditedSheetIsReadAgainAndAProjectSwitchFollowed) {
   };
   write_file(f.project / kWiresheetFileName, sheet(1));
   f.runner.run_turn(f.project);
-  write_file(f.project / kWiresheetFileName, sheet(22));  // another size, so another file for sure
+  write_file(f.project / kWiresheetFileName, sheet(2));  // same size, very likely the same time stamp
+  f.runner.run_turn(f.project);
+  write_file(f.project / kWiresheetFileName, sheet(22));
   f.runner.run_turn(f.project);
   const auto other = f.home.root() / "projects" / "p2";
   write_file(other / kWiresheetFileName, sheet(333));
   f.runner.run_turn(other);
-  ASSERT_EQ(f.api.bodies().size(), 3u);
-  EXPECT_EQ(json::parse(f.api.bodies()[1])["value"], 22.0);
-  EXPECT_EQ(json::parse(f.api.bodies()[2])["value"], 333.0);
+  ASSERT_EQ(f.api.bodies().size(), 4u);
+  EXPECT_EQ(json::parse(f.api.bodies()[1])["value"], 2.0);
+  EXPECT_EQ(json::parse(f.api.bodies()[2])["value"], 22.0);
+  EXPECT_EQ(json::parse(f.api.bodies()[3])["value"], 333.0);
 }
 
 TEST(LogicTurn, AnUnreachableControlPathDoesNotStopTheTurn) {
