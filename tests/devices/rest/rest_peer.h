@@ -1,0 +1,31 @@
+// A scripted REST/SSE source (tests/peers/rest_source.js under node) on an ephemeral loopback
+// port, with the requests it received.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "devices/modbus/peers.h"
+
+namespace tavrix::testing {
+
+class RestSourcePeer {
+ public:
+  explicit RestSourcePeer(const nlohmann::json& scenario);
+  std::uint16_t port() const { return port_; }
+  std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  // Every request received so far: {method, url, headers (names lower-case)}.
+  std::vector<nlohmann::json> requests() const;
+  // Waits until `count` streams of `path` are held open.
+  bool wait_held(const std::string& path, std::size_t count = 1);
+  // Writes `bytes` to every held stream of `path`; the number of streams written.
+  int push(const std::string& path, const std::string& bytes);
+
+ private:
+  ChildProcess process_;
+  std::uint16_t port_ = 0;
+};
+
+}  // namespace tavrix::testing
