@@ -2,6 +2,7 @@
 
 #include "database/config_store.h"
 #include "devices/bacnet/bacnet_routes.h"
+#include "devices/modbus/modbus_routes.h"
 #include "project/project_routes.h"
 #include "server/health_routes.h"
 #include "tags/rtu_blocks.h"
@@ -16,6 +17,7 @@ http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPo
   tags::register_tag_routes(router);
   tags::register_rtu_routes(router);
   devices::bacnet::register_bacnet_routes(router);
+  devices::modbus::register_modbus_routes(router, devices::modbus::WriteOptions{});
   project::register_project_routes(router, pool, tag_cache);
   router.set_context(http::Context{&pool, &tag_cache});
   return router;
