@@ -24,6 +24,7 @@ Result<SaveAsOutcome> save_project_as(SaveDialog& dialog, const SaveAsRequest& r
   if (!chosen || chosen->empty() || !chosen->has_filename()) return SaveAsOutcome{};
 
   const std::string new_name = chosen->stem().string();
+  if (!is_normal_component(new_name)) return SaveAsOutcome{};  // "..", "/": no file was chosen
   const fs::path parent = chosen->has_parent_path() ? chosen->parent_path() : fs::path(".");
   const fs::path new_dir = parent / new_name;
 

@@ -99,5 +99,18 @@ TEST_F(SymbolTest, SavedSymbolsStayInTheSymbolFolder) {
   EXPECT_FALSE(fs::exists(home_.app_data() / "escape.svg"));
 }
 
+TEST(ShippedTemplates, EveryShippedFileListsAsAPageTemplate) {
+  const fs::path shipped = fs::path(TAVRIX_SOURCE_DIR) / "resources";
+  std::size_t files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(shipped / "templates")) files += e.path().extension() == ".sgx";
+  const json templates = list_templates(shipped);
+  ASSERT_EQ(templates.size(), files);
+  for (const auto& t : templates) {
+    EXPECT_TRUE(t["name"].is_string()) << t["filename"];
+    EXPECT_TRUE(t["components"].is_array() && !t["components"].empty()) << t["filename"];
+    EXPECT_TRUE(t.contains("folderCategory")) << t["filename"];
+  }
+}
+
 }  // namespace
 }  // namespace tavrix::project::testing
