@@ -3,6 +3,7 @@
 #include "database/config_store.h"
 #include "devices/bacnet/local_ips.h"
 #include "devices/modbus/modbus_commands.h"
+#include "devices/modbus/setup_commands.h"
 #include "engines/alarm/alarm_history_commands.h"
 #include "engines/documents/document_commands.h"
 #include "ipc/registry.h"
@@ -19,6 +20,7 @@ void build_command_table(ipc::Registry& registry, const CommandStates& states) {
   project::register_project_commands(registry, *states.pool, *states.tag_cache);
   if (states.modbus_engine != nullptr)
     devices::modbus::register_native_modbus_commands(registry, *states.modbus_engine);
+  if (states.modbus_engine != nullptr) devices::modbus::register_modbus_commands(registry, *states.modbus_engine);
   shell::register_system_log_commands(registry);
 }
 
