@@ -1,8 +1,9 @@
 #!/usr/bin/node
 // A scripted REST/SSE source for the device tests, on an ephemeral loopback port.
 //
-//   node rest_source.js SCENARIO_JSON
+//   node rest_source.js SCENARIO_JSON [CERT_PEM KEY_PEM]
 //
+// With a certificate and key it serves HTTPS instead of HTTP.
 // SCENARIO_JSON maps a path to one answer, or to a list of answers taken connection by
 // connection (the last one repeats):
 //   {"/api/tags": {"status": 200, "headers": {...}, "chunks": ["text", {"hex": "e2 82"}, {"fill": n}],
@@ -11,7 +12,9 @@
 // open for pushes, "silent" never answers at all. POST /_push?path=P with a body writes the body
 // to every held stream of P. Every request is printed as "REQ {method, url, headers}"; the port
 // as "PORT <n>" once listening.
+const fs = require('fs');
 const http = require('http');
+const https = require('https');
 
 const scenario = JSON.parse(process.argv[2] || '{}');
 const seen = {};
@@ -23,7 +26,7 @@ function bytes(chunk) {
   return Buffer.from(chunk.hex.replace(/\s+/g, ''), 'hex');
 }
 
-const server = http.createServer((req, res) => {
+const handler = (req, res) => {
   const url = new URL(req.url, 'http://127.0.0.1');
   if (req.method === 'POST' && url.pathname === '/_push') {
     const body = [];
@@ -71,7 +74,10 @@ const server = http.createServer((req, res) => {
     }
   };
   next();
-});
+};
 
+const server = process.argv[3]
+  ? https.createServer({cert: fs.readFileSync(process.argv[3]), key: fs.readFileSync(process.argv[4])}, handler)
+  : http.createServer(handler);
 server.listen(0, '127.0.0.1', () => console.log('PORT ' + server.address().port));
 process.on('SIGTERM', () => process.exit(0));

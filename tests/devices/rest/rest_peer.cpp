@@ -1,6 +1,10 @@
 #include "devices/rest/rest_peer.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 
 #include "testing/eventually.h"
@@ -9,12 +13,33 @@
 namespace tavrix::testing {
 namespace {
 
+// Node may come with the machine rather than from Debian, so it is looked up on PATH.
+std::string node_program() {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    const auto candidate = std::filesystem::path(dir) / "node";
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return "/usr/bin/node";
+}
+
 std::string script() { return (std::filesystem::path(TAVRIX_SOURCE_DIR) / "tests/peers/rest_source.js").string(); }
 
 }  // namespace
 
 RestSourcePeer::RestSourcePeer(const nlohmann::json& scenario)
-    : process_({"/usr/bin/node", script(), scenario.dump()}) {
+    : process_({node_program(), script(), scenario.dump()}) {
+  wait_port();
+}
+
+RestSourcePeer::RestSourcePeer(const nlohmann::json& scenario, const std::string& cert_pem, const std::string& key_pem)
+    : process_({node_program(), script(), scenario.dump(), cert_pem, key_pem}), tls_(true) {
+  wait_port();
+}
+
+void RestSourcePeer::wait_port() {
   const std::string line = process_.wait_line("PORT ");
   if (line.empty()) {
     std::string output;

@@ -14,8 +14,10 @@ namespace tavrix::testing {
 class RestSourcePeer {
  public:
   explicit RestSourcePeer(const nlohmann::json& scenario);
+  // HTTPS with the given certificate and key files.
+  RestSourcePeer(const nlohmann::json& scenario, const std::string& cert_pem, const std::string& key_pem);
   std::uint16_t port() const { return port_; }
-  std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string base_url() const { return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_); }
   // Every request received so far: {method, url, headers (names lower-case)}.
   std::vector<nlohmann::json> requests() const;
   // Waits until `count` streams of `path` are held open.
@@ -24,8 +26,10 @@ class RestSourcePeer {
   int push(const std::string& path, const std::string& bytes);
 
  private:
+  void wait_port();
   ChildProcess process_;
   std::uint16_t port_ = 0;
+  bool tls_ = false;
 };
 
 }  // namespace tavrix::testing

@@ -7,6 +7,7 @@
 #include "core/logging.h"
 #include "devices/rest/point_type.h"
 #include "devices/rest/rest_peer.h"
+#include "testing/temp_home.h"
 
 namespace tavrix::devices::rest {
 namespace {
@@ -145,6 +146,20 @@ TEST(RestDiscovery, ConsoleLinesNeverCarryCredentials) {
   EXPECT_TRUE(capture.contains("GET http://***@127.0.0.1:"));
   EXPECT_EQ(redact_url("https://h/p?q=1"), "https://h/p?q=1");
   EXPECT_EQ(redact_url("https://u@h/a@b"), "https://***@h/a@b");
+}
+
+TEST(RestDiscovery, RefusesASourceWhoseCertificateDoesNotVerify) {
+  testing::TempDir dir;
+  const std::string cert = (dir.path() / "cert.pem").string();
+  const std::string key = (dir.path() / "key.pem").string();
+  const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " +
+                              key + " -out " + cert + " 2>/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  testing::RestSourcePeer peer(json{{"/api/tags", {{"chunks", {"[]"}}}}}, cert, key);
+  const json reply = discover_tags_restapi(ip_body({{"endpointUrl", peer.base_url()}}));
+  EXPECT_EQ(reply.at("message").get<std::string>().rfind("REST API 요청 실패 (" + peer.base_url() + "/api/tags): ", 0), 0u)
+      << reply.dump();
+  EXPECT_TRUE(peer.requests().empty());  // the handshake ends before any request is sent
 }
 
 }  // namespace
