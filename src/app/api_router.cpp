@@ -3,6 +3,7 @@
 #include "database/config_store.h"
 #include "devices/bacnet/bacnet_routes.h"
 #include "devices/modbus/modbus_routes.h"
+#include "engines/schedule/schedule_routes.h"
 #include "project/project_routes.h"
 #include "server/health_routes.h"
 #include "tags/rtu_blocks.h"
@@ -19,6 +20,7 @@ http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPo
   devices::bacnet::register_bacnet_routes(router);
   devices::modbus::register_modbus_routes(router, devices::modbus::WriteOptions{});
   project::register_project_routes(router, pool, tag_cache);
+  engines::schedule::register_schedule_routes(router, pool);
   router.set_context(http::Context{&pool, &tag_cache});
   return router;
 }
