@@ -7,6 +7,7 @@
 #include "engines/alarm/alarm_history_commands.h"
 #include "engines/documents/document_commands.h"
 #include "ipc/registry.h"
+#include "project/backup_commands.h"
 #include "project/project_commands.h"
 #include "shell/system_log_commands.h"
 
@@ -18,6 +19,7 @@ void build_command_table(ipc::Registry& registry, const CommandStates& states) {
   engines::documents::register_document_commands(registry, *states.pool);
   devices::bacnet::register_bacnet_commands(registry, *states.pool);
   project::register_project_commands(registry, *states.pool, *states.tag_cache);
+  project::register_backup_commands(registry);
   if (states.modbus_engine != nullptr)
     devices::modbus::register_native_modbus_commands(registry, *states.modbus_engine);
   if (states.modbus_engine != nullptr) devices::modbus::register_modbus_commands(registry, *states.modbus_engine);
