@@ -131,7 +131,7 @@ TEST_F(SseEngineTest, ReadsLinesSplitAcrossChunksAndReconnectsAfterAClose) {
   EXPECT_TRUE(capture_.contains("[RestAPI SSE Engine] Stream read error: "));
   // The reconnect waits the test's short interval; the line says the configured one.
   EXPECT_TRUE(capture_.contains("[RestAPI SSE Engine] Stream disconnected. Reconnecting in 2s..."));
-  EXPECT_EQ(capture_.count("Connected successfully"), 2u);
+  EXPECT_TRUE(eventually([&] { return capture_.count("Connected successfully") == 2; }));
 }
 
 TEST_F(SseEngineTest, ErrorStatusesAndRefusedConnectionsAreRetried) {
