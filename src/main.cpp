@@ -1,8 +1,14 @@
-#include <cstring>
+#include <string_view>
 
 #include "app/application.h"
+#include "shell/guardian.h"
+#include "shell/guardian_process.h"
+#include "shell/process_exit.h"
 
+// "--child" anywhere among the arguments: the application; otherwise the guardian.
 int main(int argc, char** argv) {
-  const bool child = argc > 1 && std::strcmp(argv[1], "--child") == 0;
-  return tavrix::app::run_main(child, argc, argv);
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == tavrix::shell::kChildArgument) tavrix::app::run_application();
+  }
+  tavrix::shell::exit_process(tavrix::shell::guardian_main());
 }

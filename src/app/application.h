@@ -1,9 +1,9 @@
-// The application: the start-up order, and the process entry used by main().
+// The application process (the executable started with "--child"): `run` assembles the shell,
+// the shared state, the setup step and the command dispatcher, and ends the process itself.
 #pragma once
 
 namespace tavrix::app {
 
-// `child` is true for "--child" (the application); otherwise the guardian role.
-int run_main(bool child, int argc, char** argv);
+[[noreturn]] void run_application();
 
 }  // namespace tavrix::app

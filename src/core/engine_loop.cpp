@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "core/logging.h"
+#include "core/system_log.h"
 
 namespace tavrix::core {
 
@@ -19,6 +20,48 @@ bool interruptible_sleep(std::stop_token stop, std::chrono::milliseconds duratio
   return !stop.stop_requested();
 }
 
+void record_task_failure(const std::string& task, const std::string& failure) {
+  // A log that cannot be written (no Documents folder) leaves the console line as the record.
+  (void)append_system_log(task + kTaskFailedText + failure, failure, task);
+}
+
+namespace {
+
+std::string current_failure() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    std::string text = e.what();
+    return text.empty() ? std::string("exception without message") : text;
+  } catch (...) {
+    return "unknown exception";
+  }
+}
+
+void report(const FailureReport& report_failure, const std::string& task, const std::string& failure) {
+  if (!report_failure) return;
+  try {
+    report_failure(task, failure);
+  } catch (...) {
+    logger("tavrix::core")->error("{} ❌ failure report failed", task);
+  }
+}
+
+}  // namespace
+
+bool run_task_guarded(const std::string& task, const std::function<void()>& body, const FailureReport& report_failure) {
+  std::string failure;
+  try {
+    body();
+    return true;
+  } catch (...) {
+    failure = current_failure();
+  }
+  logger("tavrix::core")->error("{}{}{}", task, kTaskFailedText, failure);
+  report(report_failure, task, failure);
+  return false;
+}
+
 namespace {
 
 void run_loop(std::stop_token stop, const EngineLoop::Options& options, const EngineLoop::Pass& pass) {
@@ -30,16 +73,14 @@ void run_loop(std::stop_token stop, const EngineLoop::Options& options, const En
     std::string failure;
     try {
       pass(stop);
-    } catch (const std::exception& e) {
-      failure = e.what();
-      if (failure.empty()) failure = "exception without message";
     } catch (...) {
-      failure = "unknown exception";
+      failure = current_failure();
     }
     milliseconds wait = options.period;
     if (failure.empty()) {
       backoff = milliseconds(0);
     } else {
+      if (backoff.count() == 0) report(options.report_failure, options.name, failure);
       // Each failure in a row doubles the wait up to the cap, so a broken pass cannot spin.
       backoff = std::min(backoff.count() == 0 ? base * 2 : backoff * 2, options.max_backoff);
       wait = std::max(backoff, options.period);

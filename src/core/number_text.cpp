@@ -141,6 +141,13 @@ std::string two_decimals(double v) {
   return std::string(buf, end);
 }
 
+std::string one_decimal(double v) {
+  if (!std::isfinite(v)) return non_finite(v);
+  char buf[400];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
+  return std::string(buf, end);
+}
+
 std::optional<double> parse_f64(std::string_view text) {
   std::string_view body = text;
   bool negative = false;

@@ -19,6 +19,9 @@ std::string json_number(double v);
 // Exactly two decimals, ties to even on the exact binary value: 25 -> "25.00", -1.005 -> "-1.00".
 std::string two_decimals(double v);
 
+// Exactly one decimal, ties to even on the exact binary value: 0.4 -> "0.4", 1.5 -> "1.5", 2 -> "2.0".
+std::string one_decimal(double v);
+
 // Strict 64-bit float: optional sign, digits with optional fraction and exponent, or inf,
 // infinity, nan in any case; nothing else, not even surrounding blanks.
 std::optional<double> parse_f64(std::string_view text);

@@ -130,7 +130,7 @@ Status prepare_schema(const Pool& pool) {
   // Never lower a version: a file written by a newer program is left exactly as it is.
   if (const int stored = read_version(pool); stored > kSchemaVersion) {
     return make_error("the database " + pool.path() + " has schema version " + std::to_string(stored) +
-                      ", newer than the supported version " + std::to_string(kSchemaVersion) +
+                      kNewerSchemaText + std::to_string(kSchemaVersion) +
                       "; it was not opened");
   }
 

@@ -14,6 +14,9 @@ inline constexpr const char* kAdminUser = "admin";
 inline constexpr const char* kAdminRole = R"({"monitoring":true,"control":true,"admin":true})";
 inline constexpr const char* kMigrationV1Line = "[DB Migration] Applied V0→V1 schema migration (tag columns)";
 inline constexpr const char* kMigrationV2Line = "[DB Migration] Applied V1→V2 schema migration (priority column)";
+// Part of the refusal of a file written by a newer program; start-up looks for it to fall back
+// to the default project.
+inline constexpr const char* kNewerSchemaText = ", newer than the supported version ";
 inline constexpr const char* kLegacyHistoryLine = "Migrating legacy tag_history table to tag_history_legacy...";
 
 // The stored version text as read by the migrations: a strict signed 32-bit integer, else 0.

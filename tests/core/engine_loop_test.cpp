@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <future>
+#include <mutex>
+#include <vector>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -56,8 +58,15 @@ TEST(EngineLoop, ThrowingPassIsLoggedAndRetriedWithDoublingBackoff) {
   LogCapture capture;
   std::atomic<int> call{0};
   std::promise<void> done;
+  std::mutex reports_mutex;
+  std::vector<std::string> reports;
+  auto record = [&](const std::string& task, const std::string& failure) {
+    std::lock_guard lock(reports_mutex);
+    reports.push_back(task + " " + failure);
+  };
   {
-    EngineLoop loop({.name = "[Test Engine]", .period = 1ms, .max_backoff = 8ms}, [&](std::stop_token) {
+    EngineLoop loop({.name = "[Test Engine]", .period = 1ms, .max_backoff = 8ms, .report_failure = record},
+                    [&](std::stop_token) {
       const int n = ++call;
       if (n == 9) done.set_value();
       if (n >= 9) return;
@@ -84,6 +93,16 @@ TEST(EngineLoop, ThrowingPassIsLoggedAndRetriedWithDoublingBackoff) {
     pos = found;
   }
   EXPECT_NE(text.find("[error]"), std::string::npos) << "logged at error level";
+  // Reported once per run of failures: the first of each.
+  EXPECT_EQ(reports, (std::vector<std::string>{"[Test Engine] boom 1", "[Test Engine] unknown exception"}));
+}
+
+TEST(RunTaskGuarded, ReportsTheExceptionInsteadOfEndingTheProcess) {
+  std::vector<std::string> reports;
+  auto record = [&](const std::string& task, const std::string& failure) { reports.push_back(task + " " + failure); };
+  EXPECT_TRUE(run_task_guarded("[Fix-ups]", [] {}, record));
+  EXPECT_FALSE(run_task_guarded("[Fix-ups]", [] { throw std::runtime_error("disk gone"); }, record));
+  EXPECT_EQ(reports, std::vector<std::string>{"[Fix-ups] disk gone"});
 }
 
 }  // namespace

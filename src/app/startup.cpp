@@ -1,0 +1,115 @@
+#include "app/startup.h"
+
+#include <thread>
+
+#include "app/api_router.h"
+#include "core/db_path.h"
+#include "core/engine_loop.h"
+#include "core/logging.h"
+#include "core/places.h"
+#include "core/system_log.h"
+#include "core/tag_cache.h"
+#include "database/init_database.h"
+#include "database/schema.h"
+#include "database/startup_fixups.h"
+#include "database/swappable_pool.h"
+#include "http/server.h"
+#include "shell/desktop_shell.h"
+#include "shell/guardian.h"
+#include "shell/setup_steps.h"
+
+namespace tavrix::app {
+namespace {
+
+bool is_newer_schema(const std::string& error) { return error.find(database::kNewerSchemaText) != std::string::npos; }
+
+// A project written by a newer program is left as it is; the application runs on the default
+// project and says which one it skipped. When the default project cannot be opened either,
+// restarting cannot help: the exit code tells the guardian so.
+Status open_database(StartupContext& context) {
+  auto opened = database::init_database();
+  if (!opened && is_newer_schema(opened.error()) && context.project_name != core::kDefaultProject) {
+    const std::string reason = "'" + context.project_name + "': " + opened.error();
+    core::console_error_line(kProjectSkippedLine + reason + kDefaultProjectInsteadText);
+    (void)core::append_system_log(kProjectSkippedLine + reason + kDefaultProjectInsteadText, opened.error(),
+                                  kStartupComponent);
+    context.project_name = core::kDefaultProject;
+    context.db_path = core::project_database_path(core::kDefaultProject).string();
+    core::db_path_set(context.db_path);
+    opened = database::init_database();
+  }
+  if (!opened) {
+    if (is_newer_schema(opened.error())) context.exit_code_on_failure = shell::kNoProjectExitCode;
+    return make_error("Failed to initialize native database at " + context.db_path + ": " + opened.error());
+  }
+  context.pool = *opened;
+  return {};
+}
+
+// Runs once beside everything started after it; it also fills the tag cache.
+Status start_fixups(StartupContext& context) {
+  auto task = std::make_shared<std::jthread>([pool = *context.pool, cache = context.tag_cache] {
+    core::run_task_guarded("[Startup Fix-ups]", [&] { database::run_startup_db_fixups(pool, *cache); });
+  });
+  context.running.push_back(std::move(task));
+  return {};
+}
+
+Status make_shared_pool(StartupContext& context) {
+  context.shared_pool = std::make_unique<database::SwappableDbPool>(*context.pool);
+  return {};
+}
+
+// Always started, last. A restarted process may come up before the old one has let go of the
+// port, so binding is retried for a few seconds; a port that stays taken is one line.
+Status start_loopback_api(StartupContext& context) {
+  http::ServerOptions options;
+  options.port = context.loopback_port;
+  auto server = std::make_shared<http::Server>(
+      options, std::make_shared<const http::Router>(build_api_router(*context.tag_cache, *context.shared_pool)));
+  if (auto started = server->start(std::chrono::seconds(5)); !started) {
+    core::console_error_line(server->options().log_prefix + " " + started.error());
+  } else {
+    context.bound_loopback_port = server->port();
+  }
+  context.running.push_back(std::move(server));
+  return {};
+}
+
+}  // namespace
+
+StartupContext::StartupContext() = default;
+StartupContext::~StartupContext() {
+  // Started last, stopped first.
+  while (!running.empty()) running.pop_back();
+}
+
+std::vector<StartupStep> startup_table() {
+  return {
+      {"database", open_database},
+      {"start-up fix-ups", start_fixups},
+      {"shared pool", make_shared_pool},
+      // Redundancy monitor, then the alarm, logic, schedule, history, REST/SSE, BACnet and
+      // anomaly engines join here, one line each, in that order.
+      // The mobile and web servers (when their saved settings say so) come before this line.
+      {"loopback API", start_loopback_api},
+  };
+}
+
+Status setup_app(shell::DesktopShell& shell, StartupContext& context, const std::vector<StartupStep>& table) {
+  if (auto tray = shell.create_tray(); !tray) return tray;
+  // The window heartbeats and the crash detector start here once windows exist.
+  core::ensure_product_folders();
+  const auto app_data = core::app_data_dir();
+  shell::remove_leftover_update_folder(core::app_state_dir());
+  const auto choice = shell::choose_startup_database(app_data, core::product_dir());
+  context.project_name = choice.project_name;
+  context.db_path = choice.database.string();
+  core::db_path_set(context.db_path);
+  for (const auto& step : table) {
+    if (auto started = step.start(context); !started) return started;
+  }
+  return {};
+}
+
+}  // namespace tavrix::app

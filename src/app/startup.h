@@ -1,0 +1,57 @@
+// The setup step of the application: files first, then the start-up table, in which each
+// engine and server is started by one line. Steps share what earlier ones made through the
+// context; what a step starts stays in `running` for the life of the process.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/result.h"
+#include "database/pool.h"
+
+namespace tavrix::core { class TagCache; class EventSink; }
+namespace tavrix::database { class SwappableDbPool; }
+namespace tavrix::shell { class DesktopShell; }
+
+namespace tavrix::app {
+
+inline constexpr const char* kProjectSkippedLine = "[Startup] ❌ Project skipped: ";
+inline constexpr const char* kDefaultProjectInsteadText = ". Starting on the default project instead.";
+inline constexpr const char* kStartupComponent = "Application start-up";
+
+struct StartupContext {
+  core::TagCache* tag_cache = nullptr;
+  core::EventSink* events = nullptr;
+  std::uint16_t loopback_port = 5001;
+
+  // Filled in order by setup_app and the table's steps.
+  std::string project_name;                                // from ".last_project"
+  std::string db_path;                                     // TAVRIX_DB_PATH
+  std::optional<database::Pool> pool;                      // the pool opened at start
+  std::unique_ptr<database::SwappableDbPool> shared_pool;  // what routes and commands use
+  std::uint16_t bound_loopback_port = 0;                   // 0 while the loopback API is not up
+  std::vector<std::shared_ptr<void>> running;              // engines, servers, tasks
+
+  int exit_code_on_failure = 1;  // the exit code when a step fails
+  StartupContext();
+  ~StartupContext();
+  StartupContext(StartupContext&&) = delete;
+};
+
+struct StartupStep {
+  std::string name;
+  // An error ends the start-up; a step whose failure must not (a server) logs and succeeds.
+  std::function<Status(StartupContext&)> start;
+};
+
+// Database, start-up fix-ups, shared pool, then the engines and last the HTTP servers.
+std::vector<StartupStep> startup_table();
+
+// Tray, folders, leftover update folder, database choice and TAVRIX_DB_PATH, then each step of
+// `table` in order. The error names the step's failure.
+Status setup_app(shell::DesktopShell& shell, StartupContext& context, const std::vector<StartupStep>& table);
+
+}  // namespace tavrix::app

@@ -1,0 +1,46 @@
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdlib>
+
+#include "core/logging.h"
+#include "shell/desktop_shell.h"
+
+namespace tavrix::shell {
+namespace {
+
+class HeadlessShell final : public DesktopShell {
+ public:
+  HeadlessShell() {
+    sigemptyset(&stop_signals_);
+    sigaddset(&stop_signals_, SIGINT);
+    sigaddset(&stop_signals_, SIGTERM);
+    // Every thread started later inherits the mask, so only sigwait below sees the signals.
+    pthread_sigmask(SIG_BLOCK, &stop_signals_, nullptr);
+    if (!has_display()) core::console_line(kNoDisplayLine);
+  }
+
+  Status create_tray() override { return {}; }
+
+  int run_event_loop() override {
+    int signal_number = 0;
+    while (sigwait(&stop_signals_, &signal_number) != 0) {
+    }
+    return 0;
+  }
+
+ private:
+  sigset_t stop_signals_;
+};
+
+}  // namespace
+
+bool has_display() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+std::unique_ptr<DesktopShell> make_headless_shell() { return std::make_unique<HeadlessShell>(); }
+
+}  // namespace tavrix::shell
