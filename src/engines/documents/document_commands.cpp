@@ -22,7 +22,7 @@ Result<std::vector<float>> embedding_arg(std::string_view command, const ipc::Ar
       return make_error(ipc::invalid_argument_text(
           command, "embedding", "expected a number at position " + std::to_string(i) + ", found " + list[i].dump()));
     }
-    out.push_back(static_cast<float>(list[i].get<double>()));
+    out.push_back(nearest_float(list[i].get<double>()));
   }
   return out;
 }

@@ -3,7 +3,10 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <cfloat>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "database/connection.h"
 #include "database/swappable_pool.h"
@@ -55,6 +58,16 @@ DocumentMatch read_match(const Statement& row, const MatchColumns& cols) {
 }
 
 }  // namespace
+
+float nearest_float(double v) {
+  constexpr double kMax = FLT_MAX;
+  // Half a unit in the last place above the largest float: from there on (a tie goes to the
+  // even neighbour, which is the infinity) the nearest value is the infinity.
+  constexpr double kHalfUlpAboveMax = kMax + 0x1p103;
+  if (std::isnan(v) || std::fabs(v) <= kMax) return static_cast<float>(v);
+  const float magnitude = std::fabs(v) < kHalfUlpAboveMax ? FLT_MAX : std::numeric_limits<float>::infinity();
+  return v < 0 ? -magnitude : magnitude;
+}
 
 std::string embedding_blob(const std::vector<float>& embedding) {
   std::string blob(embedding.size() * 4, '\0');

@@ -36,6 +36,10 @@ struct NewDocument {
   std::vector<float> embedding;
 };
 
+// The nearest 32-bit float to `v`, as IEEE rounding gives it: beyond the float range that is
+// the float limit or an infinity (a plain cast of such a value is undefined behaviour).
+float nearest_float(double v);
+
 // The embedding as the vector table takes it: little-endian IEEE 32-bit floats, in order.
 std::string embedding_blob(const std::vector<float>& embedding);
 

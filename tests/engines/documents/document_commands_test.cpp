@@ -1,7 +1,9 @@
 // The document commands against a real project database with the vector table loaded.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -136,6 +138,25 @@ TEST(EmbeddingBlob, IsLittleEndianFloat32InOrder) {
   ASSERT_EQ(blob.size(), 8u);
   const unsigned char want[] = {0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x20, 0xC0};
   for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(static_cast<unsigned char>(blob[i]), want[i]) << i;
+}
+
+TEST(NearestFloat, RoundsLikeIeeeAlsoBeyondTheFloatRange) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const struct {
+    double in;
+    float want;
+  } cases[] = {
+      {0.1, 0.1f},
+      {-2.5, -2.5f},
+      {static_cast<double>(FLT_MAX), FLT_MAX},
+      {static_cast<double>(FLT_MAX) + 0x1p102, FLT_MAX},  // below half a step: the limit
+      {static_cast<double>(FLT_MAX) + 0x1p103, kInf},     // the tie goes to the infinity
+      {1e300, kInf},
+      {-1e300, -kInf},
+      {std::numeric_limits<double>::infinity(), kInf},
+  };
+  for (const auto& c : cases) EXPECT_EQ(nearest_float(c.in), c.want) << c.in;
+  EXPECT_TRUE(std::isnan(nearest_float(std::nan(""))));
 }
 
 }  // namespace
