@@ -19,6 +19,7 @@ const std::vector<AlarmConfig>& AlarmRuleFile::load(const fs::path& path, const 
     // Another project: the last good rules of the old file do not apply to the new one.
     path_ = path;
     stamp_.reset();
+    text_.reset();
     rules_.clear();
   }
   std::error_code size_error, time_error;
@@ -26,25 +27,31 @@ const std::vector<AlarmConfig>& AlarmRuleFile::load(const fs::path& path, const 
   const auto mtime = fs::last_write_time(path, time_error);
   if (size_error || time_error) {
     stamp_.reset();
+    text_.reset();
     rules_.clear();
     return rules_;
   }
   const Stamp stamp{size, mtime};
-  if (stamp_ && *stamp_ == stamp) return rules_;
+  if (stamp_ && *stamp_ == stamp && settled_) return rules_;
   stamp_ = stamp;
+  settled_ = fs::file_time_type::clock::now() - mtime > kRuleFileSettle;
   read(path, system_log);
   return rules_;
 }
 
 void AlarmRuleFile::read(const fs::path& path, const SystemLogWriter& system_log) {
-  ++reads_;
   std::ifstream in(path, std::ios::binary);
   std::string text;
   if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (!in && !in.eof()) {
+    settled_ = true;  // reported once; read again when the stamp changes
     report_problem(system_log, fmt::format(kReadFailedText, path.string(), std::strerror(errno)));
     return;
   }
+  // Read again only to rule out an unseen rewrite: the same text was decoded (and reported) already.
+  if (text_ && *text_ == text) return;
+  text_ = text;
+  ++reads_;
   if (!core::is_valid_utf8(text)) {
     report_problem(system_log, fmt::format(kReadFailedText, path.string(), kNotUtf8Text));
     return;

@@ -303,6 +303,21 @@ TEST_F(AlarmPass, BadRuleFileIsReportedOncePerChangeAndTheLastGoodRulesKeepRunni
   EXPECT_EQ(state_.rules.reads(), 4u) << "an unchanged file is not read again";
 }
 
+TEST_F(AlarmPass, ARewriteWithTheSameSizeAndTimeStampIsStillSeen) {
+  cache_.insert("T1", 60);
+  const auto path = project() / kRuleFileName;
+  // Two saves within one tick of the file clock: same size, same modification time.
+  const auto tick = std::filesystem::file_time_type::clock::now();
+  write_file(path, R"([{"id":"r1","enabled":true,"tagName":"T1","condition":">","threshold":50}])");
+  std::filesystem::last_write_time(path, tick);
+  EXPECT_EQ(pass().active.size(), 1u);
+  write_file(path, R"([{"id":"r1","enabled":true,"tagName":"T1","condition":">","threshold":70}])");
+  std::filesystem::last_write_time(path, tick);
+  EXPECT_TRUE(pass(1).active.empty()) << "the second save is in force";
+  EXPECT_TRUE(pass(2).active.empty());
+  EXPECT_EQ(state_.rules.reads(), 2u) << "the same text is not decoded again";
+}
+
 TEST_F(AlarmPass, NonNumericThresholdIsReportedOncePerChange) {
   core::LogCapture log;
   cache_.insert("T1", 60);
