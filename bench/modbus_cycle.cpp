@@ -20,6 +20,7 @@
 
 #include <modbus/modbus.h>
 
+#include "app/api_router.h"
 #include "core/event_sink.h"
 #include "core/tag_cache.h"
 #include "database/config_store.h"
@@ -30,7 +31,7 @@
 #include "devices/modbus/native_engine.h"
 #include "devices/modbus/port_loop.h"
 #include "http/server.h"
-#include "tags/rtu_blocks.h"
+#include "tags/tag_csv_backup.h"
 
 using namespace tavrix;
 using namespace tavrix::devices::modbus;
@@ -129,21 +130,21 @@ double bare_cycles(std::uint16_t port, int cycles) {
 }
 
 double engine_cycles(std::uint16_t port, int cycles) {
-  NativeEngineState state;
+  std::stop_source stop;
   BatchChannel channel(1000);
   PendingWriteList writes;
+  LibmodbusConnector connector;
   PortLoopInput in;
   in.name = "127.0.0.1:" + std::to_string(port);
   in.blocks = plan(in.name);
   PortLoopOptions options;
   options.cycle_pause = std::chrono::milliseconds(0);
-  const auto generation = *state.try_start();
-  std::thread loop([&] { run_port_loop(in, RunToken(state, generation), {&channel, &writes}, options); });
+  std::thread loop([&] { run_port_loop(in, stop.get_token(), {&channel, &writes, &connector}, options); });
   channel.receive(std::chrono::seconds(5));  // warm-up cycle
   const auto t0 = Clock::now();
   for (int c = 0; c < cycles; ++c) channel.receive(std::chrono::seconds(5));
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / cycles;
-  state.stop();
+  stop.request_stop();
   channel.close();
   loop.join();
   return ms;
@@ -180,17 +181,17 @@ void latency(Server& server) {
   database::SwappableDbPool shared(*pool);
   core::TagCache cache;
   core::NullEventSink sink;
-  auto router = std::make_shared<http::Router>();
-  database::register_config_routes(*router);
-  tags::register_rtu_routes(*router);
-  router->set_context(http::Context{&shared, &cache});
+  tags::TagCsvBackup csv_backup;
+  auto router = std::make_shared<http::Router>(app::build_api_router(cache, shared, csv_backup));
   http::ServerOptions so;
   so.port = 0;
   http::Server api(so, router);
   if (!api.start()) return;
   EngineOptions eo;
   eo.base_url = "http://127.0.0.1:" + std::to_string(api.port());
-  NativeModbusEngine engine(EngineDeps{&cache, &sink}, eo);  // production periods
+  PendingWriteList writes;
+  LibmodbusConnector connector;
+  NativeModbusEngine engine(EngineDeps{&cache, &sink, &writes, &connector}, eo);  // production periods
   engine.start();
   auto wait_for = [](auto done) {
     const auto deadline = Clock::now() + std::chrono::seconds(10);

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/api_router.h"
 #include "core/tag_cache.h"
 #include "database/pool.h"
 #include "database/swappable_pool.h"
@@ -25,7 +26,7 @@
 #include "tags/tag_csv_backup.h"
 #include "tags/tag_data.h"
 #include "tags/tag_listing.h"
-#include "tags/tag_routes.h"
+#include "tags/tag_csv_backup.h"
 
 namespace {
 
@@ -132,9 +133,8 @@ int main() {
   pool.execute(kTagsTable).value();
   database::SwappableDbPool shared(pool);
   core::TagCache cache;
-  auto router = std::make_shared<http::Router>();
-  tags::register_tag_routes(*router);
-  router->set_context(http::Context{&shared, &cache});
+  tags::TagCsvBackup csv_backup;
+  auto router = std::make_shared<http::Router>(app::build_api_router(cache, shared, csv_backup));
   http::ServerOptions options;
   options.port = 0;
   http::Server server(options, router);
@@ -168,7 +168,7 @@ int main() {
   const double post = median_ms(5, [&] { http_call(port, "POST", "/api/tags", body); });
   std::printf("POST /api/tags, 10000 tags: %.2f ms/request (%.2f us/tag)\n", post, post * 1000.0 / 10000);
 
-  tags::flush_tags_csv_backup();
+  csv_backup.flush();
   server.stop();
   std::error_code ec;
   fs::remove_all(root, ec);

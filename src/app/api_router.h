@@ -1,13 +1,15 @@
-// The one router of the HTTP API: every subsystem's routes, with the shared pool and TagCache as
-// context. Each call builds an independent router and has no side effects.
+// The one router of the HTTP API: every subsystem's routes, each registered with the states it
+// needs. Each call builds an independent router and has no side effects.
 #pragma once
 #include "http/router.h"
 
 namespace tavrix::core { class TagCache; }
 namespace tavrix::database { class SwappableDbPool; }
+namespace tavrix::tags { class TagCsvBackup; }
 
 namespace tavrix::app {
 
-http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPool& pool);
+http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPool& pool,
+                              tags::TagCsvBackup& csv_backup);
 
 }  // namespace tavrix::app

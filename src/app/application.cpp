@@ -55,10 +55,17 @@ void run_application() {
   core::TagCache tag_cache;
   // No window shows events yet, so they are dropped.
   core::NullEventSink events;
+  // Owned here and handed to what uses them: the tag list's CSV copy, the queue of serial
+  // Modbus writes and the Modbus connector.
+  tags::TagCsvBackup csv_backup;
+  devices::modbus::PendingWriteList modbus_writes;
+  devices::modbus::LibmodbusConnector modbus_connector;
 
   StartupContext context;
   context.tag_cache = &tag_cache;
   context.events = &events;
+  context.csv_backup = &csv_backup;
+  context.modbus_writes = {&modbus_writes, &modbus_connector};
   context.loopback_port = loopback_port();
   if (auto ready = setup_app(*desktop, context, startup_table()); !ready) {
     shell::fatal_error("error while building Tavrix: " + ready.error(), context.exit_code_on_failure);
@@ -70,14 +77,15 @@ void run_application() {
   modbus_options.base_url = "http://127.0.0.1:" + std::to_string(context.bound_loopback_port != 0
                                                                      ? context.bound_loopback_port
                                                                      : context.loopback_port);
-  devices::modbus::NativeModbusEngine modbus_engine({&tag_cache, &events}, modbus_options);
+  devices::modbus::NativeModbusEngine modbus_engine({&tag_cache, &events, &modbus_writes, &modbus_connector},
+                                                    modbus_options);
 
   ipc::Registry commands;
   build_command_table(commands, CommandStates{context.shared_pool.get(), &tag_cache, &modbus_engine});
 
   const int exit_code = desktop->run_event_loop();
   // A tag change may still wait out its delay before the CSV backup is written.
-  tags::flush_tags_csv_backup();
+  csv_backup.flush();
   shell::exit_process(exit_code);
 }
 

@@ -11,10 +11,12 @@
 
 #include "core/result.h"
 #include "database/pool.h"
+#include "devices/modbus/write_entry.h"
 
 namespace tavrix::core { class TagCache; class EventSink; }
 namespace tavrix::database { class SwappableDbPool; }
 namespace tavrix::shell { class DesktopShell; }
+namespace tavrix::tags { class TagCsvBackup; }
 
 namespace tavrix::app {
 
@@ -26,6 +28,8 @@ struct StartupContext {
   core::TagCache* tag_cache = nullptr;
   core::EventSink* events = nullptr;
   std::uint16_t loopback_port = 5001;
+  tags::TagCsvBackup* csv_backup = nullptr;           // the application's, for the tag routes
+  devices::modbus::WriteOptions modbus_writes;        // the application's write queue and connector
 
   // Filled in order by setup_app and the table's steps.
   std::string project_name;                                // from ".last_project"

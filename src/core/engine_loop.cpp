@@ -84,7 +84,7 @@ void run_loop(std::stop_token stop, const EngineLoop::Options& options, const En
       // Each failure in a row doubles the wait up to the cap, so a broken pass cannot spin.
       backoff = std::min(backoff.count() == 0 ? base * 2 : backoff * 2, options.max_backoff);
       wait = std::max(backoff, options.period);
-      logger("tavrix_lib::engine")
+      logger(kCoreLogTarget)
           ->error("{} ❌ pass failed: {} (next try in {} ms)", options.name, failure, wait.count());
     }
     if (!interruptible_sleep(stop, wait)) return;

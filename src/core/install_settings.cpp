@@ -1,19 +1,14 @@
 #include "core/install_settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "core/file_write.h"
 #include "core/logging.h"
 #include "core/password_hash.h"
 #include "core/places.h"
+#include "core/time_text.h"
 
 namespace tavrix::core {
 namespace {
@@ -39,58 +34,6 @@ constexpr Key kKeys[] = {
     {"remote_support_url", &InstallSettings::remote_support_url},
     {"about_home_url", &InstallSettings::about_home_url},
 };
-
-constexpr int kPrivateMode = 0600;
-
-std::string errno_text(int err) { return std::system_category().message(err); }
-
-bool write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// The whole object or nothing: a temporary file beside the target, synced, then renamed.
-Status write_private_file_atomically(const fs::path& path, std::string_view content) {
-  std::string temp = path.string() + ".tmp-XXXXXX";
-  int fd = ::mkstemp(temp.data());  // created with mode 0600
-  if (fd < 0) return make_error("Cannot write " + path.string() + ": " + errno_text(errno));
-  bool ok = ::fchmod(fd, kPrivateMode) == 0 && write_all(fd, content) && ::fsync(fd) == 0;
-  int err = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return make_error("Cannot write " + path.string() + ": " + errno_text(err));
-  }
-  return {};
-}
-
-Status append_private_file(const fs::path& path, std::string_view content) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kPrivateMode);
-  if (fd < 0) return make_error("Cannot write " + path.string() + ": " + errno_text(errno));
-  // An older file may carry wider permissions; the clear passwords must not.
-  bool ok = ::fchmod(fd, kPrivateMode) == 0 && write_all(fd, content) && ::fsync(fd) == 0;
-  int err = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) return make_error("Cannot write " + path.string() + ": " + errno_text(err));
-  return {};
-}
 
 // The file as an object, kept whole so keys this version does not know survive a rewrite.
 Result<nlohmann::json> read_object(const fs::path& path) {
@@ -118,15 +61,6 @@ Result<InstallSettings> settings_from(const nlohmann::json& doc, const fs::path&
     settings.*key.field = it->get<std::string>();
   }
   return settings;
-}
-
-std::string local_time_text() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  ::localtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-  return buf;
 }
 
 }  // namespace
@@ -168,8 +102,8 @@ Result<InstallSettings> ensure_install_credentials() {
   // The clear values go out first: if the hashes were saved and this write then failed, nobody
   // could ever learn the passwords. A failure here leaves install.json untouched for a retry.
   const fs::path credentials = path.parent_path() / kCredentialsFile;
-  if (auto st = append_private_file(credentials, lines); !st) return Error{st.error()};
-  if (auto st = write_private_file_atomically(path, doc->dump(2) + "\n"); !st) return Error{st.error()};
+  if (auto st = append_file_synced(credentials, lines, kPrivateFileMode); !st) return Error{st.error()};
+  if (auto st = write_file_atomically(path, doc->dump(2) + "\n", kPrivateFileMode); !st) return Error{st.error()};
   console_line("[Startup] Initial credentials written to " + credentials.string());
   return settings;
 }

@@ -13,7 +13,10 @@ namespace tavrix::core {
 // anything else or unset: error). Safe to call more than once.
 void init_logging();
 
-// A named logger (e.g. "tavrix_lib::database") sharing the process sinks and level.
+// The log target of src/core; every folder has one such constant, "tavrix::<folder>".
+inline constexpr const char* kCoreLogTarget = "tavrix::core";
+
+// A named logger (e.g. "tavrix::database") sharing the process sinks and level.
 std::shared_ptr<spdlog::logger> logger(const std::string& target);
 
 // Plain console lines: always written, with a line break, to standard output / error.

@@ -1,5 +1,7 @@
 #include "core/places.h"
 
+#include "core/file_write.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -105,42 +107,6 @@ std::optional<std::string> read_trimmed(const fs::path& path) {
   return std::string(trim(text.str()));
 }
 
-// Temporary file, fsync, rename: a crash leaves the old pointer or the new one, never half.
-Status write_file_atomically(const fs::path& path, const std::string& text) {
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  static std::atomic<unsigned> sequence{0};
-  const fs::path temp = path.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++sequence);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return make_error(std::generic_category().message(errno));
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      fs::remove(temp, ec);
-      return make_error(std::generic_category().message(err));
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  const bool synced = ::fsync(fd) == 0;
-  const int sync_error = errno;
-  if (::close(fd) != 0 || !synced) {
-    const int err = synced ? errno : sync_error;
-    fs::remove(temp, ec);
-    return make_error(std::generic_category().message(err));
-  }
-  fs::rename(temp, path, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return make_error(ec.message());
-  }
-  return {};
-}
-
-constexpr const char* kPlacesLogTarget = "tavrix::core";
 constexpr const char* kRestoredLine = "[Startup] Restored .last_project from Documents backup: ";
 
 // The last component of a project path, trailing separators ignored; nullopt when it has none
@@ -220,11 +186,11 @@ std::optional<std::string> recorded_project_path() {
 
 Status record_current_project(const std::string& project_path) {
   Status first = write_file_atomically(app_data_dir() / kLastProjectFile, project_path);
-  if (!first) logger(kPlacesLogTarget)->warn("Cannot write {}: {}", kLastProjectFile, first.error());
+  if (!first) logger(kCoreLogTarget)->warn("Cannot write {}: {}", kLastProjectFile, first.error());
   if (auto product = product_dir()) {
     Status copy = write_file_atomically(*product / kLastProjectFile, project_path);
     if (!copy) {
-      logger(kPlacesLogTarget)->warn("Cannot write the copy of {}: {}", kLastProjectFile, copy.error());
+      logger(kCoreLogTarget)->warn("Cannot write the copy of {}: {}", kLastProjectFile, copy.error());
       if (first) return copy;
     }
   }
@@ -240,7 +206,7 @@ std::string current_project_name() {
   auto name = folder_name_of(copy);
   if (!name) return kDefaultProject;
   if (Status restored = write_file_atomically(local, *copy); !restored) {
-    logger(kPlacesLogTarget)->warn("Cannot restore {}: {}", local.string(), restored.error());
+    logger(kCoreLogTarget)->warn("Cannot restore {}: {}", local.string(), restored.error());
   }
   console_line(std::string(kRestoredLine) + *copy);
   return *name;

@@ -14,6 +14,13 @@ inline constexpr std::string_view kAsciiBlanks = " \t\r\n\v\f";
 // `text` without leading and trailing bytes from `blanks`.
 std::string_view trim(std::string_view text, std::string_view blanks = kAsciiBlanks);
 
+// Unicode white space (the White_Space property: ASCII blanks, U+0085, U+00A0, U+1680,
+// U+2000-U+200A, U+2028, U+2029, U+202F, U+205F and the ideographic space U+3000).
+bool is_unicode_blank(char32_t c);
+// `text` without leading and trailing Unicode white space. A malformed UTF-8 sequence is not
+// blank, so it stays with everything between it and the far end.
+std::string_view trim_unicode(std::string_view text);
+
 std::string ascii_lower(std::string_view text);
 std::string ascii_upper(std::string_view text);
 // Equal after ASCII lower-casing.

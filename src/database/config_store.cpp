@@ -1,14 +1,12 @@
 #include "database/config_store.h"
 
-#include <ctime>
-#include <fstream>
 #include <set>
 
-#include <glib.h>
-
+#include "core/file_write.h"
 #include "core/logging.h"
 #include "core/places.h"
 #include "core/text.h"
+#include "core/time_text.h"
 #include "database/swappable_pool.h"
 #include "database/init_database.h"
 #include "database/records/decode_body.h"
@@ -50,25 +48,6 @@ std::string join(const std::vector<std::string>& items) {
     out += item;
   }
   return out;
-}
-
-std::string local_time_text() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-  return buf;
-}
-
-// White space in the Unicode sense (an ideographic space is as blank as an ASCII one).
-bool has_visible_char(const std::string& s) {
-  if (!g_utf8_validate(s.data(), static_cast<gssize>(s.size()), nullptr)) return !core::trim(s).empty();
-  for (const char* p = s.data(); p < s.data() + s.size(); p = g_utf8_next_char(p)) {
-    const gunichar c = g_utf8_get_char(p);
-    if (c != 0x0B && c != 0x85 && !g_unichar_isspace(c)) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -138,7 +117,11 @@ ConfigSaveOutcome save_configs(const Pool& pool, const json& body) {
       auto done = pool.execute(kUpsertSql, {key, config_value_text(stored)});
       if (!done) outcome.failures.push_back(key + ": " + done.error());
     }
-    if (rest && value.is_array()) write_token_backup(value);
+    if (rest && value.is_array()) {
+      // The backup is a convenience: its failure is logged and does not fail the save.
+      if (auto written = write_token_backup(value); !written)
+        core::logger(kDatabaseLogTarget)->error("REST token backup not written: {}", written.error());
+    }
   }
   return outcome;
 }
@@ -164,60 +147,50 @@ std::filesystem::path token_backup_path() {
   return *product / "data" / kTokenBackupFile;
 }
 
-void write_token_backup(const json& restapi_config) {
-  if (!restapi_config.is_array()) return;
+Status write_token_backup(const json& restapi_config) {
+  if (!restapi_config.is_array()) return {};
   std::vector<std::string> tokens;
   for (const auto& element : restapi_config) {
     if (!element.is_object()) continue;
     auto it = element.find("token");
     if (it == element.end() || !it->is_string()) continue;
     const auto& token = it->get_ref<const std::string&>();
-    if (has_visible_char(token)) tokens.push_back(token);
+    if (!core::trim_unicode(token).empty()) tokens.push_back(token);
   }
-  if (tokens.empty()) return;
+  if (tokens.empty()) return {};
   const auto path = token_backup_path();
-  if (path.empty()) return;
+  if (path.empty()) return {};
 
   const std::string rule(36, '=');
-  std::string text = rule + "\nTavrix REST API Token Backup\n" + rule + "\n\nSaved at: " + local_time_text() + "\n\n";
+  std::string text = rule + "\nTavrix REST API Token Backup\n" + rule + "\n\nSaved at: " + core::local_time_text() + "\n\n";
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     auto sealed = protect_token(tokens[i]);
     // Without the key the token cannot be written safely; then the file is left as it was.
-    if (!sealed) return;
+    if (!sealed) return make_error(sealed.error());
     text += "Token [" + std::to_string(i + 1) + "]: " + sealed.value() + "\n";
   }
   text += "\n* Keep this file secure. This token is required to authenticate API requests to Tavrix.";
 
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  const auto temp = path.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return;
-    out << text;
-    if (!out.flush()) return;
-  }
-  std::filesystem::rename(temp, path, ec);
-  if (ec) std::filesystem::remove(temp, ec);
+  return core::write_file_atomically(path, text, core::kPrivateFileMode);
 }
 
-void register_config_routes(http::Router& router) {
-  router.get("/api/configs", [](http::Request& request) {
+void register_config_routes(http::Router& router, SwappableDbPool& pool) {
+  router.get("/api/configs", [&pool](http::Request&) {
     json data = json::object();
     {
-      auto guard = request.context.pool->read_pool();
+      auto guard = pool.read_pool();
       data = read_configs(guard.pool());
     }
     return http::status_success(json{{"data", std::move(data)}});
   });
 
-  router.post("/api/configs", [](http::Request& request) {
+  router.post("/api/configs", [&pool](http::Request& request) {
     // Any JSON value is accepted here; a non-object stores nothing.
     auto body = records::decode_body<json>(request.header("content-type"), request.body);
     if (!body) return http::refusal(body);
     ConfigSaveOutcome outcome;
     {
-      auto guard = request.context.pool->read_pool();
+      auto guard = pool.read_pool();
       outcome = save_configs(guard.pool(), *body.value);
     }
     if (!outcome.ok()) return http::status_error(outcome.message());

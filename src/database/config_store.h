@@ -69,11 +69,11 @@ Status save_user_setting(const Pool& pool, const std::string& key, const std::st
 std::string get_user_setting(const Pool& pool, const std::string& key);
 
 // Documents/Tavrix/data/restapi_token_backup.txt, rewritten when "restapiConfig" holds at least
-// one token; the tokens appear only sealed. Failures are silent, as the file is a convenience.
+// one token; the tokens appear only sealed (mode 0600, temporary file and rename).
 std::filesystem::path token_backup_path();
-void write_token_backup(const nlohmann::json& restapi_config);
+Status write_token_backup(const nlohmann::json& restapi_config);
 
-void register_config_routes(http::Router& router);
+void register_config_routes(http::Router& router, SwappableDbPool& pool);
 void register_config_commands(ipc::Registry& registry, SwappableDbPool& pool);
 
 }  // namespace tavrix::database

@@ -8,7 +8,7 @@
 
 namespace tavrix::database {
 
-inline constexpr const char* kDatabaseLogTarget = "tavrix_lib::database";
+inline constexpr const char* kDatabaseLogTarget = "tavrix::database";
 
 // The path the next open would use: TAVRIX_DB_PATH, else Documents/Tavrix/data.db, else
 // ./Tavrix/data.db.

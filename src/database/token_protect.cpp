@@ -11,6 +11,7 @@
 
 #include "core/logging.h"
 #include "core/places.h"
+#include "database/init_database.h"
 
 namespace tavrix::database {
 
@@ -150,7 +151,7 @@ void restore_restapi_tokens(nlohmann::json& restapi_config) {
   for_each_token(restapi_config, [](nlohmann::json& token) {
     auto clear = restore_token(token.get_ref<const std::string&>());
     if (!clear) {
-      core::logger("tavrix_lib::database")->warn("REST token left sealed: {}", clear.error());
+      core::logger(kDatabaseLogTarget)->warn("REST token left sealed: {}", clear.error());
       return;
     }
     token = std::move(clear.value());

@@ -10,21 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
-namespace tavrix::core { class TagCache; }
-namespace tavrix::database { class SwappableDbPool; }
-
 namespace tavrix::http {
 
 // Fixed by the server that received the request; a client cannot set it.
 enum class ServerType : std::uint8_t { kLoopback = 0, kWeb = 1, kMobile = 2 };
 
 enum class Method { kGet, kHead, kPost, kPut, kDelete, kPatch, kOptions, kOther };
-
-// What every handler can reach: the shared pool and the one TagCache.
-struct Context {
-  database::SwappableDbPool* pool = nullptr;
-  core::TagCache* tag_cache = nullptr;
-};
 
 struct Request {
   Method method = Method::kGet;
@@ -35,7 +26,6 @@ struct Request {
   std::map<std::string, std::string> params;  // path parameters, percent-decoded (UTF-8 checked)
   ServerType server_type = ServerType::kLoopback;
   std::string peer_address;
-  Context context;
 
   // First header of that name (case-insensitive), nullopt when absent.
   std::optional<std::string_view> header(std::string_view name) const;

@@ -153,7 +153,6 @@ RouteMatch Router::match(Method method, std::string_view raw_path) const {
 Response Router::run(const RouteMatch& match, Request& request) const {
   if (!match.matched()) return match.refusal.value_or(Response::empty(404));
   request.params = match.params;
-  request.context = context_;
   try {
     return (*match.handler)(request);
   } catch (const std::exception& e) {

@@ -41,19 +41,15 @@ class Router {
   // The two halves of dispatch, so a server can refuse before it reads a body.
   // HEAD finds the GET handler of the path.
   RouteMatch match(Method method, std::string_view raw_path) const;
-  // Runs a matched handler with the match's parameters and the router's context.
+  // Runs a matched handler with the match's parameters. Handlers reach their dependencies
+  // through what they captured when they were registered.
   Response run(const RouteMatch& match, Request& request) const;
-
-  // What every handler of this router reaches through Request::context.
-  void set_context(Context context) { context_ = context; }
-  const Context& context() const { return context_; }
 
   std::size_t route_count() const;  // method entries, for the assembly's own checks
 
  private:
   struct Route;
   std::vector<std::shared_ptr<Route>> routes_;
-  Context context_;
 };
 
 // The plain-text refusal for a path parameter that is not percent-encoded UTF-8.

@@ -191,17 +191,17 @@ std::string rtu_blocks_body(const database::Pool& pool) {
   return reply(std::move(blocks));
 }
 
-void register_rtu_routes(http::Router& router) {
-  router.get("/api/rtu-blocks", [](http::Request& req) {
-    auto guard = req.context.pool->read_pool();
+void register_rtu_routes(http::Router& router, database::SwappableDbPool& pool) {
+  router.get("/api/rtu-blocks", [&pool](http::Request&) {
+    auto guard = pool.read_pool();
     http::Response res;
     res.body = rtu_blocks_body(guard.pool());
     return res;
   });
-  router.post("/api/rtu-ingest", [](http::Request& req) {
+  router.post("/api/rtu-ingest", [&pool](http::Request& req) {
     auto body = database::records::decode_body<nlohmann::json>(req.header("content-type"), req.body);
     if (!body) return http::refusal(body);
-    auto guard = req.context.pool->read_pool();
+    auto guard = pool.read_pool();
     ingest_values(guard.pool(), *body.value);
     return http::status_success();
   });

@@ -10,7 +10,10 @@
 #include <string>
 #include <string_view>
 
-namespace tavrix::database { class Pool; }
+namespace tavrix::database {
+class Pool;
+class SwappableDbPool;
+}
 namespace tavrix::http { class Router; }
 
 namespace tavrix::tags {
@@ -34,6 +37,6 @@ std::optional<std::string> comm_port_of_address(std::string_view text);
 // The reply body {"status":"success","blocks":[...]} with every key in record order.
 std::string rtu_blocks_body(const database::Pool& pool);
 
-void register_rtu_routes(http::Router& router);
+void register_rtu_routes(http::Router& router, database::SwappableDbPool& pool);
 
 }  // namespace tavrix::tags

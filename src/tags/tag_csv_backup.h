@@ -3,9 +3,12 @@
 #pragma once
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/result.h"
 
 namespace tavrix::database {
 class Connection;
@@ -31,15 +34,32 @@ std::string tags_csv_content(database::Connection& conn);
 // Documents/Tavrix/data/tags_backup.csv; nullopt when there is no Documents folder.
 std::optional<std::filesystem::path> tags_csv_path();
 
-// Reads the table now and replaces the file (temporary file, then rename). Silent on failure.
-void write_tags_csv_backup(const database::SwappableDbPool& pool);
+// Reads the table now and replaces the file (temporary file, sync, rename). Without a Documents
+// folder nothing is written and the reply is success: there is nowhere to keep the copy.
+Status write_tags_csv_backup(const database::SwappableDbPool& pool);
 
-// Asks for a fresh copy kCsvBackupDelay from now and returns at once. Requests that arrive
-// before the pending copy has read the table are served by it; one that arrives while a copy is
-// being written gets another copy after it, so the last file always follows the last change.
-void schedule_tags_csv_backup(const database::SwappableDbPool& pool);
+// The background writer of the copy. The application owns one and hands it to the tag routes.
+// Requests that arrive before the pending copy has read the table are served by it; one that
+// arrives while a copy is being written gets another copy after it, so the last file always
+// follows the last change.
+//
+// Threads: one worker thread, started by the first request and stopped and joined by the
+// destructor; a copy still waiting for its delay then is dropped (the table itself is intact).
+class TagCsvBackup {
+ public:
+  explicit TagCsvBackup(std::chrono::milliseconds delay = kCsvBackupDelay);
+  ~TagCsvBackup();
+  TagCsvBackup(const TagCsvBackup&) = delete;
+  TagCsvBackup& operator=(const TagCsvBackup&) = delete;
 
-// Waits until no copy is pending or being written (shutdown and tests).
-void flush_tags_csv_backup();
+  // Asks for a fresh copy `delay` from now and returns at once.
+  void schedule(const database::SwappableDbPool& pool);
+  // Waits until no copy is pending or being written (shutdown and tests).
+  void flush();
+
+ private:
+  struct Worker;
+  std::unique_ptr<Worker> worker_;
+};
 
 }  // namespace tavrix::tags

@@ -5,54 +5,55 @@
 #include "database/connection.h"
 #include "database/swappable_pool.h"
 #include "http/status_reply.h"
+#include "tags/log_target.h"
 #include "tags/tag_csv_backup.h"
 #include "tags/tag_upsert.h"
 
 namespace tavrix::tags {
 
 namespace {
-auto log() { return core::logger("tavrix_lib::tags"); }
+auto log() { return core::logger(kTagsLogTarget); }
 }  // namespace
 
-http::Response save_tag(database::SwappableDbPool& pool, core::TagCache& cache, const std::string& tag_key,
+http::Response save_tag(database::SwappableDbPool& pool, core::TagCache& cache, TagCsvBackup& backup, const std::string& tag_key,
                         const nlohmann::json& body) {
   auto guard = pool.read_pool();
   TagData tag = tag_from_put_input(tag_key, body);
   auto conn = guard->acquire();
   Status stored = conn ? upsert_tag_row(**conn, tag) : Status(make_error(conn.error()));
   if (!stored) {
-    log()->error("[API] saving tag {} failed: {}", tag_key, stored.error());
+    log()->error("{} saving tag {} failed: {}", http::kApiLogPrefix, tag_key, stored.error());
     return http::status_error(kTagNotFoundOrInvalid);
   }
   cache_tag_value(cache, tag);
-  schedule_tags_csv_backup(pool);
+  backup.schedule(pool);
   return http::status_success();
 }
 
-http::Response delete_tag(database::SwappableDbPool& pool, core::TagCache& cache, const std::string& tag_key) {
+http::Response delete_tag(database::SwappableDbPool& pool, core::TagCache& cache, TagCsvBackup& backup, const std::string& tag_key) {
   auto guard = pool.read_pool();
   auto removed = guard->execute("DELETE FROM tags WHERE id = ?", {tag_key});
   if (!removed) {
     // The client sees the same error as for a missing id; the log tells the two apart.
-    log()->error("[API] deleting tag {} failed: {}", tag_key, removed.error());
+    log()->error("{} deleting tag {} failed: {}", http::kApiLogPrefix, tag_key, removed.error());
     return http::status_error(kTagNotFound);
   }
   if (*removed == 0) return http::status_error(kTagNotFound);
   // The deleted tag must not live on in the feed and the engines until the next restart.
   cache.remove(tag_key);
-  schedule_tags_csv_backup(pool);
+  backup.schedule(pool);
   return http::status_success();
 }
 
-http::Response delete_all_tags(database::SwappableDbPool& pool, core::TagCache& cache) {
+http::Response delete_all_tags(database::SwappableDbPool& pool, core::TagCache& cache, TagCsvBackup& backup) {
   auto guard = pool.read_pool();
   auto removed = guard->execute("DELETE FROM tags");
   if (!removed) {
-    log()->error("[API] deleting all tags failed: {}", removed.error());
+    log()->error("{} deleting all tags failed: {}", http::kApiLogPrefix, removed.error());
     return http::status_error(kDeleteAllTagsFailed);
   }
   cache.clear();
-  schedule_tags_csv_backup(pool);
+  backup.schedule(pool);
   return http::status_success();
 }
 

@@ -3,14 +3,15 @@
 #include <limits>
 #include <map>
 
-#include <glib.h>
 #include <sqlite3.h>
 
 #include "core/logging.h"
 #include "core/number_text.h"
+#include "core/text.h"
 #include "database/connection.h"
 #include "database/swappable_pool.h"
 #include "http/status_reply.h"
+#include "tags/log_target.h"
 #include "tags/tag_data.h"
 
 namespace tavrix::tags {
@@ -23,39 +24,13 @@ constexpr std::string_view kHistoryTablesSql =
     "SELECT name FROM sqlite_master WHERE type='table' AND (name LIKE 'tag_history_%' OR name = "
     "'tag_history')";
 
-auto log() { return core::logger("tavrix_lib::tags"); }
+auto log() { return core::logger(kTagsLogTarget); }
 
 std::vector<std::string> select_pieces(const std::vector<std::string>& tables) {
   std::vector<std::string> pieces;
   pieces.reserve(tables.size());
   for (const auto& table : tables) pieces.push_back("SELECT time, tag_id, value FROM " + quote_identifier(table));
   return pieces;
-}
-
-bool is_space_at(std::string_view text, std::size_t pos, std::size_t* len) {
-  const auto c = static_cast<unsigned char>(text[pos]);
-  if (c < 0x80) {
-    *len = 1;
-    return c == ' ' || (c >= '\t' && c <= '\r');
-  }
-  const char* start = text.data() + pos;
-  const char* next = g_utf8_find_next_char(start, text.data() + text.size());
-  *len = next ? static_cast<std::size_t>(next - start) : text.size() - pos;
-  gunichar u = g_utf8_get_char_validated(start, static_cast<gssize>(*len));
-  return u != static_cast<gunichar>(-1) && u != static_cast<gunichar>(-2) && g_unichar_isspace(u);
-}
-
-std::string_view trim(std::string_view text) {
-  std::size_t len = 0;
-  while (!text.empty() && is_space_at(text, 0, &len)) text.remove_prefix(len);
-  // Trailing white space: walk back to the start of the last character each time.
-  while (!text.empty()) {
-    std::size_t pos = text.size() - 1;
-    while (pos > 0 && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) --pos;
-    if (!is_space_at(text, pos, &len) || pos + len != text.size()) break;
-    text.remove_suffix(len);
-  }
-  return text;
 }
 
 bool is_digits(std::string_view s) {
@@ -113,7 +88,7 @@ std::vector<std::string> split_tag_ids(std::string_view tag_ids) {
   while (start <= tag_ids.size()) {
     std::size_t comma = tag_ids.find(',', start);
     if (comma == std::string_view::npos) comma = tag_ids.size();
-    std::string_view id = trim(tag_ids.substr(start, comma - start));
+    std::string_view id = core::trim_unicode(tag_ids.substr(start, comma - start));
     if (!id.empty()) ids.emplace_back(id);
     start = comma + 1;
   }
@@ -160,12 +135,12 @@ http::Response query_tag_history(const database::SwappableDbPool& pool, const Ta
     auto guard = pool.read_pool();
     auto conn = guard->acquire();
     if (!conn) {
-      log()->error("[API] tag history found no connection: {}", conn.error());
+      log()->error("{} tag history found no connection: {}", http::kApiLogPrefix, conn.error());
       return http::status_error(kHistoryReadFailed);
     }
     auto tables = history_table_names(**conn);
     if (!tables) {
-      log()->error("[API] reading the history tables failed: {}", tables.error());
+      log()->error("{} reading the history tables failed: {}", http::kApiLogPrefix, tables.error());
       return http::status_error(kHistoryReadFailed);
     }
     // With no history table at all there is nothing to read; the legacy name would only fail.
@@ -196,17 +171,17 @@ http::Response query_tag_history(const database::SwappableDbPool& pool, const Ta
 
     auto st = (*conn)->prepare(sql);
     if (!st) {
-      log()->error("[API] tag history query failed: {}", st.error());
+      log()->error("{} tag history query failed: {}", http::kApiLogPrefix, st.error());
       return http::status_error(kHistoryReadFailed);
     }
     if (auto bound = (*st)->bind_all(params); !bound) {
-      log()->error("[API] tag history query failed: {}", bound.error());
+      log()->error("{} tag history query failed: {}", http::kApiLogPrefix, bound.error());
       return http::status_error(kHistoryReadFailed);
     }
     while (true) {
       auto more = (*st)->step();
       if (!more) {
-        log()->error("[API] tag history query failed: {}", more.error());
+        log()->error("{} tag history query failed: {}", http::kApiLogPrefix, more.error());
         (*st)->reset();
         return http::status_error(kHistoryReadFailed);
       }
@@ -232,19 +207,19 @@ http::Response delete_tag_history(const database::SwappableDbPool& pool, const s
   auto guard = pool.read_pool();
   auto conn = guard->acquire();
   if (!conn) {
-    log()->error("[API] tag history found no connection: {}", conn.error());
+    log()->error("{} tag history found no connection: {}", http::kApiLogPrefix, conn.error());
     return http::status_error(kHistoryDeleteFailed);
   }
   auto tables = history_table_names(**conn);
   if (!tables) {
-    log()->error("[API] reading the history tables failed: {}", tables.error());
+    log()->error("{} reading the history tables failed: {}", http::kApiLogPrefix, tables.error());
     return http::status_error(kHistoryDeleteFailed);
   }
   std::size_t failed = 0;
   auto run = [&](const std::string& sql, const std::vector<database::Value>& params) {
     auto done = (*conn)->execute(sql, params);
     if (!done) {
-      log()->error("[API] deleting tag history failed: {}", done.error());
+      log()->error("{} deleting tag history failed: {}", http::kApiLogPrefix, done.error());
       ++failed;
     }
   };

@@ -7,6 +7,8 @@
 #include "core/logging.h"
 #include "database/connection.h"
 #include "database/swappable_pool.h"
+#include "http/status_reply.h"
+#include "tags/log_target.h"
 #include "tags/tag_data.h"
 
 namespace tavrix::tags {
@@ -16,7 +18,7 @@ namespace {
 constexpr int kIdColumn = 0;
 constexpr int kTypeColumn = 2;
 
-auto log() { return core::logger("tavrix_lib::tags"); }
+auto log() { return core::logger(kTagsLogTarget); }
 
 struct StringHash {
   using is_transparent = void;
@@ -127,7 +129,7 @@ bool for_each_row(database::Statement& st, OnRow&& on_row) {
   while (true) {
     auto more = st.step();
     if (!more) {
-      log()->debug("[API] tag listing failed: {}", more.error());
+      log()->debug("{} tag listing failed: {}", http::kApiLogPrefix, more.error());
       return false;
     }
     if (!*more) return true;
@@ -145,12 +147,12 @@ std::string list_tags_json(const database::SwappableDbPool& pool, bool all) {
     auto guard = pool.read_pool();
     auto conn = guard->acquire();
     if (!conn) {
-      log()->debug("[API] tag listing found no connection: {}", conn.error());
+      log()->debug("{} tag listing found no connection: {}", http::kApiLogPrefix, conn.error());
       return "{}";
     }
     auto st = (*conn)->prepare(sql);
     if (!st) {
-      log()->debug("[API] tag listing failed: {}", st.error());
+      log()->debug("{} tag listing failed: {}", http::kApiLogPrefix, st.error());
       return "{}";
     }
     bool ok = for_each_row(**st, [&](const database::Statement& row) {
@@ -181,7 +183,7 @@ std::string list_tags_by_type_json(const database::SwappableDbPool& pool, std::s
         }
         (*st)->reset();
       } else {
-        log()->debug("[API] tag listing failed: {}", st.error());
+        log()->debug("{} tag listing failed: {}", http::kApiLogPrefix, st.error());
       }
     }
   }

@@ -10,6 +10,7 @@
 #include "database/connection.h"
 #include "database/swappable_pool.h"
 #include "http/status_reply.h"
+#include "tags/log_target.h"
 #include "tags/tag_csv_backup.h"
 
 namespace tavrix::tags {
@@ -201,7 +202,8 @@ void cache_tag_value(core::TagCache& cache, const TagData& tag) {
   if (auto number = core::parse_f64(*tag.value)) cache.insert(tag.id, *number);
 }
 
-http::Response upsert_tags(database::SwappableDbPool& pool, core::TagCache& cache, const json& body) {
+http::Response upsert_tags(database::SwappableDbPool& pool, core::TagCache& cache, TagCsvBackup& backup,
+                           const json& body) {
   auto guard = pool.read_pool();
   const json* list = nullptr;
   if (body.is_array()) {
@@ -219,14 +221,14 @@ http::Response upsert_tags(database::SwappableDbPool& pool, core::TagCache& cach
     if (tag.id.empty()) continue;
     Status stored = conn ? upsert_tag_row(**conn, tag) : Status(make_error(conn.error()));
     if (!stored) {
-      if (failed == 0) core::logger("tavrix_lib::tags")->error("[API] saving tag {} failed: {}", tag.id, stored.error());
+      if (failed == 0) core::logger(kTagsLogTarget)->error("{} saving tag {} failed: {}", http::kApiLogPrefix, tag.id, stored.error());
       ++failed;
       continue;
     }
     ++count;
     cache_tag_value(cache, tag);
   }
-  schedule_tags_csv_backup(pool);
+  backup.schedule(pool);
   if (failed > 0) return http::status_error(kSaveTagsFailed, {{"count", count}});
   return http::status_success({{"count", count}});
 }

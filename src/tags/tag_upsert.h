@@ -10,6 +10,7 @@
 #include "tags/tag_data.h"
 
 namespace tavrix::core { class TagCache; }
+namespace tavrix::tags { class TagCsvBackup; }
 namespace tavrix::database {
 class Connection;
 class SwappableDbPool;
@@ -35,7 +36,7 @@ void cache_tag_value(core::TagCache& cache, const TagData& tag);
 
 // The whole of POST /api/tags: {"status":"success","count":N}, "Expected list of tags" for a
 // body of another shape, or kSaveTagsFailed with the count when a statement failed.
-http::Response upsert_tags(database::SwappableDbPool& pool, core::TagCache& cache,
+http::Response upsert_tags(database::SwappableDbPool& pool, core::TagCache& cache, TagCsvBackup& backup,
                            const nlohmann::json& body);
 
 }  // namespace tavrix::tags

@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "tags/tag_csv_backup.h"
 
 #include <fstream>
 
@@ -38,10 +39,15 @@ struct Fixture {
   tavrix::testing::TempHome home;
   core::TagCache tag_cache;
   core::NullEventSink events;
+  tags::TagCsvBackup csv_backup;
+  devices::modbus::PendingWriteList modbus_writes;
+  devices::modbus::LibmodbusConnector modbus_connector;
   StartupContext context;
   Fixture() {
     context.tag_cache = &tag_cache;
     context.events = &events;
+    context.csv_backup = &csv_backup;
+    context.modbus_writes = {&modbus_writes, &modbus_connector};
     context.loopback_port = 0;
   }
 };

@@ -12,6 +12,24 @@ TEST(Text, TrimsOnlyTheGivenBlanks) {
   EXPECT_EQ(trim("\r application/json\t", " \t"), "\r application/json");
 }
 
+TEST(Text, TrimsUnicodeWhiteSpaceAtBothEnds) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {" \t\v T1 \r\n", "T1"},
+      {"\xE3\x80\x80T1\xE3\x80\x80", "T1"},          // ideographic space
+      {"\xC2\x85\xC2\xA0T 1\xE2\x80\xAF", "T 1"},    // next line, no-break and narrow spaces
+      {"\xE2\x80\x8BT1", "\xE2\x80\x8BT1"},          // a zero-width space is not white space
+      {"\xE3\x80\x80\xE3\x80\x80", ""},
+      {" \xFF ", "\xFF"},                             // malformed bytes stay
+      {"\xE3\x80 ", "\xE3\x80"},                     // a cut sequence is not blank
+      {"한글 ", "한글"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(trim_unicode(c.in), c.out) << c.in;
+}
+
 TEST(Text, CaseFoldsAsciiOnlyAndLeavesUtf8Intact) {
   EXPECT_EQ(ascii_upper("com3 /dev/ttyUSB0 ä"), "COM3 /DEV/TTYUSB0 ä");
   EXPECT_EQ(ascii_lower("Content-Type \xC3\x84"), "content-type \xC3\x84");

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/logging.h"
 #include "core/tag_cache.h"
 #include "database/swappable_pool.h"
 #include "database/token_protect.h"
@@ -34,8 +35,7 @@ class ConfigStore : public testing::DatabaseTest {
  protected:
   ConfigStore() : shared_(open_ok()) {
     http::Router router;
-    register_config_routes(router);
-    router.set_context(http::Context{&shared_, &tags_});
+    register_config_routes(router, shared_);
     http::ServerOptions options;
     options.port = 0;
     server_ = std::make_unique<http::Server>(options, std::make_shared<const http::Router>(std::move(router)));
@@ -160,6 +160,17 @@ TEST_F(ConfigStore, WritesTheTokenBackupOnlyForAnArrayWithAToken) {
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(stored("restapiConfig")->find("SINGLE1"), std::string::npos);  // sealed all the same
   EXPECT_EQ(get()["data"]["restapiConfig"]["token"], "SINGLE1");
+}
+
+TEST_F(ConfigStore, AFailedTokenBackupIsLoggedAndTheConfigurationStillSaved) {
+  // A file where the data folder should be: the backup cannot be written.
+  std::filesystem::create_directories(home_.documents() / "Tavrix");
+  { std::ofstream(home_.documents() / "Tavrix" / "data") << "not a folder"; }
+  core::LogCapture capture;
+  EXPECT_EQ(post(R"({"restapiConfig": [{"token": "SECRET123"}]})")["status"], "success");
+  EXPECT_EQ(capture.count("REST token backup not written: Cannot "), 1u) << capture.text();
+  EXPECT_EQ(capture.count("SECRET123"), 0u);
+  EXPECT_EQ(get()["data"]["restapiConfig"][0]["token"], "SECRET123");
 }
 
 TEST(TokenProtect, SealsOnceAndRestoresLegacyClearText) {

@@ -91,9 +91,6 @@ TEST(Router, MatchesLiteralsBeforeParametersAndDecodesAfterMatching) {
 TEST(Router, ThrowingHandlerAnswersErrorStatusReply) {
   Router router;
   router.get("/boom", [](Request&) -> Response { throw std::runtime_error("disk on fire"); });
-  router.get("/ctx", [](Request& r) {
-    return Response::json({{"pool", r.context.pool != nullptr}, {"server", static_cast<int>(r.server_type)}});
-  });
   Request request;
   request.path = "/boom";
   const Response response = router.dispatch(request);

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "app/api_router.h"
-#include "core/logging.h"
 #include "server/server_fixture.h"
+#include "tags/tag_csv_backup.h"
 
 namespace tavrix::server {
 namespace {
@@ -17,16 +17,10 @@ using tavrix::testing::http_request;
 
 class HealthRoutes : public testing::ServedDatabaseTest {
  protected:
-  std::uint16_t serve_api() { return serve(app::build_api_router(tag_cache_, pool_)); }
+  std::uint16_t serve_api() { return serve(app::build_api_router(tag_cache_, pool_, csv_backup_)); }
 
-  void insert_tags(int n) {
-    auto guard = pool_.read_pool();
-    for (int i = 0; i < n; ++i) {
-      auto done = guard->execute("INSERT INTO tags (id, name, type, value) VALUES (?, ?, 'AI', '5')",
-                                 {"id" + std::to_string(i), "T" + std::to_string(i)});
-      ASSERT_TRUE(done.ok()) << done.error();
-    }
-  }
+  tags::TagCsvBackup csv_backup_;
+
 };
 
 TEST_F(HealthRoutes, AnswerFixedContentOnEveryPath) {
@@ -39,32 +33,6 @@ TEST_F(HealthRoutes, AnswerFixedContentOnEveryPath) {
   EXPECT_EQ(comm.status, 200);
   EXPECT_EQ(comm.body, "{}");
   EXPECT_EQ(comm.header("content-type"), "application/json");
-}
-
-TEST_F(HealthRoutes, CountsTheTagsTable) {
-  const auto port = serve_api();
-  EXPECT_EQ(http_get(port, "/api/tags/count").body, R"({"count":0,"status":"success"})");
-  insert_tags(125);
-  EXPECT_EQ(http_get(port, "/api/tags/count").body, R"({"count":125,"status":"success"})");
-}
-
-TEST_F(HealthRoutes, TagWriteOnlyPrintsItsLine) {
-  insert_tags(1);
-  const auto port = serve_api();
-  core::LogCapture capture;
-  const auto reply = http_request(port, HttpRequest{"POST", "/api/tags/write", {{"Content-Type", "application/json"}},
-                                                    R"({"tagName": "T0", "value": 1})"});
-  EXPECT_EQ(reply.body, R"({"status":"success"})");
-  EXPECT_EQ(http_request(port, HttpRequest{"POST", "/api/tags/write", {{"Content-Type", "application/json"}},
-                                           R"({"tag_name": "T0", "value": 0.5})"})
-                .status,
-            200);
-  EXPECT_TRUE(capture.contains("[API] write_tag T0 = 1\n")) << capture.text();
-  EXPECT_TRUE(capture.contains("[API] write_tag T0 = 0.5\n")) << capture.text();
-  auto guard = pool_.read_pool();
-  auto rows = guard->query("SELECT value FROM tags WHERE id = 'id0'");
-  ASSERT_TRUE(rows.ok());
-  EXPECT_EQ(std::get<std::string>(rows->front().front()), "5");
 }
 
 // An outside client: curl, with the desktop window's origin.

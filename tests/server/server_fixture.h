@@ -24,9 +24,8 @@ class ServedDatabaseTest : public ::testing::Test {
     pool_.swap(*opened);
   }
 
-  // Serves `router` (with this fixture's pool and cache) on 127.0.0.1 and a kernel port.
+  // Serves `router` on 127.0.0.1 and a kernel port.
   std::uint16_t serve(http::Router router, http::ServerOptions options = {}) {
-    router.set_context(http::Context{&pool_, &tag_cache_});
     options.port = 0;
     server_ = std::make_unique<http::Server>(options, std::make_shared<const http::Router>(std::move(router)));
     const Status started = server_->start();

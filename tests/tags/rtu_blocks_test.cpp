@@ -50,7 +50,7 @@ class RtuBlocksRoute : public testing::TagsTest {
  protected:
   void SetUp() override {
     TagsTest::SetUp();
-    register_rtu_routes(*router_);
+    register_rtu_routes(*router_, shared_);
   }
   void rtu_ports(const std::string& json_text) {
     exec("INSERT OR REPLACE INTO configs (key, value) VALUES ('ui_commType', 'rtu')");

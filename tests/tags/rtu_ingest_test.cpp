@@ -12,7 +12,7 @@ class RtuIngestRoute : public testing::TagsTest {
  protected:
   void SetUp() override {
     TagsTest::SetUp();
-    register_rtu_routes(*router_);
+    register_rtu_routes(*router_, shared_);
     for (const char* id : {"T1", "T2", "T3", "T4", "T5"}) {
       exec("INSERT INTO tags (id, name, type, value) VALUES (?, ?, 'AI', 'old')", {std::string(id), std::string(id)});
     }

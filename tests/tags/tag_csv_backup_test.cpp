@@ -64,7 +64,7 @@ TEST_F(TagCsvBackup, ValueWritesDoNotRewriteIt) {
 TEST_F(TagCsvBackup, NoDocumentsFolderWritesNothing) {
   exec("INSERT INTO tags (id, name, type) VALUES ('T1', 'n', 'AV')");
   ::unsetenv("HOME");
-  write_tags_csv_backup(shared_);
+  EXPECT_TRUE(write_tags_csv_backup(shared_).ok());
   EXPECT_FALSE(std::filesystem::exists(home_.documents() / "Tavrix" / "data" / "tags_backup.csv"));
   EXPECT_FALSE(tags_csv_path());
 }

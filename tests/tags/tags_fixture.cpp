@@ -24,8 +24,7 @@ void TagsTest::SetUp() {
   ASSERT_TRUE(schema.ok()) << schema.error();
   shared_.swap(pool_);
   router_ = std::make_shared<http::Router>();
-  register_tag_routes(*router_);
-  router_->set_context(http::Context{&shared_, &cache_});
+  register_tag_routes(*router_, shared_, cache_, backup_);
   http::ServerOptions options;
   options.port = 0;
   server_ = std::make_unique<http::Server>(options, router_);
@@ -36,7 +35,7 @@ void TagsTest::SetUp() {
 void TagsTest::TearDown() {
   if (server_) server_->stop();
   // A copy still pending must not land in the next test's HOME.
-  flush_tags_csv_backup();
+  backup_.flush();
 }
 
 http::Response TagsTest::dispatch(http::Method method, const std::string& target,
@@ -92,7 +91,7 @@ std::int64_t TagsTest::count(const std::string& sql) {
 }
 
 std::optional<std::string> TagsTest::backup_csv() {
-  flush_tags_csv_backup();
+  backup_.flush();
   std::ifstream in(home_.documents() / "Tavrix" / "data" / "tags_backup.csv", std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;

@@ -14,6 +14,7 @@
 #include "database/pool.h"
 #include "database/swappable_pool.h"
 #include "http/router.h"
+#include "tags/tag_csv_backup.h"
 #include "tags/tag_data.h"
 #include "testing/http_client.h"
 #include "testing/temp_home.h"
@@ -58,6 +59,7 @@ class TagsTest : public ::testing::Test {
   database::Pool pool_;
   database::SwappableDbPool shared_;
   core::TagCache cache_;
+  TagCsvBackup backup_;  // before the router and server, which reach it
   std::shared_ptr<http::Router> router_;
   std::unique_ptr<http::Server> server_;
 };

@@ -2,39 +2,30 @@
 
 namespace tavrix::devices::modbus {
 
-std::optional<std::uint64_t> NativeEngineState::try_start() {
+std::optional<std::stop_token> NativeEngineState::try_start() {
   std::lock_guard lock(mutex_);
-  if (running_.load()) return std::nullopt;
-  const std::uint64_t generation = generation_.load() + 1;
-  generation_.store(generation);
-  running_.store(true);
-  return generation;
+  if (running_) return std::nullopt;
+  run_ = std::stop_source();
+  running_ = true;
+  return run_.get_token();
 }
 
 bool NativeEngineState::stop() {
-  bool was;
-  {
-    std::lock_guard lock(mutex_);
-    was = running_.exchange(false);
-    generation_.fetch_add(1);
-  }
-  cv_.notify_all();
+  std::lock_guard lock(mutex_);
+  const bool was = running_;
+  running_ = false;
+  run_.request_stop();
   return was;
 }
 
-bool NativeEngineState::sleep_for(std::uint64_t generation, std::chrono::milliseconds duration) const {
-  std::unique_lock lock(mutex_);
-  cv_.wait_for(lock, duration, [&] { return !alive(generation); });
-  return alive(generation);
+bool NativeEngineState::running() const {
+  std::lock_guard lock(mutex_);
+  return running_;
 }
 
-bool PortSlots::acquire(const std::string& key, const RunToken& token) {
+bool PortSlots::acquire(const std::string& key, std::stop_token stop) {
   std::unique_lock lock(mutex_);
-  while (busy_.count(key) != 0) {
-    if (!token.alive()) return false;
-    cv_.wait_for(lock, std::chrono::milliseconds(20));
-  }
-  if (!token.alive()) return false;
+  if (!cv_.wait(lock, stop, [&] { return busy_.count(key) == 0; })) return false;
   busy_.insert(key);
   return true;
 }

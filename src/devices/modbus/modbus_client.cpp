@@ -160,9 +160,4 @@ Result<std::unique_ptr<ModbusLink>> LibmodbusConnector::connect_tcp(const TcpEnd
   return std::unique_ptr<ModbusLink>(std::make_unique<LibmodbusLink>(ctx));
 }
 
-Connector& default_connector() {
-  static LibmodbusConnector connector;
-  return connector;
-}
-
 }  // namespace tavrix::devices::modbus

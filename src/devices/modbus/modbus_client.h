@@ -73,7 +73,4 @@ class LibmodbusConnector final : public Connector {
                                                   std::chrono::milliseconds timeout) override;
 };
 
-// The process's libmodbus connector.
-Connector& default_connector();
-
 }  // namespace tavrix::devices::modbus

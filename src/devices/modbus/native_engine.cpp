@@ -37,6 +37,61 @@ Batch newest_per_tag(Batch updates) {
   return out;
 }
 
+using PortInputs = std::map<std::string, PortLoopInput>;
+
+// The loop input of a port key; the first spelling seen is the one the device is opened by.
+PortLoopInput& input_for(PortInputs& loops, std::string_view port) {
+  auto& in = loops[port_key(port)];
+  if (in.name.empty()) {
+    in.name = port_key(port);
+    in.open_name = std::string(core::trim(port));
+  }
+  return in;
+}
+
+// The polling plan; a failed fetch or an unreadable body is an empty plan.
+std::vector<PollBlock> fetch_blocks(http::LoopbackClient& http) {
+  say("Fetching block definitions from API...");
+  std::vector<PollBlock> blocks;
+  if (auto reply = http.get("/api/rtu-blocks"); !reply) {
+    say(fmt::format("Failed to fetch blocks: {}", reply.error()));
+  } else if (auto decoded = decode_blocks_reply(reply->body)) {
+    blocks = std::move(decoded.value());
+  } else {
+    core::logger(kModbusLogTarget)->debug("block list unreadable: {}", decoded.error());
+  }
+  say(fmt::format("Received {} blocks to poll", blocks.size()));
+  return blocks;
+}
+
+// The serial settings; a failed fetch or an unreadable body is an empty list.
+std::vector<SerialConfig> fetch_serial_configs(http::LoopbackClient& http) {
+  say("Fetching RTU configurations from API...");
+  auto reply = http.get("/api/configs");
+  if (!reply) {
+    core::logger(kModbusLogTarget)->warn("fetching the serial settings failed: {}", reply.error());
+    return {};
+  }
+  auto decoded = decode_configs_reply(reply->body);
+  if (!decoded) {
+    core::logger(kModbusLogTarget)->warn("serial settings unreadable: {}", decoded.error());
+    return {};
+  }
+  return std::move(decoded.value());
+}
+
+// One loop per port of the plan and per configured port, each with every serial setting.
+PortInputs plan_port_loops(std::vector<PollBlock> blocks, const std::vector<SerialConfig>& configs) {
+  PortInputs loops;
+  for (auto& b : blocks) {
+    auto& in = input_for(loops, b.port);
+    in.blocks.push_back(std::move(b));
+  }
+  for (const auto& c : configs) input_for(loops, c.port);
+  for (auto& [key, in] : loops) in.serial_configs = configs;
+  return loops;
+}
+
 }  // namespace
 
 struct NativeModbusEngine::Run {
@@ -45,7 +100,10 @@ struct NativeModbusEngine::Run {
 };
 
 NativeModbusEngine::NativeModbusEngine(EngineDeps deps, EngineOptions options)
-    : deps_(deps), options_(std::move(options)) {}
+    : deps_(deps), options_(std::move(options)) {
+  if (deps_.writes == nullptr || deps_.connector == nullptr)
+    throw std::invalid_argument("the Modbus engine needs a pending-write list and a connector");
+}
 
 NativeModbusEngine::~NativeModbusEngine() {
   state_.stop();
@@ -61,14 +119,13 @@ NativeModbusEngine::~NativeModbusEngine() {
 
 bool NativeModbusEngine::start() {
   reap_finished();
-  auto generation = state_.try_start();
-  if (!generation) return true;
+  auto stop = state_.try_start();
+  if (!stop) return true;
   say("Starting Native Modbus TCP Engine...");
   auto run = std::make_shared<Run>();
-  RunToken token(state_, *generation);
-  run->thread = std::thread([this, run, token] {
+  run->thread = std::thread([this, run, stop = *stop] {
     try {
-      run_native_engine(token);
+      run_native_engine(stop);
     } catch (const std::exception& e) {
       core::console_error_line(fmt::format("{} supervisor ended by an error: {}", kLogPrefix, e.what()));
     }
@@ -82,7 +139,6 @@ bool NativeModbusEngine::start() {
   runs_.push_back(std::move(run));
   return true;
 }
-
 bool NativeModbusEngine::stop() {
   state_.stop();
   say("Native Engine stopped.");
@@ -117,57 +173,22 @@ void NativeModbusEngine::reap_finished() {
   }
 }
 
-void NativeModbusEngine::run_native_engine(RunToken token) {
+void NativeModbusEngine::run_native_engine(std::stop_token stop) {
   http::LoopbackClient http(options_.base_url, options_.http_connect_timeout, options_.http_request_timeout);
-
-  say("Fetching block definitions from API...");
-  std::vector<PollBlock> blocks;
-  if (auto reply = http.get("/api/rtu-blocks"); !reply) {
-    say(fmt::format("Failed to fetch blocks: {}", reply.error()));
-  } else if (auto decoded = decode_blocks_reply(reply->body)) {
-    blocks = std::move(decoded.value());
-  } else {
-    core::logger("tavrix::modbus")->debug("block list unreadable: {}", decoded.error());
-  }
-  say(fmt::format("Received {} blocks to poll", blocks.size()));
-
-  // Port key -> the loop's input; the first spelling seen is the one the device is opened by.
-  std::map<std::string, PortLoopInput> loops;
-  for (auto& b : blocks) {
-    auto& in = loops[port_key(b.port)];
-    if (in.name.empty()) {
-      in.name = port_key(b.port);
-      in.open_name = std::string(core::trim(b.port));
-    }
-    in.blocks.push_back(std::move(b));
-  }
-
-  say("Fetching RTU configurations from API...");
-  std::vector<SerialConfig> configs;
-  if (auto reply = http.get("/api/configs"); reply) {
-    if (auto decoded = decode_configs_reply(reply->body)) configs = std::move(decoded.value());
-  }
-  for (const auto& c : configs) {
-    auto& in = loops[port_key(c.port)];
-    if (in.name.empty()) {
-      in.name = port_key(c.port);
-      in.open_name = std::string(core::trim(c.port));
-    }
-  }
+  std::vector<PollBlock> blocks = fetch_blocks(http);
+  const std::vector<SerialConfig> configs = fetch_serial_configs(http);
+  PortInputs loops = plan_port_loops(std::move(blocks), configs);
   std::set<std::string> ports;
-  for (auto& [key, in] : loops) {
-    ports.insert(key);
-    in.serial_configs = configs;
-  }
+  for (const auto& [key, in] : loops) ports.insert(key);
 
   BatchChannel channel(options_.channel_capacity);
   PortLoopDeps loop_deps{&channel, deps_.writes, deps_.connector};
   std::vector<std::thread> threads;
   for (auto& [key, in] : loops) {
-    threads.emplace_back([this, token, &loop_deps, key = key, input = std::move(in)] {
-      if (!slots_.acquire(key, token)) return;
+    threads.emplace_back([this, stop, &loop_deps, key = key, input = std::move(in)] {
+      if (!slots_.acquire(key, stop)) return;
       try {
-        run_port_loop(input, token, loop_deps, options_.loop);
+        run_port_loop(input, stop, loop_deps, options_.loop);
       } catch (const std::exception& e) {
         core::console_error_line(fmt::format("{} loop for {} ended by an error: {}", kLogPrefix, key, e.what()));
       }
@@ -175,18 +196,31 @@ void NativeModbusEngine::run_native_engine(RunToken token) {
     });
   }
 
+  supervise(stop, channel, http, ports);
+
+  // Values not yet flushed are dropped with the run; late batches of the loops find the
+  // channel closed.
+  channel.close();
+  for (auto& t : threads) t.join();
+}
+
+void NativeModbusEngine::publish(const Batch& batch) {
+  if (deps_.events != nullptr) deps_.events->emit(kTagUpdatesEvent, database::records::tag_updates_json(batch));
+  if (deps_.tag_cache == nullptr) return;
+  std::vector<std::pair<std::string, double>> numbers;
+  for (const auto& u : batch) {
+    if (auto v = core::parse_f64(u.value)) numbers.emplace_back(u.key, *v);
+  }
+  if (!numbers.empty()) deps_.tag_cache->insert_many(numbers);
+}
+
+void NativeModbusEngine::supervise(std::stop_token stop, BatchChannel& channel, http::LoopbackClient& http,
+                                   const std::set<std::string>& ports) {
   Batch pending;
   auto last_flush = std::chrono::steady_clock::now();
-  while (token.alive()) {
+  while (!stop.stop_requested()) {
     if (auto batch = channel.receive(options_.turn_wait); batch && !batch->empty()) {
-      if (deps_.events != nullptr) deps_.events->emit(kTagUpdatesEvent, database::records::tag_updates_json(*batch));
-      if (deps_.tag_cache != nullptr) {
-        std::vector<std::pair<std::string, double>> numbers;
-        for (const auto& u : *batch) {
-          if (auto v = core::parse_f64(u.value)) numbers.emplace_back(u.key, *v);
-        }
-        if (!numbers.empty()) deps_.tag_cache->insert_many(numbers);
-      }
+      publish(*batch);
       pending.insert(pending.end(), std::make_move_iterator(batch->begin()), std::make_move_iterator(batch->end()));
     }
 
@@ -198,16 +232,11 @@ void NativeModbusEngine::run_native_engine(RunToken token) {
       const std::string body = database::records::tag_updates_json(newest_per_tag(std::move(pending)));
       pending.clear();
       if (auto reply = http.post_json("/api/rtu-ingest", body); !reply) {
-        core::logger("tavrix::modbus")->debug("flush failed: {}", reply.error());
+        core::logger(kModbusLogTarget)->debug("posting the polled values failed: {}", reply.error());
       }
       last_flush = std::chrono::steady_clock::now();
     }
   }
-
-  // Values not yet flushed are dropped with the run; late batches of the loops find the
-  // channel closed.
-  channel.close();
-  for (auto& t : threads) t.join();
 }
 
 }  // namespace tavrix::devices::modbus

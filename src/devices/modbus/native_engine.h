@@ -5,13 +5,16 @@
 // /api/rtu-ingest at most once per flush period.
 //
 // Threads: the engine owns one supervisor thread per run; the supervisor owns its port loop
-// threads and joins them before it ends. stop() only clears the flag; the destructor stops and
-// joins everything.
+// threads and joins them before it ends. stop() only requests stop; the destructor stops and
+// joins everything. Each run has its own stop source (NativeEngineState), so a quick stop-start
+// never lets the loops of the old run poll beside the new one.
 #pragma once
 #include <chrono>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -23,7 +26,11 @@
 #include "devices/modbus/port_loop.h"
 #include "devices/modbus/write_entry.h"
 
+namespace tavrix::http { class LoopbackClient; }
+
 namespace tavrix::devices::modbus {
+
+class BatchChannel;
 
 using database::records::kTagUpdatesEvent;
 
@@ -40,8 +47,8 @@ struct EngineOptions {
 struct EngineDeps {
   core::TagCache* tag_cache = nullptr;
   core::EventSink* events = nullptr;
-  PendingWriteList* writes = &pending_writes();
-  Connector* connector = &default_connector();
+  PendingWriteList* writes = nullptr;  // required
+  Connector* connector = nullptr;      // required
 };
 
 class NativeModbusEngine {
@@ -70,7 +77,12 @@ class NativeModbusEngine {
 
  private:
   struct Run;
-  void run_native_engine(RunToken token);
+  // One run: fetch the plan and the serial settings, start the port loops, supervise, join.
+  void run_native_engine(std::stop_token stop);
+  // Until stop: publishes each batch, answers writes for ports without a loop, flushes.
+  void supervise(std::stop_token stop, BatchChannel& channel, http::LoopbackClient& http,
+                 const std::set<std::string>& ports);
+  void publish(const Batch& batch);
   void reap_finished();
 
   EngineDeps deps_;

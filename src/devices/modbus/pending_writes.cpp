@@ -99,9 +99,4 @@ std::size_t PendingWriteList::size() const {
   return entries_.size();
 }
 
-PendingWriteList& pending_writes() {
-  static PendingWriteList list;
-  return list;
-}
-
 }  // namespace tavrix::devices::modbus

@@ -1,4 +1,5 @@
-// PENDING_WRITES: the process-wide list of queued serial Modbus writes. Writers append; the port
+// PENDING_WRITES: the list of queued serial Modbus writes; the application owns the one list of
+// the process and hands it to the engine and the write command. Writers append; the port
 // loop of the write's port takes its entries out under the lock and executes them outside it, so
 // a slow device never blocks the writers or the other ports; the supervisor answers entries
 // whose port has no loop.
@@ -73,8 +74,5 @@ class PendingWriteList {
   mutable std::mutex mutex_;
   std::vector<PendingWrite> entries_;
 };
-
-// The process-wide list.
-PendingWriteList& pending_writes();
 
 }  // namespace tavrix::devices::modbus

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/engine_loop.h"
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "core/text.h"
@@ -19,7 +20,7 @@ bool same_port(std::string_view a, std::string_view b) { return core::iequals(co
 void say(const std::string& line) { engine_line(line); }
 
 void execute_writes(const PortLoopInput& in, ModbusLink& link, const PortLoopDeps& deps,
-                    const PortLoopOptions& opt, const RunToken& token) {
+                    const PortLoopOptions& opt, std::stop_token stop) {
   // Taken out under the list lock and executed outside it: callers queuing for other ports
   // and the other loops never wait for this port's device.
   auto mine = deps.writes->take([&](const PendingWrite& w) { return same_port(w.port, in.name); });
@@ -52,7 +53,7 @@ void execute_writes(const PortLoopInput& in, ModbusLink& link, const PortLoopDep
         w.answer(make_error("Write timeout (1s)"));
         break;
     }
-    token.sleep_for(opt.write_pause);
+    core::interruptible_sleep(stop, opt.write_pause);
   }
 }
 
@@ -119,7 +120,7 @@ Batch decode_block(const PollBlock& block, const std::vector<std::uint16_t>& wor
   return batch;
 }
 
-void run_port_loop(const PortLoopInput& in, const RunToken& token, const PortLoopDeps& deps,
+void run_port_loop(const PortLoopInput& in, std::stop_token stop, const PortLoopDeps& deps,
                    const PortLoopOptions& opt) {
   const bool serial = is_serial_port(in.name);
   const SerialSettings settings = serial ? serial_settings_for(in.name, in.serial_configs) : SerialSettings{};
@@ -131,7 +132,7 @@ void run_port_loop(const PortLoopInput& in, const RunToken& token, const PortLoo
   std::size_t last_batch_size = 0;
   std::vector<std::uint16_t> words;
   while (true) {
-    if (!token.alive()) {
+    if (stop.stop_requested()) {
       say(fmt::format("Parallel loop stopped for port: {}", in.name));
       return;
     }
@@ -154,10 +155,10 @@ void run_port_loop(const PortLoopInput& in, const RunToken& token, const PortLoo
     }
 
     if (link) {
-      execute_writes(in, *link, deps, opt, token);
+      execute_writes(in, *link, deps, opt, stop);
       const auto read_timeout = serial ? opt.serial_read_timeout : opt.tcp_read_timeout;
       for (const auto& compiled : blocks) {
-        if (!token.alive()) break;
+        if (stop.stop_requested()) break;
         const PollBlock& block = *compiled.block;
         if (block.fc < 1 || block.fc > 4) continue;
         link->set_slave(block.slave_id);
@@ -171,7 +172,7 @@ void run_port_loop(const PortLoopInput& in, const RunToken& token, const PortLoo
 
     last_batch_size = std::max(last_batch_size, batch.size());
     if (!batch.empty() && deps.channel != nullptr) deps.channel->send(std::move(batch));
-    token.sleep_for(opt.cycle_pause);
+    core::interruptible_sleep(stop, opt.cycle_pause);
   }
 }
 

@@ -1,9 +1,10 @@
 // run_port_loop: the polling loop of one serial line or Modbus TCP endpoint. Each cycle opens a
 // fresh connection, executes the writes queued for the port, reads and decodes every block into
 // one batch, disconnects, hands the batch to the supervisor and pauses. The loop runs on the
-// thread that calls it and returns at the start of the first cycle that finds its run over.
+// thread that calls it and returns at the start of the first cycle that finds stop requested.
 #pragma once
 #include <chrono>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,8 @@ struct PortLoopInput {
 
 struct PortLoopDeps {
   BatchChannel* channel = nullptr;
-  PendingWriteList* writes = &pending_writes();
-  Connector* connector = &default_connector();
+  PendingWriteList* writes = nullptr;  // required
+  Connector* connector = nullptr;      // required
 };
 
 // Serial settings of the first entry whose port matches `port_name` (trimmed, lower case).
@@ -44,7 +45,7 @@ SerialSettings serial_settings_for(const std::string& port_name, const std::vect
 // The updates one block's words give (the bit rule for fc 1 and 2, decoding otherwise).
 Batch decode_block(const PollBlock& block, const std::vector<std::uint16_t>& words);
 
-void run_port_loop(const PortLoopInput& input, const RunToken& token, const PortLoopDeps& deps,
+void run_port_loop(const PortLoopInput& input, std::stop_token stop, const PortLoopDeps& deps,
                    const PortLoopOptions& options = {});
 
 }  // namespace tavrix::devices::modbus

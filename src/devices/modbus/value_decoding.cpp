@@ -8,6 +8,7 @@
 #include "core/expr/expression.h"
 #include "core/logging.h"
 #include "core/number_text.h"
+#include "core/text.h"
 
 namespace tavrix::devices::modbus {
 namespace {
@@ -23,9 +24,7 @@ std::uint32_t assemble(std::uint16_t first, std::uint16_t second, std::string_vi
   return word(a, b, c, d);
 }
 
-bool is_blank(std::string_view s) {
-  return s.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
-}
+bool is_blank(std::string_view s) { return core::trim(s).empty(); }
 
 }  // namespace
 

@@ -12,6 +12,8 @@ namespace tavrix::devices::modbus {
 
 // The console prefix of every line of the native Modbus engine.
 inline constexpr std::string_view kLogPrefix = "[Native Modbus]";
+// The log target of the Modbus engine's records.
+inline constexpr const char* kModbusLogTarget = "tavrix::modbus";
 inline constexpr std::string_view kExpressionErrorText = "Expression evaluation error: ";
 
 // One console line of the engine: the prefix, a blank, the text.

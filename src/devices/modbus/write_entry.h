@@ -18,8 +18,8 @@ inline constexpr const char* kTcpWriteFailedText = "Error writing to TCP port";
 inline constexpr const char* kUnsupportedWriteFcText = "Unsupported write FC";
 
 struct WriteOptions {
-  PendingWriteList* writes = &pending_writes();
-  Connector* connector = &default_connector();
+  PendingWriteList* writes = nullptr;  // required
+  Connector* connector = nullptr;      // required
   std::chrono::milliseconds answer_wait{5000};   // serial: counted from the moment of queuing
   std::chrono::milliseconds tcp_connect_timeout{1000};
   std::chrono::milliseconds tcp_write_timeout{1000};  // so a silent device cannot hold the caller
@@ -31,6 +31,6 @@ bool coil_state(double value);
 std::uint16_t register_word(double value);
 
 Status native_modbus_write(std::string_view port, std::uint8_t slave, std::uint8_t fc,
-                           std::uint16_t address, double value, const WriteOptions& options = {});
+                           std::uint16_t address, double value, const WriteOptions& options);
 
 }  // namespace tavrix::devices::modbus

@@ -53,7 +53,8 @@ struct Fixture {
   core::TagCache cache;
   RecordingSink sink;
   PendingWriteList writes;
-  EngineDeps deps() { return EngineDeps{&cache, &sink, &writes, &default_connector()}; }
+  LibmodbusConnector connector;
+  EngineDeps deps() { return EngineDeps{&cache, &sink, &writes, &connector}; }
 };
 
 TEST(NativeEngine, PublishesBatchesAtOnceAndFlushesTheNewestValuePerTag) {

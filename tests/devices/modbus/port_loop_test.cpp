@@ -34,14 +34,14 @@ PortLoopOptions fast_options() {
 class LoopRun {
  public:
   LoopRun(PortLoopInput input, PendingWriteList& writes, PortLoopOptions options = fast_options(),
-          Connector& connector = default_connector())
-      : generation_(*state_.try_start()) {
-    thread_ = std::thread([this, input = std::move(input), &writes, options, &connector] {
-      run_port_loop(input, RunToken(state_, generation_), PortLoopDeps{&channel_, &writes, &connector}, options);
+          Connector* connector = nullptr) {
+    Connector* used = connector != nullptr ? connector : &connector_;
+    thread_ = std::thread([this, input = std::move(input), &writes, options, used] {
+      run_port_loop(input, stop_.get_token(), PortLoopDeps{&channel_, &writes, used}, options);
     });
   }
   ~LoopRun() {
-    state_.stop();
+    stop_.request_stop();
     channel_.close();
     thread_.join();
   }
@@ -53,12 +53,12 @@ class LoopRun {
     }
     return std::nullopt;
   }
-  void stop() { state_.stop(); }
+  void stop() { stop_.request_stop(); }
   void join() { thread_.join(); }
 
  private:
-  NativeEngineState state_;
-  std::uint64_t generation_;
+  std::stop_source stop_;
+  LibmodbusConnector connector_;
   BatchChannel channel_{100};
   std::thread thread_;
 };
@@ -218,8 +218,12 @@ TEST(RtuPort, PollsAndWritesARealSlaveOnAPseudoTerminal) {
   ASSERT_TRUE(batch);
   EXPECT_EQ(values(*batch), (std::map<std::string, std::string>{{"F", "12.50"}, {"R5", "42"}}));
 
+  LibmodbusConnector connector;
+
   WriteOptions options;
   options.writes = &writes;
+
+  options.connector = &connector;
   auto r = native_modbus_write(line.b(), 1, 6, 9, 321.9, options);
   EXPECT_TRUE(r.ok()) << r.error();
   EXPECT_FALSE(peer.process().wait_line("SET 6 9 321").empty());
@@ -230,13 +234,14 @@ TEST(RtuPort, PollsAndWritesARealSlaveOnAPseudoTerminal) {
 
 TEST(RtuPort, OneOwnerPerSerialLine) {
   testing::SocatPair line;
-  auto first = default_connector().open_serial(line.b(), {});
+  LibmodbusConnector connector;
+  auto first = connector.open_serial(line.b(), {});
   ASSERT_TRUE(first.ok()) << first.error();
-  auto second = default_connector().open_serial(line.b(), {});
+  auto second = connector.open_serial(line.b(), {});
   ASSERT_FALSE(second.ok());
   EXPECT_EQ(second.error(), "port is in use by another program");
   first.value().reset();
-  EXPECT_TRUE(default_connector().open_serial(line.b(), {}).ok());
+  EXPECT_TRUE(connector.open_serial(line.b(), {}).ok());
 }
 
 TEST(RtuPort, AMissingDeviceAnswersItsQueuedWrites) {
@@ -326,11 +331,15 @@ TEST(TcpPort, PollsAndWritesAPymodbusServer) {
   };
   EXPECT_EQ(values(*batch), want);
 
-  EXPECT_TRUE(native_modbus_write(peer.endpoint(), 1, 6, 20, 123.7).ok());
+  WriteOptions tcp;
+  LibmodbusConnector connector;
+  tcp.writes = &writes;
+  tcp.connector = &connector;
+  EXPECT_TRUE(native_modbus_write(peer.endpoint(), 1, 6, 20, 123.7, tcp).ok());
   EXPECT_FALSE(peer.process().wait_line("SET 6 20 123").empty());
-  EXPECT_TRUE(native_modbus_write(peer.endpoint(), 1, 5, 21, 1).ok());
+  EXPECT_TRUE(native_modbus_write(peer.endpoint(), 1, 5, 21, 1, tcp).ok());
   EXPECT_FALSE(peer.process().wait_line("SET 5 21 1").empty());
-  EXPECT_EQ(native_modbus_write(peer.endpoint(), 1, 6, 500, 1).error(), kTcpWriteFailedText);
+  EXPECT_EQ(native_modbus_write(peer.endpoint(), 1, 6, 500, 1, tcp).error(), kTcpWriteFailedText);
 }
 
 }  // namespace

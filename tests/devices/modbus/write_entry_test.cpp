@@ -15,18 +15,32 @@ using namespace std::chrono_literals;
 
 std::string error_of(const Status& s) { return s.ok() ? "<ok>" : s.error(); }
 
+// A TCP write needs only the connector; the list stays empty.
+struct TcpWriter {
+  PendingWriteList writes;
+  LibmodbusConnector connector;
+  WriteOptions options() {
+    WriteOptions o;
+    o.writes = &writes;
+    o.connector = &connector;
+    return o;
+  }
+};
+
 TEST(TcpWrite, WritesOverAConnectionOfItsOwn) {
   testing::LibmodbusServer server(100);
-  EXPECT_TRUE(native_modbus_write(server.endpoint(), 1, 6, 10, 123.7).ok());
+  TcpWriter tcp;
+  EXPECT_TRUE(native_modbus_write(server.endpoint(), 1, 6, 10, 123.7, tcp.options()).ok());
   EXPECT_EQ(server.holding(10), 123);
-  EXPECT_TRUE(native_modbus_write(server.endpoint(), 1, 5, 11, 2).ok());
+  EXPECT_TRUE(native_modbus_write(server.endpoint(), 1, 5, 11, 2, tcp.options()).ok());
   EXPECT_TRUE(server.coil(11));
-  EXPECT_TRUE(native_modbus_write(server.endpoint(), 1, 5, 11, std::nan("")).ok());
+  EXPECT_TRUE(native_modbus_write(server.endpoint(), 1, 5, 11, std::nan(""), tcp.options()).ok());
   EXPECT_FALSE(server.coil(11));
 }
 
 TEST(TcpWrite, FailuresHaveTheirTexts) {
   testing::LibmodbusServer server(100);
+  TcpWriter tcp;
   struct Case {
     std::string port;
     std::uint8_t fc;
@@ -42,13 +56,15 @@ TEST(TcpWrite, FailuresHaveTheirTexts) {
       {" 127.0.0.1:502", 6, 1, kInvalidPortText},  // the TCP text is read untrimmed
       {"127.0.0.1:" + std::to_string(testing::closed_loopback_port()), 6, 1, kTcpConnectFailedText},
   };
-  for (const auto& c : cases) EXPECT_EQ(error_of(native_modbus_write(c.port, 1, c.fc, c.address, 1)), c.want) << c.port;
+  for (const auto& c : cases) EXPECT_EQ(error_of(native_modbus_write(c.port, 1, c.fc, c.address, 1, tcp.options())), c.want) << c.port;
 }
 
 TEST(SerialWrite, IsQueuedTrimmedAndAnsweredThroughTheList) {
   PendingWriteList writes;
+  LibmodbusConnector connector;
   WriteOptions options;
   options.writes = &writes;
+  options.connector = &connector;
   core::LogCapture capture;
   auto pending = std::async(std::launch::async, [&] { return native_modbus_write(" COM3 ", 7, 6, 40, 1.0, options); });
   std::vector<PendingWrite> taken;
@@ -69,8 +85,10 @@ TEST(SerialWrite, IsQueuedTrimmedAndAnsweredThroughTheList) {
 
 TEST(SerialWrite, AnEntryDroppedUnansweredTellsItsCaller) {
   PendingWriteList writes;
+  LibmodbusConnector connector;
   WriteOptions options;
   options.writes = &writes;
+  options.connector = &connector;
   auto pending = std::async(std::launch::async, [&] { return native_modbus_write("commhost:502", 1, 6, 1, 1, options); });
   ASSERT_TRUE(testing::eventually([&] { return writes.take([](const PendingWrite&) { return true; }).size() == 1; }));
   EXPECT_EQ(error_of(pending.get()), kWriteDroppedText);
@@ -80,23 +98,24 @@ TEST(SerialWrite, TimesOutAndIsWithdrawnSoItNeverReachesTheDevice) {
   testing::SocatPair line;
   testing::PymodbusRtuPeer peer(line.a(), 9600, "N", 8, 1, R"({"hr":{"0":5}})");
   PendingWriteList writes;
+  LibmodbusConnector connector;
   WriteOptions options;
   options.writes = &writes;
+  options.connector = &connector;
   options.answer_wait = 200ms;
   // No loop serves the port yet.
   EXPECT_EQ(error_of(native_modbus_write(line.b(), 1, 6, 3, 99, options)), kWriteTimedOutText);
   EXPECT_EQ(writes.size(), 0u);
 
   // A loop that starts later finds nothing to execute: it reads, and the slave sees no write.
-  NativeEngineState state;
+  std::stop_source stop;
   BatchChannel channel;
   PortLoopInput in;
   in.name = in.open_name = line.b();
   in.blocks = {PollBlock{line.b(), 1, 3, 0, 1, "AI", {{"0", {PollTag{"R", "AI", "Int16", "ABCD", {}, {}}}}}}};
-  const auto generation = *state.try_start();
-  std::thread loop([&] { run_port_loop(in, RunToken(state, generation), {&channel, &writes}, {}); });
+  std::thread loop([&] { run_port_loop(in, stop.get_token(), {&channel, &writes, &connector}, {}); });
   auto batch = channel.receive(5s);
-  state.stop();
+  stop.request_stop();
   loop.join();
   ASSERT_TRUE(batch);
   EXPECT_EQ(batch->at(0).value, "5");

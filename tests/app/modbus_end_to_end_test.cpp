@@ -2,8 +2,8 @@
 // tags -> GET /api/rtu-blocks -> port loop -> TagCache, "tag-updates" and the tags table.
 #include <gtest/gtest.h>
 
+#include "app/api_router.h"
 #include "core/tag_cache.h"
-#include "database/config_store.h"
 #include "database/init_database.h"
 #include "database/pool.h"
 #include "database/schema.h"
@@ -13,7 +13,7 @@
 #include "devices/modbus/peers.h"
 #include "devices/modbus/write_entry.h"
 #include "http/server.h"
-#include "tags/rtu_blocks.h"
+#include "tags/tag_csv_backup.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::devices::modbus {
@@ -59,17 +59,17 @@ TEST(ModbusEndToEnd, TagsInTheDatabaseArePolledIntoCacheEventAndTable) {
 
   database::SwappableDbPool shared(*pool);
   core::TagCache cache;
-  auto router = std::make_shared<http::Router>();
-  database::register_config_routes(*router);
-  tags::register_rtu_routes(*router);
-  router->set_context(http::Context{&shared, &cache});
+  tags::TagCsvBackup csv_backup;
+  auto router = std::make_shared<http::Router>(app::build_api_router(cache, shared, csv_backup));
   http::ServerOptions server_options;
   server_options.port = 0;
   http::Server api(server_options, router);
   ASSERT_TRUE(api.start().ok());
 
   RecordingSink events;
-  NativeModbusEngine engine(EngineDeps{&cache, &events},
+  PendingWriteList writes;
+  LibmodbusConnector connector;
+  NativeModbusEngine engine(EngineDeps{&cache, &events, &writes, &connector},
                             fast_engine_options("http://127.0.0.1:" + std::to_string(api.port())));
   engine.start();
 
