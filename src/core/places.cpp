@@ -1,7 +1,5 @@
 #include "core/places.h"
 
-#include "core/file_write.h"
-
 #include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -14,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/file_write.h"
 #include "core/logging.h"
 #include "core/text.h"
 
