@@ -182,7 +182,10 @@ void latency(Server& server) {
   core::TagCache cache;
   core::NullEventSink sink;
   tags::TagCsvBackup csv_backup;
-  auto router = std::make_shared<http::Router>(app::build_api_router(cache, shared, csv_backup));
+  PendingWriteList api_writes;
+  LibmodbusConnector api_connector;
+  auto router =
+      std::make_shared<http::Router>(app::build_api_router(cache, shared, csv_backup, {&api_writes, &api_connector}));
   http::ServerOptions so;
   so.port = 0;
   http::Server api(so, router);

@@ -23,9 +23,11 @@
 #include "database/swappable_pool.h"
 #include "http/router.h"
 #include "http/server.h"
+#include "devices/modbus/write_entry.h"
 #include "tags/tag_csv_backup.h"
 #include "tags/tag_data.h"
 #include "tags/tag_listing.h"
+#include "devices/modbus/write_entry.h"
 #include "tags/tag_csv_backup.h"
 
 namespace {
@@ -134,7 +136,10 @@ int main() {
   database::SwappableDbPool shared(pool);
   core::TagCache cache;
   tags::TagCsvBackup csv_backup;
-  auto router = std::make_shared<http::Router>(app::build_api_router(cache, shared, csv_backup));
+  devices::modbus::PendingWriteList api_writes;
+  devices::modbus::LibmodbusConnector api_connector;
+  auto router =
+      std::make_shared<http::Router>(app::build_api_router(cache, shared, csv_backup, {&api_writes, &api_connector}));
   http::ServerOptions options;
   options.port = 0;
   http::Server server(options, router);

@@ -12,14 +12,14 @@
 namespace tavrix::app {
 
 http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPool& pool,
-                              tags::TagCsvBackup& csv_backup) {
+                              tags::TagCsvBackup& csv_backup, const devices::modbus::WriteOptions& modbus_writes) {
   http::Router router;
   server::register_health_routes(router);
   database::register_config_routes(router, pool);
   tags::register_tag_routes(router, pool, tag_cache, csv_backup);
   tags::register_rtu_routes(router, pool);
   devices::bacnet::register_bacnet_routes(router);
-  devices::modbus::register_modbus_routes(router, devices::modbus::WriteOptions{});
+  devices::modbus::register_modbus_routes(router, modbus_writes);
   project::register_project_routes(router, pool, tag_cache);
   engines::schedule::register_schedule_routes(router, pool);
   return router;

@@ -6,10 +6,11 @@
 namespace tavrix::core { class TagCache; }
 namespace tavrix::database { class SwappableDbPool; }
 namespace tavrix::tags { class TagCsvBackup; }
+namespace tavrix::devices::modbus { struct WriteOptions; }
 
 namespace tavrix::app {
 
 http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPool& pool,
-                              tags::TagCsvBackup& csv_backup);
+                              tags::TagCsvBackup& csv_backup, const devices::modbus::WriteOptions& modbus_writes);
 
 }  // namespace tavrix::app

@@ -60,7 +60,10 @@ TEST(ModbusEndToEnd, TagsInTheDatabaseArePolledIntoCacheEventAndTable) {
   database::SwappableDbPool shared(*pool);
   core::TagCache cache;
   tags::TagCsvBackup csv_backup;
-  auto router = std::make_shared<http::Router>(app::build_api_router(cache, shared, csv_backup));
+  PendingWriteList api_writes;
+  LibmodbusConnector api_connector;
+  auto router =
+      std::make_shared<http::Router>(app::build_api_router(cache, shared, csv_backup, {&api_writes, &api_connector}));
   http::ServerOptions server_options;
   server_options.port = 0;
   http::Server api(server_options, router);

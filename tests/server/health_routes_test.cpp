@@ -6,6 +6,7 @@
 
 #include "app/api_router.h"
 #include "server/server_fixture.h"
+#include "devices/modbus/write_entry.h"
 #include "tags/tag_csv_backup.h"
 
 namespace tavrix::server {
@@ -17,9 +18,13 @@ using tavrix::testing::http_request;
 
 class HealthRoutes : public testing::ServedDatabaseTest {
  protected:
-  std::uint16_t serve_api() { return serve(app::build_api_router(tag_cache_, pool_, csv_backup_)); }
+  std::uint16_t serve_api() {
+    return serve(app::build_api_router(tag_cache_, pool_, csv_backup_, {&modbus_writes_, &modbus_connector_}));
+  }
 
   tags::TagCsvBackup csv_backup_;
+  devices::modbus::PendingWriteList modbus_writes_;
+  devices::modbus::LibmodbusConnector modbus_connector_;
 
 };
 

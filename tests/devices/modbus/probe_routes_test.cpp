@@ -162,7 +162,8 @@ class ModbusRoutesTest : public ::testing::Test {
     ModbusRouteOptions options;
     options.deadlines = kShort;
     options.test_connect_deadline = 1000ms;
-    register_modbus_routes(router_, WriteOptions{}, [this] { return allow_control_.load(); }, options);
+    register_modbus_routes(router_, WriteOptions{&writes_, &connector_}, [this] { return allow_control_.load(); },
+                           options);
   }
 
   json post(const std::string& path, const std::string& body, http::ServerType server = http::ServerType::kLoopback) {
@@ -179,6 +180,8 @@ class ModbusRoutesTest : public ::testing::Test {
 
   http::Router router_;
   std::atomic<bool> allow_control_{false};
+  PendingWriteList writes_;
+  LibmodbusConnector connector_;
 };
 
 TEST_F(ModbusRoutesTest, AcknowledgeAndProbe) {
