@@ -25,7 +25,7 @@ class SetupCommandsTest : public ::testing::Test {
   explicit SetupCommandsTest(bool api_up = true) {
     EngineOptions engine_options;
     engine_options.base_url = closed_url();  // no plan: a running engine polls nothing
-    engine_ = std::make_unique<NativeModbusEngine>(EngineDeps{}, engine_options);
+    engine_ = std::make_unique<NativeModbusEngine>(EngineDeps{nullptr, nullptr, &writes_, &connector_}, engine_options);
     auto router = std::make_shared<http::Router>();
     register_modbus_routes(*router, engine_->write_options());
     http::ServerOptions server_options;
@@ -48,6 +48,8 @@ class SetupCommandsTest : public ::testing::Test {
     return r ? *r : json();
   }
 
+  PendingWriteList writes_;
+  LibmodbusConnector connector_;
   std::unique_ptr<NativeModbusEngine> engine_;
   std::unique_ptr<http::Server> api_;
   ipc::Registry registry_;  // last: its workers stop before the rest goes
