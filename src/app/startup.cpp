@@ -66,7 +66,8 @@ Status start_loopback_api(StartupContext& context) {
   http::ServerOptions options;
   options.port = context.loopback_port;
   auto server = std::make_shared<http::Server>(
-      options, std::make_shared<const http::Router>(build_api_router(*context.tag_cache, *context.shared_pool, *context.csv_backup, context.modbus_writes)));
+      options, std::make_shared<const http::Router>(build_api_router(*context.tag_cache, *context.shared_pool,
+                                                                     *context.csv_backup, context.modbus_writes)));
   if (auto started = server->start(std::chrono::seconds(5)); !started) {
     core::console_error_line(server->options().log_prefix + " " + started.error());
   } else {
