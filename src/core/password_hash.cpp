@@ -5,6 +5,8 @@
 
 #include <sodium.h>
 
+#include "core/base64.h"
+
 namespace tavrix::core {
 namespace {
 
@@ -52,11 +54,8 @@ std::string random_token(std::size_t bytes) {
   ensure_sodium();
   std::string raw(bytes, '\0');
   randombytes_buf(raw.data(), raw.size());
-  std::string out(sodium_base64_ENCODED_LEN(bytes, sodium_base64_VARIANT_URLSAFE_NO_PADDING), '\0');
-  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(raw.data()), raw.size(),
-                    sodium_base64_VARIANT_URLSAFE_NO_PADDING);
+  std::string out = base64_encode(raw, Base64Variant::kUrlSafeNoPadding);
   sodium_memzero(raw.data(), raw.size());
-  out.resize(out.find('\0'));
   return out;
 }
 

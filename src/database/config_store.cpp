@@ -9,7 +9,6 @@
 #include "core/time_text.h"
 #include "database/swappable_pool.h"
 #include "database/init_database.h"
-#include "database/records/decode_body.h"
 #include "database/token_protect.h"
 #include "http/body.h"
 #include "http/router.h"
@@ -186,7 +185,7 @@ void register_config_routes(http::Router& router, SwappableDbPool& pool) {
 
   router.post("/api/configs", [&pool](http::Request& request) {
     // Any JSON value is accepted here; a non-object stores nothing.
-    auto body = records::decode_body<json>(request.header("content-type"), request.body);
+    auto body = http::decode_body<json>(request.header("content-type"), request.body);
     if (!body) return http::refusal(body);
     ConfigSaveOutcome outcome;
     {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/base64.h"
 #include "core/logging.h"
 #include "core/places.h"
 #include "database/init_database.h"
@@ -67,22 +68,14 @@ Result<Key> load_or_create_key() {
 }
 
 std::string to_base64(const std::vector<unsigned char>& bytes) {
-  const int variant = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
-  std::string out(sodium_base64_ENCODED_LEN(bytes.size(), variant), '\0');
-  sodium_bin2base64(out.data(), out.size(), bytes.data(), bytes.size(), variant);
-  out.resize(std::char_traits<char>::length(out.c_str()));
-  return out;
+  return core::base64_encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                             core::Base64Variant::kUrlSafeNoPadding);
 }
 
 std::optional<std::vector<unsigned char>> from_base64(std::string_view text) {
-  std::vector<unsigned char> out(text.size());
-  std::size_t len = 0;
-  if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), nullptr, &len, nullptr,
-                        sodium_base64_VARIANT_URLSAFE_NO_PADDING) != 0) {
-    return std::nullopt;
-  }
-  out.resize(len);
-  return out;
+  auto bytes = core::base64_decode(text, core::Base64Variant::kUrlSafeNoPadding);
+  if (!bytes) return std::nullopt;
+  return std::vector<unsigned char>(bytes->begin(), bytes->end());
 }
 
 template <typename F>

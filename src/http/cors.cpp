@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "http/status_codes.h"
 
 namespace tavrix::http {
 
@@ -12,7 +13,7 @@ bool CorsPolicy::allows(std::optional<std::string_view> origin) const {
 }
 
 Response CorsPolicy::preflight(std::optional<std::string_view> origin) const {
-  Response r = Response::empty(200);
+  Response r = Response::empty(kStatusOk);
   if (allows(origin)) {
     r.headers.emplace_back("Access-Control-Allow-Methods", kCorsAllowedMethods);
     r.headers.emplace_back("Access-Control-Allow-Headers", kCorsAllowedHeaders);

@@ -36,6 +36,4 @@ struct HostRule {
   bool allows(std::optional<std::string_view> host, std::uint16_t bound_port) const;
 };
 
-inline constexpr const char* kHostRefusedText = "Invalid Host header";
-
 }  // namespace tavrix::http

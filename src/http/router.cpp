@@ -4,6 +4,7 @@
 
 #include "core/logging.h"
 #include "core/text.h"
+#include "http/status_codes.h"
 #include "http/status_reply.h"
 
 namespace tavrix::http {
@@ -114,7 +115,7 @@ RouteMatch Router::match(Method method, std::string_view raw_path) const {
     if (route->matches(parts) && (best == nullptr || route->beats(*best))) best = route.get();
   }
   if (best == nullptr) {
-    result.refusal = Response::empty(404);
+    result.refusal = Response::empty(kStatusNotFound);
     return result;
   }
 
@@ -128,7 +129,7 @@ RouteMatch Router::match(Method method, std::string_view raw_path) const {
       if (!allow.empty()) allow += ",";
       allow += method_name(m);
     }
-    Response refusal = Response::empty(405);
+    Response refusal = Response::empty(kStatusMethodNotAllowed);
     refusal.headers.emplace_back("Allow", allow);
     result.refusal = std::move(refusal);
     return result;
@@ -140,7 +141,7 @@ RouteMatch Router::match(Method method, std::string_view raw_path) const {
     if (!segment.parameter) continue;
     auto decoded = percent_decode_utf8(parts[i]);
     if (!decoded) {
-      result.refusal = Response::text(400, invalid_path_parameter_text(segment.text));
+      result.refusal = Response::text(kStatusBadRequest, invalid_path_parameter_text(segment.text));
       result.params.clear();
       return result;
     }
@@ -151,7 +152,7 @@ RouteMatch Router::match(Method method, std::string_view raw_path) const {
 }
 
 Response Router::run(const RouteMatch& match, Request& request) const {
-  if (!match.matched()) return match.refusal.value_or(Response::empty(404));
+  if (!match.matched()) return match.refusal.value_or(Response::empty(kStatusNotFound));
   request.params = match.params;
   try {
     return (*match.handler)(request);

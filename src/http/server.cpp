@@ -14,6 +14,7 @@
 
 #include "core/logging.h"
 #include "core/text.h"
+#include "http/refusals.h"
 
 namespace tavrix::http {
 
@@ -89,8 +90,8 @@ class Session : public std::enable_shared_from_this<Session> {
     keep_alive_ = false;
     request_ = Request{};
     origin_.reset();
-    if (ec == bhttp::error::header_limit) return respond(Response::text(431, "Request Header Fields Too Large"), true);
-    if (ec) return respond(Response::text(400, "Bad Request"), true);
+    if (ec == bhttp::error::header_limit) return respond(refusal_response(header_too_large()), true);
+    if (ec) return respond(refusal_response(bad_request()), true);
 
     const auto& h = header_parser_->get();
     version_ = h.version();
@@ -113,7 +114,7 @@ class Session : public std::enable_shared_from_this<Session> {
     if (!options().host_rule.allows(request_.header("host"), shared_->port.load())) {
       core::logger("tavrix::http")->debug("{} refused Host {}", options().log_prefix,
                                           request_.header("host").value_or("(none)"));
-      return respond(Response::text(403, kHostRefusedText), body_pending);
+      return respond(refusal_response(host_refused()), body_pending);
     }
     if (request_.method == Method::kOptions) {
       return respond(options().cors.preflight(optional_view(origin_)), body_pending, /*decorate=*/false);
@@ -140,7 +141,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void refuse_body_limit() {
-    respond(Response::text(413, std::string(kBodyBufferText) + ": " + kBodyLimitDetail), true);
+    respond(refusal_response(body_too_large()), true);
   }
 
   void read_body() {
@@ -151,7 +152,7 @@ class Session : public std::enable_shared_from_this<Session> {
     bhttp::async_read(stream_, buffer_, *body_parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
       if (ec == bhttp::error::body_limit) return self->refuse_body_limit();
       if (ec) {
-        return self->respond(Response::text(400, std::string(kBodyBufferText) + ": " + ec.message()), true);
+        return self->respond(refusal_response(body_unreadable(ec.message())), true);
       }
       self->request_.body = std::move(self->body_parser_->get().body());
       self->body_parser_.reset();

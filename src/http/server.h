@@ -16,8 +16,6 @@
 namespace tavrix::http {
 
 inline constexpr std::size_t kDefaultMaxBodyBytes = 32u * 1024u * 1024u;
-inline constexpr const char* kBodyBufferText = "Failed to buffer the request body";
-inline constexpr const char* kBodyLimitDetail = "length limit exceeded";
 
 struct ServerOptions {
   std::string address = "127.0.0.1";

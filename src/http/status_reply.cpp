@@ -1,5 +1,7 @@
 #include "http/status_reply.h"
 
+#include "http/status_codes.h"
+
 namespace tavrix::http {
 
 namespace {
@@ -9,7 +11,7 @@ Response reply(const char* status, const std::string* message, const nlohmann::j
   if (extra.is_object()) body = extra;
   body["status"] = status;
   if (message) body["message"] = *message;
-  return Response::json(body, 200);
+  return Response::json(body, kStatusOk);
 }
 
 }  // namespace

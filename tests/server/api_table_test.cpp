@@ -3,7 +3,6 @@
 
 #include <mutex>
 
-#include "database/records/decode_body.h"
 #include "database/records/request_payloads.h"
 #include "http/body.h"
 #include "http/status_reply.h"
@@ -45,7 +44,7 @@ class ApiTable : public ServedDatabaseTest {
     r.put("/api/tags/{tag_key}", stub("save"));
     r.del("/api/tags/{tag_key}", stub("delete"));
     r.post("/api/tags/write", [this](http::Request& request) {
-      auto payload = database::records::decode_body<database::records::TagWritePayload>(
+      auto payload = http::decode_body<database::records::TagWritePayload>(
           request.header("content-type"), request.body);
       if (!payload) return http::refusal(payload);
       mark("write");
@@ -56,7 +55,7 @@ class ApiTable : public ServedDatabaseTest {
       database::records::TagWritePayload payload;
       payload.tag_name = "default";
       if (http::carries_optional_body(request)) {
-        auto decoded = database::records::decode_body<database::records::TagWritePayload>(
+        auto decoded = http::decode_body<database::records::TagWritePayload>(
             request.header("content-type"), request.body);
         if (!decoded) return http::refusal(decoded);
         payload = *decoded.value;

@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/json/decoder.h"
+#include "core/json/query.h"
 #include "core/text.h"
 
 namespace tavrix::core::json {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/json/decoder.h"
+#include "core/json/record.h"
 
 namespace tavrix::database::records {
 

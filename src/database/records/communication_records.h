@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/json/decoder.h"
+#include "core/json/record.h"
 
 namespace tavrix::database::records {
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/json/decoder.h"
+#include "core/json/record.h"
 
 namespace tavrix::database::records {
 

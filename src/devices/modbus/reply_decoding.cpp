@@ -1,6 +1,6 @@
 #include "devices/modbus/reply_decoding.h"
 
-#include "core/json/decoder.h"
+#include "core/json/record.h"
 #include "database/records/communication_records.h"
 
 namespace tavrix::devices::modbus {

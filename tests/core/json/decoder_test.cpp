@@ -1,4 +1,4 @@
-#include "core/json/decoder.h"
+#include "core/json/record.h"
 
 #include <cmath>
 

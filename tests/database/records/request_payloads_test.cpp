@@ -5,7 +5,7 @@
 #include "testing/error_text.h"
 
 #include "database/records/automation_records.h"
-#include "database/records/decode_body.h"
+#include "http/body.h"
 
 namespace tavrix::database::records {
 namespace {
@@ -13,6 +13,12 @@ namespace {
 constexpr std::string_view kJson = "application/json";
 
 using ::tavrix::testing::without_position;
+using http::decode_body;
+using http::decode_query;
+using http::kBodyShapeText;
+using http::kInvalidJsonText;
+using http::kQueryShapeText;
+using http::kUnsupportedContentTypeText;
 
 std::string shape(std::string_view error) { return std::string(kBodyShapeText) + ": " + std::string(error); }
 

@@ -1,18 +1,8 @@
-#include "database/records/decode_body.h"
+#include "http/body.h"
 
 #include "core/text.h"
 
-namespace tavrix::database::records {
-namespace {
-
-std::string with_reason(std::string_view sentence, const std::string& reason) {
-  std::string out(sentence);
-  out += ": ";
-  out += reason;
-  return out;
-}
-
-}  // namespace
+namespace tavrix::http {
 
 bool is_json_content_type(std::optional<std::string_view> content_type) {
   if (!content_type) return false;
@@ -26,14 +16,6 @@ bool is_json_content_type(std::optional<std::string_view> content_type) {
   return subtype == "json" || (subtype.size() > 5 && subtype.ends_with("+json"));
 }
 
-Rejection unsupported_content_type() { return {kStatusUnsupportedMediaType, std::string(kUnsupportedContentTypeText)}; }
-
-Rejection body_too_large() { return {kStatusPayloadTooLarge, std::string(kBodyTooLargeText)}; }
-
-Rejection body_unreadable(std::string_view reason) {
-  return {kStatusBadRequest, with_reason(kBodyUnreadableText, std::string(reason))};
-}
-
 Rejection body_rejection(const core::json::DecodeError& error) {
   if (error.kind == core::json::ErrorKind::kSyntax) return {kStatusBadRequest, with_reason(kInvalidJsonText, error.text())};
   return {kStatusUnprocessable, with_reason(kBodyShapeText, error.text())};
@@ -43,4 +25,4 @@ Rejection query_rejection(const core::json::QueryError& error) {
   return {kStatusBadRequest, with_reason(kQueryShapeText, error.text())};
 }
 
-}  // namespace tavrix::database::records
+}  // namespace tavrix::http

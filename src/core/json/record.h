@@ -20,8 +20,8 @@
 // nlohmann::json (any), NumberOrText, another declared record, and std::optional<X> for
 // optional fields. A defaulted field takes its default from the member's initialiser.
 #pragma once
-#include <cstddef>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -29,25 +29,14 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/json/reader.h"
 #include "core/result.h"
 
 namespace tavrix::core::json {
-
-// Syntax errors are bad JSON; data errors are valid JSON that does not fit the record.
-enum class ErrorKind : std::uint8_t { kSyntax, kData };
-
-struct DecodeError {
-  ErrorKind kind = ErrorKind::kSyntax;
-  std::string path;     // "tags[2].value"; empty for a failure of the document's record itself
-  std::string message;  // "invalid type: integer `9600`, expected a string at line 1 column 30"
-  // The path, ": " and the message; the message alone when there is no path.
-  std::string text() const { return path.empty() ? message : path + ": " + message; }
-};
 
 enum class Presence : std::uint8_t {
   kRequired,  // missing -> "missing field `k`"
@@ -91,83 +80,6 @@ concept Record = requires { { RecordTraits<T>::desc() } -> std::same_as<const Re
   struct tavrix::core::json::RecordTraits<Type> {             \
     static const ::tavrix::core::json::RecordDesc& desc();    \
   }
-
-// A value given either as a JSON number (tried first) or as a JSON string; anything else fails
-// with "data did not match any variant of untagged enum {name}".
-struct NumberOrText {
-  std::variant<double, std::string> value = 0.0;
-  bool is_number() const { return value.index() == 0; }
-  double number() const { return std::get<0>(value); }
-  const std::string& text() const { return std::get<1>(value); }
-  bool operator==(const NumberOrText&) const = default;
-};
-
-// The cursor over one JSON document. Errors are recorded in the reader (first one wins) and
-// every read returns false once one is recorded; the path is added while the error unwinds.
-class Reader {
- public:
-  static constexpr int kMaxDepth = 128;
-
-  explicit Reader(std::string_view text) : text_(text) {}
-
-  // Skips white space; the next byte, or 0 at the end.
-  char peek();
-  // The next value is null: consumes it.
-  bool take_null();
-
-  bool read_string(std::string& out, std::string_view expected = "a string");
-  bool read_bool(bool& out);
-  bool read_unsigned(std::uint64_t& out, std::uint64_t max, std::string_view expected);
-  bool read_f64(double& out);
-  bool read_any(nlohmann::json& out);
-  bool read_number_or_text(NumberOrText& out, std::string_view enum_name);
-  // Reads and discards one valid JSON value of any kind.
-  bool skip_value();
-
-  // Arrays: begin_array, then next_element until it sets `more` false.
-  bool begin_array(std::string_view expected);
-  bool next_element(bool& more);
-  // Objects: begin_object, then next_key until it sets `more` false; the key view stays valid
-  // until the next call on the reader.
-  bool begin_object(std::string_view expected);
-  bool next_key(std::string_view& key, bool& more);
-
-  // A whole record, as an object or as its positional array.
-  bool read_record(const RecordDesc& desc, void* record);
-
-  // After the document: only white space may follow.
-  bool finish();
-
-  // Records a data error at the current position (no effect when one is already recorded).
-  bool fail_data(std::string message);
-  // While unwinding: the failing value sat under this key / at this list position.
-  void add_path_key(std::string_view key);
-  void add_path_index(std::size_t index);
-
-  bool failed() const { return failed_; }
-  DecodeError take_error();
-
- private:
-  friend struct ReaderAccess;
-  bool fail_syntax(std::string message);
-  bool fail_at(ErrorKind kind, std::string message, std::size_t offset);
-  bool wrong_type(std::string_view expected);
-  bool parse_string_token(std::string& out);
-  bool string_view_token(std::string_view& out);
-  bool number_token(std::size_t& begin, std::size_t& end, bool& integral, bool& negative);
-  bool enter();
-  void leave() { --depth_; }
-  bool parse_any(nlohmann::json& out);
-
-  std::string_view text_;
-  std::size_t pos_ = 0;
-  int depth_ = 0;
-  bool failed_ = false;
-  bool just_opened_ = false;  // the last token opened an array or object
-  DecodeError error_;
-  std::vector<std::string> path_;  // innermost first, built while unwinding
-  std::string key_buffer_;         // a key that held escapes
-};
 
 // How each member type is read; records use the primary template.
 template <class T>
@@ -349,30 +261,6 @@ Result<T> decode(std::string_view text) {
   auto outcome = decode_document<T>(text);
   if (!outcome) return make_error(outcome.error.message);
   return std::move(*outcome.value);
-}
-
-// A query-string failure: the key whose value failed (empty for a missing or duplicate key)
-// and the reason without any position.
-struct QueryError {
-  std::string path;
-  std::string message;
-  std::string text() const { return path.empty() ? message : path + ": " + message; }
-};
-
-// Decodes application/x-www-form-urlencoded pairs into a record whose fields all carry
-// read_text; nullopt on success.
-std::optional<QueryError> decode_query_record(std::string_view raw_query, const RecordDesc& desc,
-                                              void* record);
-
-template <class T>
-  requires Record<T>
-Result<T> decode_query_string(std::string_view raw_query, QueryError* error_out = nullptr) {
-  T value{};
-  if (auto error = decode_query_record(raw_query, RecordTraits<T>::desc(), &value)) {
-    if (error_out) *error_out = *error;
-    return make_error(error->text());
-  }
-  return value;
 }
 
 }  // namespace tavrix::core::json

@@ -1,10 +1,9 @@
-#include "core/json/siphash.h"
+#include "core/siphash.h"
 
 #include <gtest/gtest.h>
 
-#include "core/json/base64.h"
 
-namespace tavrix::core::json {
+namespace tavrix::core {
 namespace {
 
 TEST(SipHash, MatchesThePublishedSipHash24Vectors) {
@@ -44,13 +43,5 @@ TEST(FileDigest, HashesTheLengthThenTheBytes) {
   EXPECT_EQ(streamed.hex(), "4aa3e4b34416e6c9");
 }
 
-TEST(Base64, UsesTheStandardAlphabetWithPadding) {
-  EXPECT_EQ(base64_encode(""), "");
-  EXPECT_EQ(base64_encode("f"), "Zg==");
-  EXPECT_EQ(base64_encode("foobar"), "Zm9vYmFy");
-  EXPECT_EQ(base64_encode("\xFB\xFF"), "+/8=");
-  EXPECT_EQ(data_url("image/png", "\x89PNG"), "data:image/png;base64,iVBORw==");
-}
-
 }  // namespace
-}  // namespace tavrix::core::json
+}  // namespace tavrix::core

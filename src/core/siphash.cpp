@@ -1,8 +1,8 @@
-#include "core/json/siphash.h"
+#include "core/siphash.h"
 
 #include <cstdio>
 
-namespace tavrix::core::json {
+namespace tavrix::core {
 namespace {
 
 constexpr std::uint64_t rotl(std::uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
@@ -94,4 +94,4 @@ std::string file_digest_hex(std::string_view content) {
   return d.hex();
 }
 
-}  // namespace tavrix::core::json
+}  // namespace tavrix::core

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavrix::core::json {
+namespace tavrix::core {
 
 // Incremental SipHash-c-d over a byte stream.
 class SipHasher {
@@ -45,4 +45,4 @@ class FileDigest {
 
 std::string file_digest_hex(std::string_view content);
 
-}  // namespace tavrix::core::json
+}  // namespace tavrix::core
