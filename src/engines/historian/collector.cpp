@@ -4,7 +4,7 @@
 #include <ctime>
 #include <system_error>
 
-#include "core/json/decoder.h"
+#include "core/json/record.h"
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "engines/historian/history_rules.h"
