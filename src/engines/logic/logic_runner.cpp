@@ -10,7 +10,7 @@
 #include <string_view>
 #include <algorithm>
 
-#include "core/json/decoder.h"
+#include "core/json/record.h"
 #include "core/json/writer.h"
 #include "core/logging.h"
 #include "database/records/reply_records.h"
