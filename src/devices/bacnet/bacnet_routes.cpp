@@ -1,7 +1,6 @@
 #include "devices/bacnet/bacnet_routes.h"
 
 #include "core/json/writer.h"
-#include "database/records/decode_body.h"
 #include "devices/bacnet/device_scan.h"
 #include "http/body.h"
 #include "http/router.h"
@@ -14,7 +13,7 @@ namespace {
 std::optional<http::Response> read_optional_body(const http::Request& request, nlohmann::json& out) {
   out = nlohmann::json::object();
   if (!http::carries_optional_body(request)) return std::nullopt;
-  auto decoded = database::records::decode_body<nlohmann::json>(request.header("content-type"), request.body);
+  auto decoded = http::decode_body<nlohmann::json>(request.header("content-type"), request.body);
   if (!decoded) return http::refusal(decoded);
   out = std::move(*decoded.value);
   return std::nullopt;

@@ -3,7 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/json/decoder.h"
+#include "core/json/record.h"
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "devices/bacnet/target.h"

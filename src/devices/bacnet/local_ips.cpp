@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/json/decoder.h"
+#include "core/json/record.h"
 #include "database/swappable_pool.h"
 #include "devices/bacnet/udp_exchange.h"
 #include "ipc/registry.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "core/json/decoder.h"
+#include "core/json/record.h"
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "database/pool.h"
