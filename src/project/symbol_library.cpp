@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "core/json/base64.h"
+#include "core/base64.h"
 #include "core/logging.h"
 #include "core/text.h"
 #include "project/file_tree.h"
@@ -110,7 +110,7 @@ std::vector<records::SymbolEntry> list_symbols(const fs::path& resource_dir, con
       entry.content = strip_text_elements(read_file_bytes(file).value_or(""));
     } else {
       entry.type = "raster";
-      entry.src = core::json::data_url(raster_media_type(extension), read_file_bytes(file).value_or(""));
+      entry.src = core::data_url(raster_media_type(extension), read_file_bytes(file).value_or(""));
     }
     out.push_back(std::move(entry));
   }
