@@ -3,6 +3,7 @@
 #include "database/config_store.h"
 #include "devices/bacnet/bacnet_routes.h"
 #include "devices/modbus/modbus_routes.h"
+#include "engines/redundancy/redundancy_routes.h"
 #include "engines/schedule/schedule_routes.h"
 #include "project/project_routes.h"
 #include "server/health_routes.h"
@@ -12,7 +13,8 @@
 namespace tavrix::app {
 
 http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPool& pool,
-                              tags::TagCsvBackup& csv_backup, const devices::modbus::WriteOptions& modbus_writes) {
+                              tags::TagCsvBackup& csv_backup, const devices::modbus::WriteOptions& modbus_writes,
+                              engines::redundancy::RedundancyState* redundancy) {
   http::Router router;
   server::register_health_routes(router);
   database::register_config_routes(router, pool);
@@ -22,6 +24,7 @@ http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPo
   devices::modbus::register_modbus_routes(router, modbus_writes);
   project::register_project_routes(router, pool, tag_cache);
   engines::schedule::register_schedule_routes(router, pool);
+  if (redundancy != nullptr) engines::redundancy::register_redundancy_routes(router, pool, *redundancy);
   return router;
 }
 

@@ -7,10 +7,12 @@ namespace tavrix::core { class TagCache; }
 namespace tavrix::database { class SwappableDbPool; }
 namespace tavrix::tags { class TagCsvBackup; }
 namespace tavrix::devices::modbus { struct WriteOptions; }
+namespace tavrix::engines::redundancy { class RedundancyState; }
 
 namespace tavrix::app {
 
 http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPool& pool,
-                              tags::TagCsvBackup& csv_backup, const devices::modbus::WriteOptions& modbus_writes);
+                              tags::TagCsvBackup& csv_backup, const devices::modbus::WriteOptions& modbus_writes,
+                              engines::redundancy::RedundancyState* redundancy = nullptr);
 
 }  // namespace tavrix::app

@@ -1,5 +1,9 @@
 #include "app/application.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "app/command_table.h"
@@ -35,6 +39,24 @@ std::uint16_t loopback_port() {
   return kDefaultApiPort;
 }
 
+// Port 0 (tests) lets the kernel choose; the engines start before the loopback API and need to
+// know its address, so a free port is chosen here once and then bound by the API.
+std::uint16_t choose_free_loopback_port() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return 0;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof(address);
+  std::uint16_t port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  ::close(fd);
+  return port;
+}
+
 }  // namespace
 
 void run_application() {
@@ -67,6 +89,7 @@ void run_application() {
   context.csv_backup = &csv_backup;
   context.modbus_writes = {&modbus_writes, &modbus_connector};
   context.loopback_port = loopback_port();
+  if (context.loopback_port == 0) context.loopback_port = choose_free_loopback_port();
   if (auto ready = setup_app(*desktop, context, startup_table()); !ready) {
     shell::fatal_error("error while building Tavrix: " + ready.error(), context.exit_code_on_failure);
   }

@@ -3,6 +3,15 @@
 #include <thread>
 
 #include "app/api_router.h"
+#include "devices/bacnet/engine.h"
+#include "devices/rest/restapi_sse_engine.h"
+#include "engines/alarm/alarm_engine.h"
+#include "engines/anomaly/anomaly_engine.h"
+#include "engines/historian/collection_engine.h"
+#include "engines/logic/logic_engine.h"
+#include "engines/redundancy/redundancy_monitor.h"
+#include "engines/redundancy/redundancy_state.h"
+#include "engines/schedule/schedule_engine.h"
 #include "core/db_path.h"
 #include "core/engine_loop.h"
 #include "core/logging.h"
@@ -67,7 +76,8 @@ Status start_loopback_api(StartupContext& context) {
   options.port = context.loopback_port;
   auto server = std::make_shared<http::Server>(
       options, std::make_shared<const http::Router>(build_api_router(*context.tag_cache, *context.shared_pool,
-                                                                     *context.csv_backup, context.modbus_writes)));
+                                                                     *context.csv_backup, context.modbus_writes,
+                                                                     context.redundancy.get())));
   if (auto started = server->start(std::chrono::seconds(5)); !started) {
     core::console_error_line(server->options().log_prefix + " " + started.error());
   } else {
@@ -77,7 +87,73 @@ Status start_loopback_api(StartupContext& context) {
   return {};
 }
 
+std::function<bool()> standby_check(StartupContext& context) {
+  return [state = context.redundancy.get()] { return state->is_standby(); };
+}
+
+Status start_redundancy(StartupContext& context) {
+  context.redundancy = std::make_unique<engines::redundancy::RedundancyState>();
+  context.running.push_back(engines::redundancy::start_redundancy_monitor(*context.shared_pool, *context.redundancy));
+  return {};
+}
+
+Status start_alarm(StartupContext& context) {
+  context.running.push_back(
+      engines::alarm::start_alarm_engine(*context.tag_cache, *context.shared_pool, *context.events));
+  return {};
+}
+
+Status start_logic(StartupContext& context) {
+  engines::logic::LogicEngineOptions options;
+  options.runner.base_url = context.loopback_base_url();
+  context.running.push_back(engines::logic::start_logic_engine(*context.tag_cache, *context.events, options));
+  return {};
+}
+
+Status start_schedule(StartupContext& context) {
+  engines::schedule::ScheduleEngineOptions options;
+  options.base_url = context.loopback_base_url();
+  context.running.push_back(engines::schedule::start_schedule_engine(
+      *context.shared_pool, *context.tag_cache, *context.events, context.modbus_writes, options));
+  return {};
+}
+
+Status start_history(StartupContext& context) {
+  engines::historian::CollectionEngineOptions options;
+  options.base_url = context.loopback_base_url();
+  context.running.push_back(engines::historian::start_collection_engine(*context.shared_pool, *context.tag_cache,
+                                                                        standby_check(context), options));
+  return {};
+}
+
+Status start_rest_sse(StartupContext& context) {
+  context.running.push_back(
+      devices::rest::run_restapi_sse_engine(*context.shared_pool, *context.tag_cache, standby_check(context)));
+  return {};
+}
+
+Status start_bacnet(StartupContext& context) {
+  devices::bacnet::BacnetEngineDeps deps;
+  deps.pool = context.shared_pool.get();
+  deps.tag_cache = context.tag_cache;
+  deps.is_standby = standby_check(context);
+  auto engine = std::make_shared<devices::bacnet::BacnetEngine>(std::move(deps));
+  engine->start();
+  context.running.push_back(std::move(engine));
+  return {};
+}
+
+Status start_anomaly(StartupContext& context) {
+  context.running.push_back(
+      engines::anomaly::start_ai_engine(*context.tag_cache, *context.shared_pool, *context.events));
+  return {};
+}
+
 }  // namespace
+
+std::string StartupContext::loopback_base_url() const {
+  return "http://127.0.0.1:" + std::to_string(loopback_port);
+}
 
 StartupContext::StartupContext() = default;
 StartupContext::~StartupContext() {
@@ -90,8 +166,14 @@ std::vector<StartupStep> startup_table() {
       {"database", open_database},
       {"start-up fix-ups", start_fixups},
       {"shared pool", make_shared_pool},
-      // Redundancy monitor, then the alarm, logic, schedule, history, REST/SSE, BACnet and
-      // anomaly engines join here, one line each, in that order.
+      {"redundancy monitor", start_redundancy},
+      {"alarm engine", start_alarm},
+      {"logic engine", start_logic},
+      {"schedule engine", start_schedule},
+      {"history engine", start_history},
+      {"REST/SSE engine", start_rest_sse},
+      {"BACnet engine", start_bacnet},
+      {"anomaly engine", start_anomaly},
       // The mobile and web servers (when their saved settings say so) come before this line.
       {"loopback API", start_loopback_api},
   };

@@ -16,6 +16,7 @@
 namespace tavrix::core { class TagCache; class EventSink; }
 namespace tavrix::database { class SwappableDbPool; }
 namespace tavrix::shell { class DesktopShell; }
+namespace tavrix::engines::redundancy { class RedundancyState; }
 namespace tavrix::tags { class TagCsvBackup; }
 
 namespace tavrix::app {
@@ -36,10 +37,14 @@ struct StartupContext {
   std::string db_path;                                     // TAVRIX_DB_PATH
   std::optional<database::Pool> pool;                      // the pool opened at start
   std::unique_ptr<database::SwappableDbPool> shared_pool;  // what routes and commands use
+  // Made before the engines that read it and outlives them (destroyed after `running`).
+  std::unique_ptr<engines::redundancy::RedundancyState> redundancy;
   std::uint16_t bound_loopback_port = 0;                   // 0 while the loopback API is not up
   std::vector<std::shared_ptr<void>> running;              // engines, servers, tasks
 
   int exit_code_on_failure = 1;  // the exit code when a step fails
+  // The engines' address of the loopback API, which starts after them.
+  std::string loopback_base_url() const;
   StartupContext();
   ~StartupContext();
   StartupContext(StartupContext&&) = delete;
