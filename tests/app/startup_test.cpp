@@ -76,6 +76,14 @@ TEST(Startup, RunsTheStepsInOrderEachOnWhatTheOnesBeforeMade) {
   const std::string before = " +db-path +folders +no-update-folder";
   EXPECT_EQ(calls, (std::vector<std::string>{"tray", "database" + before, "start-up fix-ups" + before + " +pool",
                                              "shared pool" + before + " +pool",
+                                             "redundancy monitor" + before + " +pool +shared-pool",
+                                             "alarm engine" + before + " +pool +shared-pool",
+                                             "logic engine" + before + " +pool +shared-pool",
+                                             "schedule engine" + before + " +pool +shared-pool",
+                                             "history engine" + before + " +pool +shared-pool",
+                                             "REST/SSE engine" + before + " +pool +shared-pool",
+                                             "BACnet engine" + before + " +pool +shared-pool",
+                                             "anomaly engine" + before + " +pool +shared-pool",
                                              "loopback API" + before + " +pool +shared-pool"}));
   EXPECT_EQ(f.context.db_path, core::project_database_path("default_project").string());
   EXPECT_NE(f.context.bound_loopback_port, 0);
