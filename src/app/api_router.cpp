@@ -7,6 +7,7 @@
 #include "engines/schedule/schedule_routes.h"
 #include "project/project_routes.h"
 #include "server/health_routes.h"
+#include "server/server_routes.h"
 #include "tags/rtu_blocks.h"
 #include "tags/tag_routes.h"
 
@@ -14,9 +15,11 @@ namespace tavrix::app {
 
 http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPool& pool,
                               tags::TagCsvBackup& csv_backup, const devices::modbus::WriteOptions& modbus_writes,
-                              engines::redundancy::RedundancyState* redundancy) {
+                              engines::redundancy::RedundancyState* redundancy,
+                              const ServerRouteStates& server_states) {
   http::Router router;
   server::register_health_routes(router);
+  server::register_server_routes(router, server_states.servers, server_states.tag_feed);
   database::register_config_routes(router, pool);
   tags::register_tag_routes(router, pool, tag_cache, csv_backup);
   tags::register_rtu_routes(router, pool);

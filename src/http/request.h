@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 namespace tavrix::http {
+
+struct WebSocketUpgrade;
 
 // Fixed by the server that received the request; a client cannot set it.
 enum class ServerType : std::uint8_t { kLoopback = 0, kWeb = 1, kMobile = 2 };
@@ -37,6 +40,10 @@ struct Response {
   std::string content_type = "application/json";
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;  // extra headers
+  // A file streamed from disk in place of `body` (the web server's front-end files).
+  std::string file_path{};
+  // Set by a WebSocket route that accepted the handshake: the server switches protocols.
+  std::shared_ptr<WebSocketUpgrade> upgrade{};
 
   static Response json(const nlohmann::json& value, int status = 200);  // compact, keys sorted
   static Response text(int status, std::string body);                   // text/plain; charset=utf-8

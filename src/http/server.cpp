@@ -1,20 +1,26 @@
 #include "http/server.h"
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/core/file.hpp>
 #include <boost/beast/http.hpp>
 
 #include "core/logging.h"
 #include "core/text.h"
 #include "http/refusals.h"
+#include "http/connection_registry.h"
+#include "http/websocket_session.h"
 
 namespace tavrix::http {
 
@@ -28,12 +34,15 @@ using tcp = asio::ip::tcp;
 // How long a refused connection may keep sending before it is closed: the client must get to
 // read the refusal, which a reset on unread data would destroy.
 constexpr std::chrono::milliseconds kDrainTimeout{2000};
+// Files go out in pieces of this size, so a large asset never sits in memory whole.
+constexpr std::size_t kFileChunkBytes = 64u * 1024u;
 
 struct Shared {
   ServerOptions options;
   std::shared_ptr<const Router> router;
   std::atomic<std::uint16_t> port{0};
   asio::thread_pool* workers = nullptr;
+  std::shared_ptr<detail::ConnectionRegistry> connections = std::make_shared<detail::ConnectionRegistry>();
 };
 
 std::optional<std::string_view> optional_view(const std::optional<std::string>& s) {
@@ -43,12 +52,20 @@ std::optional<std::string_view> optional_view(const std::optional<std::string>& 
 
 // One connection: requests are read and answered one after another on the connection's strand;
 // only the handler itself leaves it, for the worker pool.
-class Session : public std::enable_shared_from_this<Session> {
+class Session : public detail::LiveConnection, public std::enable_shared_from_this<Session> {
  public:
   Session(tcp::socket socket, std::shared_ptr<Shared> shared)
-      : stream_(std::move(socket)), shared_(std::move(shared)) {}
+      : stream_(std::move(socket)), executor_(stream_.get_executor()), shared_(std::move(shared)) {}
+  ~Session() override { shared_->connections->closed(); }
+
+  void shut_down() override {
+    asio::post(executor_, [self = shared_from_this()] {
+      if (self->idle_ && !self->upgraded_) self->close();
+    });
+  }
 
   void start() {
+    shared_->connections->opened(weak_from_this());
     beast::error_code ec;
     const auto remote = stream_.socket().remote_endpoint(ec);
     if (!ec) peer_address_ = remote.address().to_string();
@@ -64,8 +81,11 @@ class Session : public std::enable_shared_from_this<Session> {
       read_header();
       return;
     }
+    if (shared_->connections->stopping) return close();
+    idle_ = true;
     stream_.expires_after(first_ ? options().header_timeout : options().idle_timeout);
     stream_.async_read_some(buffer_.prepare(4096), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+      self->idle_ = false;
       if (ec) return self->close();
       self->buffer_.commit(n);
       self->read_header();
@@ -119,9 +139,17 @@ class Session : public std::enable_shared_from_this<Session> {
     if (request_.method == Method::kOptions) {
       return respond(options().cors.preflight(optional_view(origin_)), body_pending, /*decorate=*/false);
     }
+    if (options().request_filter) {
+      if (auto refused = options().request_filter(request_)) return respond(std::move(*refused), body_pending);
+    }
 
     match_ = shared_->router->match(request_.method, request_.path);
-    if (!match_.matched()) return respond(*match_.refusal, body_pending);
+    if (!match_.matched()) {
+      if (options().fallback && match_.refusal && match_.refusal->status == 404) {
+        return run_fallback(body_pending);
+      }
+      return respond(*match_.refusal, body_pending);
+    }
     if (!body_pending) return run_handler();
 
     const auto length = header_parser_->content_length();
@@ -166,13 +194,51 @@ class Session : public std::enable_shared_from_this<Session> {
     asio::post(*shared_->workers, [self = shared_from_this()] {
       Response response = self->shared_->router->run(self->match_, self->request_);
       asio::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
+        if (response.upgrade) return self->upgrade(std::move(response));
         self->respond(std::move(response), false);
       });
     });
   }
 
+  // Paths without a route on a server that has a fallback; its answers are outside the CORS rule.
+  void run_fallback(bool body_pending) {
+    stream_.expires_never();
+    asio::post(*shared_->workers, [self = shared_from_this(), body_pending] {
+      Response response;
+      try {
+        response = self->options().fallback(self->request_);
+      } catch (const std::exception& e) {
+        core::logger("tavrix::http")->error("{} {} failed: {}", method_name(self->request_.method), self->request_.path,
+                                            e.what());
+        response = Response::empty(500);
+      }
+      asio::post(self->stream_.get_executor(), [self, body_pending, response = std::move(response)]() mutable {
+        self->respond(std::move(response), body_pending, /*decorate=*/false);
+      });
+    });
+  }
+
+  void upgrade(Response response) {
+    if (version_ < 11 || !header_parser_) {
+      return respond(Response::text(426, kWebSocketNoUpgradeText), true);
+    }
+    if (shared_->connections->websockets.load() >= options().max_websocket_sessions) {
+      return respond(Response::text(503, kWebSocketTooManyText), true);
+    }
+    detail::WebSocketSessionSetup setup;
+    setup.channel = response.upgrade->channel;
+    setup.registry = shared_->connections;
+    setup.send_timeout = options().websocket_send_timeout;
+    if (options().request_filter) {
+      setup.still_allowed = [filter = options().request_filter, request = request_] { return !filter(request); };
+    }
+    upgraded_ = true;
+    detail::start_websocket_session(std::move(stream_), header_parser_->release(), std::move(setup));
+  }
+
   void respond(Response response, bool close_after, bool decorate = true) {
     if (decorate) options().cors.decorate(response, optional_view(origin_));
+    if (!response.file_path.empty()) return respond_file(std::move(response), close_after);
     auto res = std::make_shared<bhttp::response<bhttp::string_body>>();
     res->version(version_);
     res->result(static_cast<unsigned>(response.status));
@@ -182,17 +248,78 @@ class Session : public std::enable_shared_from_this<Session> {
     // HEAD answers the GET handler's headers, Content-Length included, without the body.
     if (request_.method != Method::kHead) res->body() = std::move(response.body);
     res->content_length(length);
-    close_after_ = close_after || !keep_alive_;
+    close_after_ = close_after || !keep_alive_ || shared_->connections->stopping;
     res->keep_alive(!close_after_);
 
     stream_.expires_after(options().body_timeout);
     bhttp::async_write(stream_, *res, [self = shared_from_this(), res](beast::error_code ec, std::size_t) {
       if (ec) return self->close();
-      if (self->close_after_) return self->drain_and_close();
-      self->first_ = false;
-      self->header_parser_.reset();
-      self->body_parser_.reset();
-      self->wait_for_request();
+      self->after_response();
+    });
+  }
+
+  void after_response() {
+    if (close_after_) return drain_and_close();
+    first_ = false;
+    header_parser_.reset();
+    body_parser_.reset();
+    wait_for_request();
+  }
+
+  struct FileReply {
+    beast::file file;
+    std::uint64_t remaining = 0;
+    std::vector<char> chunk;
+    bhttp::response<bhttp::buffer_body> message;
+    std::optional<bhttp::response_serializer<bhttp::buffer_body>> serializer;
+  };
+
+  // The reply's headers, then the file in 64 KiB pieces; HEAD gets the headers alone.
+  void respond_file(Response response, bool close_after) {
+    auto reply = std::make_shared<FileReply>();
+    beast::error_code ec;
+    reply->file.open(response.file_path.c_str(), beast::file_mode::scan, ec);
+    if (!ec) reply->remaining = reply->file.size(ec);
+    if (ec) {
+      Response missing = Response::empty(404);
+      return respond(std::move(missing), close_after, false);
+    }
+    auto& res = reply->message;
+    res.version(version_);
+    res.result(static_cast<unsigned>(response.status));
+    if (!response.content_type.empty()) res.set(bhttp::field::content_type, response.content_type);
+    for (const auto& [name, value] : response.headers) res.insert(name, value);
+    res.content_length(reply->remaining);
+    close_after_ = close_after || !keep_alive_ || shared_->connections->stopping;
+    res.keep_alive(!close_after_);
+    res.body().data = nullptr;
+    res.body().more = true;
+    reply->serializer.emplace(res);
+    stream_.expires_after(options().body_timeout);
+    bhttp::async_write_header(stream_, *reply->serializer, [self = shared_from_this(), reply](beast::error_code wec, std::size_t) {
+      if (wec) return self->close();
+      if (self->request_.method == Method::kHead) return self->after_response();
+      self->write_file_chunk(reply);
+    });
+  }
+
+  void write_file_chunk(const std::shared_ptr<FileReply>& reply) {
+    beast::error_code ec;
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(reply->remaining, kFileChunkBytes));
+    reply->chunk.resize(std::max<std::size_t>(want, 1));
+    std::size_t got = 0;
+    if (want > 0) got = reply->file.read(reply->chunk.data(), want, ec);
+    if (ec || got != want) return close();  // the file shrank under us: the length promised cannot be kept
+    reply->remaining -= got;
+    reply->message.body().data = want > 0 ? reply->chunk.data() : nullptr;
+    reply->message.body().size = got;
+    reply->message.body().more = reply->remaining > 0;
+    stream_.expires_after(options().body_timeout);
+    bhttp::async_write(stream_, *reply->serializer, [self = shared_from_this(), reply](beast::error_code wec, std::size_t) {
+      if (wec == bhttp::error::need_buffer) wec = {};
+      if (wec) return self->close();
+      if (reply->serializer->is_done()) return self->after_response();
+      self->write_file_chunk(reply);
     });
   }
 
@@ -218,6 +345,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   beast::tcp_stream stream_;
+  beast::tcp_stream::executor_type executor_;  // kept apart: stream_ is moved away on an upgrade
   beast::flat_buffer buffer_;
   std::shared_ptr<Shared> shared_;
   std::optional<bhttp::request_parser<bhttp::empty_body>> header_parser_;
@@ -230,6 +358,8 @@ class Session : public std::enable_shared_from_this<Session> {
   bool keep_alive_ = false;
   bool close_after_ = false;
   bool first_ = true;
+  bool idle_ = false;  // waiting for the next request of a kept-alive connection
+  bool upgraded_ = false;
 };
 
 }  // namespace
@@ -239,8 +369,13 @@ struct Server::Impl {
   std::unique_ptr<asio::io_context> ioc;
   std::unique_ptr<asio::thread_pool> workers;
   std::unique_ptr<tcp::acceptor> acceptor;
+  // Keeps the I/O threads alive while every connection waits on a handler and, once the
+  // acceptor is closed, nothing else is pending.
+  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> keep_running;
   std::vector<std::thread> io_threads;
   std::atomic<bool> running{false};
+  std::atomic<bool> accepting{false};
+  std::mutex accept_mutex;
 
   void accept() {
     acceptor->async_accept(asio::make_strand(*ioc), [this](beast::error_code ec, tcp::socket socket) {
@@ -293,7 +428,10 @@ Status Server::start(std::chrono::milliseconds retry_for) {
   impl_->workers = std::make_unique<asio::thread_pool>(std::max<std::size_t>(1, opts.worker_threads));
   impl_->shared->workers = impl_->workers.get();
   impl_->running = true;
+  impl_->accepting = true;
+  impl_->shared->connections->stopping = false;
   impl_->accept();
+  impl_->keep_running.emplace(impl_->ioc->get_executor());
   for (std::size_t i = 0; i < std::max<std::size_t>(1, opts.io_threads); ++i) {
     impl_->io_threads.emplace_back([ioc = impl_->ioc.get()] { ioc->run(); });
   }
@@ -301,8 +439,31 @@ Status Server::start(std::chrono::milliseconds retry_for) {
   return {};
 }
 
+void Server::stop_accepting() {
+  std::lock_guard lock(impl_->accept_mutex);
+  if (!impl_->accepting.exchange(false)) return;
+  // The acceptor belongs to the I/O threads; closing it there also ends the pending accept.
+  std::promise<void> closed;
+  asio::post(*impl_->ioc, [this, &closed] {
+    beast::error_code ec;
+    impl_->acceptor->close(ec);
+    closed.set_value();
+  });
+  closed.get_future().wait();
+}
+
 void Server::stop() {
+  if (!impl_->running.load()) return;
+  stop_accepting();
   if (!impl_->running.exchange(false)) return;
+  auto& connections = *impl_->shared->connections;
+  connections.stopping = true;
+  connections.shut_down_all();
+  if (!connections.wait_until_empty(impl_->shared->options.stop_grace)) {
+    core::logger("tavrix::http")->warn("{} stop: {} connection(s) still busy after the grace period",
+                                       impl_->shared->options.log_prefix, connections.live());
+  }
+  impl_->keep_running.reset();
   impl_->ioc->stop();
   for (auto& t : impl_->io_threads) t.join();
   impl_->io_threads.clear();
@@ -318,6 +479,10 @@ void Server::stop() {
 }
 
 bool Server::running() const { return impl_->running; }
+
+bool Server::accepting() const { return impl_->accepting; }
+
+std::size_t Server::websocket_sessions() const { return impl_->shared->connections->websockets.load(); }
 
 std::uint16_t Server::port() const { return impl_->shared->port; }
 

@@ -4,7 +4,9 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,15 @@ struct ServerOptions {
   std::size_t io_threads = 2;
   std::size_t worker_threads = 8;
   std::string log_prefix = "[Engine]";  // the loopback server shares the engines' prefix
+  // Runs before routing for every request but OPTIONS; a reply refuses the request (the mobile
+  // server's token check). WebSocket sessions are checked again before every message.
+  std::function<std::optional<Response>(const Request&)> request_filter;
+  // Answers the paths that match no route (the web server's front-end files), on the workers.
+  Handler fallback;
+  std::size_t max_websocket_sessions = 64;
+  std::chrono::milliseconds websocket_send_timeout{5000};
+  // How long a graceful stop waits for requests in progress before it cuts them off.
+  std::chrono::milliseconds stop_grace{5000};
 };
 
 class Server {
@@ -46,8 +57,16 @@ class Server {
   // one has released it) is tried again until `retry_for` has passed. The error names the
   // address and the reason.
   Status start(std::chrono::milliseconds retry_for = std::chrono::milliseconds{0});
+  // Graceful: stops accepting, ends idle keep-alive connections and WebSocket sessions, lets
+  // requests in progress finish (for at most stop_grace). Never call it from one of this
+  // server's own handlers: it waits for them.
   void stop();
+  // Only the first step of stop(): the listening socket is closed when this returns, so the
+  // port can be bound again. Safe from a handler.
+  void stop_accepting();
   bool running() const;
+  bool accepting() const;
+  std::size_t websocket_sessions() const;
   std::uint16_t port() const;  // the bound port, 0 before start
   const ServerOptions& options() const;
 

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace tavrix::server {
+
+inline constexpr const char* kServerLogTarget = "tavrix::server";
+
+}  // namespace tavrix::server
