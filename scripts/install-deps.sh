@@ -13,7 +13,7 @@ packages=(
   libzip-dev libzstd-dev liblzma-dev libbz2-dev libbrotli-dev
   libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pymodbus python3-serial python3-serial-asyncio socat curl
+  python3 python3-pymodbus python3-serial python3-serial-asyncio python3-websockets socat curl
   iproute2 openssl
   zip unzip zstd xz-utils
 )

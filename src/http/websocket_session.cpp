@@ -48,6 +48,8 @@ class WebSocketSession : public LiveConnection, public std::enable_shared_from_t
  private:
   void on_open() {
     if (setup_.registry->stopping) return close();
+    // Between messages no operation is pending; the session keeps itself until it closes.
+    keep_alive_ = shared_from_this();
     std::weak_ptr<WebSocketSession> weak = shared_from_this();
     auto executor = ws_.get_executor();
     subscription_ = setup_.channel->subscribe([weak, executor](const MessageChannel::Message& message) {
@@ -107,6 +109,8 @@ class WebSocketSession : public LiveConnection, public std::enable_shared_from_t
     auto& socket = beast::get_lowest_layer(ws_).socket();
     socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
     socket.close(ec);
+    // Released last: this may be the final owner, so nothing of the object is used after it.
+    auto last = std::move(keep_alive_);
   }
 
   websocket::stream<beast::tcp_stream> ws_;
@@ -115,6 +119,7 @@ class WebSocketSession : public LiveConnection, public std::enable_shared_from_t
   MessageChannel::Message in_flight_;
   MessageChannel::Message pending_;
   std::uint64_t subscription_ = 0;
+  std::shared_ptr<WebSocketSession> keep_alive_;
   bool subscribed_ = false;
   bool writing_ = false;
   bool closed_ = false;

@@ -148,6 +148,7 @@ TEST(Server, StopsWhileOneHandlerRunsAndAnotherWaitsForAWorker) {
   });
   ServerOptions options = test_options();
   options.worker_threads = 1;
+  options.stop_grace = std::chrono::milliseconds(0);  // no waiting for requests in progress
   Server server(options, router);
   ASSERT_TRUE(server.start().ok());
   auto first = std::async(std::launch::async, [&] { return http_get(server.port(), "/wait"); });
