@@ -104,12 +104,13 @@ TEST_F(NetworkServersTest, HandshakeRefusals) {
     int status;
     const char* body;
   };
-  const std::pair<std::string, std::string> upgrade{"Upgrade", "websocket"}, connection{"Connection", "Upgrade"},
+  // "close" in the first Connection header: these requests are refused and their connections end.
+  const std::pair<std::string, std::string> upgrade{"Upgrade", "websocket"}, connection{"Connection", "close, Upgrade"},
       key{"Sec-WebSocket-Key", "dGhlIHNhbXBsZSBub25jZQ=="}, version{"Sec-WebSocket-Version", "13"};
   const Case cases[] = {
       {"no upgrade headers", "GET", {}, 400, kWsConnectionText},
-      {"connection keep-alive", "GET", {{"Connection", "keep-alive"}, upgrade, key, version}, 400, kWsConnectionText},
-      {"upgrade h2c", "GET", {{"Connection", "keep-alive, Upgrade"}, {"Upgrade", "h2c"}, key, version}, 400, kWsUpgradeText},
+      {"connection close", "GET", {{"Connection", "close"}, upgrade, key, version}, 400, kWsConnectionText},
+      {"upgrade h2c", "GET", {{"Connection", "close, Upgrade"}, {"Upgrade", "h2c"}, key, version}, 400, kWsUpgradeText},
       {"no key", "GET", {connection, upgrade, version}, 400, kWsKeyText},
       {"version 8", "GET", {connection, upgrade, key, {"Sec-WebSocket-Version", "8"}}, 400, kWsVersionText},
       {"HEAD", "HEAD", {connection, upgrade, key, version}, 405, ""},
