@@ -73,7 +73,8 @@ struct Shortest {
   bool negative = false;
 };
 
-Shortest shortest_digits(double v) {
+template <typename F>
+Shortest shortest_digits(F v) {
   char buf[64];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
   std::string_view s(buf, static_cast<std::size_t>(end - buf));
@@ -92,16 +93,9 @@ Shortest shortest_digits(double v) {
   return out;
 }
 
-}  // namespace
-
-std::string shortest_decimal(double v) {
-  if (!std::isfinite(v)) return non_finite(v);
-  char buf[400];  // the longest fixed form (smallest subnormal) is about 330 characters
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-  return std::string(buf, end);
-}
-
-std::string json_number(double v) {
+// The JSON layout of the shortest digits of a double or a float.
+template <typename F>
+std::string json_number_of(F v) {
   if (!std::isfinite(v)) return "null";
   Shortest s = shortest_digits(v);
   const int length = static_cast<int>(s.digits.size());
@@ -132,6 +126,19 @@ std::string json_number(double v) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string shortest_decimal(double v) {
+  if (!std::isfinite(v)) return non_finite(v);
+  char buf[400];  // the longest fixed form (smallest subnormal) is about 330 characters
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  return std::string(buf, end);
+}
+
+std::string json_number(double v) { return json_number_of(v); }
+
+std::string json_number_f32(float v) { return json_number_of(v); }
 
 std::string two_decimals(double v) {
   if (!std::isfinite(v)) return non_finite(v);

@@ -15,6 +15,9 @@ std::string shortest_decimal(double v);
 // JSON number text: shortest round-trip with ".0" on integral values: 25 -> "25.0",
 // 0.1 -> "0.1", 1e300 -> "1e300"; non-finite -> "null".
 std::string json_number(double v);
+// The same form from the shortest digits that read back to the same float: 0.0005f -> "0.0005",
+// 1e5f -> "100000.0".
+std::string json_number_f32(float v);
 
 // Exactly two decimals, ties to even on the exact binary value: 25 -> "25.00", -1.005 -> "-1.00".
 std::string two_decimals(double v);

@@ -17,6 +17,7 @@ bool is_json_content_type(std::optional<std::string_view> content_type) {
 }
 
 Rejection body_rejection(const core::json::DecodeError& error) {
+  if (error.kind == core::json::ErrorKind::kTooLarge) return {kStatusPayloadTooLarge, std::string(kDecodedTooLargeText)};
   if (error.kind == core::json::ErrorKind::kSyntax) return {kStatusBadRequest, with_reason(kInvalidJsonText, error.text())};
   return {kStatusUnprocessable, with_reason(kBodyShapeText, error.text())};
 }

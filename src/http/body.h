@@ -17,6 +17,10 @@
 
 namespace tavrix::http {
 
+// The memory a decoded body may take: a body within the length limit that is dense in values
+// would otherwise cost twenty times its length. Past it the body is refused with 413.
+inline constexpr std::size_t kMaxDecodedBytes = 128u * 1024u * 1024u;
+
 template <class T>
 struct Decoded {
   std::optional<T> value;
@@ -28,18 +32,20 @@ struct Decoded {
 // "+json"; letter case does not matter.
 bool is_json_content_type(std::optional<std::string_view> content_type);
 
-// The rejection for a failed body decode: 400 for bad JSON, 422 for JSON that does not fit.
+// The rejection for a failed body decode: 400 for bad JSON, 422 for JSON that does not fit, 413
+// for JSON past the decoded size budget.
 Rejection body_rejection(const core::json::DecodeError& error);
 Rejection query_rejection(const core::json::QueryError& error);
 
 template <class T>
-Decoded<T> decode_body(std::optional<std::string_view> content_type, std::string_view body) {
+Decoded<T> decode_body(std::optional<std::string_view> content_type, std::string_view body,
+                       std::size_t budget_bytes = kMaxDecodedBytes) {
   Decoded<T> out;
   if (!is_json_content_type(content_type)) {
     out.rejection = unsupported_content_type();
     return out;
   }
-  auto outcome = core::json::decode_document<T>(body);
+  auto outcome = core::json::decode_document<T>(body, budget_bytes);
   if (outcome) {
     out.value = std::move(outcome.value);
   } else {

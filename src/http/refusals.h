@@ -11,6 +11,7 @@ namespace tavrix::http {
 
 inline constexpr std::string_view kBadRequestText = "Bad Request";                          // 400
 inline constexpr std::string_view kHeaderTooLargeText = "Request Header Fields Too Large";  // 431
+inline constexpr std::string_view kRepliesQueuedText = "Server busy: too many replies unread";  // 503
 inline constexpr std::string_view kHostRefusedText = "Invalid Host header";                 // 403
 inline constexpr std::string_view kUnsupportedContentTypeText =
     "Expected request with `Content-Type: application/json`";          // 415, nothing follows
@@ -19,6 +20,8 @@ inline constexpr std::string_view kBodyLimitReason = "length limit exceeded";
 inline constexpr std::string_view kBodyTooLargeText =
     "Failed to buffer the request body: length limit exceeded";         // 413, nothing follows
 inline constexpr std::string_view kInvalidJsonText = "Failed to parse the request body as JSON";  // 400
+inline constexpr std::string_view kDecodedTooLargeText =
+    "Failed to parse the request body as JSON: decoded size limit exceeded";  // 413, nothing follows
 inline constexpr std::string_view kBodyShapeText =
     "Failed to deserialize the JSON body into the target type";             // 422
 inline constexpr std::string_view kQueryShapeText = "Failed to deserialize query string";  // 400
@@ -34,6 +37,7 @@ std::string with_reason(std::string_view sentence, std::string_view reason);
 Rejection bad_request();
 Rejection header_too_large();
 Rejection host_refused();
+Rejection replies_queued();
 Rejection unsupported_content_type();
 Rejection body_too_large();
 Rejection body_unreadable(std::string_view reason);

@@ -58,7 +58,11 @@ const Method kAllowOrder[] = {Method::kGet, Method::kHead, Method::kPost, Method
 
 struct Router::Route {
   std::vector<Segment> segments;
-  std::map<Method, Handler> handlers;
+  struct Entry {
+    Handler handler;
+    Lane lane = Lane::kBlocking;
+  };
+  std::map<Method, Entry> handlers;
 
   bool same_shape(const std::vector<Segment>& other) const {
     if (other.size() != segments.size()) return false;
@@ -87,17 +91,17 @@ struct Router::Route {
   }
 };
 
-void Router::add(Method method, const std::string& pattern, Handler handler) {
+void Router::add(Method method, const std::string& pattern, Handler handler, Lane lane) {
   auto segments = parse_pattern(pattern);
   for (auto& route : routes_) {
     if (!route->same_shape(segments)) continue;
-    if (!route->handlers.emplace(method, std::move(handler)).second)
+    if (!route->handlers.emplace(method, Route::Entry{std::move(handler), lane}).second)
       throw std::logic_error("route registered twice: " + std::string(method_name(method)) + " " + pattern);
     return;
   }
   auto route = std::make_shared<Route>();
   route->segments = std::move(segments);
-  route->handlers.emplace(method, std::move(handler));
+  route->handlers.emplace(method, Route::Entry{std::move(handler), lane});
   routes_.push_back(std::move(route));
 }
 
@@ -147,7 +151,8 @@ RouteMatch Router::match(Method method, std::string_view raw_path) const {
     }
     result.params[segment.text] = std::move(*decoded);
   }
-  result.handler = &found->second;
+  result.handler = &found->second.handler;
+  result.lane = found->second.lane;
   return result;
 }
 

@@ -1,5 +1,6 @@
 // The router: routes are registered by the subsystems that own them; the router knows no body.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,10 +16,16 @@ namespace tavrix::http {
 
 using Handler = std::function<Response(Request&)>;
 
+// Where a route's handler runs, fixed when it is registered. Most handlers may block on SQLite or
+// a device and run on the server's worker pool; cheap ones answer from memory (health probes,
+// counters) and run on a lane of their own, so they never queue behind blocked handlers.
+enum class Lane : std::uint8_t { kBlocking, kCheap };
+
 // The outcome of matching a method and raw path, before any body is read: either a handler
 // with its decoded path parameters, or the framework's refusal (404, 405 with Allow, 400).
 struct RouteMatch {
   const Handler* handler = nullptr;
+  Lane lane = Lane::kBlocking;
   std::map<std::string, std::string> params;
   std::optional<Response> refusal;
   bool matched() const { return handler != nullptr; }
@@ -27,11 +34,19 @@ struct RouteMatch {
 class Router {
  public:
   // Pattern segments are literals or "{name}"; literal segments win over parameters.
-  void add(Method method, const std::string& pattern, Handler handler);
-  void get(const std::string& pattern, Handler h) { add(Method::kGet, pattern, std::move(h)); }
-  void post(const std::string& pattern, Handler h) { add(Method::kPost, pattern, std::move(h)); }
-  void put(const std::string& pattern, Handler h) { add(Method::kPut, pattern, std::move(h)); }
-  void del(const std::string& pattern, Handler h) { add(Method::kDelete, pattern, std::move(h)); }
+  void add(Method method, const std::string& pattern, Handler handler, Lane lane = Lane::kBlocking);
+  void get(const std::string& pattern, Handler h, Lane lane = Lane::kBlocking) {
+    add(Method::kGet, pattern, std::move(h), lane);
+  }
+  void post(const std::string& pattern, Handler h, Lane lane = Lane::kBlocking) {
+    add(Method::kPost, pattern, std::move(h), lane);
+  }
+  void put(const std::string& pattern, Handler h, Lane lane = Lane::kBlocking) {
+    add(Method::kPut, pattern, std::move(h), lane);
+  }
+  void del(const std::string& pattern, Handler h, Lane lane = Lane::kBlocking) {
+    add(Method::kDelete, pattern, std::move(h), lane);
+  }
 
   // Routes the request: 404 (empty body) when no path matches, 405 with Allow when the path
   // matches another method, 400 for a parameter that does not decode; else the handler's reply.

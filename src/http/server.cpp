@@ -1,7 +1,12 @@
 #include "http/server.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <future>
+#include <limits>
 #include <thread>
 
 #include <boost/asio/ip/tcp.hpp>
@@ -9,6 +14,7 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -18,6 +24,7 @@
 
 #include "core/logging.h"
 #include "core/text.h"
+#include "http/framing.h"
 #include "http/refusals.h"
 #include "http/connection_registry.h"
 #include "http/websocket_session.h"
@@ -43,7 +50,45 @@ struct Shared {
   std::atomic<std::uint16_t> port{0};
   asio::thread_pool* workers = nullptr;
   std::shared_ptr<detail::ConnectionRegistry> connections = std::make_shared<detail::ConnectionRegistry>();
+  asio::thread_pool* cheap_workers = nullptr;
+  std::size_t connection_cap = 0;
+  std::atomic<std::size_t> queued_reply_bytes{0};
 };
+
+// The process may hold as many descriptors as its hard limit allows; the soft limit in force
+// after that, or 0 when it cannot be read.
+std::size_t raise_descriptor_limit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+  if (limit.rlim_cur < limit.rlim_max) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  if (limit.rlim_cur == RLIM_INFINITY) return std::numeric_limits<std::size_t>::max();
+  return static_cast<std::size_t>(limit.rlim_cur);
+}
+
+// Errors of accept that pass once descriptors or buffers are freed elsewhere.
+bool is_resource_shortage(const beast::error_code& ec) {
+  if (ec.category() != boost::system::system_category()) return false;
+  const int v = ec.value();
+  return v == EMFILE || v == ENFILE || v == ENOBUFS || v == ENOMEM;
+}
+
+// The bytes of a header section as sent: each field line with its separator and line end.
+template <class Fields>
+std::size_t header_section_bytes(const Fields& fields) {
+  std::size_t n = 0;
+  for (const auto& field : fields) n += field.name_string().size() + field.value().size() + 4;
+  return n;
+}
+
+// Room for a whole header section, and never room for a field line longer than Beast can
+// store (it throws past 65535 bytes): trailers have no limit of their own in the parser.
+std::size_t buffer_limit(const ServerOptions& options) {
+  return std::clamp<std::size_t>(options.max_header_bytes, 4096, 65535);
+}
 
 std::optional<std::string_view> optional_view(const std::optional<std::string>& s) {
   if (!s) return std::nullopt;
@@ -55,8 +100,14 @@ std::optional<std::string_view> optional_view(const std::optional<std::string>& 
 class Session : public detail::LiveConnection, public std::enable_shared_from_this<Session> {
  public:
   Session(tcp::socket socket, std::shared_ptr<Shared> shared)
-      : stream_(std::move(socket)), executor_(stream_.get_executor()), shared_(std::move(shared)) {}
-  ~Session() override { shared_->connections->closed(); }
+      : stream_(std::move(socket)),
+        executor_(stream_.get_executor()),
+        buffer_(buffer_limit(shared->options)),
+        shared_(std::move(shared)) {}
+  ~Session() override {
+    release_queued_reply();
+    shared_->connections->closed();
+  }
 
   void shut_down() override {
     asio::post(executor_, [self = shared_from_this()] {
@@ -110,21 +161,36 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
     keep_alive_ = false;
     request_ = Request{};
     origin_.reset();
-    if (ec == bhttp::error::header_limit) return respond(refusal_response(header_too_large()), true);
+    if (ec == bhttp::error::header_limit || ec == bhttp::error::buffer_overflow) {
+      return respond(refusal_response(header_too_large()), true);
+    }
     if (ec) return respond(refusal_response(bad_request()), true);
 
     const auto& h = header_parser_->get();
     version_ = h.version();
     keep_alive_ = h.keep_alive();
     request_.method = method_from_string(std::string_view(h.method_string().data(), h.method_string().size()));
-    const std::string_view target(h.target().data(), h.target().size());
-    const auto q = target.find('?');
-    request_.path = std::string(target.substr(0, q));
-    if (q != std::string_view::npos) request_.raw_query = std::string(target.substr(q + 1));
     for (const auto& field : h) {
       request_.headers.emplace_back(core::ascii_lower(std::string_view(field.name_string().data(), field.name_string().size())),
                                     std::string(field.value().data(), field.value().size()));
     }
+    // Framing first, and every refusal here closes the connection: when the length of a body
+    // cannot be told for certain, none of the bytes after this head may be read as a request.
+    std::vector<std::string_view> transfer_encodings;
+    std::size_t hosts = 0;
+    for (const auto& [name, value] : request_.headers) {
+      if (name == "transfer-encoding") transfer_encodings.emplace_back(value);
+      if (name == "host") ++hosts;
+    }
+    if (auto refused = check_transfer_encoding(transfer_encodings, version_)) {
+      return respond(refusal_response(*refused), true);
+    }
+    if (hosts > 1) return respond(Response::text(kStatusBadRequest, std::string(kDuplicateHostText)), true);
+    auto target = parse_request_target(std::string_view(h.target().data(), h.target().size()), request_.method);
+    if (!target) return respond(Response::text(kStatusBadRequest, std::string(kBadTargetText)), true);
+    request_.path = std::move(target->path);
+    request_.raw_query = std::move(target->raw_query);
+    if (target->authority) set_host(*target->authority);
     request_.server_type = options().server_type;
     request_.peer_address = peer_address_;
     if (auto origin = request_.header("origin")) origin_ = std::string(*origin);
@@ -168,6 +234,17 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
     read_body();
   }
 
+  // An absolute-form target names the resource's authority, which stands in for any Host header.
+  void set_host(const std::string& authority) {
+    for (auto& [name, value] : request_.headers) {
+      if (name == "host") {
+        value = authority;
+        return;
+      }
+    }
+    request_.headers.emplace_back("host", authority);
+  }
+
   void refuse_body_limit() {
     respond(refusal_response(body_too_large()), true);
   }
@@ -179,6 +256,12 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
     stream_.expires_after(options().body_timeout);
     bhttp::async_read(stream_, buffer_, *body_parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
       if (ec == bhttp::error::body_limit) return self->refuse_body_limit();
+      // Trailers join the header section and share its limit; the bounded buffer stops
+      // trailers that never end.
+      if (ec == bhttp::error::buffer_overflow ||
+          (!ec && header_section_bytes(self->body_parser_->get()) > self->options().max_header_bytes)) {
+        return self->respond(refusal_response(header_too_large()), true);
+      }
       if (ec) {
         return self->respond(refusal_response(body_unreadable(ec.message())), true);
       }
@@ -191,7 +274,8 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
   void run_handler() {
     stream_.expires_never();
     // The session waits while the handler runs, so request_ and match_ are the worker's alone.
-    asio::post(*shared_->workers, [self = shared_from_this()] {
+    auto& pool = match_.lane == Lane::kCheap ? *shared_->cheap_workers : *shared_->workers;
+    asio::post(pool, [self = shared_from_this()] {
       Response response = self->shared_->router->run(self->match_, self->request_);
       asio::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
         if (response.upgrade) return self->upgrade(std::move(response));
@@ -244,6 +328,12 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
     res->result(static_cast<unsigned>(response.status));
     if (!response.content_type.empty()) res->set(bhttp::field::content_type, response.content_type);
     for (const auto& [name, value] : response.headers) res->insert(name, value);
+    if (!reserve_queued_reply(response.body.size())) {
+      core::logger("tavrix::http")->warn("{} replies unread by their clients pass {} bytes; answering 503",
+                                         options().log_prefix, options().max_queued_reply_bytes);
+      response = refusal_response(replies_queued());
+      close_after = true;
+    }
     const std::size_t length = response.body.size();
     // HEAD answers the GET handler's headers, Content-Length included, without the body.
     if (request_.method != Method::kHead) res->body() = std::move(response.body);
@@ -253,6 +343,7 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
 
     stream_.expires_after(options().body_timeout);
     bhttp::async_write(stream_, *res, [self = shared_from_this(), res](beast::error_code ec, std::size_t) {
+      self->release_queued_reply();
       if (ec) return self->close();
       self->after_response();
     });
@@ -323,6 +414,22 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
     });
   }
 
+  // Counts a reply against the server's budget of unread replies until its write completes.
+  bool reserve_queued_reply(std::size_t bytes) {
+    auto& queued = shared_->queued_reply_bytes;
+    std::size_t now = queued.load();
+    do {
+      if (bytes > 0 && now + bytes > options().max_queued_reply_bytes) return false;
+    } while (!queued.compare_exchange_weak(now, now + bytes));
+    reserved_reply_bytes_ = bytes;
+    return true;
+  }
+
+  void release_queued_reply() {
+    shared_->queued_reply_bytes -= reserved_reply_bytes_;
+    reserved_reply_bytes_ = 0;
+  }
+
   void drain_and_close() {
     beast::error_code ec;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
@@ -332,7 +439,8 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
 
   void drain() {
     buffer_.consume(buffer_.size());
-    stream_.async_read_some(buffer_.prepare(65536), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    stream_.async_read_some(buffer_.prepare(std::min<std::size_t>(65536, buffer_.max_size())),
+                            [self = shared_from_this()](beast::error_code ec, std::size_t) {
       if (ec) return self->close();
       self->drain();
     });
@@ -360,6 +468,7 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
   bool first_ = true;
   bool idle_ = false;  // waiting for the next request of a kept-alive connection
   bool upgraded_ = false;
+  std::size_t reserved_reply_bytes_ = 0;
 };
 
 }  // namespace
@@ -368,10 +477,12 @@ struct Server::Impl {
   std::shared_ptr<Shared> shared = std::make_shared<Shared>();
   std::unique_ptr<asio::io_context> ioc;
   std::unique_ptr<asio::thread_pool> workers;
+  std::unique_ptr<asio::thread_pool> cheap_workers;
   std::unique_ptr<tcp::acceptor> acceptor;
   // Keeps the I/O threads alive while every connection waits on a handler and, once the
   // acceptor is closed, nothing else is pending.
   std::optional<asio::executor_work_guard<asio::io_context::executor_type>> keep_running;
+  std::unique_ptr<asio::steady_timer> accept_timer;
   std::vector<std::thread> io_threads;
   std::atomic<bool> running{false};
   std::atomic<bool> accepting{false};
@@ -380,7 +491,24 @@ struct Server::Impl {
   void accept() {
     acceptor->async_accept(asio::make_strand(*ioc), [this](beast::error_code ec, tcp::socket socket) {
       if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
-      if (!ec) std::make_shared<Session>(std::move(socket), shared)->start();
+      if (is_resource_shortage(ec)) {
+        // The connection stays in the backlog; existing clients are served meanwhile.
+        core::logger("tavrix::http")->warn("{} accept failed ({}); retrying in {} ms", shared->options.log_prefix,
+                                           ec.message(), shared->options.accept_backoff.count());
+        accept_timer->expires_after(shared->options.accept_backoff);
+        accept_timer->async_wait([this](beast::error_code wec) {
+          if (!wec) accept();
+        });
+        return;
+      }
+      if (!ec && shared->connections->live() >= shared->connection_cap) {
+        core::logger("tavrix::http")->debug("{} {} connections open; a new one is closed", shared->options.log_prefix,
+                                           shared->connection_cap);
+        beast::error_code ignored;
+        socket.close(ignored);
+      } else if (!ec) {
+        std::make_shared<Session>(std::move(socket), shared)->start();
+      }
       accept();
     });
   }
@@ -427,13 +555,27 @@ Status Server::start(std::chrono::milliseconds retry_for) {
   impl_->shared->port = impl_->acceptor->local_endpoint().port();
   impl_->workers = std::make_unique<asio::thread_pool>(std::max<std::size_t>(1, opts.worker_threads));
   impl_->shared->workers = impl_->workers.get();
+  impl_->cheap_workers = std::make_unique<asio::thread_pool>(std::max<std::size_t>(1, opts.cheap_threads));
+  impl_->shared->cheap_workers = impl_->cheap_workers.get();
+  impl_->shared->connection_cap = std::max<std::size_t>(1, std::min(opts.max_connections, raise_descriptor_limit() / 4));
+  impl_->accept_timer = std::make_unique<asio::steady_timer>(*impl_->ioc);
   impl_->running = true;
   impl_->accepting = true;
   impl_->shared->connections->stopping = false;
   impl_->accept();
   impl_->keep_running.emplace(impl_->ioc->get_executor());
   for (std::size_t i = 0; i < std::max<std::size_t>(1, opts.io_threads); ++i) {
-    impl_->io_threads.emplace_back([ioc = impl_->ioc.get()] { ioc->run(); });
+    impl_->io_threads.emplace_back([ioc = impl_->ioc.get(), prefix = opts.log_prefix] {
+      // A handler that throws loses its connection, never the server.
+      while (true) {
+        try {
+          ioc->run();
+          return;
+        } catch (const std::exception& e) {
+          core::logger("tavrix::http")->error("{} connection dropped: {}", prefix, e.what());
+        }
+      }
+    });
   }
   core::logger("tavrix::http")->info("{} listening on {}:{}", opts.log_prefix, opts.address, port());
   return {};
@@ -447,6 +589,7 @@ void Server::stop_accepting() {
   asio::post(*impl_->ioc, [this, &closed] {
     beast::error_code ec;
     impl_->acceptor->close(ec);
+    impl_->accept_timer->cancel();
     closed.set_value();
   });
   closed.get_future().wait();
@@ -469,10 +612,14 @@ void Server::stop() {
   impl_->io_threads.clear();
   // Handlers already running finish; their replies go nowhere. Queued ones are dropped with
   // the pool, which must go before the io_context their sockets belong to.
-  impl_->workers->stop();
-  impl_->workers->join();
-  impl_->workers.reset();
+  for (auto* pool : {&impl_->workers, &impl_->cheap_workers}) {
+    (*pool)->stop();
+    (*pool)->join();
+    pool->reset();
+  }
   impl_->shared->workers = nullptr;
+  impl_->shared->cheap_workers = nullptr;
+  impl_->accept_timer.reset();
   impl_->acceptor.reset();
   impl_->ioc.reset();
   impl_->shared->port = 0;
@@ -485,6 +632,12 @@ bool Server::accepting() const { return impl_->accepting; }
 std::size_t Server::websocket_sessions() const { return impl_->shared->connections->websockets.load(); }
 
 std::uint16_t Server::port() const { return impl_->shared->port; }
+
+std::size_t Server::connection_cap() const { return impl_->running ? impl_->shared->connection_cap : 0; }
+
+std::size_t Server::open_connections() const { return impl_->shared->connections->live(); }
+
+std::size_t Server::queued_reply_bytes() const { return impl_->shared->queued_reply_bytes; }
 
 const ServerOptions& Server::options() const { return impl_->shared->options; }
 

@@ -33,7 +33,17 @@ struct ServerOptions {
   std::chrono::milliseconds idle_timeout{75000};    // between requests of a kept-alive connection
   std::chrono::milliseconds body_timeout{120000};
   std::size_t io_threads = 2;
-  std::size_t worker_threads = 8;
+  std::size_t worker_threads = 8;  // handlers that may block (Lane::kBlocking)
+  std::size_t cheap_threads = 2;   // the lane of cheap routes (Lane::kCheap)
+  // Connections served at once; past the cap a new connection is closed at once. The cap in
+  // force is at most a quarter of the descriptor limit, which start() raises to its hard limit.
+  std::size_t max_connections = 1024;
+  // After an accept fails for want of descriptors or buffers: retrying at once would spin.
+  std::chrono::milliseconds accept_backoff{100};
+  // Reply bytes written but not yet taken by their clients, over all connections. A reply that
+  // would pass it is answered 503 instead and its connection closed, so clients that stop
+  // reading cannot hold memory without bound.
+  std::size_t max_queued_reply_bytes = 256u * 1024u * 1024u;
   std::string log_prefix = "[Engine]";  // the loopback server shares the engines' prefix
   // Runs before routing for every request but OPTIONS; a reply refuses the request (the mobile
   // server's token check). WebSocket sessions are checked again before every message.
@@ -68,6 +78,9 @@ class Server {
   bool accepting() const;
   std::size_t websocket_sessions() const;
   std::uint16_t port() const;  // the bound port, 0 before start
+  std::size_t connection_cap() const;  // the cap in force, 0 before start
+  std::size_t open_connections() const;
+  std::size_t queued_reply_bytes() const;  // replies written but not yet taken by their clients
   const ServerOptions& options() const;
 
  private:

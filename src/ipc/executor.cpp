@@ -4,11 +4,7 @@
 
 namespace tavrix::ipc {
 
-Executor::Executor(std::size_t threads) {
-  if (threads == 0) threads = 1;
-  threads_.reserve(threads);
-  for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
-}
+Executor::Executor(std::size_t max_threads) : max_threads_(max_threads == 0 ? 1 : max_threads) {}
 
 Executor::~Executor() {
   {
@@ -16,6 +12,7 @@ Executor::~Executor() {
     stopping_ = true;
   }
   cv_.notify_all();
+  // No thread starts once stopping_ is set, so the list is final here.
   for (auto& t : threads_) t.join();
 }
 
@@ -23,8 +20,17 @@ void Executor::post(std::function<void()> task) {
   {
     std::lock_guard lock(mutex_);
     tasks_.push_back(std::move(task));
+    // Idle threads take queued tasks first; a thread starts only for what they cannot take.
+    if (tasks_.size() > idle_ && threads_.size() < max_threads_ && !stopping_) {
+      threads_.emplace_back([this] { run(); });
+    }
   }
   cv_.notify_one();
+}
+
+std::size_t Executor::thread_count() const {
+  std::lock_guard lock(mutex_);
+  return threads_.size();
 }
 
 void Executor::run() {
@@ -32,7 +38,9 @@ void Executor::run() {
     std::function<void()> task;
     {
       std::unique_lock lock(mutex_);
+      ++idle_;
       cv_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
+      --idle_;
       if (tasks_.empty()) return;  // stopping, and nothing left to run
       task = std::move(tasks_.front());
       tasks_.pop_front();

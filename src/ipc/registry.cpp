@@ -32,14 +32,9 @@ class OnceReply {
 
 std::string not_found_text(std::string_view name) { return "command " + std::string(name) + " not found"; }
 
-Registry::Registry(std::size_t async_workers)
-    : strand_(std::make_unique<Executor>(1)), workers_(std::make_unique<Executor>(async_workers)) {}
+Registry::Registry(std::size_t max_async_threads) : workers_(std::make_unique<Executor>(max_async_threads)) {}
 
-Registry::~Registry() {
-  // Workers first: an asynchronous body never waits on the strand, but keep the order fixed.
-  workers_.reset();
-  strand_.reset();
-}
+Registry::~Registry() { workers_.reset(); }
 
 void Registry::add(std::string name, Kind kind, std::vector<ArgSpec> args, Body body) {
   auto command = std::make_shared<const Command>(Command{kind, std::move(args), std::move(body)});
@@ -71,7 +66,12 @@ bool Registry::invoke(Call call, Reply reply) {
       (*once)(make_error("command " + call.name + " failed"));
     }
   };
-  (command->kind == Kind::kSync ? strand_ : workers_)->post(std::move(task));
+  if (command->kind == Kind::kSync) {
+    std::lock_guard lock(sync_mutex_);
+    task();
+  } else {
+    workers_->post(std::move(task));
+  }
   return true;
 }
 

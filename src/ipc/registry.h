@@ -1,11 +1,14 @@
 // The IPC command registry: commands are registered by the subsystems that own them; the
 // registry matches names exactly, decodes arguments before any body runs and answers every call
-// exactly once. Synchronous commands run one at a time on the registry's serial strand,
-// asynchronous ones on its worker pool. Usable from C++ and tests without any window.
+// exactly once. A synchronous command runs one at a time on the thread that delivers it and has
+// replied when invoke returns; an asynchronous one runs concurrently with every other, so a
+// command that waits (a serial write) never holds back the next. Usable from C++ and tests
+// without any window.
 #pragma once
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,7 +44,11 @@ std::string not_found_text(std::string_view name);
 
 class Registry {
  public:
-  explicit Registry(std::size_t async_workers = 4);
+  // Asynchronous commands running at once before further ones queue: far above what the
+  // windows ever have pending, so only a runaway caller ever queues.
+  static constexpr std::size_t kDefaultMaxAsyncThreads = 64;
+
+  explicit Registry(std::size_t max_async_threads = kDefaultMaxAsyncThreads);
   ~Registry();  // lets queued calls finish, then stops its threads
   Registry(const Registry&) = delete;
   Registry& operator=(const Registry&) = delete;
@@ -59,7 +66,8 @@ class Registry {
   std::size_t size() const { return commands_.size(); }
 
   // false when the name is not a command (the reply is then not called; the caller answers the
-  // not-found rejection). Otherwise the call is queued and true comes back at once.
+  // not-found rejection). Otherwise true: a synchronous command has run and replied by then, an
+  // asynchronous one is started and replies later.
   bool invoke(Call call, Reply reply);
 
   // For C++ callers and tests: the reply as a future; an unknown name rejects with
@@ -74,7 +82,8 @@ class Registry {
     Body body;
   };
   std::unordered_map<std::string, std::shared_ptr<const Command>> commands_;
-  std::unique_ptr<Executor> strand_;
+  // One synchronous command at a time; recursive so that a body may call another one.
+  std::recursive_mutex sync_mutex_;
   std::unique_ptr<Executor> workers_;
 };
 

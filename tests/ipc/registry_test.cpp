@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <optional>
+#include <set>
 #include <thread>
+
+#include "testing/eventually.h"
 
 namespace tavrix::ipc {
 namespace {
@@ -142,6 +146,61 @@ TEST(Registry, RunsSyncCommandsOneAtATimeAndAsyncOnesConcurrently) {
   auto waiting = registry.call("wait");
   ASSERT_TRUE(await(registry.call("release")).ok());
   EXPECT_EQ(await(std::move(waiting)).value(), json(true));
+}
+
+TEST(Registry, AsyncCommandsNeverQueueBehindWaitingOnes) {
+  Registry registry;
+  std::promise<void> released;
+  auto release_seen = released.get_future().share();
+  std::atomic<int> writes_waiting{0};
+  std::atomic<int> writes_done{0};
+  // Like a serial write that waits for its port loop.
+  registry.add_async("write_native_modbus", {}, [&, release_seen](const Args&, const CallContext&) -> Result<json> {
+    ++writes_waiting;
+    const bool ok = release_seen.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    ++writes_done;
+    return json(ok);
+  });
+  registry.add_async("start_native_modbus", {}, [&](const Args&, const CallContext&) -> Result<json> {
+    return json(writes_done.load());
+  });
+
+  std::vector<std::future<Result<json>>> writes;
+  for (int i = 0; i < 4; ++i) writes.push_back(registry.call("write_native_modbus"));
+  ASSERT_TRUE(testing::eventually([&] { return writes_waiting == 4; }));
+  // The start answers while all four writes still wait.
+  EXPECT_EQ(await(registry.call("start_native_modbus")).value(), json(0));
+  EXPECT_EQ(writes_done, 0);
+  released.set_value();
+  for (auto& w : writes) EXPECT_EQ(await(std::move(w)).value(), json(true));
+}
+
+TEST(Registry, SyncCommandsReplyBeforeInvokeReturnsAndNeverOverlap) {
+  Registry registry;
+  std::atomic<bool> inside{false};
+  std::atomic<bool> overlapped{false};
+  registry.add_sync("get_app_version", {}, [&](const Args&, const CallContext&) -> Result<json> {
+    if (inside.exchange(true)) overlapped = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    inside = false;
+    return json(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+  });
+  std::vector<std::thread> callers;
+  std::atomic<int> late{0};
+  for (int t = 0; t < 4; ++t) {
+    callers.emplace_back([&] {
+      for (int i = 0; i < 10; ++i) {
+        std::optional<Result<json>> reply;
+        EXPECT_TRUE(registry.invoke(Call{"get_app_version", json::object(), {}}, [&](Result<json> r) { reply = std::move(r); }));
+        // Answered on the calling thread before invoke returned.
+        if (!reply || !reply->ok() || reply->value() != json(std::hash<std::thread::id>{}(std::this_thread::get_id())))
+          ++late;
+      }
+    });
+  }
+  for (auto& c : callers) c.join();
+  EXPECT_EQ(late, 0);
+  EXPECT_FALSE(overlapped);
 }
 
 }  // namespace

@@ -104,6 +104,12 @@ DecodeError Reader::take_error() {
 
 bool Reader::enter() {
   if (++depth_ > kMaxDepth) return fail_syntax("recursion limit exceeded");
+  return charge(kContainerCost);
+}
+
+bool Reader::charge(std::size_t bytes) {
+  if (bytes > budget_left_) return fail_at(ErrorKind::kTooLarge, "decoded size limit exceeded", pos_);
+  budget_left_ -= bytes;
   return true;
 }
 
@@ -639,7 +645,7 @@ bool Reader::next_element(bool& more) {
     }
     if (c == '\0') return fail_syntax("EOF while parsing a list");
     more = true;
-    return true;
+    return charge(kValueCost);
   }
   if (c == ',') {
     ++pos_;
@@ -647,7 +653,7 @@ bool Reader::next_element(bool& more) {
     if (c == ']') return fail_syntax("trailing comma");
     if (c == '\0') return fail_syntax("EOF while parsing a value");
     more = true;
-    return true;
+    return charge(kValueCost);
   }
   if (c == ']') {
     ++pos_;
@@ -700,7 +706,7 @@ bool Reader::next_key(std::string_view& key, bool& more) {
   }
   ++pos_;
   more = true;
-  return true;
+  return charge(kKeyCost + kValueCost + key.size());
 }
 
 Result<nlohmann::json> parse_limited(std::string_view text) {

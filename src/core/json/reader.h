@@ -15,8 +15,9 @@
 
 namespace tavrix::core::json {
 
-// Syntax errors are bad JSON; data errors are valid JSON that does not fit the record.
-enum class ErrorKind : std::uint8_t { kSyntax, kData };
+// Syntax errors are bad JSON; data errors are valid JSON that does not fit the record; too large:
+// the document would take more memory than the reader's budget allows.
+enum class ErrorKind : std::uint8_t { kSyntax, kData, kTooLarge };
 
 struct DecodeError {
   ErrorKind kind = ErrorKind::kSyntax;
@@ -43,8 +44,16 @@ struct RecordDesc;
 class Reader {
  public:
   static constexpr int kMaxDepth = 128;
+  static constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max();
+  // What each part of a document costs against the budget: about what a generic value takes
+  // once decoded (a value slot, a container's own allocation, a key's node), so that text
+  // which is small but dense in values ("[{},{},...]") cannot grow twentyfold in memory.
+  static constexpr std::size_t kValueCost = 32;
+  static constexpr std::size_t kContainerCost = 64;
+  static constexpr std::size_t kKeyCost = 48;
 
-  explicit Reader(std::string_view text) : text_(text) {}
+  explicit Reader(std::string_view text, std::size_t budget_bytes = kUnlimited)
+      : text_(text), budget_left_(budget_bytes) {}
 
   // Skips white space; the next byte, or 0 at the end.
   char peek();
@@ -92,12 +101,14 @@ class Reader {
   bool string_view_token(std::string_view& out);
   bool number_token(std::size_t& begin, std::size_t& end, bool& integral, bool& negative);
   bool enter();
+  bool charge(std::size_t bytes);
   void leave() { --depth_; }
   bool parse_any(nlohmann::json& out);
 
   std::string_view text_;
   std::size_t pos_ = 0;
   int depth_ = 0;
+  std::size_t budget_left_;
   bool failed_ = false;
   bool just_opened_ = false;  // the last token opened an array or object
   DecodeError error_;

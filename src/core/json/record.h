@@ -241,10 +241,11 @@ struct DecodeOutcome {
 };
 
 // Decodes the whole text as one T (a record, or a list or map of records).
+// `budget_bytes` bounds the memory the decoded value may take (see Reader).
 template <class T>
-DecodeOutcome<T> decode_document(std::string_view text) {
+DecodeOutcome<T> decode_document(std::string_view text, std::size_t budget_bytes = Reader::kUnlimited) {
   DecodeOutcome<T> outcome;
-  Reader reader(text);
+  Reader reader(text, budget_bytes);
   T value{};
   if (Codec<T>::read(reader, value) && reader.finish()) {
     outcome.value.emplace(std::move(value));

@@ -9,28 +9,6 @@
 
 namespace tavrix::core::json {
 
-std::string json_number_f32(float v) {
-  if (!std::isfinite(v)) return "null";
-  char buf[64];
-  const auto result = std::to_chars(buf, buf + sizeof buf, v);
-  std::string raw(buf, result.ptr);
-  // Exponents as JSON writes them: "1e20", "1e-7" (no plus sign, no leading zeros).
-  const std::size_t e = raw.find('e');
-  if (e != std::string::npos) {
-    std::string mantissa = raw.substr(0, e);
-    std::string exponent = raw.substr(e + 1);
-    bool negative = false;
-    if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) {
-      negative = exponent[0] == '-';
-      exponent.erase(0, 1);
-    }
-    while (exponent.size() > 1 && exponent[0] == '0') exponent.erase(0, 1);
-    return mantissa + "e" + (negative ? "-" : "") + exponent;
-  }
-  if (raw.find('.') == std::string::npos) raw += ".0";
-  return raw;
-}
-
 void JsonWriter::separate() {
   if (need_comma_) out_.push_back(',');
   need_comma_ = true;

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/number_text.h"
+
 namespace tavrix::core::json {
 
 enum class InvalidUtf8 { kReplace, kReject };
@@ -18,9 +20,8 @@ enum class InvalidUtf8 { kReplace, kReject };
 // `out` unchanged (kReject).
 bool append_json_string(std::string& out, std::string_view text, InvalidUtf8 invalid = InvalidUtf8::kReplace);
 
-// f32 fields: shortest text that reads back to the same float, ".0" on whole values,
-// null when not finite.
-std::string json_number_f32(float v);
+// f32 fields: the f64 form of the shortest digits that read back to the same float.
+using core::json_number_f32;
 
 class JsonWriter {
  public:

@@ -31,6 +31,9 @@ TEST(JsonWriter, WritesFloatsInTheirShortestForm) {
   };
   const FloatCase floats[] = {
       {0.1f, "0.1"}, {12.5f, "12.5"}, {3.0f, "3.0"}, {0.0f, "0.0"}, {1e20f, "1e20"}, {1e-7f, "1e-7"},
+      // The f64 form: no exponent from 1e-5 to 1e16.
+      {0.0005f, "0.0005"}, {100000.0f, "100000.0"}, {1.5e-5f, "0.000015"}, {16777216.0f, "16777216.0"},
+      {-2.5f, "-2.5"}, {3.4028235e38f, "3.4028235e38"},
       {std::numeric_limits<float>::quiet_NaN(), "null"},
   };
   for (const auto& c : floats) EXPECT_EQ(json_number_f32(c.value), c.want) << c.value;

@@ -1,0 +1,213 @@
+// The server under more than it can take: descriptors, connections, memory of decoded bodies,
+// and handlers that block.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <future>
+#include <thread>
+
+#include "http/body.h"
+#include "http/server.h"
+#include "testing/eventually.h"
+#include "testing/http_client.h"
+
+namespace tavrix::http {
+namespace {
+
+using testing::HttpRequest;
+using testing::RawConnection;
+using testing::eventually;
+using testing::http_get;
+using testing::http_request;
+using testing::parse_replies;
+
+ServerOptions test_options() {
+  ServerOptions o;
+  o.port = 0;
+  return o;
+}
+
+std::shared_ptr<Router> ping_router() {
+  auto router = std::make_shared<Router>();
+  router->get("/ping", [](Request&) { return Response::text(kStatusOk, "pong"); });
+  return router;
+}
+
+std::string get_request(std::uint16_t port, bool close = false) {
+  return "GET /ping HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n" +
+         (close ? "Connection: close\r\n" : "") + "\r\n";
+}
+
+// One request on a kept-alive connection; the status, 0 when nothing came back.
+int ping(RawConnection& conn, std::uint16_t port) {
+  conn.send(get_request(port));
+  const auto replies = parse_replies(conn.read_until("pong"));
+  return replies.empty() ? 0 : replies[0].status;
+}
+
+bool served(std::uint16_t port) {
+  try {
+    return http_get(port, "/ping").status == kStatusOk;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+TEST(Overload, ClosesConnectionsPastTheCapAndServesAgainWhenOneCloses) {
+  ServerOptions options = test_options();
+  options.max_connections = 2;
+  Server server(options, ping_router());
+  ASSERT_TRUE(server.start().ok());
+  EXPECT_EQ(server.connection_cap(), 2u);
+
+  auto first = std::make_unique<RawConnection>(server.port());
+  RawConnection second(server.port());
+  ASSERT_EQ(ping(*first, server.port()), kStatusOk);
+  ASSERT_EQ(ping(second, server.port()), kStatusOk);
+  {
+    RawConnection third(server.port());
+    EXPECT_EQ(third.read_all(), "");  // closed at once, nothing sent
+  }
+  EXPECT_EQ(ping(second, server.port()), kStatusOk);  // the others are still served
+
+  first.reset();
+  EXPECT_TRUE(eventually([&] { return served(server.port()); }));
+}
+
+// Runs in a child process of its own: it lowers the descriptor limit for good.
+std::string serve_through_descriptor_exhaustion() {
+  const rlimit low{64, 64};
+  if (::setrlimit(RLIMIT_NOFILE, &low) != 0) return "setrlimit failed";
+  ServerOptions options = test_options();
+  options.max_connections = 1000;  // the limit, not the cap, runs out
+  options.accept_backoff = std::chrono::milliseconds(20);
+  Server server(options, ping_router());
+  if (!server.start().ok()) return "start failed";
+  if (server.connection_cap() != 16) return "cap " + std::to_string(server.connection_cap());
+
+  RawConnection existing(server.port());
+  if (ping(existing, server.port()) != kStatusOk) return "not served before exhaustion";
+  RawConnection waiting(server.port());  // queued in the backlog while accept fails
+  waiting.send(get_request(server.port(), true));
+
+  std::vector<int> held;
+  while (true) {
+    const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) break;
+    held.push_back(fd);
+  }
+  if (held.empty()) return "could not exhaust the descriptors";
+  // The server keeps serving the connection it has while it cannot accept.
+  for (int i = 0; i < 3; ++i) {
+    if (ping(existing, server.port()) != kStatusOk) return "existing client not served";
+  }
+  for (int fd : held) ::close(fd);
+  const auto replies = parse_replies(waiting.read_all());
+  if (replies.size() != 1 || replies[0].status != kStatusOk) return "no recovery after descriptors were freed";
+  if (ping(existing, server.port()) != kStatusOk) return "existing client lost";
+  return "";
+}
+
+TEST(Overload, KeepsServingWhileAcceptRunsOutOfDescriptorsAndRecovers) {
+  EXPECT_EXIT(
+      {
+        const std::string failure = serve_through_descriptor_exhaustion();
+        std::fputs(failure.c_str(), stderr);
+        std::_Exit(failure.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+long peak_rss_mib() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
+// Runs in a child process of its own, so that the peak is this case's alone.
+std::string decode_a_dense_body_within_budget() {
+  auto router = std::make_shared<Router>();
+  router->post("/decode", [](Request& r) {
+    auto decoded = decode_body<nlohmann::json>(r.header("content-type"), r.body);
+    if (!decoded) return refusal(decoded);
+    return Response::text(kStatusOk, std::to_string(decoded.value->size()));
+  });
+  Server server(test_options(), router);
+  if (!server.start().ok()) return "start failed";
+  // Eleven million empty objects: 33 MB of text, within the length limit.
+  std::string body = "[";
+  body.reserve(33'000'001);
+  for (int i = 0; i < 11'000'000; ++i) body += "{},";
+  body.back() = ']';
+  if (body.size() > kDefaultMaxBodyBytes) return "body past the length limit";
+  const long before = peak_rss_mib();
+  const auto reply = http_request(server.port(), HttpRequest{"POST", "/decode", {{"Content-Type", "application/json"}}, body});
+  const long grown = peak_rss_mib() - before;
+  if (reply.status != kStatusPayloadTooLarge || reply.body != kDecodedTooLargeText) {
+    return "answered " + std::to_string(reply.status) + " " + reply.body;
+  }
+  // The request's copies (about 100 MB) and the decoded budget; without the budget this body
+  // takes over a gigabyte. The sanitizer's own bookkeeping roughly doubles what is allocated.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr long kBudgetMib = 900;
+#else
+  constexpr long kBudgetMib = 400;
+#endif
+  if (grown > kBudgetMib) return "peak resident size grew by " + std::to_string(grown) + " MiB";
+  return "";
+}
+
+TEST(Overload, RefusesADenseBodyBeforeItCostsAGigabyte) {
+  EXPECT_EXIT(
+      {
+        const std::string failure = decode_a_dense_body_within_budget();
+        std::fputs(failure.c_str(), stderr);
+        std::_Exit(failure.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(Overload, CheapRoutesAnswerWhileEveryWorkerIsBlocked) {
+  std::promise<void> unlocked;
+  auto unlock_seen = unlocked.get_future().share();
+  std::atomic<int> waiting{0};
+  auto router = std::make_shared<Router>();
+  // Like a write that waits on a database another connection holds locked.
+  router->post("/write", [&waiting, unlock_seen](Request&) {
+    ++waiting;
+    unlock_seen.wait_for(std::chrono::seconds(10));
+    --waiting;
+    return Response::text(kStatusOk, "written");
+  });
+  router->get("/health", [](Request&) { return Response::text(kStatusOk, "ok"); }, Lane::kCheap);
+  router->get("/slow-read", [](Request&) { return Response::text(kStatusOk, "read"); });
+  ServerOptions options = test_options();
+  options.worker_threads = 8;
+  Server server(options, router);
+  ASSERT_TRUE(server.start().ok());
+
+  std::vector<std::future<testing::HttpReply>> writers;
+  for (int i = 0; i < 8; ++i) {
+    writers.push_back(std::async(std::launch::async, [&server] {
+      return http_request(server.port(), HttpRequest{"POST", "/write", {}, "x"});
+    }));
+  }
+  ASSERT_TRUE(eventually([&] { return waiting == 8; }));
+  // A blocking route now queues behind the writers; the probe does not.
+  auto queued = std::async(std::launch::async, [&server] { return http_get(server.port(), "/slow-read"); });
+  const auto probe = http_get(server.port(), "/health");
+  EXPECT_EQ(probe.status, kStatusOk);
+  EXPECT_EQ(waiting, 8);  // every writer is still blocked
+  EXPECT_EQ(queued.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+
+  unlocked.set_value();
+  for (auto& w : writers) EXPECT_EQ(w.get().body, "written");
+  EXPECT_EQ(queued.get().body, "read");
+}
+
+}  // namespace
+}  // namespace tavrix::http
