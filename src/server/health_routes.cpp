@@ -14,9 +14,10 @@ http::Response health(http::Request&) { return http::status_success_message(kHea
 }  // namespace
 
 void register_health_routes(http::Router& router) {
-  router.get("/health", health);
-  router.get("/api/health", health);
-  router.get("/api/comm-status", [](http::Request&) { return http::Response::json(nlohmann::json::object()); });
+  router.get("/health", health, http::Lane::kCheap);
+  router.get("/api/health", health, http::Lane::kCheap);
+  router.get("/api/comm-status", [](http::Request&) { return http::Response::json(nlohmann::json::object()); },
+             http::Lane::kCheap);
 }
 
 }  // namespace tavrix::server

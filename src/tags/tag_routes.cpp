@@ -109,7 +109,8 @@ void register_tag_routes(http::Router& router, database::SwappableDbPool& pool, 
   router.del("/api/tags/all", [&pool, &cache, &backup](Request&) { return delete_all_tags(pool, cache, backup); });
   router.get("/api/tags", list);
   router.post("/api/tags", create);
-  router.get("/api/tags/count", [&pool](Request&) { return count_tags(pool); });
+  // A WAL read on a connection of its own: it never waits for a writer, so it runs on the cheap lane.
+  router.get("/api/tags/count", [&pool](Request&) { return count_tags(pool); }, http::Lane::kCheap);
   router.post("/api/tags/write", write_tag);
   router.get("/api/tags/by-type/{tag_type}", list_by_type);
   router.put("/api/tags/item/{tag_key}", put);
