@@ -323,17 +323,18 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
   void respond(Response response, bool close_after, bool decorate = true) {
     if (decorate) options().cors.decorate(response, optional_view(origin_));
     if (!response.file_path.empty()) return respond_file(std::move(response), close_after);
+    if (!reserve_queued_reply(response.body.size())) {
+      core::logger("tavrix::http")->warn("{} replies unread by their clients pass {} bytes; answering 503",
+                                         options().log_prefix, options().max_queued_reply_bytes);
+      response = refusal_response(replies_queued());
+      if (decorate) options().cors.decorate(response, optional_view(origin_));
+      close_after = true;
+    }
     auto res = std::make_shared<bhttp::response<bhttp::string_body>>();
     res->version(version_);
     res->result(static_cast<unsigned>(response.status));
     if (!response.content_type.empty()) res->set(bhttp::field::content_type, response.content_type);
     for (const auto& [name, value] : response.headers) res->insert(name, value);
-    if (!reserve_queued_reply(response.body.size())) {
-      core::logger("tavrix::http")->warn("{} replies unread by their clients pass {} bytes; answering 503",
-                                         options().log_prefix, options().max_queued_reply_bytes);
-      response = refusal_response(replies_queued());
-      close_after = true;
-    }
     const std::size_t length = response.body.size();
     // HEAD answers the GET handler's headers, Content-Length included, without the body.
     if (request_.method != Method::kHead) res->body() = std::move(response.body);

@@ -1,7 +1,10 @@
 // The server under more than it can take: descriptors, connections, memory of decoded bodies,
 // and handlers that block.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +14,7 @@
 #include <thread>
 
 #include "http/body.h"
+#include "http/refusals.h"
 #include "http/server.h"
 #include "testing/eventually.h"
 #include "testing/http_client.h"
@@ -169,6 +173,57 @@ TEST(Overload, RefusesADenseBodyBeforeItCostsAGigabyte) {
         std::_Exit(failure.empty() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// A client that asks and never reads, with a receive buffer as small as the kernel allows, so
+// a large reply stays queued on the server's side for as long as the socket is open.
+class NonReader {
+ public:
+  explicit NonReader(std::uint16_t port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    const int tiny = 1;  // the kernel rounds it up to its minimum
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &tiny, sizeof tiny);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) throw std::runtime_error("connect failed");
+    const std::string request = get_request(port, true);
+    if (::send(fd_, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
+      throw std::runtime_error("send failed");
+    }
+  }
+  ~NonReader() { ::close(fd_); }
+  NonReader(const NonReader&) = delete;
+  NonReader& operator=(const NonReader&) = delete;
+
+ private:
+  int fd_;
+};
+
+TEST(Overload, RepliesPastTheUnreadBudgetAreRefusedUntilTheReaderGoes) {
+  // Far more than the kernel's socket buffers on both sides can take, so the write of one such
+  // reply cannot complete while its client does not read.
+  constexpr std::size_t kReplyBytes = 16u * 1024u * 1024u;
+  auto router = std::make_shared<Router>();
+  router->get("/ping", [](Request&) { return Response::text(kStatusOk, std::string(kReplyBytes, 'x')); });
+  ServerOptions options = test_options();
+  options.max_queued_reply_bytes = kReplyBytes + kReplyBytes / 2;
+  Server server(options, router);
+  ASSERT_TRUE(server.start().ok());
+
+  auto stalled = std::make_unique<NonReader>(server.port());
+  ASSERT_TRUE(eventually([&] { return server.queued_reply_bytes() == kReplyBytes; }));
+
+  const auto refused = http_get(server.port(), "/ping");
+  EXPECT_EQ(refused.status, kStatusServiceUnavailable);
+  EXPECT_EQ(refused.body, kRepliesQueuedText);
+  EXPECT_EQ(refused.header("connection"), "close");
+
+  stalled.reset();  // the unread reply fails and its bytes leave the budget
+  ASSERT_TRUE(eventually([&] { return server.queued_reply_bytes() == 0; }));
+  const auto served_again = http_get(server.port(), "/ping");
+  EXPECT_EQ(served_again.status, kStatusOk);
+  EXPECT_EQ(served_again.body.size(), kReplyBytes);
 }
 
 TEST(Overload, CheapRoutesAnswerWhileEveryWorkerIsBlocked) {
