@@ -199,10 +199,10 @@ void register_rtu_routes(http::Router& router, database::SwappableDbPool& pool) 
     return res;
   });
   router.post("/api/rtu-ingest", [&pool](http::Request& req) {
-    auto body = database::records::decode_body<nlohmann::json>(req.header("content-type"), req.body);
-    if (!body) return http::refusal(body);
+    auto batch = http::decode_body<IngestBatch>(req.header("content-type"), req.body);
+    if (!batch) return http::refusal(batch);
     auto guard = pool.read_pool();
-    ingest_values(guard.pool(), *body.value);
+    if (auto stored = ingest_values(guard.pool(), *batch.value); !stored) return http::status_error(stored.error());
     return http::status_success();
   });
 }

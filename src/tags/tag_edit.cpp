@@ -5,6 +5,7 @@
 #include "database/connection.h"
 #include "database/swappable_pool.h"
 #include "http/status_reply.h"
+#include "tags/database_error.h"
 #include "tags/log_target.h"
 #include "tags/tag_csv_backup.h"
 #include "tags/tag_upsert.h"
@@ -20,11 +21,12 @@ http::Response save_tag(database::SwappableDbPool& pool, core::TagCache& cache, 
   auto guard = pool.read_pool();
   TagData tag = tag_from_put_input(tag_key, body);
   auto conn = guard->acquire();
-  Status stored = conn ? upsert_tag_row(**conn, tag) : Status(make_error(conn.error()));
+  auto stored = conn ? upsert_tag_row(**conn, tag) : Result<std::int64_t>(make_error(conn.error()));
   if (!stored) {
     log()->error("{} saving tag {} failed: {}", http::kApiLogPrefix, tag_key, stored.error());
-    return http::status_error(kTagNotFoundOrInvalid);
+    return http::status_error(database_error(stored.error()));
   }
+  if (*stored == 0) return http::status_error(kTagNotFoundOrInvalid);
   cache_tag_value(cache, tag);
   backup.schedule(pool);
   return http::status_success();

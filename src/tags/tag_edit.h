@@ -16,7 +16,9 @@ inline constexpr const char* kTagNotFoundOrInvalid = "Tag not found or invalid";
 inline constexpr const char* kTagNotFound = "Tag not found";
 inline constexpr const char* kDeleteAllTagsFailed = "Failed to delete all tags";
 
-// Saves the row `tag_key` from the body (every written column replaced, `comment` kept).
+// Saves the row `tag_key` from the body (every written column replaced, `comment` kept). A
+// failed statement answers the database error; "Tag not found or invalid" only when no row
+// was written.
 http::Response save_tag(database::SwappableDbPool& pool, core::TagCache& cache, TagCsvBackup& backup, const std::string& tag_key,
                         const nlohmann::json& body);
 

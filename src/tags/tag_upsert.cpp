@@ -10,6 +10,7 @@
 #include "database/connection.h"
 #include "database/swappable_pool.h"
 #include "http/status_reply.h"
+#include "tags/database_error.h"
 #include "tags/log_target.h"
 #include "tags/tag_csv_backup.h"
 
@@ -175,7 +176,7 @@ TagData tag_from_put_input(const std::string& tag_key, const json& b) {
   return t;
 }
 
-Status upsert_tag_row(database::Connection& conn, const TagData& t) {
+Result<std::int64_t> upsert_tag_row(database::Connection& conn, const TagData& t) {
   auto st = conn.prepare(kUpsertSql);
   if (!st) return make_error(st.error());
   auto text = [](const std::optional<std::string>& s) -> database::Value {
@@ -190,11 +191,14 @@ Status upsert_tag_row(database::Connection& conn, const TagData& t) {
       text(t.write_expr), text(t.bems_category),
   };
   for (int i = 0; i < static_cast<int>(std::size(params)); ++i) {
-    if (auto bound = (*st)->bind(i + 1, params[i]); !bound) return bound;
+    if (auto bound = (*st)->bind(i + 1, params[i]); !bound) {
+      (*st)->reset();
+      return make_error(bound.error());
+    }
   }
   auto done = (*st)->run();
-  if (!done) return make_error(done.error());
-  return {};
+  (*st)->reset();
+  return done;
 }
 
 void cache_tag_value(core::TagCache& cache, const TagData& tag) {
@@ -213,22 +217,35 @@ http::Response upsert_tags(database::SwappableDbPool& pool, core::TagCache& cach
   }
   if (!list) return http::status_error(kExpectedListOfTags);
 
-  std::int64_t count = 0;
-  std::size_t failed = 0;
+  auto database_failure = [&](std::string_view step, const std::string& cause) {
+    core::logger(kTagsLogTarget)->error("{} saving tags failed ({}): {}", http::kApiLogPrefix, step, cause);
+    return http::status_error(database_error(cause), {{"count", 0}});
+  };
   auto conn = guard->acquire();
+  if (!conn) return database_failure("connection", conn.error());
+  // One transaction: after a crash the batch is there whole or not at all. A row refused by
+  // itself (a trigger, a constraint) rolls back only its own statement.
+  if (auto begun = (*conn)->exec("BEGIN IMMEDIATE"); !begun) return database_failure("BEGIN", begun.error());
+  std::vector<TagData> saved;
+  std::size_t failed = 0;
   for (const json& element : *list) {
     TagData tag = tag_from_post_input(element);
     if (tag.id.empty()) continue;
-    Status stored = conn ? upsert_tag_row(**conn, tag) : Status(make_error(conn.error()));
+    auto stored = upsert_tag_row(**conn, tag);
     if (!stored) {
+      // Some errors (a full disk, an I/O error) end the whole transaction: nothing is kept.
+      if (!(*conn)->in_transaction()) return database_failure("INSERT", stored.error());
       if (failed == 0) core::logger(kTagsLogTarget)->error("{} saving tag {} failed: {}", http::kApiLogPrefix, tag.id, stored.error());
       ++failed;
       continue;
     }
-    ++count;
-    cache_tag_value(cache, tag);
+    saved.push_back(std::move(tag));
   }
+  if (auto committed = (*conn)->exec("COMMIT"); !committed) return database_failure("COMMIT", committed.error());
+  // The cache follows the table only once the rows are there.
+  for (const TagData& tag : saved) cache_tag_value(cache, tag);
   backup.schedule(pool);
+  const auto count = static_cast<std::int64_t>(saved.size());
   if (failed > 0) return http::status_error(kSaveTagsFailed, {{"count", count}});
   return http::status_success({{"count", count}});
 }

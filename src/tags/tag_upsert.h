@@ -28,14 +28,15 @@ TagData tag_from_post_input(const nlohmann::json& element);
 // The PUT body under the path id: its own defaults, and "key"/"id" of the body are not read.
 TagData tag_from_put_input(const std::string& tag_key, const nlohmann::json& body);
 
-// The insert-or-update of every column but `comment`, committed by itself.
-Status upsert_tag_row(database::Connection& conn, const TagData& tag);
+// The insert-or-update of every column but `comment`; the number of rows it changed.
+Result<std::int64_t> upsert_tag_row(database::Connection& conn, const TagData& tag);
 
 // After a stored row: the value text goes into TagCache when it reads as a number.
 void cache_tag_value(core::TagCache& cache, const TagData& tag);
 
-// The whole of POST /api/tags: {"status":"success","count":N}, "Expected list of tags" for a
-// body of another shape, or kSaveTagsFailed with the count when a statement failed.
+// The whole of POST /api/tags in one transaction: {"status":"success","count":N}, "Expected
+// list of tags" for a body of another shape, kSaveTagsFailed with the count when single rows
+// were refused, or a database error with count 0 when the batch as a whole was not stored.
 http::Response upsert_tags(database::SwappableDbPool& pool, core::TagCache& cache, TagCsvBackup& backup,
                            const nlohmann::json& body);
 

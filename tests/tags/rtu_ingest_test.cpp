@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tags/database_error.h"
 #include "tags/rtu_blocks.h"
 #include "tags_fixture.h"
 
@@ -41,7 +42,7 @@ TEST_F(RtuIngestRoute, StoresEachValueAsText) {
 
 TEST_F(RtuIngestRoute, OtherShapesStoreNothingAndStillSucceed) {
   for (const char* body : {R"({"tags":[]})", R"({"values":[{"key":"T1","value":"1"}]})",
-                           R"([{"key":"T1","value":"1"}])", R"({"tags":{"key":"T1"}})"}) {
+                           R"({"tags":{"key":"T1"}})", R"({"tags":[{"key":"T1","value":"1"}],"tags":5})"}) {
     auto reply = dispatch(http::Method::kPost, "/api/rtu-ingest", std::string(body));
     EXPECT_EQ(reply.status, 200) << body;
     EXPECT_EQ(nlohmann::json::parse(reply.body)["status"], "success") << body;
@@ -49,7 +50,66 @@ TEST_F(RtuIngestRoute, OtherShapesStoreNothingAndStillSucceed) {
   EXPECT_EQ(value("T1"), "old");
   auto refused = dispatch(http::Method::kPost, "/api/rtu-ingest", std::string("{tags"));
   EXPECT_EQ(refused.status, 400);
+  // A body that is not an object is refused as any record's body is, and stores nothing.
+  for (const char* body : {R"([{"key":"T1","value":"1"}])", "5", R"("T1")", "null"}) {
+    auto reply = dispatch(http::Method::kPost, "/api/rtu-ingest", std::string(body));
+    EXPECT_EQ(reply.status, 422) << body;
+    EXPECT_NE(reply.body.find("expected struct TagUpdateBatch"), std::string::npos) << reply.body;
+  }
+  EXPECT_EQ(dispatch(http::Method::kPost, "/api/rtu-ingest", std::string(R"({"tags":[{"key":"T1","value":tru}]})")).status, 400);
+  EXPECT_EQ(value("T1"), "old");
   EXPECT_EQ(dispatch(http::Method::kPost, "/api/rtu-ingest", std::string("{}"), "text/plain").status, 415);
+}
+
+class RtuIngestLocked : public RtuIngestRoute {
+ protected:
+  RtuIngestLocked() { busy_timeout_ = std::chrono::milliseconds(50); }
+};
+
+TEST_F(RtuIngestLocked, WriteLockHeldElsewhereIsAnErrorAndStoresNothing) {
+  const std::string body = R"({"tags":[{"key":"T1","value":"12.5"},{"key":"T2","value":"3"}]})";
+  {
+    auto holder = hold_write_lock();
+    ASSERT_TRUE(holder);
+    auto reply = request("POST", "/api/rtu-ingest", body);
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.json()["status"], "error");
+    EXPECT_EQ(reply.json()["message"], database_error("database is locked"));
+  }
+  EXPECT_EQ(value("T1"), "old");
+  EXPECT_EQ(value("T2"), "old");
+  // Once the lock is free the same batch goes through.
+  EXPECT_EQ(request("POST", "/api/rtu-ingest", body).json(), nlohmann::json({{"status", "success"}}));
+  EXPECT_EQ(value("T1"), "12.5");
+}
+
+// The route reads the body without a generic tree; each value must come out as the tree rule
+// (the one the tag upsert shares) gives it.
+TEST(IngestBatchDecoder, AgreesWithTheTreeRule) {
+  for (const char* value : {R"("12.5")", "25", "25.0", "-0.001", "1e21", "18446744073709551615", "-0",
+                            "true", "false", "null", "[1,[2]]", R"({"a":{"b":1}})", R"("\u00e9\n")"}) {
+    const std::string body = std::string(R"({"tags":[{"type":"AI","key":"K","value":)") + value + "}]}";
+    auto decoded = core::json::decode_document<IngestBatch>(body);
+    ASSERT_TRUE(decoded) << body << ": " << decoded.error.text();
+    ASSERT_EQ(decoded.value->values.size(), 1u) << body;
+    EXPECT_EQ(decoded.value->values[0], (IngestValue{"K", ingest_value_text(nlohmann::json::parse(value))})) << value;
+  }
+  struct Case {
+    const char* body;
+    std::vector<IngestValue> want;
+  };
+  const Case cases[] = {
+      {R"({"tags":[{"key":"A","value":"1"},{"key":7,"value":"2"},{"value":"3"},{"key":"B"},[],"x",{"key":"C","value":1}]})",
+       {{"A", "1"}, {"C", "1"}}},
+      {R"({"tags":[{"key":"A","key":5,"value":"1"},{"key":5,"key":"B","value":"2","value":"3"}]})", {{"B", "3"}}},
+      {R"({"other":[{"key":"A","value":"1"}],"tags":[{"key":"B","value":"2"}]})", {{"B", "2"}}},
+      {R"({"tags":null})", {}},
+  };
+  for (const auto& c : cases) {
+    auto decoded = core::json::decode_document<IngestBatch>(c.body);
+    ASSERT_TRUE(decoded) << c.body << ": " << decoded.error.text();
+    EXPECT_EQ(decoded.value->values, c.want) << c.body;
+  }
 }
 
 TEST(IngestValueText, FollowsTheUpsertRule) {

@@ -1,5 +1,6 @@
 #include "tags/tag_edit.h"
 
+#include "tags/database_error.h"
 #include "tags/tag_csv_backup.h"
 #include "tags/tags_fixture.h"
 
@@ -96,12 +97,35 @@ TEST_F(TagEdit, DeleteAllEmptiesTableCacheAndCopy) {
 TEST_F(TagEdit, FailedStatementsAreErrors) {
   cache_.insert("T1", 1);
   exec("DROP TABLE tags");
-  EXPECT_EQ(put("/api/tags/T1", "{}"), json::parse(R"({"status":"error","message":"Tag not found or invalid"})"));
+  // A database failure says so; the not-found text is kept for a row that was not written.
+  EXPECT_EQ(put("/api/tags/T1", "{}"), (json{{"status", "error"}, {"message", database_error("no such table: tags")}}));
   EXPECT_EQ(request("DELETE", "/api/tags/T1").json(),
             json::parse(R"({"status":"error","message":"Tag not found"})"));
   EXPECT_EQ(request("DELETE", "/api/tags/all").json(),
             json::parse(R"({"status":"error","message":"Failed to delete all tags"})"));
   EXPECT_EQ(cache_.get("T1"), 1.0);
+  EXPECT_FALSE(backup_csv()) << "no change, no copy";
+}
+
+class TagWritesLocked : public TagsTest {
+ protected:
+  TagWritesLocked() { busy_timeout_ = std::chrono::milliseconds(50); }
+};
+
+TEST_F(TagWritesLocked, WriteLockHeldElsewhereIsADatabaseError) {
+  exec("INSERT INTO tags (id, name, type, value) VALUES ('T1', 'old', 'AV', '1')");
+  const json locked = {{"status", "error"}, {"message", database_error("database is locked")}};
+  {
+    auto holder = hold_write_lock();
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(request("PUT", "/api/tags/T1", R"({"name":"new","value":"5"})").json(), locked);
+    json bulk = locked;
+    bulk["count"] = 0;
+    EXPECT_EQ(request("POST", "/api/tags", R"([{"id":"T1","value":"6"},{"id":"T2"}])").json(), bulk);
+  }
+  EXPECT_EQ(stored("T1")->name, "old");
+  EXPECT_FALSE(stored("T2"));
+  EXPECT_FALSE(cache_.get("T1")) << "nothing stored, nothing cached";
   EXPECT_FALSE(backup_csv()) << "no change, no copy";
 }
 

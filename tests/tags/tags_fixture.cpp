@@ -17,7 +17,13 @@ TagsTest::~TagsTest() = default;
 void TagsTest::SetUp() {
   auto vec = database::register_vec0();
   ASSERT_TRUE(vec.ok()) << vec.error();
-  auto pool = database::Pool::create((home_.root() / "scada.db").string());
+  database::PoolOptions pool_options;
+  if (busy_timeout_.count() > 0) {
+    pool_options.on_connect = [ms = busy_timeout_.count()](database::Connection& conn) {
+      (void)conn.exec("PRAGMA busy_timeout = " + std::to_string(ms));
+    };
+  }
+  auto pool = database::Pool::create((home_.root() / "scada.db").string(), pool_options);
   ASSERT_TRUE(pool.ok()) << pool.error();
   pool_ = *pool;
   auto schema = database::prepare_schema(pool_);
@@ -88,6 +94,15 @@ std::int64_t TagsTest::count(const std::string& sql) {
   auto v = pool_.query(sql);
   if (!v || v->empty()) return -1;
   return std::get<std::int64_t>((*v)[0][0]);
+}
+
+std::unique_ptr<database::Connection> TagsTest::hold_write_lock() {
+  auto conn = database::Connection::open(pool_.path());
+  EXPECT_TRUE(conn.ok()) << conn.error();
+  if (!conn) return nullptr;
+  auto begun = (*conn)->exec("BEGIN IMMEDIATE");
+  EXPECT_TRUE(begun.ok()) << begun.error();
+  return std::move(*conn);
 }
 
 std::optional<std::string> TagsTest::backup_csv() {

@@ -1,6 +1,7 @@
 // A project database with the real schema in a fresh HOME, the tag routes on a router, and the
 // same router served over HTTP on an ephemeral loopback port.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,9 +53,13 @@ class TagsTest : public ::testing::Test {
   void exec(const std::string& sql, const std::vector<database::Value>& params = {});
   std::optional<TagData> stored(const std::string& id);
   std::int64_t count(const std::string& sql);
+  // A second connection to the project file inside BEGIN IMMEDIATE: the write lock stays taken
+  // until it is dropped. Set busy_timeout_ in the constructor so the routes give up quickly.
+  std::unique_ptr<database::Connection> hold_write_lock();
   // Waits for the pending tag backup copy and reads it (nullopt when there is none).
   std::optional<std::string> backup_csv();
 
+  std::chrono::milliseconds busy_timeout_{0};  // 0: the connections' own setting
   tavrix::testing::TempHome home_;
   database::Pool pool_;
   database::SwappableDbPool shared_;
