@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/file_write.h"
+#include "core/json/reader.h"
 #include "core/logging.h"
 #include "core/password_hash.h"
 #include "core/places.h"
@@ -43,11 +44,11 @@ Result<nlohmann::json> read_object(const fs::path& path) {
   if (!in) return make_error("Cannot read installation settings " + path.string());
   std::ostringstream text;
   text << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  auto doc = json::parse_limited(text.str());
+  if (!doc || !doc->is_object()) {
     return make_error("Installation settings " + path.string() + " is not a JSON object");
   }
-  return doc;
+  return std::move(doc.value());
 }
 
 Result<InstallSettings> settings_from(const nlohmann::json& doc, const fs::path& path) {

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "core/file_write.h"
+#include "core/json/reader.h"
 #include "core/logging.h"
 #include "core/places.h"
 #include "core/text.h"
@@ -59,9 +60,11 @@ std::string config_value_text(const json& value) {
 }
 
 json config_value_json(const std::string& text) {
-  json parsed = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded()) return json(text);
-  return parsed;
+  // Depth-limited: the reply is written recursively, so a value nested past the reader's limit
+  // comes back as its text instead of exhausting the stack.
+  auto parsed = core::json::parse_limited(text);
+  if (!parsed) return json(text);
+  return std::move(parsed.value());
 }
 
 json read_configs(const Pool& pool) {
@@ -100,27 +103,51 @@ std::string ConfigSaveOutcome::message() const {
 ConfigSaveOutcome save_configs(const Pool& pool, const json& body) {
   ConfigSaveOutcome outcome;
   if (!body.is_object()) return outcome;
+  std::vector<std::pair<std::string, std::string>> rows;
+  const json* rest_config = nullptr;
   // nlohmann's object keeps its members in ascending byte order, so they are stored in that order.
   for (const auto& [key, value] : body.items()) {
     if (!is_writable_config_key(key)) {
       outcome.unknown_keys.push_back(key);
       continue;
     }
-    const bool rest = key == kRestApiConfigKey;
     json stored = value;
-    Status sealed;
-    if (rest) sealed = protect_restapi_tokens(stored);
-    if (!sealed) {
-      outcome.failures.push_back(key + ": " + sealed.error());
-    } else {
-      auto done = pool.execute(kUpsertSql, {key, config_value_text(stored)});
-      if (!done) outcome.failures.push_back(key + ": " + done.error());
+    if (key == kRestApiConfigKey) {
+      if (auto sealed = protect_restapi_tokens(stored); !sealed) {
+        outcome.failures.push_back(key + ": " + sealed.error());
+        continue;
+      }
+      if (value.is_array()) rest_config = &value;
     }
-    if (rest && value.is_array()) {
-      // The backup is a convenience: its failure is logged and does not fail the save.
-      if (auto written = write_token_backup(value); !written)
-        core::logger(kDatabaseLogTarget)->error("REST token backup not written: {}", written.error());
+    rows.emplace_back(key, config_value_text(stored));
+  }
+  if (!outcome.failures.empty() || rows.empty()) return outcome;
+
+  // One transaction: a restored configuration file lands whole or not at all. A connection
+  // handed back inside it is rolled back.
+  auto conn = pool.acquire();
+  if (!conn) {
+    outcome.failures.push_back(rows.front().first + ": " + conn.error());
+    return outcome;
+  }
+  if (auto begun = (*conn)->exec("BEGIN IMMEDIATE"); !begun) {
+    outcome.failures.push_back(rows.front().first + ": " + begun.error());
+    return outcome;
+  }
+  for (const auto& [key, text] : rows) {
+    if (auto done = (*conn)->execute(kUpsertSql, {key, text}); !done) {
+      outcome.failures.push_back(key + ": " + done.error());
+      return outcome;
     }
+  }
+  if (auto committed = (*conn)->exec("COMMIT"); !committed) {
+    outcome.failures.push_back(rows.back().first + ": " + committed.error());
+    return outcome;
+  }
+  if (rest_config != nullptr) {
+    // The backup is a convenience: its failure is logged and does not fail the save.
+    if (auto written = write_token_backup(*rest_config); !written)
+      core::logger(kDatabaseLogTarget)->error("REST token backup not written: {}", written.error());
   }
   return outcome;
 }
@@ -128,16 +155,34 @@ ConfigSaveOutcome save_configs(const Pool& pool, const json& body) {
 Status save_user_setting(const Pool& pool, const std::string& key, const std::string& value) {
   if (key == kSystemPasswordKey) return make_error(kSystemPasswordRefusedText);
   if (key == kSchemaVersionKey) return make_error(kSchemaVersionRefusedText);
-  auto done = pool.execute(kUpsertSql, {key, value});
+  std::string text = value;
+  if (key == kRestApiConfigKey) {
+    // Its tokens are sealed as by POST /api/configs; a text that is not JSON holds none.
+    if (auto parsed = core::json::parse_limited(value); parsed && parsed->is_structured()) {
+      if (auto sealed = protect_restapi_tokens(*parsed); !sealed) return sealed;
+      text = config_value_text(*parsed);
+    }
+  }
+  auto done = pool.execute(kUpsertSql, {key, text});
   if (!done) return make_error(done.error());
   return {};
 }
 
-std::string get_user_setting(const Pool& pool, const std::string& key) {
+Result<std::string> get_user_setting(const Pool& pool, const std::string& key) {
+  // Not even its hash leaves the store this way.
+  if (key == kSystemPasswordKey) return make_error(kSystemPasswordUnreadableText);
   auto rows = pool.query(kSelectSql, {key});
-  if (!rows || rows->empty() || rows->front().empty()) return kEmptyUserSetting;
+  if (!rows || rows->empty() || rows->front().empty()) return std::string(kEmptyUserSetting);
   const auto* text = std::get_if<std::string>(&rows->front().front());
-  return text ? *text : std::string(kEmptyUserSetting);
+  if (text == nullptr) return std::string(kEmptyUserSetting);
+  if (key == kRestApiConfigKey) {
+    // The tokens come back as they were saved.
+    if (auto parsed = core::json::parse_limited(*text); parsed && parsed->is_structured()) {
+      restore_restapi_tokens(*parsed);
+      return config_value_text(*parsed);
+    }
+  }
+  return *text;
 }
 
 std::filesystem::path token_backup_path() {
@@ -192,7 +237,9 @@ void register_config_routes(http::Router& router, SwappableDbPool& pool) {
       auto guard = pool.read_pool();
       outcome = save_configs(guard.pool(), *body.value);
     }
-    if (!outcome.ok()) return http::status_error(outcome.message());
+    if (!outcome.failures.empty()) return http::status_error(outcome.message());
+    // An older configuration file may carry keys this version no longer stores.
+    if (!outcome.unknown_keys.empty()) return http::status_success_message(outcome.message());
     return http::status_success();
   });
 }
@@ -201,7 +248,9 @@ void register_config_commands(ipc::Registry& registry, SwappableDbPool& pool) {
   registry.add_async("get_user_settings", {ipc::required("key", ipc::ArgType::kText)},
                      [&pool](const ipc::Args& args, const ipc::CallContext&) -> Result<json> {
                        auto guard = pool.read_pool();
-                       return json(get_user_setting(guard.pool(), args.text("key")));
+                       auto setting = get_user_setting(guard.pool(), args.text("key"));
+                       if (!setting) return make_error(setting.error());
+                       return json(std::move(setting.value()));
                      });
   registry.add_async("save_user_settings",
                      {ipc::required("key", ipc::ArgType::kText), ipc::required("value", ipc::ArgType::kText)},

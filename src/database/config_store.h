@@ -39,6 +39,7 @@ inline constexpr const char* kSchemaVersionKey = "db_schema_version";
 inline constexpr const char* kSchemaVersionRefusedText = "db_schema_version is written only by the database open";
 inline constexpr const char* kSystemPasswordRefusedText =
     "system_password can only be changed through the system password route";
+inline constexpr const char* kSystemPasswordUnreadableText = "system_password is not readable through user settings";
 inline constexpr const char* kEmptyUserSetting = "{}";
 
 // Keys of the system that the store writes; system_password and db_schema_version are not among them.
@@ -55,18 +56,21 @@ nlohmann::json read_configs(const Pool& pool);
 
 struct ConfigSaveOutcome {
   std::vector<std::string> unknown_keys;  // not stored
-  std::vector<std::string> failures;      // "key: database error"
-  bool ok() const { return unknown_keys.empty() && failures.empty(); }
+  std::vector<std::string> failures;      // "key: database error"; then nothing was stored
   std::string message() const;
 };
 
-// POST /api/configs: a body that is not an object stores nothing. Members in ascending key order;
-// REST tokens sealed before the text is formed; the token backup after "restapiConfig".
+// POST /api/configs: a body that is not an object stores nothing. The known keys are stored in
+// one transaction, in ascending key order (a failure stores none of them); unknown keys are
+// skipped and named. REST tokens are sealed before the text is formed; the token backup follows
+// the commit.
 ConfigSaveOutcome save_configs(const Pool& pool, const nlohmann::json& body);
 
-// save_user_settings / get_user_settings: one key as raw text.
+// save_user_settings / get_user_settings: one key as raw text. The tokens of "restapiConfig" are
+// sealed at rest as by POST /api/configs and come back in clear; the system password's hash is
+// never handed out.
 Status save_user_setting(const Pool& pool, const std::string& key, const std::string& value);
-std::string get_user_setting(const Pool& pool, const std::string& key);
+Result<std::string> get_user_setting(const Pool& pool, const std::string& key);
 
 // Documents/Tavrix/data/restapi_token_backup.txt, rewritten when "restapiConfig" holds at least
 // one token; the tokens appear only sealed (mode 0600, temporary file and rename).

@@ -99,7 +99,6 @@ std::filesystem::path token_key_path() { return core::app_data_dir() / kTokenKey
 bool is_sealed_token(std::string_view stored) { return stored.rfind(kSealedTokenPrefix, 0) == 0; }
 
 Result<std::string> protect_token(std::string_view clear) {
-  if (is_sealed_token(clear)) return std::string(clear);
   auto key = load_or_create_key();
   if (!key) return make_error(key.error());
   std::vector<unsigned char> sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + clear.size());

@@ -16,8 +16,8 @@ inline constexpr const char* kSealedTokenPrefix = "sealed:v1:";
 
 std::filesystem::path token_key_path();  // app_data_dir()/token.key
 
-// The sealed text of a token. Text that is already sealed comes back unchanged, so a value that
-// travels back from a reader that could not open it is not sealed twice.
+// The sealed text of a token. Every text is sealed, one that already carries the sealed prefix
+// too: a client could otherwise have a token stored in clear behind the prefix.
 Result<std::string> protect_token(std::string_view clear);
 // The clear token of a sealed text; text without the sealed prefix (older databases) is
 // returned as it is.

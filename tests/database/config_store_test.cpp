@@ -88,9 +88,10 @@ TEST_F(ConfigStore, StoresOnlyKnownKeysAndNeverTheSystemPassword) {
   EXPECT_EQ(stored("modbusConfig"), R"({"ip":"127.0.0.1"})");
   EXPECT_FALSE(get()["data"].contains("modbusConfig"));
 
-  const json refused = post(R"({"system_password": "1234", "bogus": 1, "commType": "tcp", "db_schema_version": "3"})");
-  EXPECT_EQ(refused["status"], "error");
-  EXPECT_EQ(refused["message"], std::string(kUnknownConfigKeysText) + "bogus, db_schema_version, system_password");
+  // An older configuration file with keys this version does not store: the known ones are saved.
+  const json partial = post(R"({"system_password": "1234", "bogus": 1, "commType": "tcp", "db_schema_version": "3"})");
+  EXPECT_EQ(partial["status"], "success");
+  EXPECT_EQ(partial["message"], std::string(kUnknownConfigKeysText) + "bogus, db_schema_version, system_password");
   EXPECT_EQ(stored("db_schema_version"), "2");  // only the open writes it; "3" would lock the project out
   EXPECT_EQ(stored("commType"), "tcp");  // the known key is still saved
   EXPECT_EQ(stored("system_password"), std::nullopt);
@@ -173,13 +174,47 @@ TEST_F(ConfigStore, AFailedTokenBackupIsLoggedAndTheConfigurationStillSaved) {
   EXPECT_EQ(get()["data"]["restapiConfig"][0]["token"], "SECRET123");
 }
 
-TEST(TokenProtect, SealsOnceAndRestoresLegacyClearText) {
+TEST_F(ConfigStore, SavesTheKnownKeysInOneTransaction) {
+  {
+    auto guard = shared_.read_pool();
+    ASSERT_TRUE(guard->execute("CREATE TRIGGER no_s7 BEFORE INSERT ON configs WHEN NEW.key = 's7Config' "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END").ok());
+  }
+  const json reply = post(R"({"commType": "tcp", "s7Config": [1], "zzz": 1})");
+  EXPECT_EQ(reply["status"], "error");
+  EXPECT_NE(reply["message"].get<std::string>().find(std::string(kConfigSaveFailedText) + "s7Config: "), std::string::npos);
+  EXPECT_EQ(stored("commType"), std::nullopt) << "a failed key leaves the whole save out";
+}
+
+TEST_F(ConfigStore, ADeeplyNestedStoredValueIsAnsweredAsItsText) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  {
+    auto guard = shared_.read_pool();
+    ASSERT_TRUE(guard->execute("INSERT INTO configs (key, value) VALUES ('s7Config', ?)", {deep}).ok());
+  }
+  const json data = get()["data"];
+  EXPECT_EQ(data["s7Config"], deep);
+}
+
+TEST_F(ConfigStore, ATokenThatLooksSealedIsSealedToo) {
+  EXPECT_EQ(post(R"({"restapiConfig": [{"token": "sealed:v1:CLEARTEXT"}]})")["status"], "success");
+  EXPECT_EQ(stored("restapiConfig")->find("CLEARTEXT"), std::string::npos);
+  EXPECT_EQ(get()["data"]["restapiConfig"][0]["token"], "sealed:v1:CLEARTEXT");
+}
+
+TEST(TokenProtect, SealsEveryTextAndRestoresLegacyClearText) {
   tavrix::testing::TempHome home;
   const auto sealed = protect_token("abc").value();
   EXPECT_TRUE(is_sealed_token(sealed));
   EXPECT_NE(protect_token("abc").value(), sealed);  // a fresh nonce each time
-  EXPECT_EQ(protect_token(sealed).value(), sealed);
+  // A text that only looks sealed is sealed like any other, never kept behind the prefix.
+  const auto twice = protect_token(sealed).value();
+  EXPECT_NE(twice, sealed);
+  EXPECT_EQ(restore_token(twice).value(), sealed);
   EXPECT_EQ(restore_token(sealed).value(), "abc");
+  EXPECT_EQ(restore_token(protect_token("").value()).value(), "");
+  // The prefix alone decodes to no bytes at all, which is too short to be a sealed token.
+  EXPECT_FALSE(restore_token(kSealedTokenPrefix).ok());
   EXPECT_EQ(restore_token("plain-old-token").value(), "plain-old-token");
   std::string damaged = sealed;
   damaged.back() = damaged.back() == 'A' ? 'B' : 'A';
@@ -206,6 +241,20 @@ TEST_F(ConfigStore, UserSettingsCommandsReadAndWriteRawText) {
   EXPECT_EQ(version.error(), kSchemaVersionRefusedText);
   EXPECT_EQ(stored("db_schema_version"), std::optional<std::string>("2"));
   EXPECT_FALSE(call("save_user_settings", {{"key", "x"}}).ok());  // value is required
+
+  // The system password's hash is never handed out; REST tokens are sealed as by POST.
+  {
+    auto guard = shared_.read_pool();
+    ASSERT_TRUE(guard->execute("INSERT INTO configs (key, value) VALUES ('system_password', 'HASH')").ok());
+  }
+  auto hash = call("get_user_settings", {{"key", "system_password"}});
+  ASSERT_FALSE(hash.ok());
+  EXPECT_EQ(hash.error(), kSystemPasswordUnreadableText);
+  const std::string rest = R"([{"endpointUrl":"http://127.0.0.1:9/x","token":"SECRET123"}])";
+  EXPECT_EQ(call("save_user_settings", {{"key", "restapiConfig"}, {"value", rest}}).value(), json(nullptr));
+  EXPECT_EQ(stored("restapiConfig")->find("SECRET123"), std::string::npos);
+  EXPECT_EQ(call("get_user_settings", {{"key", "restapiConfig"}}).value(), json(rest));
+  EXPECT_EQ(get()["data"]["restapiConfig"][0]["token"], "SECRET123");
 
   {
     auto guard = shared_.read_pool();
