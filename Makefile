@@ -3,7 +3,9 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build ui run test test-ui bench clean
+# The front end is built into dist_ui beside the executable, where the web server looks for it.
+DIST_UI = $(abspath $(BUILD_DIR))/dist_ui
 
 all: build
 
@@ -15,16 +17,28 @@ configure: deps
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+	$(MAKE) --no-print-directory ui BUILD_DIR=$(BUILD_DIR)
+
+ui:
+	cd ui && npx tsc -p tsconfig.json --noEmit && npx vite build --logLevel warn --outDir $(DIST_UI) --emptyOutDir
 
 run: build
 	$(BUILD_DIR)/tavrix
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	$(MAKE) --no-print-directory test-ui BUILD_DIR=$(BUILD_DIR)
+
+# Vitest tables, then Chromium against the built application (screenshots in ui-artefacts).
+test-ui:
+	cd ui && npx vitest run
+	cd ui && TAVRIX_BINARY=$(abspath $(BUILD_DIR))/tavrix TAVRIX_UI_ARTEFACTS=$(abspath $(BUILD_DIR))/ui-artefacts \
+	  node --test --test-reporter=spec tests/browser/*.test.mjs
 
 bench: build
 	cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
 	@for b in $(BUILD_DIR)/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
+	@echo "== bench/tag_poller.mjs" && node bench/tag_poller.mjs
 
 clean:
 	rm -rf $(BUILD_DIR)

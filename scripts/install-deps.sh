@@ -43,3 +43,16 @@ if [ ! -f tests/peers/bacnet/node_modules/.package-lock.json ] ||
    [ tests/peers/bacnet/package-lock.json -nt tests/peers/bacnet/node_modules/.package-lock.json ]; then
   (cd tests/peers/bacnet && npm ci --no-audit --no-fund --loglevel=error)
 fi
+
+# The front end (ui/) from its lock file, and Debian's Chromium for its browser tests.
+if ! dpkg-query -W -f='${Status}' chromium 2>/dev/null | grep -q "install ok installed"; then
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo_cmd apt-get update -q
+  $sudo_cmd apt-get install -y -q --no-install-recommends chromium
+fi
+if [ ! -f ui/node_modules/.package-lock.json ] ||
+   [ ui/package-lock.json -nt ui/node_modules/.package-lock.json ]; then
+  (cd ui && npm ci --no-audit --no-fund --loglevel=error)
+fi

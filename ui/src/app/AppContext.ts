@@ -1,0 +1,30 @@
+import { createContext, useContext } from 'react';
+
+import type { TagPoller } from '../polling/useTagPoller';
+import type { SettingsStore } from '../settings/useSettingsStore';
+import type { Mode } from './storageKeys';
+import type { Project } from './useSession';
+import type { WindowRole } from './windowRole';
+
+// What the main view offers the screens and dialogs below it.
+export interface AppContextValue {
+  role: WindowRole;
+  isEditMode: boolean;
+  currentUser: string;
+  currentProject: Project | null;
+  settings: SettingsStore;
+  poller: TagPoller;
+  hasUnsavedChanges: boolean;
+  setHasUnsavedChanges: (unsaved: boolean) => void;
+  switchMode: () => void;
+  launchViewer: () => void;
+  onLogin: (project: Project | null, user: string, mode?: Mode) => void;
+}
+
+export const AppContext = createContext<AppContextValue | null>(null);
+
+export function useApp(): AppContextValue {
+  const value = useContext(AppContext);
+  if (!value) throw new Error('useApp must be used within MainApp');
+  return value;
+}

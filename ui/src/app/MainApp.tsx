@@ -1,0 +1,307 @@
+// The main view: window role, session, guard, mode effects and the logged-in layout.
+import { Button } from 'antd';
+import { Languages } from 'lucide-react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useLocation, useNavigate, useSearchParams } from 'react-router-dom';
+
+import { isDesktop } from '../bridge/desktop';
+import { http, type StatusReply } from '../bridge/http';
+import { send } from '../bridge/invoke';
+import { loadShell } from '../bridge/shell';
+import { useI18n } from '../i18n/I18nProvider';
+import { LanguageDialog } from '../i18n/LanguageDialog';
+import { kAppVersion } from '../i18n/version';
+import { useDialogs } from '../notifications/AlertProvider';
+import { ComponentStatusPopup } from '../notifications/ComponentStatusPopup';
+import { ReleaseNotesDialog } from '../notifications/ReleaseNotesDialog';
+import { kLastSeenReleaseKey } from '../notifications/releaseNotes';
+import { SystemLogViewer } from '../notifications/SystemLogViewer';
+import { useToast } from '../notifications/ToastProvider';
+import { useTagPoller } from '../polling/useTagPoller';
+import { saveConfigs } from '../settings/saveConfigs';
+import { kProjectSyncedSettings } from '../settings/settingsKeys';
+import { readLocal, readSession, removeLocal, removeSession, writeLocal, writeSession } from '../settings/storage';
+import { useSettingsStore } from '../settings/useSettingsStore';
+import { AppContext, type AppContextValue } from './AppContext';
+import { readBranding } from './branding';
+import { nativeEngineAction, planLogin, switchMode as runSwitchMode, windowTitle } from './modes';
+import { activeTab, isEditPath, resolveRoute, routingGuard, type HeaderTab, type SessionStore } from './routes';
+import { showsSplash } from './splash';
+import { Splash } from './Splash';
+import { StorageKey, type Mode } from './storageKeys';
+import { useSession, type Project } from './useSession';
+import { computeWindowRole } from './windowRole';
+
+const sessionStore: SessionStore = { get: readSession, set: writeSession, remove: removeSession };
+const localStore: SessionStore = { get: readLocal, set: writeLocal, remove: removeLocal };
+
+const kTabs: ReadonlyArray<{ tab: HeaderTab; key: string; path: string }> = [
+  { tab: 'graphic', key: 'app.tab.graphic', path: 'graphic' },
+  { tab: 'trend', key: 'app.tab.trend', path: 'trend' },
+  { tab: 'schedule', key: 'app.tab.schedule', path: 'schedule' },
+];
+
+type CommConfig = Record<string, unknown>;
+
+export function MainApp({ windowLabel }: { windowLabel: string }) {
+  const { t } = useI18n();
+  const toast = useToast();
+  const { showConfirm } = useDialogs();
+  const location = useLocation();
+  const navigate = useNavigate();
+  const [routeQuery] = useSearchParams();
+  const pageQuery = useMemo(() => new URLSearchParams(window.location.search), []);
+  const role = useMemo(
+    () => computeWindowRole(windowLabel, routeQuery, window.location.href),
+    // Computed once per window.
+    [windowLabel],
+  );
+  const session = useSession(pageQuery);
+  const settings = useSettingsStore();
+  const [hasUnsavedChanges, setHasUnsavedChanges] = useState(false);
+  const [activePage, setActivePage] = useState('main');
+  const [sidebar, setSidebar] = useState<{ open: boolean; tab: string | null }>({ open: false, tab: null });
+  const [comm, setComm] = useState<CommConfig>({});
+  const [languageOpen, setLanguageOpen] = useState(false);
+  const [systemLogOpen, setSystemLogOpen] = useState(false);
+  const [releaseNotesOpen, setReleaseNotesOpen] = useState(false);
+  const [splash, setSplash] = useState(() => {
+    const silent = readSession(StorageKey.silentReload) === 'true';
+    if (silent) removeSession(StorageKey.silentReload);
+    return showsSplash(isDesktop, role.windowLabel, role.isPopout, role.isViewer, silent);
+  });
+  const branding = useMemo(() => readBranding(), []);
+
+  const path = location.pathname;
+  const isEditMode = isEditPath(path);
+  const { isAuthenticated } = session;
+
+  // Routing guard; pop-out and viewer windows keep the path they were opened with.
+  useEffect(() => {
+    if (role.isPopout || role.isViewer) return;
+    const target = routingGuard({ path, search: location.search, isAuthenticated, pageQuery }, sessionStore);
+    if (target !== null) navigate(target, { replace: true });
+  }, [path, location.search, isAuthenticated, role.isPopout, role.isViewer, pageQuery, navigate]);
+
+  const route = resolveRoute(path, role.isPopout, settings.isPsychrometricEnabled);
+  useEffect(() => {
+    if ('redirect' in route && isAuthenticated) navigate(route.redirect, { replace: true });
+  }, [route, isAuthenticated, navigate]);
+
+  // The communication settings name the device interval the poller follows.
+  useEffect(() => {
+    if (!isAuthenticated) return;
+    http.get<StatusReply>('/configs').then(
+      (reply) => setComm((reply.data as CommConfig) ?? {}),
+      () => undefined,
+    );
+  }, [isAuthenticated]);
+
+  const poller = useTagPoller({
+    isAuthenticated,
+    isEditMode,
+    isLiveMonitoring: false,
+    enabledCommType: comm.ui_commType,
+    commType: comm.commType,
+    tcpConfig: comm.tcpConfig,
+    rtuConfig: comm.rtuConfig,
+    bacnetIpConfig: comm.bacnetIpConfig,
+    bacnetMstpConfig: comm.bacnetMstpConfig,
+    restapiConfig: comm.restapiConfig,
+    lonworksConfig: comm.lonworksConfig,
+    s7Config: comm.s7Config,
+  });
+
+  // The native Modbus engine runs while a desktop window monitors.
+  useEffect(() => {
+    if (!isDesktop) return;
+    const action = nativeEngineAction(isEditMode, false, readLocal(StorageKey.engineMode));
+    if (action === 'start') send('start_native_modbus');
+    else if (action === 'stop') send('stop_native_modbus');
+  }, [isEditMode]);
+
+  // Title and mode report.
+  useEffect(() => {
+    if (role.isPopout) return;
+    const title = windowTitle(branding.name, isEditMode);
+    document.title = title;
+    if (isDesktop) {
+      loadShell()
+        .then(async (shell) => {
+          await shell.window.setTitle(title);
+          if (branding.logoUrl) {
+            const bytes = new Uint8Array(await (await fetch(branding.logoUrl)).arrayBuffer());
+            await shell.window.setIcon(bytes);
+          }
+        })
+        .catch(() => undefined);
+      if (isAuthenticated) send('update-window-mode', isEditMode ? 'edit' : 'monitoring');
+    }
+  }, [isEditMode, isAuthenticated, branding, role.isPopout]);
+
+  // Project-wide preferences follow every change once the view has rendered.
+  const synced = kProjectSyncedSettings.map((name) => JSON.stringify(settings[name])).join('|');
+  const firstSync = useRef(true);
+  useEffect(() => {
+    if (firstSync.current) {
+      firstSync.current = false;
+      return;
+    }
+    if (!isAuthenticated) return;
+    const values: Record<string, unknown> = {};
+    for (const name of kProjectSyncedSettings) values[name] = settings[name];
+    saveConfigs(values).catch(() => undefined);
+  }, [synced]);
+
+  // The release notes show once per front-end version whenever the logged-in layout opens.
+  useEffect(() => {
+    if (isAuthenticated && !role.isPopout && readLocal(kLastSeenReleaseKey) !== kAppVersion) setReleaseNotesOpen(true);
+  }, [isAuthenticated, role.isPopout]);
+
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (event.ctrlKey && event.shiftKey && event.key.toLowerCase() === 'l') {
+        event.preventDefault();
+        setSystemLogOpen(true);
+      }
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, []);
+
+  const launchViewer = useCallback(() => {
+    const handOver = { ...(session.currentProject ?? {}), pages: [] as unknown[], overrideActivePageId: activePage };
+    const json = JSON.stringify(handOver);
+    if (isDesktop) {
+      send('launch-viewer-window', json);
+      loadShell()
+        .then((shell) => shell.window.minimize())
+        .catch(() => undefined);
+      return;
+    }
+    writeSession(StorageKey.mode, 'monitoring');
+    writeSession(StorageKey.monitorProject, json);
+    navigate('/monitor/graphic');
+  }, [session.currentProject, activePage, navigate]);
+
+  const switchMode = useCallback(() => {
+    runSwitchMode({
+      isEditMode,
+      hasUnsavedChanges,
+      isDesktop,
+      isViewerWindow: role.windowLabel === 'viewer',
+      launchViewer,
+      // The project save arrives with the project files; until then there is nothing to save.
+      forceSave: async () => undefined,
+      clearUnsaved: () => setHasUnsavedChanges(false),
+      showConfirm,
+      toastSuccess: (m) => toast.success(m),
+      toastError: (m) => toast.error(m),
+      restoreMainWindow: () => send('restore_main_window'),
+      enterEdit: () => {
+        writeSession(StorageKey.mode, 'edit');
+        setSidebar((s) => ({ ...s, open: true }));
+        navigate('/edit/graphic');
+      },
+    });
+  }, [isEditMode, hasUnsavedChanges, role.windowLabel, launchViewer, showConfirm, toast, navigate]);
+
+  const onLogin = useCallback(
+    (project: Project | null, user: string, mode?: Mode) => {
+      const plan = planLogin(project, user, mode, sessionStore, localStore);
+      session.setAuthenticated(true);
+      session.setCurrentProject(project);
+      session.setCurrentUser(plan.user);
+      setActivePage(plan.activePage);
+      if (plan.openSidebar) setSidebar({ open: true, tab: plan.sidebarTab });
+      navigate(plan.navigate);
+    },
+    [session, navigate],
+  );
+
+  const context: AppContextValue = {
+    role,
+    isEditMode,
+    currentUser: session.currentUser,
+    currentProject: session.currentProject,
+    settings,
+    poller,
+    hasUnsavedChanges,
+    setHasUnsavedChanges,
+    switchMode,
+    launchViewer,
+    onLogin,
+  };
+
+  const dialogs = (
+    <>
+      <LanguageDialog open={languageOpen} onClose={() => setLanguageOpen(false)} />
+      <SystemLogViewer open={systemLogOpen} onClose={() => setSystemLogOpen(false)} />
+      <ComponentStatusPopup />
+    </>
+  );
+
+  if (splash) return <Splash branding={branding} onDone={() => setSplash(false)} />;
+
+  if (!isAuthenticated) {
+    return (
+      <AppContext.Provider value={context}>
+        <div className="tv-app tv-app-login" data-window={role.windowLabel} />
+        {dialogs}
+      </AppContext.Provider>
+    );
+  }
+
+  if (role.isPopout) {
+    return (
+      <AppContext.Provider value={context}>
+        <div className="tv-app tv-app-popout" data-window={role.windowLabel} data-mode="monitoring">
+          <main className="tv-popout-panel" data-screen={'screen' in route ? route.screen : ''} />
+        </div>
+        {dialogs}
+      </AppContext.Provider>
+    );
+  }
+
+  const tab = activeTab(path);
+  const prefix = isEditMode ? '/edit/' : '/monitor/';
+  return (
+    <AppContext.Provider value={context}>
+      <div
+        className="tv-app"
+        data-window={role.windowLabel}
+        data-mode={isEditMode ? 'edit' : 'monitoring'}
+        data-viewer={role.isViewer ? 'true' : 'false'}
+        data-sidebar={sidebar.open ? 'open' : 'closed'}
+      >
+        <header className="tv-header">
+          <span className="tv-brand">{branding.name}</span>
+          <nav className="tv-tabs">
+            {kTabs.map((entry) => (
+              <button
+                key={entry.tab}
+                type="button"
+                className={`tv-tab${tab === entry.tab ? ' active' : ''}`}
+                aria-current={tab === entry.tab ? 'page' : undefined}
+                onClick={() => navigate(prefix + entry.path)}
+              >
+                {t(entry.key)}
+              </button>
+            ))}
+          </nav>
+          <span className="tv-header-spacer" />
+          <Button size="small" onClick={switchMode} data-testid="mode-button">
+            {isEditMode ? t('app.editEnd') : t('app.editMode')}
+          </Button>
+          <Button size="small" icon={<Languages size={14} />} onClick={() => setLanguageOpen(true)} data-testid="language-button">
+            {t('lang.label')}
+          </Button>
+        </header>
+        <main className="tv-page-area" data-screen={'screen' in route ? route.screen : ''} />
+      </div>
+      {dialogs}
+      {releaseNotesOpen && <ReleaseNotesDialog onClose={() => setReleaseNotesOpen(false)} />}
+    </AppContext.Provider>
+  );
+}
+

@@ -1,0 +1,41 @@
+// The small wrappers of the 3-D and energy pop-out windows: whole window, own theme, closed by
+// the logout broadcast of another window.
+import { useEffect, useState } from 'react';
+
+import { invoke, on } from '../bridge/invoke';
+import { ShellEvent } from '../bridge/windowEvents';
+import { useTagPoller } from '../polling/useTagPoller';
+import { readLocal } from '../settings/storage';
+import { applyTheme } from '../settings/useSettingsStore';
+import { StorageKey } from './storageKeys';
+
+function usePopoutTheme(): void {
+  useEffect(() => {
+    const apply = () => applyTheme(readLocal(StorageKey.theme) || 'dark');
+    apply();
+    window.addEventListener('storage', apply);
+    return () => window.removeEventListener('storage', apply);
+  }, []);
+  useEffect(() => on(ShellEvent.LogoutBroadcast, () => void invoke('close-window').catch(() => undefined)), []);
+}
+
+export function ThreeDView() {
+  usePopoutTheme();
+  useTagPoller({ isAuthenticated: true, isEditMode: false, isLiveMonitoring: false });
+  const [scene] = useState<null>(null);
+  return (
+    <div className="tv-popout-fill" data-view="3d">
+      {scene ?? <div className="tv-popout-loading">INITIALIZING CYBER TWIN ENGINE...</div>}
+    </div>
+  );
+}
+
+export function BemsView() {
+  usePopoutTheme();
+  const [dashboard] = useState<null>(null);
+  return (
+    <div className="tv-popout-fill" data-view="bems">
+      {dashboard ?? <div className="tv-popout-loading">INITIALIZING BEMS ENERGY ENGINE...</div>}
+    </div>
+  );
+}

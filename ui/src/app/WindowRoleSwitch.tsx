@@ -1,0 +1,33 @@
+import { useEffect, useState } from 'react';
+
+import { isDesktop } from '../bridge/desktop';
+import { loadShell } from '../bridge/shell';
+import { MainApp } from './MainApp';
+import { BemsView, ThreeDView } from './PopoutViews';
+import { viewForLabel } from './windowRole';
+
+// Renders nothing until the shell has told the window's label; a browser is always "main".
+export function WindowRoleSwitch() {
+  const [label, setLabel] = useState<string | null>(isDesktop ? null : 'main');
+  useEffect(() => {
+    if (!isDesktop) return;
+    loadShell()
+      .then((shell) => shell.window.label())
+      .then(
+        (value) => setLabel(value || 'main'),
+        () => setLabel('main'),
+      );
+  }, []);
+  if (label === null) return null;
+  switch (viewForLabel(label)) {
+    case '3d':
+      return <ThreeDView />;
+    case 'bems':
+      return <BemsView />;
+    case 'alarm':
+      // The alarm pop-out arrives with the alarm screens; until then the window stays empty.
+      return <div className="tv-popout-fill" data-view="alarm" />;
+    default:
+      return <MainApp windowLabel={label} />;
+  }
+}

@@ -1,0 +1,24 @@
+// The start-up splash of the desktop main window: five timed steps and a probe of the back end.
+export const kSplashSteps: ReadonlyArray<{ key: string; ms: number }> = [
+  { key: 'startup.step1', ms: 800 },
+  { key: 'startup.step2', ms: 1000 },
+  { key: 'startup.step3', ms: 900 },
+  { key: 'startup.step4', ms: 800 },
+  { key: 'startup.step5', ms: 600 },
+];
+export const kProbeUrl = 'http://127.0.0.1:5001/api/tags';
+export const kProbeTimeoutMs = 2000;
+export const kProbeRetryMs = 1500;
+export const kProbeGiveUpMs = 30000;
+export const kFadeDelayMs = 500;
+export const kFadeMs = 600;
+
+export function splashProgress(stepsDone: number, ready: boolean): number {
+  const total = kSplashSteps.length;
+  if (ready && stepsDone >= total) return 100;
+  return Math.min((stepsDone / total) * 100, 95);
+}
+
+export function showsSplash(isDesktop: boolean, label: string, isPopout: boolean, isViewer: boolean, silentReload: boolean): boolean {
+  return isDesktop && label === 'main' && !isPopout && !isViewer && !silentReload;
+}

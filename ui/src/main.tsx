@@ -1,0 +1,29 @@
+import '@fontsource/noto-sans-kr/400.css';
+import '@fontsource/noto-sans-kr/700.css';
+import './settings/theme.css';
+
+import { StrictMode } from 'react';
+import { createRoot } from 'react-dom/client';
+import { HashRouter } from 'react-router-dom';
+
+import { ErrorBoundary } from './app/ErrorBoundary';
+import { WindowRoleSwitch } from './app/WindowRoleSwitch';
+import { I18nProvider } from './i18n/I18nProvider';
+import { AlertProvider } from './notifications/AlertProvider';
+import { ToastProvider } from './notifications/ToastProvider';
+
+createRoot(document.getElementById('root')!).render(
+  <StrictMode>
+    <ErrorBoundary>
+      <I18nProvider>
+        <ToastProvider>
+          <AlertProvider>
+            <HashRouter>
+              <WindowRoleSwitch />
+            </HashRouter>
+          </AlertProvider>
+        </ToastProvider>
+      </I18nProvider>
+    </ErrorBoundary>
+  </StrictMode>,
+);

@@ -1,0 +1,69 @@
+import { Tag, X } from 'lucide-react';
+import { useEffect, useRef, useState } from 'react';
+
+import { WindowEvent, type CompStatusDetail } from '../bridge/windowEvents';
+import { Modal } from './Modal';
+
+// Opened by the window event "show-comp-status"; draggable by its header, centred each time.
+export function ComponentStatusPopup() {
+  const [status, setStatus] = useState<CompStatusDetail | null>(null);
+  const [offset, setOffset] = useState({ x: 0, y: 0 });
+  const drag = useRef<{ x: number; y: number } | null>(null);
+
+  useEffect(() => {
+    const onShow = (event: Event) => {
+      setOffset({ x: 0, y: 0 });
+      setStatus(((event as CustomEvent<CompStatusDetail>).detail ?? {}) as CompStatusDetail);
+    };
+    window.addEventListener(WindowEvent.ShowCompStatus, onShow);
+    return () => window.removeEventListener(WindowEvent.ShowCompStatus, onShow);
+  }, []);
+
+  if (!status) return null;
+  const details = Array.isArray(status.details) ? status.details : [];
+  return (
+    <Modal
+      width={400}
+      onEscape={() => setStatus(null)}
+      testId="comp-status"
+      panelStyle={{ transform: `translate(${offset.x}px, ${offset.y}px)` }}
+    >
+      <div
+        className="tv-dialog-header"
+        onPointerDown={(event) => {
+          drag.current = { x: event.clientX - offset.x, y: event.clientY - offset.y };
+          (event.target as HTMLElement).setPointerCapture?.(event.pointerId);
+        }}
+        onPointerMove={(event) => {
+          if (drag.current) setOffset({ x: event.clientX - drag.current.x, y: event.clientY - drag.current.y });
+        }}
+        onPointerUp={() => (drag.current = null)}
+      >
+        <span className="tv-dialog-title">{status.title || '컴포넌트 상태'}</span>
+        <button type="button" className="tv-dialog-close" aria-label="close" onClick={() => setStatus(null)}>
+          <X size={16} />
+        </button>
+      </div>
+      {details.length === 0 ? (
+        <div className="tv-empty">상태 정보가 없습니다.</div>
+      ) : (
+        <ul className="tv-status-list">
+          {details.map((detail, i) =>
+            typeof detail === 'string' ? (
+              <li key={i}>
+                {detail.includes('태그:') && detail.includes('(값:') && <Tag size={14} />} {detail}
+              </li>
+            ) : (
+              <li key={i}>
+                <span className="tv-status-label">{detail.label}</span>
+                <span className="tv-status-value">{detail.value === undefined || detail.value === null ? '-' : String(detail.value)}</span>
+                <span className="tv-status-tag">{detail.tagName || '이름 없음'}</span>
+                <span className="tv-status-id">{detail.tagId}</span>
+              </li>
+            ),
+          )}
+        </ul>
+      )}
+    </Modal>
+  );
+}

@@ -1,0 +1,57 @@
+/// <reference lib="webworker" />
+// Fetches the tag list off the page's thread. The period runs from the end of one fetch to the
+// start of the next, so a slow back end is never asked twice at once.
+import { fetchTags } from './fetchTags';
+import { kMinPollMs, type PageToWorker, type WorkerToPage } from './messages';
+
+const scope = self as unknown as DedicatedWorkerGlobalScope;
+
+let running = false;
+let apiUrl = '';
+let token: string | undefined;
+let period = kMinPollMs;
+let timer: ReturnType<typeof setTimeout> | undefined;
+// A new "start" during a fetch begins a new loop; the old one sees its generation is gone.
+let generation = 0;
+
+function post(message: WorkerToPage): void {
+  scope.postMessage(message);
+}
+
+async function fetchAndPost(url: string, bearer: string | undefined): Promise<void> {
+  try {
+    post({ type: 'data', payload: await fetchTags(url, bearer) });
+  } catch (error) {
+    post({ type: 'error', payload: error instanceof Error ? error.message : String(error) });
+  }
+}
+
+async function loop(mine: number): Promise<void> {
+  timer = undefined;
+  await fetchAndPost(apiUrl, token);
+  if (running && mine === generation) timer = setTimeout(() => void loop(mine), period);
+}
+
+scope.onmessage = (event: MessageEvent<PageToWorker>) => {
+  const message = event.data;
+  switch (message.type) {
+    case 'start':
+      apiUrl = message.apiUrl;
+      token = message.token;
+      period = Math.max(Number(message.interval) || 0, kMinPollMs);
+      running = true;
+      if (timer !== undefined) clearTimeout(timer);
+      timer = undefined;
+      void loop(++generation);
+      break;
+    case 'stop':
+      running = false;
+      generation++;
+      if (timer !== undefined) clearTimeout(timer);
+      timer = undefined;
+      break;
+    case 'fetch_once':
+      void fetchAndPost(message.apiUrl, message.token);
+      break;
+  }
+};

@@ -1,0 +1,144 @@
+// The rules that turn an answer of GET /api/tags?all=true into the page's tag value store.
+// Shared by the worker (value rule) and the page (lock overlay, store update); all in place,
+// because an answer can hold 100,000 records and the poller runs every few seconds.
+
+export type TagRecord = Record<string, unknown> & {
+  id?: unknown;
+  key?: unknown;
+  value?: unknown;
+  scale?: unknown;
+  read_expr?: unknown;
+  quality?: unknown;
+};
+export type NestedTags = Record<string, Record<string, TagRecord>>;
+export type NormalizedValue = number | string;
+export interface ControlLock {
+  value: unknown;
+  expiresAt: number;
+}
+
+const kDecimal = /^\s*[+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?\s*$/;
+
+// A number, or the number a decimal text spells; undefined for anything else.
+export function parseDecimal(value: unknown): number | undefined {
+  if (typeof value === 'number') return Number.isFinite(value) ? value : undefined;
+  if (typeof value === 'string' && kDecimal.test(value)) return Number(value);
+  return undefined;
+}
+
+function hasReadExpression(record: TagRecord): boolean {
+  const expr = record.read_expr;
+  return typeof expr === 'string' ? expr.trim() !== '' : expr !== undefined && expr !== null;
+}
+
+// Every parseable value is scaled (when a scale other than 1 applies and no read expression
+// does) and written back as text with one decimal; anything else is left as it came.
+export function applyValueRule(tags: NestedTags): NestedTags {
+  for (const group in tags) {
+    const records = tags[group];
+    if (records === null || typeof records !== 'object') continue;
+    for (const id in records) {
+      const record = records[id];
+      if (record === null || typeof record !== 'object' || record.value === undefined || record.value === null) continue;
+      let number = parseDecimal(record.value);
+      if (number === undefined) continue;
+      if (record.scale !== undefined && record.scale !== null && !hasReadExpression(record)) {
+        const scale = parseDecimal(record.scale);
+        if (scale !== undefined && scale !== 1) number *= scale;
+      }
+      record.value = number.toFixed(1);
+    }
+  }
+  return tags;
+}
+
+export function tagIdOf(record: TagRecord, keyInGroup: string): string {
+  if (record.id !== undefined && record.id !== null && record.id !== '') return String(record.id);
+  if (record.key !== undefined && record.key !== null && record.key !== '') return String(record.key);
+  return keyInGroup;
+}
+
+// Expired locks are dropped; every record under a live lock shows the operator's value.
+export function applyControlLocks(tags: NestedTags, locks: Record<string, ControlLock> | undefined, now: number): void {
+  const live = liveLocks(locks, now);
+  if (!live) return;
+  forEachRecord(tags, (record, id) => {
+    const lock = live[id];
+    if (lock) record.value = lock.value;
+  });
+}
+
+function liveLocks(locks: Record<string, ControlLock> | undefined, now: number): Record<string, ControlLock> | undefined {
+  if (!locks) return undefined;
+  let any = false;
+  for (const id of Object.keys(locks)) {
+    if (!(locks[id]!.expiresAt >= now)) delete locks[id];
+    else any = true;
+  }
+  return any ? locks : undefined;
+}
+
+function forEachRecord(tags: NestedTags, visit: (record: TagRecord, id: string) => void): void {
+  for (const group in tags) {
+    const records = tags[group];
+    if (records === null || typeof records !== 'object') continue;
+    for (const key in records) {
+      const record = records[key]!;
+      if (record !== null && typeof record === 'object') visit(record, tagIdOf(record, key));
+    }
+  }
+}
+
+export function normalizeValue(value: unknown): NormalizedValue | undefined {
+  if (value === undefined || value === null) return undefined;
+  if (value === true) return 1;
+  if (value === false) return 0;
+  if (typeof value === 'number') return value;
+  if (typeof value === 'string') {
+    if (value.trim() === '') return 0;
+    const number = parseDecimal(value);
+    return number === undefined ? value : number;
+  }
+  return value as NormalizedValue;
+}
+
+export interface TagStore {
+  __SCADA_TAGS_NESTED__?: NestedTags;
+  __SCADA_TAGS__?: Record<string, NormalizedValue>;
+  __SCADA_TAG_QUALITIES__?: Record<string, unknown>;
+  __SCADA_CONTROL_LOCKS__?: Record<string, ControlLock>;
+}
+
+// Values of tags that disappeared from the answer stay in the flat maps.
+export function updateTagStore(store: TagStore, tags: NestedTags): void {
+  const values = (store.__SCADA_TAGS__ ??= {});
+  const qualities = (store.__SCADA_TAG_QUALITIES__ ??= {});
+  forEachRecord(tags, (record, id) => {
+    if (record.value === undefined || record.value === null) return;
+    values[id] = normalizeValue(record.value)!;
+    if (record.quality !== undefined) qualities[id] = record.quality;
+  });
+  store.__SCADA_TAGS_NESTED__ = tags;
+}
+
+// What the page does with every answer: the lock overlay, then the store update, in one walk
+// over the records (an answer can hold 100,000 of them).
+export function acceptAnswer(store: TagStore, tags: NestedTags, now: number): void {
+  const live = liveLocks(store.__SCADA_CONTROL_LOCKS__, now);
+  const values = (store.__SCADA_TAGS__ ??= {});
+  const qualities = (store.__SCADA_TAG_QUALITIES__ ??= {});
+  forEachRecord(tags, (record, id) => {
+    if (live) {
+      const lock = live[id];
+      if (lock) record.value = lock.value;
+    }
+    if (record.value === undefined || record.value === null) return;
+    values[id] = normalizeValue(record.value)!;
+    if (record.quality !== undefined) qualities[id] = record.quality;
+  });
+  store.__SCADA_TAGS_NESTED__ = tags;
+}
+
+export function hasContent(tags: NestedTags | undefined): boolean {
+  return !!tags && Object.keys(tags).length > 0;
+}

@@ -1,0 +1,125 @@
+// The tag poller of a window: a worker polls in monitoring, a single fetch serves edit mode,
+// and every answer lands in the page-wide tag value store on the page's own thread.
+import { useCallback, useEffect, useRef, useState } from 'react';
+
+import { apiBase } from '../bridge/desktop';
+import { kSessionTokenKey } from '../bridge/http';
+import { WindowEvent, dispatchWindowEvent } from '../bridge/windowEvents';
+import { fetchTags } from './fetchTags';
+import { kBackendUnavailableText, type PageToWorker, type WorkerToPage } from './messages';
+import { pollInterval, type CommConfigs } from './pollInterval';
+import { acceptAnswer, hasContent, type NestedTags, type TagStore } from './tagValues';
+
+export interface TagPollerOptions extends CommConfigs {
+  isAuthenticated: boolean;
+  isEditMode: boolean;
+  isLiveMonitoring: boolean;
+  enabledCommType?: unknown;
+  commType?: unknown;
+}
+
+export interface TagPoller {
+  tags: NestedTags;
+  loading: boolean;
+  error: string | null;
+  tagVersion: number;
+  fetchTagsManually: () => Promise<void>;
+}
+
+export const kWorkerStartDelayMs = 1000;
+export const kLiveMonitoringStartDelayMs = 4000;
+
+export function tagStore(): TagStore {
+  return window as unknown as TagStore;
+}
+
+function sessionToken(): string | undefined {
+  try {
+    return sessionStorage.getItem(kSessionTokenKey) ?? undefined;
+  } catch {
+    return undefined;
+  }
+}
+
+export function useTagPoller(options: TagPollerOptions): TagPoller {
+  const [tags, setTags] = useState<NestedTags>({});
+  const [loading, setLoading] = useState(true);
+  const [error, setError] = useState<string | null>(null);
+  const [tagVersion, setTagVersion] = useState(0);
+  const hadContent = useRef(false);
+  const offline = useRef(false);
+
+  const accept = useCallback((answer: NestedTags, options: { editMode: boolean; forceVersion: boolean }) => {
+    acceptAnswer(tagStore(), answer, Date.now());
+    setTags(answer);
+    const firstContent = !hadContent.current && hasContent(answer);
+    if (hasContent(answer)) hadContent.current = true;
+    if (options.editMode || options.forceVersion || firstContent) setTagVersion((v) => v + 1);
+    dispatchWindowEvent(WindowEvent.TagsUpdated);
+    offline.current = false;
+    setError(null);
+    setLoading(false);
+  }, []);
+
+  const fail = useCallback(() => {
+    // Set once when going offline; the store keeps its last values.
+    if (!offline.current) {
+      offline.current = true;
+      setError(kBackendUnavailableText);
+    }
+    setLoading(false);
+  }, []);
+
+  const editModeRef = useRef(options.isEditMode);
+  editModeRef.current = options.isEditMode;
+
+  const fetchTagsManually = useCallback(async () => {
+    try {
+      accept(await fetchTags(apiBase, sessionToken()), { editMode: editModeRef.current, forceVersion: true });
+    } catch {
+      // A manual poll that fails changes nothing.
+    }
+  }, [accept]);
+
+  useEffect(() => {
+    const onRefresh = () => void fetchTagsManually();
+    window.addEventListener(WindowEvent.RefreshTags, onRefresh);
+    return () => window.removeEventListener(WindowEvent.RefreshTags, onRefresh);
+  }, [fetchTagsManually]);
+
+  const { isAuthenticated, isEditMode, isLiveMonitoring, enabledCommType, commType } = options;
+  const interval = pollInterval(enabledCommType, commType, options);
+
+  useEffect(() => {
+    if (!isAuthenticated) return;
+    if (isEditMode && !isLiveMonitoring) {
+      let current = true;
+      fetchTags(apiBase, sessionToken()).then(
+        (answer) => current && accept(answer, { editMode: true, forceVersion: false }),
+        () => current && fail(),
+      );
+      return () => {
+        current = false;
+      };
+    }
+    const worker = new Worker(new URL('./dataWorker.ts', import.meta.url), { type: 'module', name: 'dataWorker' });
+    worker.onmessage = (event: MessageEvent<WorkerToPage>) => {
+      if (event.data.type === 'data') accept(event.data.payload, { editMode: editModeRef.current, forceVersion: false });
+      else fail();
+    };
+    const start: PageToWorker = { type: 'start', apiUrl: apiBase, interval };
+    const token = sessionToken();
+    if (token) start.token = token;
+    const startTimer = setTimeout(
+      () => worker.postMessage(start),
+      isLiveMonitoring ? kLiveMonitoringStartDelayMs : kWorkerStartDelayMs,
+    );
+    return () => {
+      clearTimeout(startTimer);
+      worker.postMessage({ type: 'stop' } satisfies PageToWorker);
+      worker.terminate();
+    };
+  }, [isAuthenticated, isEditMode, isLiveMonitoring, interval, accept, fail]);
+
+  return { tags, loading, error, tagVersion, fetchTagsManually };
+}

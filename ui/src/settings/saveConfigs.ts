@@ -1,0 +1,41 @@
+// Configuration values that travel with the project (the `configs` table and "config.scf").
+import { isDesktop } from '../bridge/desktop';
+import { http, isSuccess, type StatusReply } from '../bridge/http';
+import { invoke } from '../bridge/invoke';
+import { kProjectSyncedSettings, kSettings } from './settingsKeys';
+import { readSession, writeLocal } from './storage';
+
+export const kConfigFile = 'config.scf';
+export const kSaveConfigsFailedText = 'Failed to save configs';
+
+function currentProjectPath(): string | undefined {
+  try {
+    const project = JSON.parse(readSession('scada_project') ?? 'null') as { path?: unknown } | null;
+    return project && typeof project.path === 'string' && project.path !== '' ? project.path : undefined;
+  } catch {
+    return undefined;
+  }
+}
+
+export async function saveConfigs(partial: Record<string, unknown>): Promise<void> {
+  const reply = await http.post<StatusReply>('/configs', partial);
+  if (!isSuccess(reply)) throw new Error(typeof reply?.message === 'string' ? reply.message : kSaveConfigsFailedText);
+  const folder = currentProjectPath();
+  if (!isDesktop || folder === undefined) return;
+  try {
+    const all = await http.get<StatusReply>('/configs');
+    await invoke('write-project-file', folder, kConfigFile, JSON.stringify(all.data ?? {}, null, 2));
+  } catch {
+    // The database holds the values; the file is rewritten with the next change.
+  }
+}
+
+// At login the project's values win over the machine's: copied into local storage as texts.
+export function copyProjectSettings(data: Record<string, unknown>): void {
+  const copy = (name: keyof typeof kSettings, value: unknown, asJson = false) => {
+    if (value === undefined || value === null) return;
+    writeLocal(kSettings[name].key, asJson && typeof value !== 'string' ? JSON.stringify(value) : String(value));
+  };
+  copy('isOperationMode', data.isOperationMode);
+  for (const name of kProjectSyncedSettings) copy(name, data[name], name === 'autoRotateTargetPages');
+}

@@ -1,0 +1,57 @@
+// Debian's Chromium driven by playwright-core; the flags keep it off the closed network.
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+
+import { readFileSync } from 'node:fs';
+
+import { chromium } from 'playwright-core';
+
+const kVersion = JSON.parse(readFileSync(new URL('../../package.json', import.meta.url), 'utf8')).version;
+
+export const kChromiumPath = process.env.TAVRIX_CHROMIUM ?? '/usr/bin/chromium';
+
+export async function launchChromium() {
+  const profile = mkdtempSync(path.join(tmpdir(), 'tavrix-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: kChromiumPath,
+    headless: true,
+    viewport: { width: 1280, height: 800 },
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
+  });
+  return {
+    context,
+    close: async () => {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// A logged-in operator session in the page's storage before its scripts run.
+export async function loggedInPage(context, { user = 'admin', mode = 'monitoring', lang } = {}) {
+  const page = await context.newPage();
+  await page.addInitScript(
+    ({ user, mode, lang, version }) => {
+      if (sessionStorage.getItem('scada_auth') === null) {
+        sessionStorage.setItem('scada_auth', 'true');
+        sessionStorage.setItem('scada_user', user);
+        sessionStorage.setItem('scada_mode', mode);
+        sessionStorage.setItem('scada_project', JSON.stringify({ id: 'default_project', name: 'default_project' }));
+        // The release notes are their own case.
+        localStorage.setItem('tavrix_last_seen_release_notes', version);
+        if (lang) localStorage.setItem('scada_language', lang);
+      }
+    },
+    { user, mode, lang, version: kVersion },
+  );
+  return page;
+}

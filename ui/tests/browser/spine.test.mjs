@@ -1,0 +1,174 @@
+// The front end in Chromium against the real application.
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+
+import { sql, startBackend } from './backend.mjs';
+import { launchChromium, loggedInPage } from './chromium.mjs';
+
+const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+
+const kTags = [
+  { id: 't_temp', name: 'Supply temp', type: 'modbus_tcp', value: '21.456', scale: 1 },
+  { id: 't_flow', name: 'Flow', type: 'modbus_tcp', value: '21.456', scale: 10 },
+  { id: 't_expr', name: 'Level', type: 'modbus_tcp', value: '21.456', scale: 10, read_expr: 'x/10' },
+  { id: 't_pump', name: 'Pump', type: 'virtual', value: 'ON', scale: 1 },
+];
+
+let backend;
+let browser;
+
+before(async () => {
+  backend = await startBackend({ tags: kTags });
+  browser = await launchChromium();
+  console.log(`# front end served by the ${backend.servedBy} on port ${backend.webPort}`);
+});
+
+after(async () => {
+  await browser?.close();
+  await backend?.stop();
+});
+
+const tagsOf = (page) => page.evaluate(() => window.__SCADA_TAGS__ ?? null);
+
+describe('start page', () => {
+  it('starts in the main role, monitoring, titled by mode; screenshot kept', async () => {
+    const page = await loggedInPage(browser.context);
+    await page.goto(backend.baseUrl + 'index.html');
+    await page.waitForURL(/#\/monitor\/graphic$/);
+    const app = page.locator('.tv-app');
+    assert.equal(await app.getAttribute('data-window'), 'main');
+    assert.equal(await app.getAttribute('data-mode'), 'monitoring');
+    assert.equal(await page.title(), 'Tavrix (감시모드)');
+    await page.locator('.tv-tab.active', { hasText: '통합 감시' }).waitFor();
+    mkdirSync(kArtefacts, { recursive: true });
+    await page.screenshot({ path: path.join(kArtefacts, 'start-page.png') });
+    await page.close();
+  });
+
+  const roleCases = [
+    { name: 'viewer from the page query', url: 'index.html?viewer=true#/monitor/graphic', attr: 'data-viewer', want: 'true', hash: /#\/monitor\/graphic$/ },
+    { name: 'edit mode from the page query', url: 'index.html?mode=edit#/', attr: 'data-mode', want: 'edit', hash: /#\/edit\/graphic$/ },
+    { name: 'monitoring session moves an edit path', url: 'index.html#/edit/trend', attr: 'data-mode', want: 'monitoring', hash: /#\/monitor\/trend$/ },
+  ];
+  for (const c of roleCases) {
+    it(`picks its role: ${c.name}`, async () => {
+      const page = await loggedInPage(browser.context);
+      await page.goto(backend.baseUrl + c.url);
+      await page.waitForURL(c.hash);
+      assert.equal(await page.locator('.tv-app').getAttribute(c.attr), c.want);
+      await page.close();
+    });
+  }
+
+  it('a pop-out window sends an unknown path to the energy view and skips the guard', async () => {
+    const page = await loggedInPage(browser.context);
+    await page.goto(backend.baseUrl + 'index.html?popout=true&pageId=p1#/nowhere');
+    await page.waitForURL(/#\/monitor\/bems$/);
+    await page.locator('.tv-app-popout').waitFor();
+    await page.close();
+  });
+
+  it('without a session the guard goes to the login route', async () => {
+    const page = await browser.context.newPage();
+    await page.goto(backend.baseUrl + 'index.html#/monitor/graphic');
+    await page.waitForURL(/#\/login$/);
+    await page.close();
+  });
+});
+
+describe('tag polling', () => {
+  it('polls the whole list from a worker, applies the value rule and shows a changed value', async () => {
+    const page = await loggedInPage(browser.context);
+    const polls = [];
+    page.on('request', (request) => {
+      if (request.url().endsWith('/api/tags?all=true')) polls.push({ at: Date.now(), headers: request.headers() });
+    });
+    await page.goto(backend.baseUrl + 'index.html#/monitor/graphic');
+    await page.waitForFunction(() => window.__SCADA_TAGS__?.t_temp === 21.5);
+    assert.deepEqual(await tagsOf(page), { t_temp: 21.5, t_flow: 214.6, t_expr: 21.5, t_pump: 'ON' });
+    const nested = await page.evaluate(() => window.__SCADA_TAGS_NESTED__);
+    const group = Object.values(nested).find((records) => 't_temp' in records);
+    assert.equal(group.t_temp.value, '21.5');
+    assert.equal(group.t_flow.value, '214.6');
+
+    sql(backend.dbPath, "UPDATE tags SET value = '30.06' WHERE id = 't_temp';");
+    await page.waitForFunction(() => window.__SCADA_TAGS__?.t_temp === 30.1);
+    assert.ok(polls.length >= 2, `polls: ${polls.length}`);
+    assert.deepEqual(page.workers().map((w) => /dataWorker/.test(w.url())), [true]);
+    assert.equal(polls[0].headers['cache-control'], 'no-cache');
+    // No device interval is configured, so the period is the floor of 2000 ms (a lower bound,
+    // measured from fetch to fetch).
+    for (let i = 1; i < polls.length; i++) assert.ok(polls[i].at - polls[i - 1].at >= 1900, `gap ${polls[i].at - polls[i - 1].at}`);
+    await page.close();
+  });
+
+  it('edit mode fetches once and keeps the store', async () => {
+    const page = await loggedInPage(browser.context, { mode: 'edit' });
+    let polls = 0;
+    page.on('request', (request) => request.url().endsWith('/api/tags?all=true') && polls++);
+    await page.goto(backend.baseUrl + 'index.html#/edit/graphic');
+    await page.waitForFunction(() => window.__SCADA_TAGS__?.t_pump === 'ON');
+    // No worker polls in edit mode; a manual refresh is the only other fetch.
+    assert.equal(page.workers().length, 0);
+    const refreshed = page.waitForResponse((r) => r.url().endsWith('/api/tags?all=true'));
+    await page.evaluate(() => window.dispatchEvent(new Event('refresh-tags')));
+    await refreshed;
+    assert.equal(polls, 2);
+    await page.close();
+  });
+});
+
+describe('notifications and language', () => {
+  it('a toast from the window event shows its label and stays until closed when its duration is 0', async () => {
+    const page = await loggedInPage(browser.context);
+    await page.goto(backend.baseUrl + 'index.html#/monitor/graphic');
+    await page.locator('.tv-app').waitFor();
+    await page.evaluate(() =>
+      window.dispatchEvent(new CustomEvent('show-toast', { detail: { type: 'error', message: '통신 실패', detail: 'port 502', duration: 0 } })),
+    );
+    const toast = page.getByTestId('toast');
+    await toast.waitFor();
+    assert.equal(await toast.locator('.tv-toast-label').textContent(), '오류');
+    assert.equal(await toast.locator('.tv-toast-detail').textContent(), 'port 502');
+    let opened = 0;
+    await page.exposeFunction('noteAlarmHistory', () => opened++);
+    await page.evaluate(() => window.addEventListener('scada-open-alarm-history', () => window.noteAlarmHistory()));
+    await toast.locator('.tv-toast-message').click();
+    await page.getByRole('button', { name: 'close' }).click();
+    await toast.waitFor({ state: 'detached' });
+    assert.equal(opened, 1);
+    await page.close();
+  });
+
+  it('the styled alert picks its look from the text and closes with Escape', async () => {
+    const page = await loggedInPage(browser.context);
+    await page.goto(backend.baseUrl + 'index.html#/monitor/graphic');
+    await page.locator('.tv-app').waitFor();
+    for (const [text, kind] of [['저장 실패', 'error'], ['저장되었습니다', 'success'], ['중복된 이름', 'warning']]) {
+      await page.evaluate((t) => window.alert(t), text);
+      const dialog = page.getByTestId('alert-dialog');
+      assert.equal(await dialog.locator('.tv-alert').getAttribute('data-kind'), kind);
+      await page.keyboard.press('Escape');
+      await dialog.waitFor({ state: 'detached' });
+    }
+    await page.close();
+  });
+
+  it('the language dialog switches the visible texts to English and the choice survives a reload', async () => {
+    const page = await loggedInPage(browser.context);
+    await page.goto(backend.baseUrl + 'index.html#/monitor/graphic');
+    await page.locator('.tv-tab', { hasText: '통합 감시' }).waitFor();
+    await page.getByTestId('language-button').click();
+    const dialog = page.getByTestId('language-dialog');
+    await dialog.getByRole('radio', { name: /English/ }).click();
+    await dialog.getByRole('button', { name: '변경' }).click();
+    await page.locator('.tv-tab', { hasText: 'Monitoring' }).waitFor();
+    assert.equal(await page.locator('.tv-tab').nth(1).textContent(), 'Trend Analysis');
+    assert.equal(await page.evaluate(() => localStorage.getItem('scada_language')), 'en');
+    await page.reload();
+    await page.locator('.tv-tab', { hasText: 'Monitoring' }).waitFor();
+    await page.close();
+  });
+});

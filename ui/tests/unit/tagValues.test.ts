@@ -1,0 +1,105 @@
+import { describe, expect, it } from 'vitest';
+
+import { pollInterval } from '../../src/polling/pollInterval';
+import { applyControlLocks, applyValueRule, normalizeValue, updateTagStore, type NestedTags, type TagStore } from '../../src/polling/tagValues';
+
+describe('value rule', () => {
+  const cases: Array<[string, Record<string, unknown>, unknown]> = [
+    ['scale 1 rounds to one decimal', { value: '21.456', scale: 1 }, '21.5'],
+    ['scale 10 without expression', { value: '21.456', scale: 10 }, '214.6'],
+    ['scale 10 with expression', { value: '21.456', scale: 10, read_expr: 'x*2' }, '21.5'],
+    ['empty expression counts as none', { value: '2', scale: '10', read_expr: '' }, '20.0'],
+    ['integer text gains a decimal', { value: '1' }, '1.0'],
+    ['number value', { value: 3.25, scale: 2 }, '6.5'],
+    ['negative', { value: '-0.04' }, '-0.0'],
+    ['text stays', { value: 'ON', scale: 10 }, 'ON'],
+    ['empty text stays', { value: '' }, ''],
+    ['partly numeric text stays', { value: '12abc' }, '12abc'],
+    ['unparseable scale is ignored', { value: '5', scale: 'x' }, '5.0'],
+    ['absent value stays absent', { scale: 10 }, undefined],
+  ];
+  it.each(cases)('%s', (_name, record, want) => {
+    const tags: NestedTags = { modbus: { t1: { id: 't1', ...record } } };
+    expect(applyValueRule(tags).modbus!.t1!.value).toEqual(want);
+  });
+});
+
+describe('store normalisation', () => {
+  it.each([
+    ['21.5', 21.5],
+    [true, 1],
+    [false, 0],
+    ['', 0],
+    ['   ', 0],
+    ['ON', 'ON'],
+    [7, 7],
+    [null, undefined],
+    [undefined, undefined],
+  ])('%j becomes %j', (value, want) => expect(normalizeValue(value)).toEqual(want));
+
+  it('keys by id, then key, then the key in the group; keeps vanished tags', () => {
+    const store: TagStore = { __SCADA_TAGS__: { gone: 4 } };
+    const answer: NestedTags = {
+      modbus: { a: { id: 'A1', value: '1.0', quality: 'good' }, b: { key: 'B1', value: 'ON' }, c: { value: '' }, d: { id: 'D', value: null } },
+    };
+    updateTagStore(store, answer);
+    expect(store.__SCADA_TAGS__).toEqual({ gone: 4, A1: 1, B1: 'ON', c: 0 });
+    expect(store.__SCADA_TAG_QUALITIES__).toEqual({ A1: 'good' });
+    expect(store.__SCADA_TAGS_NESTED__).toBe(answer);
+  });
+});
+
+describe('lock overlay', () => {
+  const now = 1_000_000;
+  it('a live lock hides the polled value; an expired one is removed and shows it', () => {
+    const locks = { live: { value: 42, expiresAt: now + 1000 }, old: { value: 7, expiresAt: now - 1 } };
+    const tags: NestedTags = { g: { x: { id: 'live', value: '1.0' }, y: { id: 'old', value: '2.0' } } };
+    applyControlLocks(tags, locks, now);
+    expect(tags.g!.x!.value).toBe(42);
+    expect(tags.g!.y!.value).toBe('2.0');
+    expect(Object.keys(locks)).toEqual(['live']);
+  });
+  it('a lock entered 3 s ago with a 4 s lifetime holds, and is gone after expiry', () => {
+    const entered = now - 3000;
+    const locks = { t: { value: '50', expiresAt: entered + 4000 } };
+    const first: NestedTags = { g: { t: { value: '10.0' } } };
+    applyControlLocks(first, locks, now);
+    expect(first.g!.t!.value).toBe('50');
+    const later: NestedTags = { g: { t: { value: '10.0' } } };
+    applyControlLocks(later, locks, entered + 4001);
+    expect(later.g!.t!.value).toBe('10.0');
+    expect(locks).toEqual({});
+  });
+});
+
+describe('poll period', () => {
+  it.each([
+    ['tcp', { tcpConfig: [{ interval: 500 }] }, 2000],
+    ['tcp', { tcpConfig: [{ interval: '5000' }] }, 5000],
+    ['tcp', { tcpConfig: { interval: 'fast' } }, 2000],
+    ['tcp', { tcpConfig: [] }, 2000],
+    ['bacnet_ip', { bacnetIpConfig: { interval: 3000 }, rtuConfig: { interval: 9000 } }, 3000],
+    ['serial', { rtuConfig: { interval: 2500 } }, 2500],
+    ['', { rtuConfig: { interval: 4000 } }, 4000],
+  ])('%s %j polls every %i ms', (type, configs, want) => expect(pollInterval(type, undefined, configs)).toBe(want));
+
+  it('takes the selected type when none is enabled', () => {
+    expect(pollInterval('', 's7', { s7Config: { interval: 6000 } })).toBe(6000);
+  });
+});
+
+describe('answer accepted by the page', () => {
+  it('gives the same store as the lock overlay followed by the store update', async () => {
+    const { acceptAnswer } = await import('../../src/polling/tagValues');
+    const make = (): NestedTags => ({ g: { a: { id: 'a', value: '1.0' }, b: { key: 'bk', value: '2.0', quality: 'bad' }, c: { value: null } } });
+    const locks = () => ({ bk: { value: '9', expiresAt: 2000 }, a: { value: '8', expiresAt: 500 } });
+    const one: TagStore = { __SCADA_CONTROL_LOCKS__: locks() };
+    const oneTags = make();
+    applyControlLocks(oneTags, one.__SCADA_CONTROL_LOCKS__, 1000);
+    updateTagStore(one, oneTags);
+    const two: TagStore = { __SCADA_CONTROL_LOCKS__: locks() };
+    acceptAnswer(two, make(), 1000);
+    expect(two).toEqual(one);
+    expect(two.__SCADA_TAGS__).toEqual({ a: 1, bk: 9 });
+  });
+});
