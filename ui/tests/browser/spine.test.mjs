@@ -169,6 +169,22 @@ describe('notifications and language', () => {
     assert.equal(await page.evaluate(() => localStorage.getItem('scada_language')), 'en');
     await page.reload();
     await page.locator('.tv-tab', { hasText: 'Monitoring' }).waitFor();
+    await page.evaluate(() => localStorage.setItem('scada_language', 'ko'));
     await page.close();
+  });
+
+  it('a theme change in one window reaches another through the storage event', async () => {
+    const main = await loggedInPage(browser.context);
+    await main.goto(backend.baseUrl + 'index.html#/monitor/graphic');
+    await main.locator('.tv-app').waitFor();
+    const other = await loggedInPage(browser.context);
+    await other.goto(backend.baseUrl + 'index.html?popout=true&pageId=p1#/monitor/graphic');
+    await other.locator('.tv-app-popout').waitFor();
+    assert.equal(await other.evaluate(() => document.documentElement.getAttribute('data-theme')), 'light');
+    await main.evaluate(() => localStorage.setItem('scada_theme', 'dark'));
+    await other.waitForFunction(() => document.documentElement.getAttribute('data-theme') === 'dark');
+    await main.evaluate(() => localStorage.setItem('scada_theme', 'light'));
+    await main.close();
+    await other.close();
   });
 });
