@@ -30,7 +30,7 @@ import { showsSplash } from './splash';
 import { Splash } from './Splash';
 import { StorageKey, type Mode } from './storageKeys';
 import { useSession, type Project } from './useSession';
-import { computeWindowRole } from './windowRole';
+import { computeWindowRole, type WindowRole } from './windowRole';
 
 const sessionStore: SessionStore = { get: readSession, set: writeSession, remove: removeSession };
 const localStore: SessionStore = { get: readLocal, set: writeLocal, remove: removeLocal };
@@ -51,10 +51,14 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
   const navigate = useNavigate();
   const [routeQuery] = useSearchParams();
   const pageQuery = useMemo(() => new URLSearchParams(window.location.search), []);
-  const role = useMemo(
-    () => computeWindowRole(windowLabel, routeQuery, window.location.href),
-    // Computed once per window.
-    [windowLabel],
+  // Computed when the window opens; the login hand-off may still turn the viewer role on
+  // (its route query viewer=true), and a role once taken stays for the life of the window.
+  const firstRole = useRef<WindowRole | null>(null);
+  const seen = computeWindowRole(windowLabel, routeQuery, window.location.href);
+  const first = (firstRole.current ??= seen);
+  const role = useMemo<WindowRole>(
+    () => ({ ...first, isPopout: first.isPopout || seen.isPopout, isViewer: first.isViewer || seen.isViewer }),
+    [first, seen.isPopout, seen.isViewer],
   );
   const session = useSession(pageQuery);
   const settings = useSettingsStore();
@@ -170,6 +174,7 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
   }, []);
 
   const launchViewer = useCallback(() => {
+    // The page list joins the hand-over once pages are managed here.
     const handOver = { ...(session.currentProject ?? {}), pages: [] as unknown[], overrideActivePageId: activePage };
     const json = JSON.stringify(handOver);
     if (isDesktop) {
