@@ -25,6 +25,7 @@
 #include "http/server.h"
 #include "devices/modbus/write_entry.h"
 #include "tags/tag_csv_backup.h"
+#include "tags/tag_columns.h"
 #include "tags/tag_data.h"
 #include "tags/tag_listing.h"
 #include "devices/modbus/write_entry.h"
@@ -114,7 +115,7 @@ void fill(const database::Pool& pool, int count) {
 }
 
 double sqlite3_json_ms(const fs::path& db, int runs) {
-  const std::string cmd = "sqlite3 -json '" + db.string() + "' \"" + std::string(tags::kSelectTagColumns) +
+  const std::string cmd = "sqlite3 -json '" + db.string() + "' \"" + tags::select_tag_columns_sql() +
                           "\" > /dev/null";
   return median_ms(runs, [&] {
     if (std::system(cmd.c_str()) != 0) throw std::runtime_error("sqlite3 failed");

@@ -1,5 +1,6 @@
 #include "tags/tag_csv_backup.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <stop_token>
@@ -13,6 +14,7 @@
 #include "database/swappable_pool.h"
 #include "http/status_reply.h"
 #include "tags/log_target.h"
+#include "tags/tag_columns.h"
 #include "tags/tag_data.h"
 
 namespace tavrix::tags {
@@ -23,12 +25,47 @@ namespace fs = std::filesystem;
 
 auto log() { return core::logger(kTagsLogTarget); }
 
-// Column indexes in the select list of kSelectTagColumns.
-constexpr int kId = 0, kName = 1, kType = 2, kAddress = 5, kScale = 7, kDescription = 9,
-              kValue = 10, kRangeMin = 12, kRangeMax = 13;
+struct CsvField {
+  int column;     // index in the select list
+  bool is_number;  // written as decimal text, never quoted
+  double fallback;
+};
 
-void append_text_field(std::string& out, const database::Statement& row, int col) {
-  out += csv_quote_field(text_column(row, col).value_or(std::string_view{}));
+// The file's fields in their order, from the column table.
+const std::vector<CsvField>& csv_fields() {
+  static const std::vector<CsvField> fields = [] {
+    std::vector<std::pair<int, CsvField>> placed;
+    const auto columns = tag_columns();
+    const TagData defaults;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (columns[i].csv_field == 0) continue;
+      CsvField field{static_cast<int>(i), false, 0.0};
+      if (const auto* m = std::get_if<double TagData::*>(&columns[i].member)) {
+        field.is_number = true;
+        field.fallback = defaults.**m;
+      }
+      placed.emplace_back(columns[i].csv_field, field);
+    }
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<CsvField> out;
+    for (const auto& p : placed) out.push_back(p.second);
+    return out;
+  }();
+  return fields;
+}
+
+void append_record(std::string& out, const database::Statement& row) {
+  bool first = true;
+  for (const CsvField& field : csv_fields()) {
+    if (!first) out += ',';
+    first = false;
+    if (field.is_number) {
+      out += core::shortest_decimal(number_column(row, field.column).value_or(field.fallback));
+    } else {
+      out += csv_quote_field(text_column(row, field.column).value_or(std::string_view{}));
+    }
+  }
+  out += '\n';
 }
 
 std::string header_only() {
@@ -59,7 +96,7 @@ std::string csv_quote_field(std::string_view field) {
 std::string tags_csv_content(database::Connection& conn) {
   std::string content = header_only();
   const std::size_t header_size = content.size();
-  auto st = conn.prepare(kSelectTagColumns);
+  auto st = conn.prepare(select_tag_columns_sql());
   if (!st) {
     log()->warn("{} tag backup query failed: {}", http::kApiLogPrefix, st.error());
     return content;
@@ -73,25 +110,7 @@ std::string tags_csv_content(database::Connection& conn) {
       break;
     }
     if (!*more) break;
-    const database::Statement& row = **st;
-    append_text_field(content, row, kId);
-    content += ',';
-    append_text_field(content, row, kName);
-    content += ',';
-    append_text_field(content, row, kType);
-    content += ',';
-    append_text_field(content, row, kAddress);
-    content += ',';
-    append_text_field(content, row, kValue);
-    content += ',';
-    append_text_field(content, row, kRangeMin);
-    content += ',';
-    append_text_field(content, row, kRangeMax);
-    content += ',';
-    content += core::shortest_decimal(number_column(row, kScale).value_or(1.0));
-    content += ',';
-    append_text_field(content, row, kDescription);
-    content += '\n';
+    append_record(content, **st);
   }
   (*st)->reset();
   return content;

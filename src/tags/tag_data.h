@@ -14,6 +14,7 @@ namespace tavrix::database { class Statement; }
 
 namespace tavrix::tags {
 
+// The defaults are also what a column that does not read as its type becomes.
 struct TagData {
   std::string id;
   std::string name;
@@ -42,14 +43,7 @@ struct TagData {
   bool operator==(const TagData&) const = default;
 };
 
-// The 23 columns in table order; every reader selects exactly these, so the column indexes of
-// read_tag_row and append_tag_json hold.
-inline constexpr std::string_view kSelectTagColumns =
-    "SELECT id, name, type, alias, mobile_expose, address, unit, scale, deadband, description, "
-    "value, comment, range_min, range_max, off_label, on_label, priority, ai_anomaly, data_type, "
-    "comm_port, read_expr, write_expr, bems_category FROM tags";
-
-// The current row of a statement selected with kSelectTagColumns. nullopt when id, name or type
+// The current row of a statement selected with select_tag_columns_sql() (tag_columns.h). nullopt when id, name or type
 // does not read as text (such a row is skipped by every reader).
 std::optional<TagData> read_tag_row(const database::Statement& row);
 

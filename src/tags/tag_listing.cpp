@@ -9,14 +9,15 @@
 #include "database/swappable_pool.h"
 #include "http/status_reply.h"
 #include "tags/log_target.h"
+#include "tags/tag_columns.h"
 #include "tags/tag_data.h"
 
 namespace tavrix::tags {
 
 namespace {
 
-constexpr int kIdColumn = 0;
-constexpr int kTypeColumn = 2;
+const int kIdColumn = static_cast<int>(tag_column_index("id"));
+const int kTypeColumn = static_cast<int>(tag_column_index("type"));
 
 auto log() { return core::logger(kTagsLogTarget); }
 
@@ -140,7 +141,7 @@ bool for_each_row(database::Statement& st, OnRow&& on_row) {
 }  // namespace
 
 std::string list_tags_json(const database::SwappableDbPool& pool, bool all) {
-  std::string sql(kSelectTagColumns);
+  std::string sql = select_tag_columns_sql();
   if (!all) sql += " WHERE mobile_expose = 1";
   Grouper grouper;
   {
@@ -166,7 +167,7 @@ std::string list_tags_json(const database::SwappableDbPool& pool, bool all) {
 
 std::string list_tags_by_type_json(const database::SwappableDbPool& pool, std::string_view tag_type, bool all) {
   const std::string key = upper_case(tag_type);
-  std::string sql(kSelectTagColumns);
+  std::string sql = select_tag_columns_sql();
   sql += all ? " WHERE UPPER(type) = ?" : " WHERE UPPER(type) = ? AND mobile_expose = 1";
   std::string members;
   bool ok = false;

@@ -1,7 +1,6 @@
 #include "tags/tag_upsert.h"
 
 #include <cmath>
-#include <initializer_list>
 #include <limits>
 
 #include "core/logging.h"
@@ -12,6 +11,7 @@
 #include "http/status_reply.h"
 #include "tags/database_error.h"
 #include "tags/log_target.h"
+#include "tags/tag_columns.h"
 #include "tags/tag_csv_backup.h"
 
 namespace tavrix::tags {
@@ -20,47 +20,16 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::string_view kUpsertSql =
-    "INSERT INTO tags (id, name, type, address, unit, description, value, alias, mobile_expose, "
-    "scale, deadband, range_min, range_max, off_label, on_label, priority, ai_anomaly, data_type, "
-    "comm_port, read_expr, write_expr, bems_category) "
-    "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) "
-    "ON CONFLICT(id) DO UPDATE SET name=excluded.name, type=excluded.type, "
-    "address=excluded.address, unit=excluded.unit, description=excluded.description, "
-    "value=excluded.value, alias=excluded.alias, mobile_expose=excluded.mobile_expose, "
-    "scale=excluded.scale, deadband=excluded.deadband, range_min=excluded.range_min, "
-    "range_max=excluded.range_max, off_label=excluded.off_label, on_label=excluded.on_label, "
-    "priority=excluded.priority, ai_anomaly=excluded.ai_anomaly, data_type=excluded.data_type, "
-    "comm_port=excluded.comm_port, read_expr=excluded.read_expr, write_expr=excluded.write_expr, "
-    "bems_category=excluded.bems_category";
-
 // The first of the keys that the object has as a member, whatever its value; the later keys are
 // not consulted once an earlier one is present.
-const json* member(const json& object, std::initializer_list<const char*> keys) {
+const json* member(const json& object, std::string_view first, std::string_view second = {}) {
   if (!object.is_object()) return nullptr;
-  for (const char* key : keys) {
+  for (std::string_view key : {first, second}) {
+    if (key.empty()) continue;
     auto it = object.find(key);
     if (it != object.end()) return &*it;
   }
   return nullptr;
-}
-
-std::string text_or(const json& object, std::initializer_list<const char*> keys, std::string fallback) {
-  const json* m = member(object, keys);
-  if (m && m->is_string()) return m->get<std::string>();
-  return fallback;
-}
-
-double number_of(const json& v) { return v.get<double>(); }
-
-// "value" of both routes: text unchanged, a number as its decimal text, a boolean as 1/0.
-std::string value_text(const json& object) {
-  const json* m = member(object, {"value"});
-  if (!m) return "0";
-  if (m->is_string()) return m->get<std::string>();
-  if (m->is_number()) return core::shortest_decimal(number_of(*m));
-  if (m->is_boolean()) return m->get<bool>() ? "1" : "0";
-  return "0";
 }
 
 std::optional<std::string> whole_number_text(const json& v) {
@@ -81,117 +50,111 @@ std::optional<std::string> whole_number_text(const json& v) {
   return std::nullopt;
 }
 
-}  // namespace
-
-TagData tag_from_post_input(const json& e) {
-  TagData t;
-  std::string id;
-  if (const json* m = member(e, {"key", "id"}); m && m->is_string()) id = m->get<std::string>();
-  t.name = text_or(e, {"name"}, id);
-  t.type = text_or(e, {"type"}, "AV");
-  t.address = text_or(e, {"address"}, "");
-  t.unit = text_or(e, {"unit"}, "");
-  t.description = text_or(e, {"description"}, "");
-  t.value = value_text(e);
-  t.alias = text_or(e, {"alias"}, "");
-  {
-    const json* m = member(e, {"mobileExpose"});
-    t.mobile_expose = (m && m->is_boolean()) ? m->get<bool>() : true;
+// The accepted text of a member, nullopt when the rule does not take it.
+std::optional<std::string> accepted_text(Accepts accepts, const json& m) {
+  switch (accepts) {
+    case Accepts::kText:
+      if (m.is_string()) return m.get<std::string>();
+      return std::nullopt;
+    case Accepts::kValueText:
+      if (m.is_string()) return m.get<std::string>();
+      if (m.is_number()) return core::shortest_decimal(m.get<double>());
+      if (m.is_boolean()) return m.get<bool>() ? "1" : "0";
+      return std::nullopt;
+    case Accepts::kTextOrDecimal:
+      if (m.is_string()) return m.get<std::string>();
+      if (m.is_number()) return core::shortest_decimal(m.get<double>());
+      return std::nullopt;
+    case Accepts::kTextOrWhole:
+      if (m.is_string()) return m.get<std::string>();
+      if (m.is_number()) return whole_number_text(m);
+      return std::nullopt;
+    default:
+      return std::nullopt;
   }
-  for (auto [field, key, fallback] : {std::tuple{&t.scale, "scale", 1.0}, std::tuple{&t.deadband, "deadband", 0.0}}) {
-    const json* m = member(e, {key});
-    *field = fallback;
-    if (m && m->is_number()) {
-      *field = number_of(*m);
-    } else if (m && m->is_string()) {
-      if (auto parsed = core::parse_f64(m->get_ref<const std::string&>())) *field = *parsed;
-    }
-  }
-  auto range = [&](const char* snake, const char* camel) -> std::optional<std::string> {
-    const json* m = member(e, {snake, camel});
-    if (m && m->is_string()) return m->get<std::string>();
-    if (m && m->is_number()) return core::shortest_decimal(number_of(*m));
-    return std::nullopt;
-  };
-  t.range_min = range("range_min", "rangeMin");
-  t.range_max = range("range_max", "rangeMax");
-  t.off_label = text_or(e, {"off_label", "offLabel"}, "");
-  t.on_label = text_or(e, {"on_label", "onLabel"}, "");
-  {
-    const json* m = member(e, {"priority"});
-    std::optional<std::string> priority;
-    if (m && m->is_string()) priority = m->get<std::string>();
-    else if (m && m->is_number()) priority = whole_number_text(*m);
-    t.priority = priority.value_or("16");
-  }
-  {
-    const json* m = member(e, {"ai_anomaly", "aiAnomaly"});
-    t.ai_anomaly = false;
-    if (m && m->is_boolean()) t.ai_anomaly = m->get<bool>();
-    else if (m && m->is_string()) t.ai_anomaly = (*m == "true" || *m == "1");
-  }
-  t.data_type = text_or(e, {"data_type", "dataType"}, "Int16");
-  t.comm_port = text_or(e, {"comm_port", "commPort"}, "");
-  t.read_expr = text_or(e, {"read_expr", "readExpr"}, "");
-  t.write_expr = text_or(e, {"write_expr", "writeExpr"}, "");
-  t.bems_category = text_or(e, {"bems_category", "bemsCategory"}, "");
-  t.id = std::move(id);
-  return t;
 }
 
-TagData tag_from_put_input(const std::string& tag_key, const json& b) {
-  TagData t;
-  t.id = tag_key;
-  t.name = text_or(b, {"name"}, "");
-  t.type = text_or(b, {"type"}, "AV");
-  t.address = text_or(b, {"address"}, "");
-  t.unit = text_or(b, {"unit"}, "");
-  t.description = text_or(b, {"description"}, "");
-  t.alias = text_or(b, {"alias"}, "");
-  t.value = value_text(b);
-  {
-    const json* m = member(b, {"mobileExpose"});
-    t.mobile_expose = (m && m->is_boolean()) ? m->get<bool>() : false;
+std::optional<bool> accepted_bool(Accepts accepts, const json& m) {
+  if (m.is_boolean()) return m.get<bool>();
+  if (accepts == Accepts::kBoolOrFlagText && m.is_string()) return m == "true" || m == "1";
+  return std::nullopt;
+}
+
+std::optional<double> accepted_number(Accepts accepts, const json& m) {
+  if (m.is_number()) return m.get<double>();
+  if (accepts == Accepts::kNumberOrText && m.is_string()) return core::parse_f64(m.get_ref<const std::string&>());
+  return std::nullopt;
+}
+
+std::optional<std::string> default_text(const InputDefault& fallback, const std::string& id) {
+  if (const auto* text = std::get_if<const char*>(&fallback)) return std::string(*text);
+  if (std::holds_alternative<TheId>(fallback)) return id;
+  return std::nullopt;
+}
+
+// Each written column by the request's rule; a column the request does not read keeps what
+// `tag` already holds (PUT's id, taken from the path).
+void fill_from_input(TagData& tag, const json& object, InputRule TagColumn::*rule_of) {
+  for (const TagColumn& column : tag_columns()) {
+    if (!column.written) continue;
+    const InputRule& rule = column.*rule_of;
+    if (rule.accepts == Accepts::kNothing) continue;
+    const json* m = member(object, rule.first_key, rule.second_key);
+    std::visit(MemberVisitor{
+                   [&](std::string TagData::*f) {
+                     auto text = m ? accepted_text(rule.accepts, *m) : std::nullopt;
+                     tag.*f = text ? std::move(*text) : default_text(rule.fallback, tag.id).value_or("");
+                   },
+                   [&](std::optional<std::string> TagData::*f) {
+                     auto text = m ? accepted_text(rule.accepts, *m) : std::nullopt;
+                     tag.*f = text ? std::move(text) : default_text(rule.fallback, tag.id);
+                   },
+                   [&](bool TagData::*f) {
+                     auto flag = m ? accepted_bool(rule.accepts, *m) : std::nullopt;
+                     tag.*f = flag.value_or(std::get<bool>(rule.fallback));
+                   },
+                   [&](double TagData::*f) {
+                     auto number = m ? accepted_number(rule.accepts, *m) : std::nullopt;
+                     tag.*f = number.value_or(std::get<double>(rule.fallback));
+                   },
+               },
+               column.member);
   }
-  {
-    const json* m = member(b, {"scale"});
-    t.scale = (m && m->is_number()) ? number_of(*m) : 1.0;
-    m = member(b, {"deadband"});
-    t.deadband = (m && m->is_number()) ? number_of(*m) : 0.0;
-  }
-  t.range_min = text_or(b, {"range_min", "rangeMin"}, "");
-  t.range_max = text_or(b, {"range_max", "rangeMax"}, "");
-  t.off_label = text_or(b, {"off_label", "offLabel"}, "");
-  t.on_label = text_or(b, {"on_label", "onLabel"}, "");
-  t.priority = text_or(b, {"priority"}, "16");
-  {
-    const json* m = member(b, {"ai_anomaly", "aiAnomaly"});
-    t.ai_anomaly = (m && m->is_boolean()) ? m->get<bool>() : false;
-  }
-  t.data_type = text_or(b, {"data_type", "dataType"}, "Int16");
-  t.comm_port = text_or(b, {"comm_port", "commPort"}, "");
-  t.read_expr = text_or(b, {"read_expr", "readExpr"}, "");
-  t.write_expr = text_or(b, {"write_expr", "writeExpr"}, "");
-  t.bems_category = text_or(b, {"bems_category", "bemsCategory"}, "");
-  return t;
+}
+
+}  // namespace
+
+TagData tag_from_post_input(const json& element) {
+  TagData tag;
+  fill_from_input(tag, element, &TagColumn::post);
+  return tag;
+}
+
+TagData tag_from_put_input(const std::string& tag_key, const json& body) {
+  TagData tag;
+  tag.id = tag_key;
+  fill_from_input(tag, body, &TagColumn::put);
+  return tag;
 }
 
 Result<std::int64_t> upsert_tag_row(database::Connection& conn, const TagData& t) {
-  auto st = conn.prepare(kUpsertSql);
+  auto st = conn.prepare(upsert_tag_sql());
   if (!st) return make_error(st.error());
-  auto text = [](const std::optional<std::string>& s) -> database::Value {
-    if (!s) return nullptr;
-    return *s;
-  };
-  const database::Value params[] = {
-      t.id, t.name, t.type, text(t.address), text(t.unit), text(t.description), text(t.value),
-      text(t.alias), std::int64_t{t.mobile_expose ? 1 : 0}, t.scale, t.deadband,
-      text(t.range_min), text(t.range_max), text(t.off_label), text(t.on_label), text(t.priority),
-      std::int64_t{t.ai_anomaly ? 1 : 0}, text(t.data_type), text(t.comm_port), text(t.read_expr),
-      text(t.write_expr), text(t.bems_category),
-  };
-  for (int i = 0; i < static_cast<int>(std::size(params)); ++i) {
-    if (auto bound = (*st)->bind(i + 1, params[i]); !bound) {
+  int index = 0;
+  for (const TagColumn& column : tag_columns()) {
+    if (!column.written) continue;
+    database::Value param = std::visit(
+        MemberVisitor{
+            [&](std::string TagData::*m) -> database::Value { return t.*m; },
+            [&](std::optional<std::string> TagData::*m) -> database::Value {
+              if (!(t.*m)) return nullptr;
+              return *(t.*m);
+            },
+            [&](bool TagData::*m) -> database::Value { return std::int64_t{t.*m ? 1 : 0}; },
+            [&](double TagData::*m) -> database::Value { return t.*m; },
+        },
+        column.member);
+    if (auto bound = (*st)->bind(++index, param); !bound) {
       (*st)->reset();
       return make_error(bound.error());
     }

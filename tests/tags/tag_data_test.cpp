@@ -1,5 +1,10 @@
 #include "tags/tag_data.h"
 
+#include <algorithm>
+
+#include "tags/tag_columns.h"
+#include "tags/tag_csv_backup.h"
+
 #include "tags/tags_fixture.h"
 
 namespace tavrix::tags::testing {
@@ -37,6 +42,24 @@ TEST(TagJsonText, Utf8AndUpperCase) {
 }
 
 class TagRowReading : public TagsTest {};
+
+// Every reader and writer is generated from the column table, so the table must be the schema.
+TEST_F(TagRowReading, TheColumnTableIsTheSchema) {
+  auto rows = pool_.query("SELECT name FROM pragma_table_info('tags') ORDER BY cid");
+  ASSERT_TRUE(rows.ok()) << rows.error();
+  std::vector<std::string> schema, table;
+  for (const auto& row : *rows) schema.push_back(std::get<std::string>(row.at(0)));
+  for (const auto& column : tag_columns()) table.emplace_back(column.name);
+  EXPECT_EQ(table, schema);
+
+  std::vector<int> csv;
+  for (const auto& column : tag_columns())
+    if (column.csv_field != 0) csv.push_back(column.csv_field);
+  std::sort(csv.begin(), csv.end());
+  const auto header_fields = std::count(kCsvHeader.begin(), kCsvHeader.end(), ',') + 1;
+  ASSERT_EQ(static_cast<std::ptrdiff_t>(csv.size()), header_fields);
+  for (std::size_t i = 0; i < csv.size(); ++i) EXPECT_EQ(csv[i], static_cast<int>(i) + 1);
+}
 
 TEST_F(TagRowReading, ColumnsThatDoNotReadAsTheirTypeTakeDefaults) {
   exec("INSERT INTO tags (id, name, type, mobile_expose, scale, deadband, value, ai_anomaly, unit) VALUES "

@@ -6,6 +6,7 @@
 #include "database/init_database.h"
 #include "database/schema.h"
 #include "http/server.h"
+#include "tags/tag_columns.h"
 #include "tags/tag_csv_backup.h"
 #include "tags/tag_routes.h"
 
@@ -80,7 +81,7 @@ void TagsTest::exec(const std::string& sql, const std::vector<database::Value>& 
 std::optional<TagData> TagsTest::stored(const std::string& id) {
   auto conn = pool_.acquire();
   if (!conn) return std::nullopt;
-  auto st = (*conn)->prepare(cat(kSelectTagColumns, " WHERE id = ?"));
+  auto st = (*conn)->prepare(cat(select_tag_columns_sql(), " WHERE id = ?"));
   if (!st) return std::nullopt;
   (void)(*st)->bind(1, id);
   std::optional<TagData> tag;
