@@ -74,6 +74,11 @@ class Connection {
   Result<std::vector<Row>> query(std::string_view sql, const std::vector<Value>& params = {});
   // The first column of the first row, nullopt when there is no row.
   Result<std::optional<Value>> query_value(std::string_view sql, const std::vector<Value>& params = {});
+  // Prepares, binds and steps through every row, calling on_row(const Statement&) on each (its
+  // texts are valid until the next row). A failed step ends the walk with SQLite's message; the
+  // rows already seen were handed over. The statement is reset either way.
+  template <class OnRow>
+  Status for_each_row(std::string_view sql, const std::vector<Value>& params, OnRow&& on_row);
 
   std::int64_t changes() const;
   bool in_transaction() const;
@@ -86,5 +91,24 @@ class Connection {
   std::vector<std::unique_ptr<CacheEntry>> cache_;  // most recently used last
   friend class ConnectionTestAccess;
 };
+
+template <class OnRow>
+Status Connection::for_each_row(std::string_view sql, const std::vector<Value>& params, OnRow&& on_row) {
+  auto stmt = prepare(sql);
+  if (!stmt) return Error{stmt.error()};
+  Statement& s = **stmt;
+  Status outcome = s.bind_all(params);
+  while (outcome) {
+    auto more = s.step();
+    if (!more) {
+      outcome = Error{more.error()};
+      break;
+    }
+    if (!*more) break;
+    on_row(static_cast<const Statement&>(s));
+  }
+  s.reset();
+  return outcome;
+}
 
 }  // namespace tavrix::database

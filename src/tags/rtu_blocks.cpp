@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/logging.h"
 #include "core/number_text.h"
 #include "core/text.h"
 #include "database/connection.h"
@@ -17,6 +18,7 @@
 #include "http/body.h"
 #include "http/router.h"
 #include "http/status_reply.h"
+#include "tags/log_target.h"
 #include "tags/port_map.h"
 #include "tags/rtu_ingest.h"
 
@@ -158,32 +160,30 @@ std::string rtu_blocks_body(const database::Pool& pool) {
   auto conn = pool.acquire();
   if (conn) {
     for (const char* type : kPlanTypes) {
-      auto stmt = (*conn)->prepare(
-          "SELECT id, type, address, data_type, comm_port, read_expr, write_expr FROM tags WHERE type = ?");
-      if (!stmt || !(*stmt)->bind(1, std::string(type))) continue;
-      database::Statement& st = **stmt;
-      while (true) {
-        auto row = st.step();
-        if (!row || !*row) break;
-        auto id = text_column(st, 0);
-        auto address = text_column(st, 2);
-        if (!id || !address) continue;
-        auto r = register_number(*address);
-        if (!r) continue;
-        auto place = plan_place(*r, type);
-        if (!place) continue;
-        auto label = present_text(st, 4);
-        if (label) {
-          label = std::string(core::trim(*label));
-        } else {
-          label = comm_port_of_address(*id);
-        }
-        const PortTarget& target = ports.resolve(label);
-        auto data_type = present_text(st, 3);
-        Mapping m{*id, text_column(st, 1).value_or(type), data_type.value_or("Int16"), present_text(st, 5),
-                  present_text(st, 6)};
-        groups[GroupKey{target.endpoint, target.slave_id, place->fc, type}][place->offset].push_back(std::move(m));
-      }
+      auto walked = (*conn)->for_each_row(
+          "SELECT id, type, address, data_type, comm_port, read_expr, write_expr FROM tags WHERE type = ?",
+          {std::string(type)}, [&](const database::Statement& st) {
+            auto id = text_column(st, 0);
+            auto address = text_column(st, 2);
+            if (!id || !address) return;
+            auto r = register_number(*address);
+            if (!r) return;
+            auto place = plan_place(*r, type);
+            if (!place) return;
+            auto label = present_text(st, 4);
+            if (label) {
+              label = std::string(core::trim(*label));
+            } else {
+              label = comm_port_of_address(*id);
+            }
+            const PortTarget& target = ports.resolve(label);
+            auto data_type = present_text(st, 3);
+            Mapping m{*id, text_column(st, 1).value_or(type), data_type.value_or("Int16"), present_text(st, 5),
+                      present_text(st, 6)};
+            groups[GroupKey{target.endpoint, target.slave_id, place->fc, type}][place->offset].push_back(std::move(m));
+          });
+      // The plan keeps the rows read before a failure; the supervisor asks again at its next start.
+      if (!walked) core::logger(kTagsLogTarget)->debug("{} reading {} tags for the plan failed: {}", http::kApiLogPrefix, type, walked.error());
     }
   }
   ordered_json blocks = ordered_json::array();

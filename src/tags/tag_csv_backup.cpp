@@ -96,23 +96,13 @@ std::string csv_quote_field(std::string_view field) {
 std::string tags_csv_content(database::Connection& conn) {
   std::string content = header_only();
   const std::size_t header_size = content.size();
-  auto st = conn.prepare(select_tag_columns_sql());
-  if (!st) {
-    log()->warn("{} tag backup query failed: {}", http::kApiLogPrefix, st.error());
-    return content;
+  auto walked = conn.for_each_row(select_tag_columns_sql(), {},
+                                  [&](const database::Statement& row) { append_record(content, row); });
+  if (!walked) {
+    // A failed read gives the header alone rather than half a list.
+    log()->warn("{} tag backup query failed: {}", http::kApiLogPrefix, walked.error());
+    content.resize(header_size);
   }
-  while (true) {
-    auto more = (*st)->step();
-    if (!more) {
-      // A failed read gives the header alone rather than half a list.
-      log()->warn("{} tag backup query failed: {}", http::kApiLogPrefix, more.error());
-      content.resize(header_size);
-      break;
-    }
-    if (!*more) break;
-    append_record(content, **st);
-  }
-  (*st)->reset();
   return content;
 }
 

@@ -1,14 +1,12 @@
-// PUT and DELETE of single tags, and DELETE /api/tags/all.
+// PUT and DELETE of single tags, and DELETE /api/tags/all, on one connection. TagCache and the
+// CSV copy follow in the caller once a change is stored.
 #pragma once
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "core/result.h"
+#include "tags/tag_data.h"
 
-#include "http/request.h"
-
-namespace tavrix::core { class TagCache; }
-namespace tavrix::database { class SwappableDbPool; }
-namespace tavrix::tags { class TagCsvBackup; }
+namespace tavrix::database { class Connection; }
 
 namespace tavrix::tags {
 
@@ -16,17 +14,14 @@ inline constexpr const char* kTagNotFoundOrInvalid = "Tag not found or invalid";
 inline constexpr const char* kTagNotFound = "Tag not found";
 inline constexpr const char* kDeleteAllTagsFailed = "Failed to delete all tags";
 
-// Saves the row `tag_key` from the body (every written column replaced, `comment` kept). A
-// failed statement answers the database error; "Tag not found or invalid" only when no row
-// was written.
-http::Response save_tag(database::SwappableDbPool& pool, core::TagCache& cache, TagCsvBackup& backup, const std::string& tag_key,
-                        const nlohmann::json& body);
+// Saves the row (every written column replaced, `comment` kept). A failed statement is the
+// database error; "Tag not found or invalid" only when no row was written.
+Status save_tag(database::Connection& conn, const TagData& tag);
 
-// Removes the row and its TagCache entry; "Tag not found" when no row had that id or the
-// statement failed.
-http::Response delete_tag(database::SwappableDbPool& pool, core::TagCache& cache, TagCsvBackup& backup, const std::string& tag_key);
+// "Tag not found" when no row had that id or the statement failed (the log tells them apart).
+Status delete_tag(database::Connection& conn, const std::string& tag_key);
 
-// Empties the table and TagCache.
-http::Response delete_all_tags(database::SwappableDbPool& pool, core::TagCache& cache, TagCsvBackup& backup);
+// Empties the table; "Failed to delete all tags" when the statement fails.
+Status delete_all_tags(database::Connection& conn);
 
 }  // namespace tavrix::tags

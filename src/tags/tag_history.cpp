@@ -5,13 +5,9 @@
 
 #include <sqlite3.h>
 
-#include "core/logging.h"
 #include "core/number_text.h"
 #include "core/text.h"
 #include "database/connection.h"
-#include "database/swappable_pool.h"
-#include "http/status_reply.h"
-#include "tags/log_target.h"
 #include "tags/tag_data.h"
 
 namespace tavrix::tags {
@@ -23,8 +19,6 @@ using nlohmann::json;
 constexpr std::string_view kHistoryTablesSql =
     "SELECT name FROM sqlite_master WHERE type='table' AND (name LIKE 'tag_history_%' OR name = "
     "'tag_history')";
-
-auto log() { return core::logger(kTagsLogTarget); }
 
 std::vector<std::string> select_pieces(const std::vector<std::string>& tables) {
   std::vector<std::string> pieces;
@@ -52,6 +46,70 @@ std::int64_t saturating_budget(std::uint64_t limit, std::size_t ids) {
   return static_cast<std::int64_t>(limit * ids);
 }
 
+// The table set less the month tables that cannot hold a time inside the bounds.
+Result<std::vector<std::string>> tables_to_read(database::Connection& conn, const HistoryFilter& filter) {
+  auto tables = history_table_names(conn);
+  if (!tables) return make_error(tables.error());
+  std::vector<std::string> wanted;
+  for (auto& table : *tables) {
+    if (!month_table_outside(table, filter.start, filter.end)) wanted.push_back(std::move(table));
+  }
+  return wanted;
+}
+
+
+struct HistoryStatement {
+  std::string sql;
+  std::vector<database::Value> params;
+};
+
+// One statement over all tables: ids, bounds and the raw-row budget are bound, never spliced.
+HistoryStatement history_statement(const std::vector<std::string>& tables, const HistoryFilter& filter) {
+  HistoryStatement out;
+  out.sql = "SELECT time, tag_id, value FROM (";
+  bool first = true;
+  for (const auto& piece : tag_history_select(tables)) {
+    if (!first) out.sql += " UNION ALL ";
+    first = false;
+    out.sql += piece;
+  }
+  out.sql += ") WHERE tag_id IN (";
+  for (std::size_t i = 0; i < filter.tag_ids.size(); ++i) out.sql += i == 0 ? "?" : ", ?";
+  out.sql += ")";
+  if (filter.start) out.sql += " AND time >= ?";
+  if (filter.end) out.sql += " AND time <= ?";
+  out.sql += " ORDER BY time ASC LIMIT ?";
+
+  out.params.assign(filter.tag_ids.begin(), filter.tag_ids.end());
+  if (filter.start) out.params.emplace_back(*filter.start);
+  if (filter.end) out.params.emplace_back(*filter.end);
+  out.params.emplace_back(saturating_budget(filter.limit, filter.tag_ids.size()));
+  return out;
+}
+
+// Rows into one point per time; a later row for the same time and id replaces the earlier.
+class Pivot {
+ public:
+  void add(const database::Statement& row) {
+    // The historian writes texts only; a row with another time or id cannot be placed.
+    if (row.column_type(0) != SQLITE_TEXT || row.column_type(1) != SQLITE_TEXT ||
+        !is_valid_utf8(row.text_view(0)) || !is_valid_utf8(row.text_view(1)))
+      return;
+    auto [it, inserted] = points_.try_emplace(std::string(row.text_view(0)));
+    it->second.insert_or_assign(std::string(row.text_view(1)), history_value(row, 2));
+  }
+
+  std::vector<HistoryPoint> points() {
+    std::vector<HistoryPoint> out;
+    out.reserve(points_.size());
+    for (auto& [time, values] : points_) out.push_back(HistoryPoint{time, std::move(values)});
+    return out;
+  }
+
+ private:
+  std::map<std::string, std::map<std::string, double>> points_;
+};
+
 }  // namespace
 
 std::string quote_identifier(std::string_view name) {
@@ -65,14 +123,11 @@ std::string quote_identifier(std::string_view name) {
 }
 
 Result<std::vector<std::string>> history_table_names(database::Connection& conn) {
-  auto rows = conn.query(kHistoryTablesSql);
-  if (!rows) return make_error(rows.error());
   std::vector<std::string> names;
-  for (const auto& row : *rows) {
-    if (!row.empty()) {
-      if (const auto* name = std::get_if<std::string>(&row[0])) names.push_back(*name);
-    }
-  }
+  auto walked = conn.for_each_row(kHistoryTablesSql, {}, [&](const database::Statement& row) {
+    if (row.column_type(0) == SQLITE_TEXT) names.emplace_back(row.text_view(0));
+  });
+  if (!walked) return make_error(walked.error());
   return names;
 }
 
@@ -121,119 +176,56 @@ bool month_table_outside(std::string_view table, const std::optional<std::string
   return false;
 }
 
-http::Response query_tag_history(const database::SwappableDbPool& pool, const TagHistoryRequest& request) {
-  if (request.tag_ids.empty()) return http::status_error(kTagIdsRequired);
-  const std::uint64_t limit = request.limit.value_or(kDefaultHistoryLimit);
-  const std::vector<std::string> ids = split_tag_ids(request.tag_ids);
-  if (ids.empty()) return http::status_success({{"data", json::array()}});
-  std::optional<std::string> start, end;
-  if (request.start) start = history_time_bound(*request.start);
-  if (request.end) end = history_time_bound(*request.end);
-
-  std::map<std::string, json> points;
-  {
-    auto guard = pool.read_pool();
-    auto conn = guard->acquire();
-    if (!conn) {
-      log()->error("{} tag history found no connection: {}", http::kApiLogPrefix, conn.error());
-      return http::status_error(kHistoryReadFailed);
-    }
-    auto tables = history_table_names(**conn);
-    if (!tables) {
-      log()->error("{} reading the history tables failed: {}", http::kApiLogPrefix, tables.error());
-      return http::status_error(kHistoryReadFailed);
-    }
-    // With no history table at all there is nothing to read; the legacy name would only fail.
-    std::vector<std::string> wanted;
-    for (const auto& table : *tables) {
-      if (!month_table_outside(table, start, end)) wanted.push_back(table);
-    }
-    if (wanted.empty()) return http::status_success({{"data", json::array()}});
-
-    std::string sql = "SELECT time, tag_id, value FROM (";
-    bool first = true;
-    for (const auto& piece : tag_history_select(wanted)) {
-      if (!first) sql += " UNION ALL ";
-      first = false;
-      sql += piece;
-    }
-    sql += ") WHERE tag_id IN (";
-    for (std::size_t i = 0; i < ids.size(); ++i) sql += i == 0 ? "?" : ", ?";
-    sql += ")";
-    if (start) sql += " AND time >= ?";
-    if (end) sql += " AND time <= ?";
-    sql += " ORDER BY time ASC LIMIT ?";
-
-    std::vector<database::Value> params(ids.begin(), ids.end());
-    if (start) params.emplace_back(*start);
-    if (end) params.emplace_back(*end);
-    params.emplace_back(saturating_budget(limit, ids.size()));
-
-    auto st = (*conn)->prepare(sql);
-    if (!st) {
-      log()->error("{} tag history query failed: {}", http::kApiLogPrefix, st.error());
-      return http::status_error(kHistoryReadFailed);
-    }
-    if (auto bound = (*st)->bind_all(params); !bound) {
-      log()->error("{} tag history query failed: {}", http::kApiLogPrefix, bound.error());
-      return http::status_error(kHistoryReadFailed);
-    }
-    while (true) {
-      auto more = (*st)->step();
-      if (!more) {
-        log()->error("{} tag history query failed: {}", http::kApiLogPrefix, more.error());
-        (*st)->reset();
-        return http::status_error(kHistoryReadFailed);
-      }
-      if (!*more) break;
-      const database::Statement& row = **st;
-      // The historian writes texts only; a row with another time or id cannot be placed.
-      if (row.column_type(0) != SQLITE_TEXT || row.column_type(1) != SQLITE_TEXT ||
-          !is_valid_utf8(row.text_view(0)) || !is_valid_utf8(row.text_view(1)))
-        continue;
-      std::string time(row.text_view(0));
-      auto [it, inserted] = points.try_emplace(time);
-      if (inserted) it->second = json{{"time", time}};
-      it->second[std::string(row.text_view(1))] = history_value(row, 2);
-    }
-    (*st)->reset();
-  }
-  json data = json::array();
-  for (auto& [time, point] : points) data.push_back(std::move(point));
-  return http::status_success({{"data", std::move(data)}});
+HistoryFilter history_filter(std::string_view tag_ids, const std::optional<std::string>& start,
+                             const std::optional<std::string>& end, std::optional<std::uint64_t> limit) {
+  HistoryFilter filter;
+  filter.tag_ids = split_tag_ids(tag_ids);
+  if (start) filter.start = history_time_bound(*start);
+  if (end) filter.end = history_time_bound(*end);
+  filter.limit = limit.value_or(kDefaultHistoryLimit);
+  return filter;
 }
 
-http::Response delete_tag_history(const database::SwappableDbPool& pool, const std::optional<std::string>& tag_ids) {
-  auto guard = pool.read_pool();
-  auto conn = guard->acquire();
-  if (!conn) {
-    log()->error("{} tag history found no connection: {}", http::kApiLogPrefix, conn.error());
-    return http::status_error(kHistoryDeleteFailed);
+Result<std::vector<HistoryPoint>> read_tag_history(database::Connection& conn, const HistoryFilter& filter) {
+  if (filter.tag_ids.empty()) return std::vector<HistoryPoint>{};
+  auto tables = tables_to_read(conn, filter);
+  if (!tables) return make_error(tables.error());
+  // With no history table at all there is nothing to read; the legacy name would only fail.
+  if (tables->empty()) return std::vector<HistoryPoint>{};
+  const HistoryStatement statement = history_statement(*tables, filter);
+  Pivot pivot;
+  auto walked = conn.for_each_row(statement.sql, statement.params, [&](const database::Statement& row) { pivot.add(row); });
+  if (!walked) return make_error(walked.error());
+  return pivot.points();
+}
+
+nlohmann::json history_points_json(const std::vector<HistoryPoint>& points) {
+  json data = json::array();
+  for (const HistoryPoint& point : points) {
+    json element = {{"time", point.time}};
+    for (const auto& [id, value] : point.values) element[id] = value;
+    data.push_back(std::move(element));
   }
-  auto tables = history_table_names(**conn);
-  if (!tables) {
-    log()->error("{} reading the history tables failed: {}", http::kApiLogPrefix, tables.error());
-    return http::status_error(kHistoryDeleteFailed);
-  }
-  std::size_t failed = 0;
+  return data;
+}
+
+Status delete_tag_history(database::Connection& conn, const std::optional<std::vector<std::string>>& tag_ids) {
+  auto tables = history_table_names(conn);
+  if (!tables) return make_error(tables.error());
+  Status outcome;
   auto run = [&](const std::string& sql, const std::vector<database::Value>& params) {
-    auto done = (*conn)->execute(sql, params);
-    if (!done) {
-      log()->error("{} deleting tag history failed: {}", http::kApiLogPrefix, done.error());
-      ++failed;
-    }
+    auto done = conn.execute(sql, params);
+    if (!done && outcome) outcome = make_error(done.error());
   };
-  if (!tag_ids) {
-    for (const auto& table : *tables) run("DELETE FROM " + quote_identifier(table), {});
-  } else {
-    const auto ids = split_tag_ids(*tag_ids);
-    for (const auto& table : *tables) {
-      const std::string sql = "DELETE FROM " + quote_identifier(table) + " WHERE tag_id = ?";
-      for (const auto& id : ids) run(sql, {id});
+  for (const auto& table : *tables) {
+    if (!tag_ids) {
+      run("DELETE FROM " + quote_identifier(table), {});
+      continue;
     }
+    const std::string sql = "DELETE FROM " + quote_identifier(table) + " WHERE tag_id = ?";
+    for (const auto& id : *tag_ids) run(sql, {id});
   }
-  if (failed > 0) return http::status_error(kHistoryDeleteFailed);
-  return http::status_success();
+  return outcome;
 }
 
 }  // namespace tavrix::tags

@@ -3,18 +3,17 @@
 // of the energy summary.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/result.h"
-#include "http/request.h"
+#include <nlohmann/json.hpp>
 
-namespace tavrix::database {
-class Connection;
-class SwappableDbPool;
-}
+#include "core/result.h"
+
+namespace tavrix::database { class Connection; }
 
 namespace tavrix::tags {
 
@@ -44,17 +43,34 @@ std::string history_time_bound(std::string_view text);
 bool month_table_outside(std::string_view table, const std::optional<std::string>& start,
                          const std::optional<std::string>& end);
 
-struct TagHistoryRequest {
-  std::string tag_ids;
-  std::optional<std::string> start;
-  std::optional<std::string> end;
-  std::optional<std::uint64_t> limit;
+// What GET /api/tag-history asks for, in the stored forms.
+struct HistoryFilter {
+  std::vector<std::string> tag_ids;
+  std::optional<std::string> start;  // inclusive
+  std::optional<std::string> end;    // inclusive
+  std::uint64_t limit = kDefaultHistoryLimit;  // raw samples per requested id, over all ids together
 };
 
-// {"status":"success","data":[{"time":..., "<id>": number, ...}, ...]} in ascending time order.
-http::Response query_tag_history(const database::SwappableDbPool& pool, const TagHistoryRequest& request);
+// The filter of the query's texts: ids split, bounds in the stored time form, the default limit.
+HistoryFilter history_filter(std::string_view tag_ids, const std::optional<std::string>& start,
+                             const std::optional<std::string>& end, std::optional<std::uint64_t> limit);
 
-// Without tag_ids every history table is emptied; with them only those ids' rows.
-http::Response delete_tag_history(const database::SwappableDbPool& pool, const std::optional<std::string>& tag_ids);
+// The samples of one time, by tag id.
+struct HistoryPoint {
+  std::string time;
+  std::map<std::string, double> values;
+  bool operator==(const HistoryPoint&) const = default;
+};
+
+// One statement over the tables the filter can reach, pivoted into one point per time in
+// ascending order. An error carries SQLite's message.
+Result<std::vector<HistoryPoint>> read_tag_history(database::Connection& conn, const HistoryFilter& filter);
+
+// {"time": ..., "<id>": number, ...} per point: the reply's "data".
+nlohmann::json history_points_json(const std::vector<HistoryPoint>& points);
+
+// Without ids every history table is emptied; with them only those ids' rows. Every statement
+// runs; the first failure comes back.
+Status delete_tag_history(database::Connection& conn, const std::optional<std::vector<std::string>>& tag_ids);
 
 }  // namespace tavrix::tags

@@ -124,20 +124,6 @@ class Grouper {
   Group* last_ = nullptr;
 };
 
-// Steps through every row; a failed step ends the listing as a failed statement would.
-template <typename OnRow>
-bool for_each_row(database::Statement& st, OnRow&& on_row) {
-  while (true) {
-    auto more = st.step();
-    if (!more) {
-      log()->debug("{} tag listing failed: {}", http::kApiLogPrefix, more.error());
-      return false;
-    }
-    if (!*more) return true;
-    on_row(st);
-  }
-}
-
 }  // namespace
 
 std::string list_tags_json(const database::SwappableDbPool& pool, bool all) {
@@ -151,16 +137,13 @@ std::string list_tags_json(const database::SwappableDbPool& pool, bool all) {
       log()->debug("{} tag listing found no connection: {}", http::kApiLogPrefix, conn.error());
       return "{}";
     }
-    auto st = (*conn)->prepare(sql);
-    if (!st) {
-      log()->debug("{} tag listing failed: {}", http::kApiLogPrefix, st.error());
-      return "{}";
-    }
-    bool ok = for_each_row(**st, [&](const database::Statement& row) {
+    auto walked = (*conn)->for_each_row(sql, {}, [&](const database::Statement& row) {
       if (auto type = text_column(row, kTypeColumn)) grouper.add(row, *type);
     });
-    (*st)->reset();
-    if (!ok) return "{}";
+    if (!walked) {
+      log()->debug("{} tag listing failed: {}", http::kApiLogPrefix, walked.error());
+      return "{}";
+    }
   }
   return grouper.finish();
 }
@@ -174,18 +157,13 @@ std::string list_tags_by_type_json(const database::SwappableDbPool& pool, std::s
   {
     auto guard = pool.read_pool();
     if (auto conn = guard->acquire()) {
-      if (auto st = (*conn)->prepare(sql)) {
-        if ((*st)->bind(1, key)) {
-          ok = for_each_row(**st, [&](const database::Statement& row) {
-            const std::size_t mark = members.size();
-            if (mark != 0) members += ',';
-            if (!append_member(members, row)) members.resize(mark);
-          });
-        }
-        (*st)->reset();
-      } else {
-        log()->debug("{} tag listing failed: {}", http::kApiLogPrefix, st.error());
-      }
+      auto walked = (*conn)->for_each_row(sql, {key}, [&](const database::Statement& row) {
+        const std::size_t mark = members.size();
+        if (mark != 0) members += ',';
+        if (!append_member(members, row)) members.resize(mark);
+      });
+      ok = walked.ok();
+      if (!walked) log()->debug("{} tag listing failed: {}", http::kApiLogPrefix, walked.error());
     }
   }
   if (!ok) members.clear();

@@ -10,7 +10,11 @@
 #include "http/body.h"
 #include "http/router.h"
 #include "http/status_reply.h"
+#include "core/tag_cache.h"
+#include "database/connection.h"
+#include "tags/database_error.h"
 #include "tags/log_target.h"
+#include "tags/tag_csv_backup.h"
 #include "tags/tag_edit.h"
 #include "tags/tag_history.h"
 #include "tags/tag_listing.h"
@@ -57,6 +61,102 @@ Response write_tag(Request& request) {
   return http::status_success();
 }
 
+auto log() { return core::logger(kTagsLogTarget); }
+
+Response create_tags(database::SwappableDbPool& pool, core::TagCache& cache, TagCsvBackup& backup,
+                     const json& body) {
+  const json* list = tag_list_of(body);
+  if (!list) return http::status_error(kExpectedListOfTags);
+  const std::vector<TagData> tags = tags_from_post_list(*list);
+  auto guard = pool.read_pool();
+  auto conn = guard->acquire();
+  if (!conn) {
+    log()->error("{} saving tags found no connection: {}", http::kApiLogPrefix, conn.error());
+    return http::status_error(database_error(conn.error()), {{"count", 0}});
+  }
+  auto saved = upsert_tags(**conn, tags);
+  if (!saved) return http::status_error(saved.error(), {{"count", 0}});
+  // The cache follows the table only once the rows are there.
+  for (const TagData* tag : saved->stored) cache_tag_value(cache, *tag);
+  backup.schedule(pool);
+  const json count = {{"count", static_cast<std::int64_t>(saved->stored.size())}};
+  if (saved->refused > 0) return http::status_error(kSaveTagsFailed, count);
+  return http::status_success(count);
+}
+
+Response put_tag(database::SwappableDbPool& pool, core::TagCache& cache, TagCsvBackup& backup,
+                 const std::string& tag_key, const json& body) {
+  const TagData tag = tag_from_put_input(tag_key, body);
+  auto guard = pool.read_pool();
+  auto conn = guard->acquire();
+  if (!conn) {
+    log()->error("{} saving tag {} found no connection: {}", http::kApiLogPrefix, tag_key, conn.error());
+    return http::status_error(database_error(conn.error()));
+  }
+  if (auto saved = save_tag(**conn, tag); !saved) return http::status_error(saved.error());
+  cache_tag_value(cache, tag);
+  backup.schedule(pool);
+  return http::status_success();
+}
+
+Response remove_tag(database::SwappableDbPool& pool, core::TagCache& cache, TagCsvBackup& backup,
+                    const std::string& tag_key) {
+  auto guard = pool.read_pool();
+  auto conn = guard->acquire();
+  if (!conn) {
+    log()->error("{} deleting tag {} found no connection: {}", http::kApiLogPrefix, tag_key, conn.error());
+    return http::status_error(kTagNotFound);
+  }
+  if (auto removed = delete_tag(**conn, tag_key); !removed) return http::status_error(removed.error());
+  // The deleted tag must not live on in the feed and the engines until the next restart.
+  cache.remove(tag_key);
+  backup.schedule(pool);
+  return http::status_success();
+}
+
+Response remove_all_tags(database::SwappableDbPool& pool, core::TagCache& cache, TagCsvBackup& backup) {
+  auto guard = pool.read_pool();
+  auto conn = guard->acquire();
+  if (!conn) {
+    log()->error("{} deleting all tags found no connection: {}", http::kApiLogPrefix, conn.error());
+    return http::status_error(kDeleteAllTagsFailed);
+  }
+  if (auto removed = delete_all_tags(**conn); !removed) return http::status_error(removed.error());
+  cache.clear();
+  backup.schedule(pool);
+  return http::status_success();
+}
+
+Response query_tag_history(const database::SwappableDbPool& pool, const records::TagHistoryQuery& query) {
+  if (query.tag_ids.empty()) return http::status_error(kTagIdsRequired);
+  const HistoryFilter filter = history_filter(query.tag_ids, query.start, query.end, query.limit);
+  if (filter.tag_ids.empty()) return http::status_success({{"data", json::array()}});
+  Result<std::vector<HistoryPoint>> points = std::vector<HistoryPoint>{};
+  {
+    auto guard = pool.read_pool();
+    auto conn = guard->acquire();
+    points = conn ? read_tag_history(**conn, filter) : Result<std::vector<HistoryPoint>>(make_error(conn.error()));
+  }
+  if (!points) {
+    log()->error("{} tag history query failed: {}", http::kApiLogPrefix, points.error());
+    return http::status_error(kHistoryReadFailed);
+  }
+  return http::status_success({{"data", history_points_json(*points)}});
+}
+
+Response remove_tag_history(const database::SwappableDbPool& pool, const std::optional<std::string>& tag_ids) {
+  std::optional<std::vector<std::string>> ids;
+  if (tag_ids) ids = split_tag_ids(*tag_ids);
+  auto guard = pool.read_pool();
+  auto conn = guard->acquire();
+  Status removed = conn ? delete_tag_history(**conn, ids) : Status(make_error(conn.error()));
+  if (!removed) {
+    log()->error("{} deleting tag history failed: {}", http::kApiLogPrefix, removed.error());
+    return http::status_error(kHistoryDeleteFailed);
+  }
+  return http::status_success();
+}
+
 }  // namespace
 
 std::string write_tag_line(const std::string& tag_name, double value) {
@@ -84,29 +184,28 @@ void register_tag_routes(http::Router& router, database::SwappableDbPool& pool, 
   auto create = [&pool, &cache, &backup](Request& request) {
     auto body = records::decode_body<json>(request.header("content-type"), request.body);
     if (!body) return http::refusal(body);
-    return upsert_tags(pool, cache, backup, *body.value);
+    return create_tags(pool, cache, backup, *body.value);
   };
   auto put = [&pool, &cache, &backup](Request& request) {
     auto body = records::decode_body<json>(request.header("content-type"), request.body);
     if (!body) return http::refusal(body);
-    return save_tag(pool, cache, backup, request.param("tag_key"), *body.value);
+    return put_tag(pool, cache, backup, request.param("tag_key"), *body.value);
   };
   auto remove = [&pool, &cache, &backup](Request& request) {
-    return delete_tag(pool, cache, backup, request.param("tag_key"));
+    return remove_tag(pool, cache, backup, request.param("tag_key"));
   };
   auto history = [&pool](Request& request) {
     auto query = records::decode_query<records::TagHistoryQuery>(request.raw_query);
     if (!query) return http::refusal(query);
-    auto& q = *query.value;
-    return query_tag_history(pool, TagHistoryRequest{std::move(q.tag_ids), std::move(q.start), std::move(q.end), q.limit});
+    return query_tag_history(pool, *query.value);
   };
   auto remove_history = [&pool](Request& request) {
     auto query = records::decode_query<records::TagHistoryDeleteQuery>(request.raw_query);
     if (!query) return http::refusal(query);
-    return delete_tag_history(pool, query.value->tag_ids);
+    return remove_tag_history(pool, query.value->tag_ids);
   };
 
-  router.del("/api/tags/all", [&pool, &cache, &backup](Request&) { return delete_all_tags(pool, cache, backup); });
+  router.del("/api/tags/all", [&pool, &cache, &backup](Request&) { return remove_all_tags(pool, cache, backup); });
   router.get("/api/tags", list);
   router.post("/api/tags", create);
   // A WAL read on a connection of its own: it never waits for a writer, so it runs on the cheap lane.

@@ -7,12 +7,10 @@
 #include "core/number_text.h"
 #include "core/tag_cache.h"
 #include "database/connection.h"
-#include "database/swappable_pool.h"
 #include "http/status_reply.h"
 #include "tags/database_error.h"
 #include "tags/log_target.h"
 #include "tags/tag_columns.h"
-#include "tags/tag_csv_backup.h"
 
 namespace tavrix::tags {
 
@@ -169,48 +167,45 @@ void cache_tag_value(core::TagCache& cache, const TagData& tag) {
   if (auto number = core::parse_f64(*tag.value)) cache.insert(tag.id, *number);
 }
 
-http::Response upsert_tags(database::SwappableDbPool& pool, core::TagCache& cache, TagCsvBackup& backup,
-                           const json& body) {
-  auto guard = pool.read_pool();
-  const json* list = nullptr;
-  if (body.is_array()) {
-    list = &body;
-  } else if (const json* tags = member(body, {"tags"}); tags && tags->is_array()) {
-    list = tags;
-  }
-  if (!list) return http::status_error(kExpectedListOfTags);
+const json* tag_list_of(const json& body) {
+  if (body.is_array()) return &body;
+  if (const json* tags = member(body, "tags"); tags && tags->is_array()) return tags;
+  return nullptr;
+}
 
-  auto database_failure = [&](std::string_view step, const std::string& cause) {
+std::vector<TagData> tags_from_post_list(const json& list) {
+  std::vector<TagData> tags;
+  tags.reserve(list.size());
+  for (const json& element : list) {
+    TagData tag = tag_from_post_input(element);
+    if (!tag.id.empty()) tags.push_back(std::move(tag));
+  }
+  return tags;
+}
+
+Result<UpsertOutcome> upsert_tags(database::Connection& conn, const std::vector<TagData>& tags) {
+  auto database_failure = [&](std::string_view step, const std::string& cause) -> Result<UpsertOutcome> {
     core::logger(kTagsLogTarget)->error("{} saving tags failed ({}): {}", http::kApiLogPrefix, step, cause);
-    return http::status_error(database_error(cause), {{"count", 0}});
+    return make_error(database_error(cause));
   };
-  auto conn = guard->acquire();
-  if (!conn) return database_failure("connection", conn.error());
   // One transaction: after a crash the batch is there whole or not at all. A row refused by
   // itself (a trigger, a constraint) rolls back only its own statement.
-  if (auto begun = (*conn)->exec("BEGIN IMMEDIATE"); !begun) return database_failure("BEGIN", begun.error());
-  std::vector<TagData> saved;
-  std::size_t failed = 0;
-  for (const json& element : *list) {
-    TagData tag = tag_from_post_input(element);
-    if (tag.id.empty()) continue;
-    auto stored = upsert_tag_row(**conn, tag);
+  if (auto begun = conn.exec("BEGIN IMMEDIATE"); !begun) return database_failure("BEGIN", begun.error());
+  UpsertOutcome outcome;
+  for (const TagData& tag : tags) {
+    auto stored = upsert_tag_row(conn, tag);
     if (!stored) {
       // Some errors (a full disk, an I/O error) end the whole transaction: nothing is kept.
-      if (!(*conn)->in_transaction()) return database_failure("INSERT", stored.error());
-      if (failed == 0) core::logger(kTagsLogTarget)->error("{} saving tag {} failed: {}", http::kApiLogPrefix, tag.id, stored.error());
-      ++failed;
+      if (!conn.in_transaction()) return database_failure("INSERT", stored.error());
+      if (outcome.refused == 0)
+        core::logger(kTagsLogTarget)->error("{} saving tag {} failed: {}", http::kApiLogPrefix, tag.id, stored.error());
+      ++outcome.refused;
       continue;
     }
-    saved.push_back(std::move(tag));
+    outcome.stored.push_back(&tag);
   }
-  if (auto committed = (*conn)->exec("COMMIT"); !committed) return database_failure("COMMIT", committed.error());
-  // The cache follows the table only once the rows are there.
-  for (const TagData& tag : saved) cache_tag_value(cache, tag);
-  backup.schedule(pool);
-  const auto count = static_cast<std::int64_t>(saved.size());
-  if (failed > 0) return http::status_error(kSaveTagsFailed, {{"count", count}});
-  return http::status_success({{"count", count}});
+  if (auto committed = conn.exec("COMMIT"); !committed) return database_failure("COMMIT", committed.error());
+  return outcome;
 }
 
 }  // namespace tavrix::tags

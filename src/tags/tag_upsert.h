@@ -2,19 +2,15 @@
 // PUT /api/tags/{tag_key} shares with it.
 #pragma once
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "core/result.h"
-#include "http/request.h"
 #include "tags/tag_data.h"
 
 namespace tavrix::core { class TagCache; }
-namespace tavrix::tags { class TagCsvBackup; }
-namespace tavrix::database {
-class Connection;
-class SwappableDbPool;
-}
+namespace tavrix::database { class Connection; }
 
 namespace tavrix::tags {
 
@@ -34,10 +30,19 @@ Result<std::int64_t> upsert_tag_row(database::Connection& conn, const TagData& t
 // After a stored row: the value text goes into TagCache when it reads as a number.
 void cache_tag_value(core::TagCache& cache, const TagData& tag);
 
-// The whole of POST /api/tags in one transaction: {"status":"success","count":N}, "Expected
-// list of tags" for a body of another shape, kSaveTagsFailed with the count when single rows
-// were refused, or a database error with count 0 when the batch as a whole was not stored.
-http::Response upsert_tags(database::SwappableDbPool& pool, core::TagCache& cache, TagCsvBackup& backup,
-                           const nlohmann::json& body);
+// The list of a POST body: the body itself when it is an array, else its member "tags" when
+// that is one; nullptr for any other shape ("Expected list of tags").
+const nlohmann::json* tag_list_of(const nlohmann::json& body);
+// The elements of the list as rows; elements without a text id are left out.
+std::vector<TagData> tags_from_post_list(const nlohmann::json& list);
+
+struct UpsertOutcome {
+  std::vector<const TagData*> stored;  // into the list given, in its order
+  std::size_t refused = 0;             // rows whose own statement failed
+};
+
+// The rows in one transaction. A row refused by itself is counted and the rest go on; an error
+// (the database error text) means nothing of the batch was stored.
+Result<UpsertOutcome> upsert_tags(database::Connection& conn, const std::vector<TagData>& tags);
 
 }  // namespace tavrix::tags

@@ -99,11 +99,17 @@ TEST_F(TagHistory, NoTablesQuotedNamesAndFailures) {
   exec(R"(CREATE TABLE "tag_history_a""b" (time TEXT, tag_id TEXT, value REAL, quality INTEGER))");
   exec(R"(INSERT INTO "tag_history_a""b" VALUES ('2024-01-01 00:00:00', 'T3', 7, 192))");
   EXPECT_EQ(history("tag_ids=T3")["data"].size(), 2u);
-  EXPECT_EQ(tag_history_select({"tag_history_2024_05", "a\"b"}),
-            (std::vector<std::string>{R"(SELECT time, tag_id, value FROM "tag_history_2024_05")",
-                                      R"(SELECT time, tag_id, value FROM "a""b")"}));
-  EXPECT_EQ(one_tag_history_select({"tag_history_legacy"}),
-            (std::vector<std::string>{R"(SELECT time, tag_id, value FROM "tag_history_legacy")"}));
+  // The pieces run as the energy summary joins them, over that table and a monthly one.
+  for (auto pieces_of : {&tag_history_select, &one_tag_history_select}) {
+    std::string sql = "SELECT time, value FROM (";
+    const auto pieces = pieces_of({"tag_history_2024_05", "tag_history_a\"b"});
+    for (std::size_t i = 0; i < pieces.size(); ++i) sql += cat(i == 0 ? "" : " UNION ALL ", pieces[i]);
+    sql += ") WHERE tag_id IN (?) ORDER BY time";
+    auto rows = pool_.query(sql, {std::string("T3")});
+    ASSERT_TRUE(rows.ok()) << sql << ": " << rows.error();
+    EXPECT_EQ(*rows, (std::vector<database::Row>{{std::string("2024-01-01 00:00:00"), 7.0},
+                                                 {std::string("2024-05-03 00:00:00"), 6.0}}));
+  }
 
   exec("CREATE TABLE tag_history_broken (other TEXT)");
   EXPECT_EQ(history("tag_ids=T1"), json::parse(R"({"status":"error","message":"Failed to read tag history"})"));

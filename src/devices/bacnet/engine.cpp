@@ -56,24 +56,17 @@ std::optional<CycleInput> read_cycle_input(const BacnetEngineDeps& deps, CycleOu
     std::optional<std::string> comm_port;
   };
   std::vector<Row> rows;
-  {
-    auto stmt = (*conn)->prepare("SELECT id, type, address, comm_port FROM tags WHERE address IS NOT NULL AND address != ''");
-    if (!stmt) {
-      kind = CycleOutcome::Kind::kNoTags;
-      return std::nullopt;
-    }
-    Statement& s = *stmt.value();
-    while (true) {
-      auto more = s.step();
-      if (!more) {
-        kind = CycleOutcome::Kind::kNoTags;
-        return std::nullopt;
-      }
-      if (!more.value()) break;
-      Row r{s.text(0).value_or(""), s.text(1).value_or(""), s.text(2).value_or(""), s.text(3)};
-      if (r.comm_port && r.comm_port->empty()) r.comm_port.reset();
-      rows.push_back(std::move(r));
-    }
+  auto walked = (*conn)->for_each_row(
+      "SELECT id, type, address, comm_port FROM tags WHERE address IS NOT NULL AND address != ''", {},
+      [&](const Statement& s) {
+        Row r{s.text(0).value_or(""), s.text(1).value_or(""), s.text(2).value_or(""), s.text(3)};
+        if (r.comm_port && r.comm_port->empty()) r.comm_port.reset();
+        rows.push_back(std::move(r));
+      });
+  if (!walked) {
+    core::logger(kLogTarget)->debug("{} reading the tags failed: {}", kEngineLogPrefix, walked.error());
+    kind = CycleOutcome::Kind::kNoTags;
+    return std::nullopt;
   }
   if (rows.empty()) {
     kind = CycleOutcome::Kind::kNoTags;

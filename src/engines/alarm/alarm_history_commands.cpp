@@ -68,27 +68,22 @@ Result<std::vector<AlarmHistoryEntry>> get_alarm_history_logs(const database::Sw
   if (!guard.pool().valid()) return make_error("no database is open");
   auto conn = guard.pool().acquire();
   if (!conn) return make_error(conn.error());
-  auto statement = (*conn)->prepare(kPageSql);
-  if (!statement) return make_error(statement.error());
-  database::Statement& st = **statement;
-  if (auto bound = st.bind_all({static_cast<std::int64_t>(limit), static_cast<std::int64_t>(offset)}); !bound)
-    return make_error(bound.error());
   std::vector<AlarmHistoryEntry> entries;
-  while (true) {
-    auto row = st.step();
-    if (!row) return make_error(row.error());
-    if (!*row) break;
-    AlarmHistoryEntry e;
-    e.id = st.column_type(0) == SQLITE_INTEGER ? st.int64(0) : 0;
-    e.start_time = text_or_empty(st, 1);
-    e.end_time = text_or_empty(st, 2);
-    e.tag_id = text_or_empty(st, 3);
-    e.message = text_or_empty(st, 4);
-    e.priority = text_or_empty(st, 5);
-    e.status = text_or_empty(st, 6);
-    e.ack = st.column_type(7) == SQLITE_INTEGER && st.int64(7) != 0;
-    entries.push_back(std::move(e));
-  }
+  auto walked = (*conn)->for_each_row(
+      kPageSql, {static_cast<std::int64_t>(limit), static_cast<std::int64_t>(offset)},
+      [&](const database::Statement& st) {
+        AlarmHistoryEntry e;
+        e.id = st.column_type(0) == SQLITE_INTEGER ? st.int64(0) : 0;
+        e.start_time = text_or_empty(st, 1);
+        e.end_time = text_or_empty(st, 2);
+        e.tag_id = text_or_empty(st, 3);
+        e.message = text_or_empty(st, 4);
+        e.priority = text_or_empty(st, 5);
+        e.status = text_or_empty(st, 6);
+        e.ack = st.column_type(7) == SQLITE_INTEGER && st.int64(7) != 0;
+        entries.push_back(std::move(e));
+      });
+  if (!walked) return make_error(walked.error());
   return entries;
 }
 

@@ -64,16 +64,9 @@ Result<TagMetaIndex> load_tag_meta(const database::SwappableDbPool& pool) {
   if (!guard.pool().valid()) return make_error("no database is open");
   auto conn = guard.pool().acquire();
   if (!conn) return make_error(conn.error());
-  auto statement = (*conn)->prepare(kTagMetaSql);
-  if (!statement) return make_error(statement.error());
-  database::Statement& st = **statement;
-
   TagMetaIndex index;
-  while (true) {
-    auto row = st.step();
-    if (!row) return make_error(row.error());
-    if (!*row) break;
-    if (st.column_type(0) != SQLITE_TEXT) continue;  // an id that is not text names no tag
+  auto walked = (*conn)->for_each_row(kTagMetaSql, {}, [&](const database::Statement& st) {
+    if (st.column_type(0) != SQLITE_TEXT) return;  // an id that is not text names no tag
     std::string id(st.text_view(0));
     TagMeta meta;
     const int scale_type = st.column_type(2);
@@ -88,7 +81,8 @@ Result<TagMetaIndex> load_tag_meta(const database::SwappableDbPool& pool) {
       }
     }
     index.tag_meta.insert_or_assign(std::move(id), std::move(meta));
-  }
+  });
+  if (!walked) return make_error(walked.error());
   return index;
 }
 

@@ -64,8 +64,11 @@ TEST_F(HistorianTest, MidnightOfTheMonthsLastDayStartsANewFileAndANewTable) {
   EXPECT_EQ(std::get<std::string>((*current)[0][2]), "2024-06-01 00:00:00");
 
   // The tag-history route reads both months back.
-  const auto reply = tags::query_tag_history(shared_, {"T1", std::nullopt, std::nullopt, std::nullopt});
-  EXPECT_EQ(json::parse(reply.body)["data"],
+  auto conn = pool_.acquire();
+  ASSERT_TRUE(conn.ok()) << conn.error();
+  const auto points = tags::read_tag_history(**conn, tags::history_filter("T1", std::nullopt, std::nullopt, std::nullopt));
+  ASSERT_TRUE(points.ok()) << points.error();
+  EXPECT_EQ(tags::history_points_json(*points),
             json::parse(R"([{"time":"2024-05-31 23:59:59","T1":1.5},{"time":"2024-06-01 00:00:00","T1":2.5}])"));
 }
 
