@@ -92,3 +92,16 @@ describe('prompt dialog', () => {
     await page.close();
   });
 });
+
+describe('render error screen', () => {
+  it('replaces the page with the error, its stack and the countdown to a reload', async () => {
+    const page = await open('crash');
+    const screen = page.getByRole('alert');
+    assert.equal(await screen.locator('h1').textContent(), '시스템 오류 발생');
+    assert.match(await screen.locator('pre').textContent(), /^drawing failed\nError: drawing failed\n\s+at /);
+    assert.match(await screen.locator('.tv-error-countdown').textContent(), /^1[0-5]초 후 자동으로 화면을 새로고침합니다\.$/);
+    await screen.getByRole('button', { name: '즉시 새로고침 (Ctrl+R)' }).click();
+    await page.locator('#crash').waitFor();
+    await page.close();
+  });
+});

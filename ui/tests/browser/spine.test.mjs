@@ -121,6 +121,27 @@ describe('tag polling', () => {
 });
 
 describe('notifications and language', () => {
+  it('the release notes show once per version and remember that they were seen', async () => {
+    const page = await loggedInPage(browser.context);
+    await page.addInitScript(() => {
+      if (!sessionStorage.getItem('notes_case')) {
+        sessionStorage.setItem('notes_case', '1');
+        localStorage.removeItem('tavrix_last_seen_release_notes');
+      }
+    });
+    await page.goto(backend.baseUrl + 'index.html#/monitor/graphic');
+    const notes = page.getByTestId('release-notes');
+    await notes.getByText('Tavrix 업데이트').waitFor();
+    await notes.getByRole('button', { name: '확인' }).click();
+    await notes.waitFor({ state: 'detached' });
+    const version = await page.evaluate(() => localStorage.getItem('tavrix_last_seen_release_notes'));
+    assert.match(version, /^\d+\.\d+\.\d+$/);
+    await page.reload();
+    await page.locator('.tv-app').waitFor();
+    assert.equal(await notes.count(), 0);
+    await page.close();
+  });
+
   it('a toast from the window event shows its label and stays until closed when its duration is 0', async () => {
     const page = await loggedInPage(browser.context);
     await page.goto(backend.baseUrl + 'index.html#/monitor/graphic');

@@ -4,11 +4,17 @@ import { createRoot } from 'react-dom/client';
 import { useState } from 'react';
 
 import '../../../src/settings/theme.css';
+import { ErrorBoundary } from '../../../src/app/ErrorBoundary';
 import { I18nProvider } from '../../../src/i18n/I18nProvider';
 import { AlertProvider, useDialogs } from '../../../src/notifications/AlertProvider';
 import { ToastProvider } from '../../../src/notifications/ToastProvider';
 
+function Broken(): never {
+  throw new Error('drawing failed');
+}
+
 function Buttons() {
+  const [broken, setBroken] = useState(false);
   const { showConfirm, showPrompt } = useDialogs();
   const [result, setResult] = useState('');
   return (
@@ -36,17 +42,23 @@ function Buttons() {
       <button id="prompt" onClick={() => showPrompt({ title: '이름', label: '페이지 이름', defaultValue: 'P1', onConfirm: (t) => setResult('prompt:' + t) })}>
         prompt
       </button>
+      <button id="crash" onClick={() => setBroken(true)}>
+        crash
+      </button>
+      {broken && <Broken />}
       <div id="result">{result}</div>
     </div>
   );
 }
 
 createRoot(document.getElementById('root')!).render(
+  <ErrorBoundary>
   <I18nProvider>
     <ToastProvider>
       <AlertProvider>
         <Buttons />
       </AlertProvider>
     </ToastProvider>
-  </I18nProvider>,
+  </I18nProvider>
+  </ErrorBoundary>,
 );
