@@ -6,7 +6,8 @@ import { apiBase } from '../bridge/desktop';
 import { kSessionTokenKey } from '../bridge/http';
 import { WindowEvent, dispatchWindowEvent } from '../bridge/windowEvents';
 import { fetchTags } from './fetchTags';
-import { kBackendUnavailableText, type PageToWorker, type WorkerToPage } from './messages';
+import { type PageToWorker, type WorkerToPage } from './messages';
+import { afterAnswer, afterFailure, kInitialPollerState, type PollerState } from './pollerState';
 import { pollInterval, type CommConfigs } from './pollInterval';
 import { acceptAnswer, hasContent, type NestedTags, type TagStore } from './tagValues';
 
@@ -43,39 +44,25 @@ function sessionToken(): string | undefined {
 
 export function useTagPoller(options: TagPollerOptions): TagPoller {
   const [tags, setTags] = useState<NestedTags>({});
-  const [loading, setLoading] = useState(true);
-  const [error, setError] = useState<string | null>(null);
-  const [tagVersion, setTagVersion] = useState(0);
-  const hadContent = useRef(false);
-  const offline = useRef(false);
+  const [state, setState] = useState<PollerState>(kInitialPollerState);
 
-  const accept = useCallback((answer: NestedTags, options: { editMode: boolean; forceVersion: boolean }) => {
+  const accept = useCallback((answer: NestedTags, how: { editMode: boolean; manual: boolean }) => {
     acceptAnswer(tagStore(), answer, Date.now());
     setTags(answer);
-    const firstContent = !hadContent.current && hasContent(answer);
-    if (hasContent(answer)) hadContent.current = true;
-    if (options.editMode || options.forceVersion || firstContent) setTagVersion((v) => v + 1);
+    const content = hasContent(answer);
+    setState((s) => afterAnswer(s, { ...how, hasContent: content }));
     dispatchWindowEvent(WindowEvent.TagsUpdated);
-    offline.current = false;
-    setError(null);
-    setLoading(false);
   }, []);
 
-  const fail = useCallback(() => {
-    // Set once when going offline; the store keeps its last values.
-    if (!offline.current) {
-      offline.current = true;
-      setError(kBackendUnavailableText);
-    }
-    setLoading(false);
-  }, []);
+  // The store keeps its last values through an outage.
+  const fail = useCallback(() => setState(afterFailure), []);
 
   const editModeRef = useRef(options.isEditMode);
   editModeRef.current = options.isEditMode;
 
   const fetchTagsManually = useCallback(async () => {
     try {
-      accept(await fetchTags(apiBase, sessionToken()), { editMode: editModeRef.current, forceVersion: true });
+      accept(await fetchTags(apiBase, sessionToken()), { editMode: editModeRef.current, manual: true });
     } catch {
       // A manual poll that fails changes nothing.
     }
@@ -95,7 +82,7 @@ export function useTagPoller(options: TagPollerOptions): TagPoller {
     if (isEditMode && !isLiveMonitoring) {
       let current = true;
       fetchTags(apiBase, sessionToken()).then(
-        (answer) => current && accept(answer, { editMode: true, forceVersion: false }),
+        (answer) => current && accept(answer, { editMode: true, manual: false }),
         () => current && fail(),
       );
       return () => {
@@ -104,7 +91,7 @@ export function useTagPoller(options: TagPollerOptions): TagPoller {
     }
     const worker = new Worker(new URL('./dataWorker.ts', import.meta.url), { type: 'module', name: 'dataWorker' });
     worker.onmessage = (event: MessageEvent<WorkerToPage>) => {
-      if (event.data.type === 'data') accept(event.data.payload, { editMode: editModeRef.current, forceVersion: false });
+      if (event.data.type === 'data') accept(event.data.payload, { editMode: editModeRef.current, manual: false });
       else fail();
     };
     const start: PageToWorker = { type: 'start', apiUrl: apiBase, interval };
@@ -121,5 +108,5 @@ export function useTagPoller(options: TagPollerOptions): TagPoller {
     };
   }, [isAuthenticated, isEditMode, isLiveMonitoring, interval, accept, fail]);
 
-  return { tags, loading, error, tagVersion, fetchTagsManually };
+  return { tags, loading: state.loading, error: state.error, tagVersion: state.tagVersion, fetchTagsManually };
 }

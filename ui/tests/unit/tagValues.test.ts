@@ -103,3 +103,30 @@ describe('answer accepted by the page', () => {
     expect(two.__SCADA_TAGS__).toEqual({ a: 1, bk: 9 });
   });
 });
+
+describe('poller state', () => {
+  it('an outage sets the error once, the next answer clears it, loading ends once', async () => {
+    const { afterAnswer, afterFailure, kInitialPollerState } = await import('../../src/polling/pollerState');
+    const monitoring = { editMode: false, manual: false };
+    let s = afterAnswer(kInitialPollerState, { ...monitoring, hasContent: true });
+    expect(s).toEqual({ loading: false, error: null, tagVersion: 1, hadContent: true });
+    s = afterAnswer(s, { ...monitoring, hasContent: true });
+    expect(s.tagVersion).toBe(1); // monitoring answers do not redraw by themselves
+    const down = afterFailure(s);
+    expect(down.error).toBe('Backend not available');
+    expect(afterFailure(down)).toBe(down); // not set again while offline
+    s = afterAnswer(down, { ...monitoring, hasContent: true });
+    expect([s.error, s.tagVersion]).toEqual([null, 1]);
+    expect(afterAnswer(s, { editMode: true, manual: false, hasContent: true }).tagVersion).toBe(2);
+    expect(afterAnswer(s, { editMode: false, manual: true, hasContent: true }).tagVersion).toBe(2);
+  });
+
+  it('a first failure ends loading with an empty list; the first answer with content bumps the version', async () => {
+    const { afterAnswer, afterFailure, kInitialPollerState } = await import('../../src/polling/pollerState');
+    const failed = afterFailure(kInitialPollerState);
+    expect([failed.loading, failed.error]).toEqual([false, 'Backend not available']);
+    const empty = afterAnswer(failed, { editMode: false, manual: false, hasContent: false });
+    expect([empty.tagVersion, empty.hadContent]).toEqual([0, false]);
+    expect(afterAnswer(empty, { editMode: false, manual: false, hasContent: true }).tagVersion).toBe(1);
+  });
+});
