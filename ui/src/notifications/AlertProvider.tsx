@@ -1,7 +1,7 @@
 // The styled replacement of the browser's alert, and the confirmation and prompt dialogs.
 import { Button } from 'antd';
 import { AlertTriangle, CheckCircle2, Info, X, XCircle } from 'lucide-react';
-import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { createContext, useCallback, useContext, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 
 import { kSettings } from '../settings/settingsKeys';
 import { readLocal } from '../settings/storage';
@@ -172,7 +172,8 @@ export function AlertProvider({ children }: { children: ReactNode }) {
   const [confirm, setConfirm] = useState<FullConfirmRequest | null>(null);
   const [prompt, setPrompt] = useState<PromptRequest | null>(null);
 
-  useEffect(() => {
+  // In place before the first paint, so no script of the page meets the browser's own alert.
+  useLayoutEffect(() => {
     const original = window.alert;
     let serial = 0;
     // A later alert replaces the one on screen.

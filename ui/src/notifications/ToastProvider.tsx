@@ -1,5 +1,5 @@
 import { AlertTriangle, Bell, CheckCircle2, X, XCircle } from 'lucide-react';
-import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { createContext, useCallback, useContext, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 
 import { WindowEvent, dispatchWindowEvent, type ToastDetail } from '../bridge/windowEvents';
 
@@ -75,7 +75,8 @@ export function ToastProvider({ children }: { children: ReactNode }) {
     [remove],
   );
 
-  useEffect(() => {
+  // Listening before the first paint: a toast sent while the page starts is not lost.
+  useLayoutEffect(() => {
     const onShow = (event: Event) => {
       const detail = ((event as CustomEvent<ToastDetail>).detail ?? {}) as ToastDetail;
       if (!detail.message) return;

@@ -38,6 +38,7 @@ describe('start page', () => {
     await page.goto(backend.baseUrl + 'index.html');
     await page.waitForURL(/#\/monitor\/graphic$/);
     const app = page.locator('.tv-app');
+    await page.locator('.tv-tab.active').waitFor();
     assert.equal(await app.getAttribute('data-window'), 'main');
     assert.equal(await app.getAttribute('data-mode'), 'monitoring');
     assert.equal(await page.title(), 'Tavrix (감시모드)');
@@ -57,7 +58,8 @@ describe('start page', () => {
       const page = await loggedInPage(browser.context);
       await page.goto(backend.baseUrl + c.url);
       await page.waitForURL(c.hash);
-      assert.equal(await page.locator('.tv-app').getAttribute(c.attr), c.want);
+      // The hash changes before React renders the new route.
+      await page.locator(`.tv-app[${c.attr}="${c.want}"]`).waitFor();
       await page.close();
     });
   }
