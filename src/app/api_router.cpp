@@ -7,6 +7,7 @@
 #include "engines/schedule/schedule_routes.h"
 #include "project/project_routes.h"
 #include "server/health_routes.h"
+#include "server/network_servers.h"
 #include "server/server_routes.h"
 #include "tags/rtu_blocks.h"
 #include "tags/tag_routes.h"
@@ -24,7 +25,11 @@ http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPo
   tags::register_tag_routes(router, pool, tag_cache, csv_backup);
   tags::register_rtu_routes(router, pool);
   devices::bacnet::register_bacnet_routes(router);
-  devices::modbus::register_modbus_routes(router, modbus_writes);
+  // Writes through the web server follow its saved allow_control setting.
+  devices::modbus::WebControlAllowed web_control_allowed;
+  if (server_states.servers != nullptr)
+    web_control_allowed = [servers = server_states.servers] { return servers->web_settings().allow_control(); };
+  devices::modbus::register_modbus_routes(router, modbus_writes, web_control_allowed);
   project::register_project_routes(router, pool, tag_cache);
   engines::schedule::register_schedule_routes(router, pool);
   if (redundancy != nullptr) engines::redundancy::register_redundancy_routes(router, pool, *redundancy);

@@ -22,7 +22,9 @@
 #include "database/schema.h"
 #include "database/startup_fixups.h"
 #include "database/swappable_pool.h"
-#include "http/server.h"
+#include "server/network_servers.h"
+#include "server/server_settings.h"
+#include "server/tag_feed.h"
 #include "shell/desktop_shell.h"
 #include "shell/guardian.h"
 #include "shell/setup_steps.h"
@@ -69,21 +71,32 @@ Status make_shared_pool(StartupContext& context) {
   return {};
 }
 
-// Always started, last. A restarted process may come up before the old one has let go of the
-// port, so binding is retried for a few seconds; a port that stays taken is one line.
-Status start_loopback_api(StartupContext& context) {
-  http::ServerOptions options;
-  options.port = context.loopback_port;
-  auto server = std::make_shared<http::Server>(
-      options, std::make_shared<const http::Router>(build_api_router(*context.tag_cache, *context.shared_pool,
-                                                                     *context.csv_backup, context.modbus_writes,
-                                                                     context.redundancy.get())));
-  if (auto started = server->start(std::chrono::seconds(5)); !started) {
-    core::console_error_line(server->options().log_prefix + " " + started.error());
-  } else {
-    context.bound_loopback_port = server->port();
+// What the servers step owns, kept in `running`. Members in this order so the servers stop
+// before the feed and the settings they use.
+struct HttpServers {
+  server::WebServerSettings web_settings;  // also the Modbus routes' allow_control gate
+  server::MobileServerSettings mobile_settings;
+  std::shared_ptr<server::TagFeed> feed;
+  std::unique_ptr<server::NetworkServers> servers;
+};
+
+// Last: the mobile server and the web server when their saved settings say so, then always the
+// loopback API. A restarted process may come up before the old one has let go of the loopback
+// port, so that bind is retried for a few seconds; a port that stays taken is one line.
+Status start_http_servers(StartupContext& context) {
+  auto owned = std::make_shared<HttpServers>();
+  owned->feed = std::make_shared<server::TagFeed>(*context.tag_cache);
+  server::NetworkServerOptions options;
+  options.loopback_port = context.loopback_port;
+  owned->servers = std::make_unique<server::NetworkServers>(owned->web_settings, owned->mobile_settings, options);
+  owned->servers->set_router(std::make_shared<const http::Router>(build_api_router(
+      *context.tag_cache, *context.shared_pool, *context.csv_backup, context.modbus_writes, context.redundancy.get(),
+      ServerRouteStates{owned->servers.get(), owned->feed})));
+  server::start_servers_at_setup(*owned->servers);
+  if (const auto loopback = owned->servers->loopback_state(); loopback.listening) {
+    context.bound_loopback_port = loopback.port;
   }
-  context.running.push_back(std::move(server));
+  context.running.push_back(std::move(owned));
   return {};
 }
 
@@ -174,8 +187,7 @@ std::vector<StartupStep> startup_table() {
       {"REST/SSE engine", start_rest_sse},
       {"BACnet engine", start_bacnet},
       {"anomaly engine", start_anomaly},
-      // The mobile and web servers (when their saved settings say so) come before this line.
-      {"loopback API", start_loopback_api},
+      {"HTTP servers", start_http_servers},
   };
 }
 

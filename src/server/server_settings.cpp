@@ -1,16 +1,12 @@
 #include "server/server_settings.h"
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "core/file_write.h"
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "core/places.h"
@@ -47,16 +43,6 @@ void log_write_failure(const Status& status) {
   if (!status) core::logger(kServerLogTarget)->warn("{}", status.error());
 }
 
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 }  // namespace
 
 std::filesystem::path settings_file_path(const char* name) {
@@ -87,28 +73,7 @@ std::string format_web_auto_start(const WebServerValues& values) {
 }
 
 Status write_settings_file(const std::filesystem::path& path, std::string_view content) {
-  // TODO(reshape): core::write_file_atomically once it is on main.
-  const auto failed = [&](int err) { return make_error("Cannot write " + path.string() + ": " + std::strerror(err)); };
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  std::string temp = path.string() + ".tmp-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return failed(errno);
-  bool ok = ::fchmod(fd, 0600) == 0 && write_all(fd, content) && ::fsync(fd) == 0;
-  int err = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return failed(err);
-  }
-  return {};
+  return core::write_file_atomically(path, content, core::kPrivateFileMode);
 }
 
 WebServerValues load_web_auto_start() {

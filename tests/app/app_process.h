@@ -1,5 +1,5 @@
 // The built binary started as its own process, with HOME and the XDG folders inside a test's
-// folder and its output in a file there.
+// folder and its output in a file there; in the test's working folder unless one is given.
 #pragma once
 #include <fcntl.h>
 #include <signal.h>
@@ -23,7 +23,8 @@ namespace tavrix::app::testing {
 class AppProcess {
  public:
   AppProcess(const std::filesystem::path& home, std::vector<std::string> args, std::vector<std::string> extra_env = {},
-             const std::string& output_name = "output.txt")
+             const std::string& output_name = "output.txt",
+             const std::optional<std::filesystem::path>& working_dir = std::nullopt)
       : output_(home / output_name) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -47,6 +48,7 @@ class AppProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (working_dir) posix_spawn_file_actions_addchdir_np(&actions, working_dir->c_str());
     std::string binary = TAVRIX_BINARY;
     std::vector<char*> argv{binary.data()};
     for (auto& a : args) argv.push_back(a.data());

@@ -84,7 +84,7 @@ TEST(Startup, RunsTheStepsInOrderEachOnWhatTheOnesBeforeMade) {
                                              "REST/SSE engine" + before + " +pool +shared-pool",
                                              "BACnet engine" + before + " +pool +shared-pool",
                                              "anomaly engine" + before + " +pool +shared-pool",
-                                             "loopback API" + before + " +pool +shared-pool"}));
+                                             "HTTP servers" + before + " +pool +shared-pool"}));
   EXPECT_EQ(f.context.db_path, core::project_database_path("default_project").string());
   EXPECT_NE(f.context.bound_loopback_port, 0);
 }
