@@ -104,7 +104,11 @@ void run_application() {
                                                     modbus_options);
 
   ipc::Registry commands;
-  build_command_table(commands, CommandStates{context.shared_pool.get(), &tag_cache, &modbus_engine});
+  CommandStates command_states;
+  command_states.pool = context.shared_pool.get();
+  command_states.tag_cache = &tag_cache;
+  command_states.modbus_engine = &modbus_engine;
+  build_command_table(commands, command_states);
 
   const int exit_code = desktop->run_event_loop();
   // A tag change may still wait out its delay before the CSV backup is written.

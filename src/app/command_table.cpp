@@ -18,7 +18,9 @@ void build_command_table(ipc::Registry& registry, const CommandStates& states) {
   engines::alarm::register_alarm_commands(registry, *states.pool);
   engines::documents::register_document_commands(registry, *states.pool);
   devices::bacnet::register_bacnet_commands(registry, *states.pool);
-  project::register_project_commands(registry, *states.pool, *states.tag_cache);
+  project::ProjectCommandOptions project_options;
+  project_options.resource_dir = states.resource_dir;
+  project::register_project_commands(registry, *states.pool, *states.tag_cache, project_options);
   project::register_backup_commands(registry);
   if (states.modbus_engine != nullptr)
     devices::modbus::register_native_modbus_commands(registry, *states.modbus_engine);
