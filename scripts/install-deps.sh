@@ -16,6 +16,7 @@ packages=(
   python3 python3-pymodbus python3-serial python3-serial-asyncio python3-websockets socat curl
   iproute2 openssl
   zip unzip zstd xz-utils
+  minisign
 )
 # Node.js and npm may come with the machine rather than from Debian.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

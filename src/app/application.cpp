@@ -108,6 +108,7 @@ void run_application() {
   command_states.pool = context.shared_pool.get();
   command_states.tag_cache = &tag_cache;
   command_states.modbus_engine = &modbus_engine;
+  command_states.events = &events;
   build_command_table(commands, command_states);
 
   const int exit_code = desktop->run_event_loop();

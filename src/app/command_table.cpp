@@ -9,7 +9,11 @@
 #include "ipc/registry.h"
 #include "project/backup_commands.h"
 #include "project/project_commands.h"
+#include "shell/dialog_commands.h"
+#include "shell/external_programs.h"
+#include "shell/file_integrity.h"
 #include "shell/system_log_commands.h"
+#include "shell/update_commands.h"
 
 namespace tavrix::app {
 
@@ -26,6 +30,10 @@ void build_command_table(ipc::Registry& registry, const CommandStates& states) {
     devices::modbus::register_native_modbus_commands(registry, *states.modbus_engine);
   if (states.modbus_engine != nullptr) devices::modbus::register_modbus_commands(registry, *states.modbus_engine);
   shell::register_system_log_commands(registry);
+  shell::register_dialog_commands(registry, states.dialogs ? states.dialogs : shell::make_headless_file_dialogs());
+  shell::register_external_program_commands(registry);
+  shell::register_integrity_commands(registry, *states.pool);
+  if (states.events != nullptr) shell::register_update_commands(registry, *states.events);
 }
 
 }  // namespace tavrix::app

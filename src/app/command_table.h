@@ -1,9 +1,11 @@
 // The IPC command table: every subsystem's commands registered into one registry.
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <optional>
 
-namespace tavrix::core { class TagCache; }
+namespace tavrix::core { class TagCache; class EventSink; }
+namespace tavrix::shell { class FileDialogs; }
 namespace tavrix::database { class SwappableDbPool; }
 namespace tavrix::ipc { class Registry; }
 namespace tavrix::devices::modbus { class NativeModbusEngine; }
@@ -17,6 +19,10 @@ struct CommandStates {
   devices::modbus::NativeModbusEngine* modbus_engine = nullptr;
   // The shipped templates and graphics; nullopt: "resources" beside the executable.
   std::optional<std::filesystem::path> resource_dir;
+  // Where the update's progress events go; nullptr: the update commands are left out.
+  core::EventSink* events = nullptr;
+  // nullptr: dialogs that cancel (no windows).
+  std::shared_ptr<shell::FileDialogs> dialogs;
 };
 
 void build_command_table(ipc::Registry& registry, const CommandStates& states);
