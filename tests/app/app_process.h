@@ -49,19 +49,29 @@ class AppProcess {
     posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     if (working_dir) posix_spawn_file_actions_addchdir_np(&actions, working_dir->c_str());
+    // Nothing of the test runner's open files (a merge lock, ctest's log) reaches the process or
+    // what it starts, so a process left behind holds none of them.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    // A group of its own: the destructor ends the process with everything it started (a
+    // guardian's application), so a failed test leaves nothing running.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     std::string binary = TAVRIX_BINARY;
     std::vector<char*> argv{binary.data()};
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    if (posix_spawn(&pid_, binary.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
   }
 
   ~AppProcess() {
-    if (pid_ > 0 && !exited_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
+    if (pid_ <= 0) return;
+    // The whole group, also when the process itself has ended and left a child behind.
+    ::kill(-pid_, SIGKILL);
+    if (!exited_) ::waitpid(pid_, nullptr, 0);
   }
   AppProcess(const AppProcess&) = delete;
   AppProcess& operator=(const AppProcess&) = delete;
