@@ -9,6 +9,7 @@
 #include "server/health_routes.h"
 #include "server/network_servers.h"
 #include "server/server_routes.h"
+#include "tags/control/control_routes.h"
 #include "tags/rtu_blocks.h"
 #include "tags/tag_routes.h"
 
@@ -24,6 +25,11 @@ http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPo
   database::register_config_routes(router, pool);
   tags::register_tag_routes(router, pool, tag_cache, csv_backup);
   tags::register_rtu_routes(router, pool);
+  tags::control::ControlOptions control;
+  control.modbus = modbus_writes;
+  if (server::NetworkServers* servers = server_states.servers; servers != nullptr)
+    control.web_control_allowed = [servers] { return servers->web_settings().allow_control(); };
+  tags::control::register_control_routes(router, pool, tag_cache, std::move(control));
   devices::bacnet::register_bacnet_routes(router);
   // Writes through the web server follow its saved allow_control setting.
   devices::modbus::WebControlAllowed web_control_allowed;
