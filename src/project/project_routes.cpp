@@ -1,10 +1,9 @@
 #include "project/project_routes.h"
 
 #include "core/logging.h"
-#include "database/records/decode_body.h"
+#include "http/body.h"
 #include "database/records/request_payloads.h"
 #include "database/swappable_pool.h"
-#include "http/body.h"
 #include "http/router.h"
 #include "http/status_reply.h"
 #include "project/maintenance.h"
@@ -19,7 +18,7 @@ using json = nlohmann::json;
 void register_project_routes(http::Router& router, database::SwappableDbPool& pool, core::TagCache& tag_cache,
                              ProjectRouteOptions options) {
   router.post("/api/configure-project", [&pool, &tag_cache](http::Request& request) {
-    auto payload = records::decode_body<records::ProjectPathPayload>(request.header("content-type"), request.body);
+    auto payload = http::decode_body<records::ProjectPathPayload>(request.header("content-type"), request.body);
     if (!payload) return http::refusal(payload);
     ProjectSwitch project_switch(pool, tag_cache);
     auto configured = project_switch.configure(payload.value->path);
@@ -28,7 +27,7 @@ void register_project_routes(http::Router& router, database::SwappableDbPool& po
   });
 
   router.get("/api/project-file", [options](http::Request& request) {
-    auto query = records::decode_query<records::ProjectFileQuery>(request.raw_query);
+    auto query = http::decode_query<records::ProjectFileQuery>(request.raw_query);
     if (!query) return http::refusal(query);
     std::error_code ec;
     const std::filesystem::path folder = options.project_file_folder.value_or(std::filesystem::current_path(ec));
@@ -39,7 +38,7 @@ void register_project_routes(http::Router& router, database::SwappableDbPool& po
 
   router.post("/api/clean-history", [&pool](http::Request& request) {
     // The body names a project, but the history emptied is always that of the open database.
-    auto payload = records::decode_body<records::ProjectPathPayload>(request.header("content-type"), request.body);
+    auto payload = http::decode_body<records::ProjectPathPayload>(request.header("content-type"), request.body);
     if (!payload) return http::refusal(payload);
     Status cleaned;
     {

@@ -1,8 +1,7 @@
 #include "server/server_routes.h"
 
-#include "database/records/decode_body.h"
-#include "database/records/request_payloads.h"
 #include "http/body.h"
+#include "database/records/request_payloads.h"
 #include "http/router.h"
 #include "http/status_reply.h"
 #include "server/network_servers.h"
@@ -17,7 +16,7 @@ namespace records = database::records;
 // "Optional JSON body, content ignored": no Content-Type is no body; one that is there must be JSON.
 std::optional<http::Response> refuse_bad_optional_body(const http::Request& request) {
   if (!http::carries_optional_body(request)) return std::nullopt;
-  auto decoded = records::decode_body<nlohmann::json>(request.header("content-type"), request.body);
+  auto decoded = http::decode_body<nlohmann::json>(request.header("content-type"), request.body);
   if (!decoded) return http::refusal(decoded);
   return std::nullopt;
 }
@@ -52,7 +51,7 @@ void register_server_routes(http::Router& router, NetworkServers& servers) {
   router.post(kWebStartPath, [&servers](http::Request& request) {
     records::WebServerStartPayload payload;
     if (http::carries_optional_body(request)) {
-      auto decoded = records::decode_body<records::WebServerStartPayload>(request.header("content-type"), request.body);
+      auto decoded = http::decode_body<records::WebServerStartPayload>(request.header("content-type"), request.body);
       if (!decoded) return http::refusal(decoded);
       payload = std::move(*decoded.value);
     }

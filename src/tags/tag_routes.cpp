@@ -4,10 +4,9 @@
 
 #include "core/logging.h"
 #include "core/number_text.h"
-#include "database/records/decode_body.h"
+#include "http/body.h"
 #include "database/records/request_payloads.h"
 #include "database/swappable_pool.h"
-#include "http/body.h"
 #include "http/router.h"
 #include "http/status_reply.h"
 #include "core/tag_cache.h"
@@ -55,7 +54,7 @@ Response count_tags(const database::SwappableDbPool& pool) {
 
 // Only records the request in the console; nothing is written anywhere.
 Response write_tag(Request& request) {
-  auto payload = records::decode_body<records::TagWritePayload>(request.header("content-type"), request.body);
+  auto payload = http::decode_body<records::TagWritePayload>(request.header("content-type"), request.body);
   if (!payload) return http::refusal(payload);
   core::console_line(write_tag_line(payload.value->tag_name, payload.value->value));
   return http::status_success();
@@ -171,23 +170,23 @@ std::string write_tag_line(const std::string& tag_name, double value) {
 void register_tag_routes(http::Router& router, database::SwappableDbPool& pool, core::TagCache& cache,
                          TagCsvBackup& backup) {
   auto list = [&pool](Request& request) {
-    auto query = records::decode_query<records::TagListQuery>(request.raw_query);
+    auto query = http::decode_query<records::TagListQuery>(request.raw_query);
     if (!query) return http::refusal(query);
     return json_text(list_tags_json(pool, query.value->all.value_or(false)));
   };
   auto list_by_type = [&pool](Request& request) {
-    auto query = records::decode_query<records::TagListQuery>(request.raw_query);
+    auto query = http::decode_query<records::TagListQuery>(request.raw_query);
     if (!query) return http::refusal(query);
     return json_text(list_tags_by_type_json(pool, request.param("tag_type"), query.value->all.value_or(false)));
   };
   // Both take any JSON value; the tag-input tables decide what each member means.
   auto create = [&pool, &cache, &backup](Request& request) {
-    auto body = records::decode_body<json>(request.header("content-type"), request.body);
+    auto body = http::decode_body<json>(request.header("content-type"), request.body);
     if (!body) return http::refusal(body);
     return create_tags(pool, cache, backup, *body.value);
   };
   auto put = [&pool, &cache, &backup](Request& request) {
-    auto body = records::decode_body<json>(request.header("content-type"), request.body);
+    auto body = http::decode_body<json>(request.header("content-type"), request.body);
     if (!body) return http::refusal(body);
     return put_tag(pool, cache, backup, request.param("tag_key"), *body.value);
   };
@@ -195,12 +194,12 @@ void register_tag_routes(http::Router& router, database::SwappableDbPool& pool, 
     return remove_tag(pool, cache, backup, request.param("tag_key"));
   };
   auto history = [&pool](Request& request) {
-    auto query = records::decode_query<records::TagHistoryQuery>(request.raw_query);
+    auto query = http::decode_query<records::TagHistoryQuery>(request.raw_query);
     if (!query) return http::refusal(query);
     return query_tag_history(pool, *query.value);
   };
   auto remove_history = [&pool](Request& request) {
-    auto query = records::decode_query<records::TagHistoryDeleteQuery>(request.raw_query);
+    auto query = http::decode_query<records::TagHistoryDeleteQuery>(request.raw_query);
     if (!query) return http::refusal(query);
     return remove_tag_history(pool, query.value->tag_ids);
   };

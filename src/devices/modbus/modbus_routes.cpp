@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "core/logging.h"
-#include "database/records/decode_body.h"
 #include "http/body.h"
 #include "devices/modbus/write_entry.h"
 #include "devices/rest/tag_discovery.h"
@@ -43,7 +42,7 @@ void register_modbus_routes(http::Router& router, WriteOptions writes, WebContro
   // Routes that read a body take it through the JSON body reader; a refused body never runs them.
   auto with_body = [](auto handler) {
     return [handler](http::Request& request) -> http::Response {
-      auto body = database::records::decode_body<json>(request.header("content-type"), request.body);
+      auto body = http::decode_body<json>(request.header("content-type"), request.body);
       if (!body) return http::refusal(body);
       return http::Response::json(handler(*body.value, request));
     };

@@ -5,7 +5,7 @@
 #include <exception>
 #include <variant>
 
-#include "core/json/decoder.h"
+#include "core/json/record.h"
 #include "core/logging.h"
 #include "database/swappable_pool.h"
 #include "engines/redundancy/heartbeat.h"

@@ -1,10 +1,9 @@
 #include "engines/redundancy/redundancy_routes.h"
 
-#include "database/records/decode_body.h"
+#include "http/body.h"
 #include "database/swappable_pool.h"
 #include "engines/redundancy/heartbeat.h"
 #include "engines/redundancy/redundancy_state.h"
-#include "http/body.h"
 #include "http/router.h"
 #include "http/status_reply.h"
 
@@ -33,7 +32,7 @@ void register_redundancy_routes(http::Router& router, database::SwappableDbPool&
   });
 
   router.post(kConfigPath, [&pool, &state](http::Request& request) {
-    auto config = database::records::decode_body<database::records::RedundancyConfig>(
+    auto config = http::decode_body<database::records::RedundancyConfig>(
         request.header("content-type"), request.body);
     if (!config) return http::refusal(config);
     // Stored first: the state follows only a configuration that the database holds.

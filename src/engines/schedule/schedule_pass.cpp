@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/json/decoder.h"
+#include "core/json/record.h"
 #include "core/json/writer.h"
 #include "core/logging.h"
 #include "core/number_text.h"

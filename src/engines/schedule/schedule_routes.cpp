@@ -2,12 +2,11 @@
 
 #include <variant>
 
-#include "core/json/decoder.h"
-#include "database/records/decode_body.h"
+#include "core/json/record.h"
+#include "http/body.h"
 #include "database/records/request_payloads.h"
 #include "database/swappable_pool.h"
 #include "engines/schedule/schedule_texts.h"
-#include "http/body.h"
 #include "http/router.h"
 #include "http/status_reply.h"
 
@@ -57,7 +56,7 @@ std::string stored_schedule_data(const json* data) {
 
 void register_schedule_routes(http::Router& router, database::SwappableDbPool& pool) {
   router.post(kSchedulePath, [&pool](http::Request& request) {
-    auto payload = database::records::decode_body<database::records::ScheduleSavePayload>(
+    auto payload = http::decode_body<database::records::ScheduleSavePayload>(
         request.header("content-type"), request.body);
     if (!payload) return http::refusal(payload);
     const auto& p = *payload.value;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/json/decoder.h"
+#include "core/json/record.h"
 #include "engines/schedule/schedule_fixture.h"
 #include "engines/schedule/schedule_texts.h"
 #include "tags/port_map.h"
