@@ -1,6 +1,6 @@
 #include "app/api_router.h"
 
-#include "database/config_store.h"
+#include "database/config_routes.h"
 #include "devices/bacnet/bacnet_routes.h"
 #include "devices/modbus/modbus_routes.h"
 #include "engines/redundancy/redundancy_routes.h"

@@ -1,6 +1,6 @@
 #include "app/command_table.h"
 
-#include "database/config_store.h"
+#include "database/config_commands.h"
 #include "devices/bacnet/local_ips.h"
 #include "devices/modbus/modbus_commands.h"
 #include "devices/modbus/setup_commands.h"

@@ -2,19 +2,11 @@
 
 #include <set>
 
-#include "core/file_write.h"
 #include "core/json/reader.h"
 #include "core/logging.h"
-#include "core/places.h"
-#include "core/text.h"
-#include "core/time_text.h"
-#include "database/swappable_pool.h"
 #include "database/init_database.h"
+#include "database/token_backup.h"
 #include "database/token_protect.h"
-#include "http/body.h"
-#include "http/router.h"
-#include "http/status_reply.h"
-#include "ipc/registry.h"
 
 namespace tavrix::database {
 
@@ -183,83 +175,6 @@ Result<std::string> get_user_setting(const Pool& pool, const std::string& key) {
     }
   }
   return *text;
-}
-
-std::filesystem::path token_backup_path() {
-  auto product = core::product_dir();
-  if (!product) return {};
-  return *product / "data" / kTokenBackupFile;
-}
-
-Status write_token_backup(const json& restapi_config) {
-  if (!restapi_config.is_array()) return {};
-  std::vector<std::string> tokens;
-  for (const auto& element : restapi_config) {
-    if (!element.is_object()) continue;
-    auto it = element.find("token");
-    if (it == element.end() || !it->is_string()) continue;
-    const auto& token = it->get_ref<const std::string&>();
-    if (!core::trim_unicode(token).empty()) tokens.push_back(token);
-  }
-  if (tokens.empty()) return {};
-  const auto path = token_backup_path();
-  if (path.empty()) return {};
-
-  const std::string rule(36, '=');
-  std::string text = rule + "\nTavrix REST API Token Backup\n" + rule + "\n\nSaved at: " + core::local_time_text() + "\n\n";
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    auto sealed = protect_token(tokens[i]);
-    // Without the key the token cannot be written safely; then the file is left as it was.
-    if (!sealed) return make_error(sealed.error());
-    text += "Token [" + std::to_string(i + 1) + "]: " + sealed.value() + "\n";
-  }
-  text += "\n* Keep this file secure. This token is required to authenticate API requests to Tavrix.";
-
-  return core::write_file_atomically(path, text, core::kPrivateFileMode);
-}
-
-void register_config_routes(http::Router& router, SwappableDbPool& pool) {
-  router.get("/api/configs", [&pool](http::Request&) {
-    json data = json::object();
-    {
-      auto guard = pool.read_pool();
-      data = read_configs(guard.pool());
-    }
-    return http::status_success(json{{"data", std::move(data)}});
-  });
-
-  router.post("/api/configs", [&pool](http::Request& request) {
-    // Any JSON value is accepted here; a non-object stores nothing.
-    auto body = http::decode_body<json>(request.header("content-type"), request.body);
-    if (!body) return http::refusal(body);
-    ConfigSaveOutcome outcome;
-    {
-      auto guard = pool.read_pool();
-      outcome = save_configs(guard.pool(), *body.value);
-    }
-    if (!outcome.failures.empty()) return http::status_error(outcome.message());
-    // An older configuration file may carry keys this version no longer stores.
-    if (!outcome.unknown_keys.empty()) return http::status_success_message(outcome.message());
-    return http::status_success();
-  });
-}
-
-void register_config_commands(ipc::Registry& registry, SwappableDbPool& pool) {
-  registry.add_async("get_user_settings", {ipc::required("key", ipc::ArgType::kText)},
-                     [&pool](const ipc::Args& args, const ipc::CallContext&) -> Result<json> {
-                       auto guard = pool.read_pool();
-                       auto setting = get_user_setting(guard.pool(), args.text("key"));
-                       if (!setting) return make_error(setting.error());
-                       return json(std::move(setting.value()));
-                     });
-  registry.add_async("save_user_settings",
-                     {ipc::required("key", ipc::ArgType::kText), ipc::required("value", ipc::ArgType::kText)},
-                     [&pool](const ipc::Args& args, const ipc::CallContext&) -> Result<json> {
-                       auto guard = pool.read_pool();
-                       auto saved = save_user_setting(guard.pool(), args.text("key"), args.text("value"));
-                       if (!saved) return make_error(saved.error());
-                       return json(nullptr);
-                     });
 }
 
 }  // namespace tavrix::database

@@ -1,9 +1,9 @@
-// The configuration store: the `configs` table of the project database as key/value texts, the
-// GET/POST /api/configs routes, the user-settings IPC commands and the REST token backup file.
+// The configuration store: the `configs` table of the project database as key/value texts.
 // A JSON string is stored as its bare content; any other JSON value as compact JSON text.
+// Its routes, commands and the REST token backup sit beside it (config_routes, config_commands,
+// token_backup).
 #pragma once
 #include <array>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,12 +13,7 @@
 #include "core/result.h"
 #include "database/pool.h"
 
-namespace tavrix::http { class Router; }
-namespace tavrix::ipc { class Registry; }
-
 namespace tavrix::database {
-
-class SwappableDbPool;
 
 // The keys GET /api/configs answers, queried in this order.
 inline constexpr std::array<const char*, 19> kReturnedConfigKeys = {
@@ -30,7 +25,6 @@ inline constexpr std::array<const char*, 19> kReturnedConfigKeys = {
 
 inline constexpr const char* kRestApiConfigKey = "restapiConfig";
 inline constexpr const char* kSystemPasswordKey = "system_password";
-inline constexpr const char* kTokenBackupFile = "restapi_token_backup.txt";
 
 inline constexpr const char* kUnknownConfigKeysText = "Unknown configuration keys: ";
 inline constexpr const char* kConfigSaveFailedText = "Failed to save configuration key ";
@@ -71,13 +65,5 @@ ConfigSaveOutcome save_configs(const Pool& pool, const nlohmann::json& body);
 // never handed out.
 Status save_user_setting(const Pool& pool, const std::string& key, const std::string& value);
 Result<std::string> get_user_setting(const Pool& pool, const std::string& key);
-
-// Documents/Tavrix/data/restapi_token_backup.txt, rewritten when "restapiConfig" holds at least
-// one token; the tokens appear only sealed (mode 0600, temporary file and rename).
-std::filesystem::path token_backup_path();
-Status write_token_backup(const nlohmann::json& restapi_config);
-
-void register_config_routes(http::Router& router, SwappableDbPool& pool);
-void register_config_commands(ipc::Registry& registry, SwappableDbPool& pool);
 
 }  // namespace tavrix::database

@@ -8,7 +8,10 @@
 
 #include "core/logging.h"
 #include "core/tag_cache.h"
+#include "database/config_commands.h"
+#include "database/config_routes.h"
 #include "database/swappable_pool.h"
+#include "database/token_backup.h"
 #include "database/token_protect.h"
 #include "database_fixture.h"
 #include "http/router.h"

@@ -123,133 +123,140 @@ bool Reader::take_null() {
   return true;
 }
 
-bool Reader::string_view_token(std::string_view& out) {
-  // pos_ is at the opening quote.
-  const std::size_t begin = ++pos_;
+// The first phase of a string: the longest run from `i` of bytes that stand for themselves,
+// UTF-8 sequences checked. Stops at the closing quote, a backslash or the end of the text;
+// kStringFailed once a control character or a broken sequence is recorded.
+std::size_t Reader::scan_plain_run(std::size_t i) {
   const std::size_t n = text_.size();
-  std::size_t i = begin;
   while (i < n) {
     const unsigned char c = static_cast<unsigned char>(text_[i]);
-    if (c == '"') {
-      out = text_.substr(begin, i - begin);
-      pos_ = i + 1;
-      return true;
-    }
-    if (c == '\\') break;
+    if (c == '"' || c == '\\') return i;
     if (c < 0x20) {
       pos_ = i;
-      return fail_syntax("control character (\\u0000-\\u001F) found while parsing a string");
+      fail_syntax("control character (\\u0000-\\u001F) found while parsing a string");
+      return kStringFailed;
     }
-    if (c >= 0x80) {
-      const std::size_t len = utf8_sequence_length(text_, i);
-      if (len == 0) {
-        pos_ = i;
-        return fail_syntax("invalid unicode code point");
-      }
-      i += len;
-    } else {
+    if (c < 0x80) {
       ++i;
+      continue;
     }
+    const std::size_t len = utf8_sequence_length(text_, i);
+    if (len == 0) {
+      pos_ = i;
+      fail_syntax("invalid unicode code point");
+      return kStringFailed;
+    }
+    i += len;
   }
-  if (i >= n) {
+  return n;
+}
+
+// The second phase: the escape whose backslash is at `i`, appended to `out`. Returns the index
+// after it, or kStringFailed.
+std::size_t Reader::decode_escape(std::size_t i, std::string& out) {
+  const std::size_t n = text_.size();
+  if (i + 1 >= n) {
     pos_ = n;
+    fail_syntax("EOF while parsing a string");
+    return kStringFailed;
+  }
+  const char e = text_[i + 1];
+  i += 2;
+  switch (e) {
+    case '"': out.push_back('"'); return i;
+    case '\\': out.push_back('\\'); return i;
+    case '/': out.push_back('/'); return i;
+    case 'b': out.push_back('\b'); return i;
+    case 'f': out.push_back('\f'); return i;
+    case 'n': out.push_back('\n'); return i;
+    case 'r': out.push_back('\r'); return i;
+    case 't': out.push_back('\t'); return i;
+    case 'u': return decode_unicode_escape(i, out);
+    default:
+      pos_ = i - 1;
+      fail_syntax("invalid escape");
+      return kStringFailed;
+  }
+}
+
+// The four hex digits at `i` after a \u; a leading surrogate must be followed by an escaped trailing
+// one, and the pair stands for one code point.
+std::size_t Reader::decode_unicode_escape(std::size_t i, std::string& out) {
+  const std::size_t n = text_.size();
+  const auto hex4 = [&](std::size_t at, std::uint32_t& v) {
+    if (at + 4 > n) return false;
+    v = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const int h = hex_digit_value(text_[at + k]);
+      if (h < 0) return false;
+      v = v * 16 + static_cast<std::uint32_t>(h);
+    }
+    return true;
+  };
+  std::uint32_t cp = 0;
+  if (!hex4(i, cp)) {
+    pos_ = i;
+    fail_syntax("invalid escape");
+    return kStringFailed;
+  }
+  i += 4;
+  if (cp >= 0xDC00 && cp <= 0xDFFF) {
+    pos_ = i - 1;
+    fail_syntax("lone trailing surrogate in hex escape");
+    return kStringFailed;
+  }
+  if (cp >= 0xD800 && cp <= 0xDBFF) {
+    std::uint32_t low = 0;
+    if (i + 1 >= n || text_[i] != '\\' || text_[i + 1] != 'u' || !hex4(i + 2, low) || low < 0xDC00 || low > 0xDFFF) {
+      pos_ = i - 1;
+      fail_syntax("lone leading surrogate in hex escape");
+      return kStringFailed;
+    }
+    i += 6;
+    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+  }
+  append_utf8(out, cp);
+  return i;
+}
+
+bool Reader::string_view_token(std::string_view& out) {
+  // pos_ is at the opening quote. Without an escape the string is a view of the text itself.
+  const std::size_t begin = pos_ + 1;
+  const std::size_t stop = scan_plain_run(begin);
+  if (stop == kStringFailed) return false;
+  if (stop >= text_.size()) {
+    pos_ = text_.size();
     return fail_syntax("EOF while parsing a string");
   }
+  if (text_[stop] == '"') {
+    out = text_.substr(begin, stop - begin);
+    pos_ = stop + 1;
+    return true;
+  }
   // An escape: decode into the key buffer from the start of the string.
-  pos_ = begin - 1;
   if (!parse_string_token(key_buffer_)) return false;
   out = key_buffer_;
   return true;
 }
 
 bool Reader::parse_string_token(std::string& out) {
+  // pos_ is at the opening quote: plain runs and escapes alternate up to the closing quote.
   out.clear();
-  std::size_t i = ++pos_;
-  const std::size_t n = text_.size();
-  std::size_t run = i;
+  std::size_t i = pos_ + 1;
   while (true) {
-    if (i >= n) {
-      pos_ = n;
+    const std::size_t stop = scan_plain_run(i);
+    if (stop == kStringFailed) return false;
+    out.append(text_.data() + i, stop - i);
+    if (stop >= text_.size()) {
+      pos_ = text_.size();
       return fail_syntax("EOF while parsing a string");
     }
-    const unsigned char c = static_cast<unsigned char>(text_[i]);
-    if (c == '"') {
-      out.append(text_.data() + run, i - run);
-      pos_ = i + 1;
+    if (text_[stop] == '"') {
+      pos_ = stop + 1;
       return true;
     }
-    if (c < 0x20) {
-      pos_ = i;
-      return fail_syntax("control character (\\u0000-\\u001F) found while parsing a string");
-    }
-    if (c >= 0x80) {
-      const std::size_t len = utf8_sequence_length(text_, i);
-      if (len == 0) {
-        pos_ = i;
-        return fail_syntax("invalid unicode code point");
-      }
-      i += len;
-      continue;
-    }
-    if (c != '\\') {
-      ++i;
-      continue;
-    }
-    out.append(text_.data() + run, i - run);
-    if (i + 1 >= n) {
-      pos_ = n;
-      return fail_syntax("EOF while parsing a string");
-    }
-    const char e = text_[i + 1];
-    i += 2;
-    switch (e) {
-      case '"': out.push_back('"'); break;
-      case '\\': out.push_back('\\'); break;
-      case '/': out.push_back('/'); break;
-      case 'b': out.push_back('\b'); break;
-      case 'f': out.push_back('\f'); break;
-      case 'n': out.push_back('\n'); break;
-      case 'r': out.push_back('\r'); break;
-      case 't': out.push_back('\t'); break;
-      case 'u': {
-        const auto hex4 = [&](std::size_t at, std::uint32_t& v) {
-          if (at + 4 > n) return false;
-          v = 0;
-          for (std::size_t k = 0; k < 4; ++k) {
-            const int h = hex_digit_value(text_[at + k]);
-            if (h < 0) return false;
-            v = v * 16 + static_cast<std::uint32_t>(h);
-          }
-          return true;
-        };
-        std::uint32_t cp = 0;
-        if (!hex4(i, cp)) {
-          pos_ = i;
-          return fail_syntax("invalid escape");
-        }
-        i += 4;
-        if (cp >= 0xDC00 && cp <= 0xDFFF) {
-          pos_ = i - 1;
-          return fail_syntax("lone trailing surrogate in hex escape");
-        }
-        if (cp >= 0xD800 && cp <= 0xDBFF) {
-          std::uint32_t low = 0;
-          if (i + 1 >= n || text_[i] != '\\' || text_[i + 1] != 'u' || !hex4(i + 2, low) ||
-              low < 0xDC00 || low > 0xDFFF) {
-            pos_ = i - 1;
-            return fail_syntax("lone leading surrogate in hex escape");
-          }
-          i += 6;
-          cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-        }
-        append_utf8(out, cp);
-        break;
-      }
-      default:
-        pos_ = i - 1;
-        return fail_syntax("invalid escape");
-    }
-    run = i;
+    i = decode_escape(stop, out);
+    if (i == kStringFailed) return false;
   }
 }
 

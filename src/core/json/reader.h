@@ -99,6 +99,10 @@ class Reader {
   bool wrong_type(std::string_view expected);
   bool parse_string_token(std::string& out);
   bool string_view_token(std::string_view& out);
+  static constexpr std::size_t kStringFailed = std::string_view::npos;
+  std::size_t scan_plain_run(std::size_t i);
+  std::size_t decode_escape(std::size_t i, std::string& out);
+  std::size_t decode_unicode_escape(std::size_t i, std::string& out);
   bool number_token(std::size_t& begin, std::size_t& end, bool& integral, bool& negative);
   bool enter();
   bool charge(std::size_t bytes);
