@@ -117,6 +117,11 @@ std::string serve_through_descriptor_exhaustion() {
 }
 
 TEST(Overload, KeepsServingWhileAcceptRunsOutOfDescriptorsAndRecovers) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's type check opens a pipe to probe memory; with every descriptor taken that
+  // probe fails and it reports a fault that is not there. The release run covers this case.
+  GTEST_SKIP() << "the sanitizer runtime itself needs descriptors";
+#endif
   EXPECT_EXIT(
       {
         const std::string failure = serve_through_descriptor_exhaustion();
