@@ -1,3 +1,17 @@
+# The precompiled header of src/core/pch.h is compiled once, in tavrix_core, and reused by every
+# other library, the application and the benches. Reuse needs the same compiler flags in every
+# target: the definitions that differ between them (BOOST_URL_*, TAVRIX_*) name nothing that the
+# header includes, and -Winvalid-pch with -Werror fails the build should that ever change.
+set(TAVRIX_PCH_TARGET tavrix_core)
+
+function(tavrix_precompiled_header target)
+  if(target STREQUAL TAVRIX_PCH_TARGET)
+    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/core/pch.h)
+  else()
+    target_precompile_headers(${target} REUSE_FROM ${TAVRIX_PCH_TARGET})
+  endif()
+endfunction()
+
 # One static library per folder of src/; every .cpp below the folder belongs to it.
 function(tavrix_library name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp)
@@ -12,7 +26,7 @@ function(tavrix_library name dir)
   target_link_libraries(${name} ${scope} ${ARGN})
   if(sources)
     tavrix_warnings(${name})
-    target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src/core/pch.h)
+    tavrix_precompiled_header(${name})
   endif()
 endfunction()
 
@@ -22,7 +36,9 @@ function(tavrix_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-error=array-bounds -Wno-error=restrict)
 endfunction()
 
-# One test executable per subsystem folder of tests/, each test labelled with the subsystem.
+# One test executable per subsystem folder of tests/, each test labelled with the subsystem. They
+# share the second precompiled header, tests/testing/pch.h (core's plus GoogleTest), compiled
+# once in tavrix_testing: the libraries are not built with GoogleTest's definitions.
 function(tavrix_tests dir label)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT sources)

@@ -12,7 +12,7 @@ packages=(
   libsodium-dev libmodbus-dev libcurl4-openssl-dev
   libzip-dev libzstd-dev liblzma-dev libbz2-dev libbrotli-dev
   libglib2.0-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev
   python3 python3-pymodbus python3-serial python3-serial-asyncio python3-websockets socat curl
   iproute2 openssl
   zip unzip zstd xz-utils
