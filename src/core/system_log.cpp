@@ -11,13 +11,15 @@
 #include <sstream>
 #include <system_error>
 
+#include "core/file_write.h"
+#include "core/json/nesting.h"
 #include "core/places.h"
 
 namespace tavrix::core {
 namespace {
 
 namespace fs = std::filesystem;
-using json = nlohmann::json;
+using Json = nlohmann::json;  // not `json`: core::json is the decoder's namespace
 
 // The same bound the record decoder keeps: the file is shared with other programs' writers and
 // an array nested a million deep must not overflow the stack when it is written back.
@@ -59,73 +61,24 @@ class LogLock {
   std::string error_;
 };
 
-bool within_depth_limit(std::string_view text) {
-  int depth = 0;
-  bool in_string = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (in_string) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') in_string = false;
-      continue;
-    }
-    if (c == '"') in_string = true;
-    else if (c == '[' || c == '{') {
-      if (++depth > kMaxJsonDepth) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
-}
-
 // Missing, unreadable, malformed, too deep or not an array: an empty list.
-json read_array(const fs::path& file) {
+Json read_array(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return json::array();
+  if (!in) return Json::array();
   std::ostringstream text;
   text << in.rdbuf();
   const std::string content = text.str();
-  if (!within_depth_limit(content)) return json::array();
-  json parsed = json::parse(content, nullptr, /*allow_exceptions=*/false);
-  if (!parsed.is_array()) return json::array();
+  if (core::json::nested_deeper_than(content, kMaxJsonDepth)) return Json::array();
+  Json parsed = Json::parse(content, nullptr, /*allow_exceptions=*/false);
+  if (!parsed.is_array()) return Json::array();
   return parsed;
 }
 
-bool write_all(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// Temporary file, fsync, rename: readers see the old list or the new one, never a part.
-Status write_array(const fs::path& file, const json& entries) {
+// Through the one atomic writer: readers see the old list or the new one, never a part.
+Status write_array(const fs::path& file, const Json& entries) {
   // Texts that are not valid UTF-8 (an exception message, a path) are written with U+FFFD
   // rather than failing the whole write.
-  std::string text = entries.dump(2, ' ', false, json::error_handler_t::replace);
-  const fs::path temp = file.string() + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return make_error(errno_text("Cannot create", temp));
-  const bool written = write_all(fd, text) && ::fsync(fd) == 0;
-  const std::string write_error = written ? std::string() : errno_text("Cannot write", temp);
-  ::close(fd);
-  if (!written) {
-    ::unlink(temp.c_str());
-    return make_error(write_error);
-  }
-  if (::rename(temp.c_str(), file.c_str()) != 0) {
-    const std::string rename_error = errno_text("Cannot replace", file);
-    ::unlink(temp.c_str());
-    return make_error(rename_error);
-  }
-  return {};
+  return write_file_atomically(file, entries.dump(2, ' ', false, Json::error_handler_t::replace), kSharedFileMode);
 }
 
 Status prepare_folder(const fs::path& file) {
@@ -157,8 +110,8 @@ std::string local_time_text() {
   return std::string(buffer, n);
 }
 
-json system_log_entry_json(const SystemLogEntry& entry) {
-  json object = json::object();
+Json system_log_entry_json(const SystemLogEntry& entry) {
+  Json object = Json::object();
   object["componentStack"] = entry.component_stack;
   object["error"] = entry.error;
   object["resolved"] = entry.resolved;
@@ -178,17 +131,17 @@ Status add_system_log_entry(const fs::path& file, const SystemLogEntry& entry) {
   if (auto st = prepare_folder(file); !st) return st;
   LogLock lock(file);
   if (!lock.held()) return make_error(lock.error());
-  json entries = read_array(file);
+  Json entries = read_array(file);
   entries.insert(entries.begin(), system_log_entry_json(entry));
   if (entries.size() > kSystemLogMaxEntries) entries.erase(entries.begin() + kSystemLogMaxEntries, entries.end());
   return write_array(file, entries);
 }
 
-json read_system_log(const fs::path& file) {
+Json read_system_log(const fs::path& file) {
   // Under the lock only so that no reader meets a file between a writer's temp and rename on a
   // file system where rename is not atomic; on local disks the rename alone would do.
   std::error_code ec;
-  if (!fs::exists(file, ec)) return json::array();
+  if (!fs::exists(file, ec)) return Json::array();
   LogLock lock(file);
   return read_array(file);
 }
@@ -198,9 +151,9 @@ Status resolve_system_log(const fs::path& file, std::size_t index) {
   if (!fs::exists(file, ec)) return {};
   LogLock lock(file);
   if (!lock.held()) return make_error(lock.error());
-  json entries = read_array(file);
+  Json entries = read_array(file);
   if (index >= entries.size()) return {};
-  json& entry = entries[index];
+  Json& entry = entries[index];
   if (!entry.is_object()) return {};
   entry["resolved"] = true;
   return write_array(file, entries);

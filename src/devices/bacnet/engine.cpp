@@ -125,15 +125,7 @@ std::size_t store_values(const database::Pool& pool, core::TagCache& cache,
 
 bool is_bacnet_comm_type(std::string_view comm_type) { return comm_type.starts_with("bacnet"); }
 
-std::uint16_t polled_object_type(std::string_view t) {
-  if (t == "AI") return kAnalogInput;
-  if (t == "AO") return kAnalogOutput;
-  if (t == "AV" || t == "AD") return kAnalogValue;
-  if (t == "BI" || t == "DI") return kBinaryInput;
-  if (t == "BO" || t == "DO") return kBinaryOutput;
-  if (t == "BV" || t == "BD") return kBinaryValue;
-  return kAnalogInput;
-}
+std::uint16_t polled_object_type(std::string_view t) { return object_type_of_tag(t).value_or(kAnalogInput); }
 
 std::uint32_t polled_instance(std::string_view address) {
   const auto colon = address.rfind(':');

@@ -22,6 +22,16 @@ void put_u32(Bytes& out, std::uint32_t v) {
 
 }  // namespace
 
+std::optional<std::uint16_t> object_type_of_tag(std::string_view t) {
+  if (t == "AI") return kAnalogInput;
+  if (t == "AO") return kAnalogOutput;
+  if (t == "AV" || t == "AD") return kAnalogValue;
+  if (t == "BI" || t == "DI") return kBinaryInput;
+  if (t == "BO" || t == "DO") return kBinaryOutput;
+  if (t == "BV" || t == "BD") return kBinaryValue;
+  return std::nullopt;
+}
+
 std::uint8_t mac_octet(std::string_view mac_text) { return core::parse_u8(mac_text).value_or(0); }
 
 std::uint32_t object_identifier(std::uint16_t object_type, std::uint32_t instance) {

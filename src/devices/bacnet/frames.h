@@ -35,6 +35,10 @@ inline constexpr std::uint16_t kMultiStateInput = 13;
 inline constexpr std::uint16_t kMultiStateOutput = 14;
 inline constexpr std::uint16_t kMultiStateValue = 19;
 
+// The object type a tag type names (AI, AO, AV or AD, BI or DI, BO or DO, BV or BD); nullopt for
+// any other, where reading and writing each fall back to their own default.
+std::optional<std::uint16_t> object_type_of_tag(std::string_view tag_type);
+
 // Property identifiers.
 inline constexpr std::uint8_t kObjectList = 76;
 inline constexpr std::uint8_t kPresentValue = 85;

@@ -69,15 +69,7 @@ std::optional<std::filesystem::path> write_trace_file_from_environment() {
   return std::filesystem::path(value);
 }
 
-std::uint16_t written_object_type(std::string_view t) {
-  if (t == "AI") return kAnalogInput;
-  if (t == "AO") return kAnalogOutput;
-  if (t == "AV" || t == "AD") return kAnalogValue;
-  if (t == "BI" || t == "DI") return kBinaryInput;
-  if (t == "BO" || t == "DO") return kBinaryOutput;
-  if (t == "BV" || t == "BD") return kBinaryValue;
-  return kAnalogOutput;
-}
+std::uint16_t written_object_type(std::string_view t) { return object_type_of_tag(t).value_or(kAnalogOutput); }
 
 namespace {
 std::uint8_t raw_priority(const std::optional<std::string>& text) {

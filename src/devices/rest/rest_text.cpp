@@ -1,5 +1,6 @@
 #include "devices/rest/rest_text.h"
 
+#include "core/json/nesting.h"
 #include "core/number_text.h"
 
 namespace tavrix::devices::rest {
@@ -97,33 +98,8 @@ std::optional<double> decimal_number(std::string_view text) {
   return core::parse_f64(text);
 }
 
-namespace {
-
-// Deeper than `limit` anywhere, strings skipped; checked before parsing so a hostile peer
-// cannot exhaust the stack of the recursive parser.
-bool nested_deeper_than(std::string_view text, int limit) {
-  int depth = 0;
-  bool in_string = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (in_string) {
-      if (c == '\\') ++i;
-      else if (c == '"') in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > limit) return true;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
 Result<nlohmann::json> parse_peer_json(std::string_view text) {
-  if (nested_deeper_than(text, kMaxJsonDepth)) return make_error("nesting deeper than 128 levels");
+  if (core::json::nested_deeper_than(text, kMaxJsonDepth)) return make_error("nesting deeper than 128 levels");
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json/nesting.h"
 #include "core/number_text.h"
 #include "engines/historian/history_rules.h"
 
@@ -13,29 +14,8 @@ using nlohmann::json;
 // The tag list is groups of tags of flat fields; anything nested deeper is not a tag list.
 constexpr int kMaxReplyDepth = 16;
 
-// Deeper than `limit` anywhere, strings skipped. Checked before parsing: the parser's own
-// callback filter rescans a whole object at each member's end, far too slow for 10,000 tags.
-bool nested_deeper_than(std::string_view text, int limit) {
-  int depth = 0;
-  bool in_string = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (in_string) {
-      if (c == '\\') ++i;
-      else if (c == '"') in_string = false;
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > limit) return true;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return false;
-}
-
 json parse_reply(const std::string& body) {
-  if (nested_deeper_than(body, kMaxReplyDepth)) return json();
+  if (core::json::nested_deeper_than(body, kMaxReplyDepth)) return json();
   return json::parse(body, nullptr, /*allow_exceptions=*/false);
 }
 
