@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "bench_support.h"
 #include "core/event_sink.h"
 #include "core/tag_cache.h"
 #include "database/init_database.h"
@@ -20,34 +21,21 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using tavrix::bench::Clock;
+using tavrix::bench::CountingSink;
+using tavrix::bench::ms_per_call;
 using namespace tavrix;
 
 constexpr int kTags = 20000;
 constexpr int kRules = 5000;
 constexpr int kRounds = 200;
 
-// Builds the payload as the application would, then drops it.
-class CountingSink final : public core::EventSink {
- public:
-  void emit(std::string_view, std::string payload) override { bytes += payload.size(); }
-  std::size_t bytes = 0;
-};
-
-template <class F>
-double ms_per_call(int rounds, F&& f) {
-  const auto start = Clock::now();
-  for (int i = 0; i < rounds; ++i) f();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / rounds;
-}
-
 }  // namespace
 
 int main() {
-  char templ[] = "/tmp/tavrix-bench-XXXXXX";
-  if (!::mkdtemp(templ)) return 1;
-  const fs::path root = templ;
-  ::setenv("HOME", templ, 1);
+  const fs::path root = tavrix::bench::make_run_folder();
+  if (root.empty()) return 1;
+  ::setenv("HOME", root.c_str(), 1);
   ::setenv("XDG_DATA_HOME", (root / "share").c_str(), 1);
 
   if (auto vec = database::register_vec0(); !vec) {

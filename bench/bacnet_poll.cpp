@@ -7,7 +7,6 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/tag_cache.h"
 #include "database/init_database.h"
 #include "database/pool.h"
@@ -30,17 +30,12 @@
 
 using namespace tavrix;
 using namespace tavrix::devices::bacnet;
-using Clock = std::chrono::steady_clock;
+using tavrix::bench::Clock;
+using tavrix::bench::thread_cpu_seconds;
 
 namespace {
 
 constexpr int kPoints = 1000;
-
-double thread_cpu_seconds() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
-}
 
 // Answers every ReadProperty with a ComplexACK carrying a REAL, on its own thread.
 class SimulatedDevice {

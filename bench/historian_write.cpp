@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_support.h"
 #include "core/tag_cache.h"
 #include "database/pool.h"
 #include "database/swappable_pool.h"
@@ -80,9 +81,8 @@ double bare_sqlite(const fs::path& db_path, const std::vector<std::string>& time
 }  // namespace
 
 int main() {
-  char templ[] = "/tmp/tavrix-bench-XXXXXX";
-  if (!::mkdtemp(templ)) return 1;
-  const fs::path root = templ;
+  const fs::path root = tavrix::bench::make_run_folder();
+  if (root.empty()) return 1;
 
   auto pool = database::Pool::create((root / "scada.db").string()).value();
   pool.execute(kTagCurrentTable).value();

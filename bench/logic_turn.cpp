@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "bench_support.h"
 #include "core/event_sink.h"
 #include "core/tag_cache.h"
 #include "engines/logic/blocks/blocks.h"
@@ -19,25 +20,14 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using tavrix::bench::Clock;
+using tavrix::bench::CountingSink;
+using tavrix::bench::ms_per_call;
 using namespace tavrix;
 using namespace tavrix::engines::logic;
 
 constexpr int kGroups = 250;  // eight blocks each
 constexpr int kRounds = 300;
-
-class CountingSink final : public core::EventSink {
- public:
-  void emit(std::string_view, std::string payload) override { bytes += payload.size(); }
-  std::size_t bytes = 0;
-};
-
-template <class F>
-double ms_per_call(int rounds, F&& f) {
-  const auto start = Clock::now();
-  for (int i = 0; i < rounds; ++i) f();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / rounds;
-}
 
 // A point feeding a small control chain: scale, PID, thermostat, delay, limit check, interlock.
 std::string sheet_text() {
@@ -77,9 +67,8 @@ std::string sheet_text() {
 }  // namespace
 
 int main() {
-  char templ[] = "/tmp/tavrix-bench-XXXXXX";
-  if (!::mkdtemp(templ)) return 1;
-  const fs::path project = templ;
+  const fs::path project = tavrix::bench::make_run_folder();
+  if (project.empty()) return 1;
   const std::string text = sheet_text();
   std::ofstream(project / kWiresheetFileName) << text;
   // Saved a while ago, as in a running plant: the engine trusts its time stamp.

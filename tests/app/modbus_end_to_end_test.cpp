@@ -10,10 +10,11 @@
 #include "database/swappable_pool.h"
 #include "devices/modbus/engine_fixture.h"
 #include "devices/modbus/native_engine.h"
-#include "devices/modbus/peers.h"
 #include "devices/modbus/write_entry.h"
 #include "http/server.h"
 #include "tags/tag_csv_backup.h"
+#include "testing/eventually.h"
+#include "testing/modbus_slave.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::devices::modbus {

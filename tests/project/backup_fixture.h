@@ -15,6 +15,7 @@
 #include "project/backup_commands.h"
 #include "project/import_dialog.h"
 #include "project_fixture.h"
+#include "testing/recording_sink.h"
 
 namespace tavrix::project::testing {
 
@@ -32,21 +33,7 @@ class ScriptedOpenDialog : public OpenDialog {
   std::mutex mutex_;
 };
 
-class RecordingSink : public core::EventSink {
- public:
-  void emit(std::string_view event, std::string payload) override {
-    std::lock_guard lock(mutex_);
-    events_.emplace_back(std::string(event), std::move(payload));
-  }
-  std::vector<std::pair<std::string, std::string>> events() const {
-    std::lock_guard lock(mutex_);
-    return events_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::pair<std::string, std::string>> events_;
-};
+using RecordingSink = tavrix::testing::RecordingSink;
 
 // Runs a shell command line; its exit status.
 inline int run(const std::string& command) { return std::system(command.c_str()); }

@@ -1,5 +1,5 @@
-// Outside Modbus peers for the engine's tests: python3-pymodbus as TCP server and RTU slave,
-// socat pseudo-terminal pairs, and a libmodbus TCP server inside the test process.
+// Outside Modbus peers for the engine's tests: python3-pymodbus as TCP server and RTU slave and
+// socat pseudo-terminal pairs; the in-process libmodbus slave comes from tests/testing.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include <modbus/modbus.h>
-
 #include "testing/eventually.h"
+#include "testing/loopback_port.h"
+#include "testing/modbus_slave.h"
 
 namespace tavrix::testing {
 
@@ -71,39 +71,5 @@ class PymodbusRtuPeer {
  private:
   ChildProcess process_;
 };
-
-// A libmodbus TCP server in this process: fast, and its registers are read and set directly.
-class LibmodbusServer {
- public:
-  explicit LibmodbusServer(int size = 2100);
-  ~LibmodbusServer();
-  std::uint16_t port() const { return port_; }
-  std::string endpoint() const { return "127.0.0.1:" + std::to_string(port_); }
-
-  void set_holding(int address, std::uint16_t value);
-  std::uint16_t holding(int address) const;
-  void set_input(int address, std::uint16_t value);
-  void set_coil(int address, bool on);
-  bool coil(int address) const;
-  void set_discrete(int address, bool on);
-  // Accepts connections but never answers.
-  void set_silent(bool silent) { silent_ = silent; }
-  std::size_t requests() const { return requests_; }
-
- private:
-  void serve();
-  int listen_fd_ = -1;
-  std::uint16_t port_ = 0;
-  modbus_t* ctx_ = nullptr;
-  modbus_mapping_t* map_ = nullptr;
-  mutable std::mutex mutex_;
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> silent_{false};
-  std::atomic<std::size_t> requests_{0};
-  std::thread thread_;
-};
-
-// A loopback TCP port where nothing listens: bound by the kernel, then released.
-std::uint16_t closed_loopback_port();
 
 }  // namespace tavrix::testing

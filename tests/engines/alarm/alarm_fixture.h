@@ -19,33 +19,12 @@
 #include "database/pool.h"
 #include "database/schema.h"
 #include "database/swappable_pool.h"
+#include "testing/recording_sink.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::engines::testing {
 
-class RecordingSink final : public core::EventSink {
- public:
-  void emit(std::string_view event, std::string payload) override {
-    std::lock_guard lock(mutex_);
-    events_.emplace_back(std::string(event), std::move(payload));
-  }
-  std::vector<std::pair<std::string, std::string>> events() const {
-    std::lock_guard lock(mutex_);
-    return events_;
-  }
-  std::size_t size() const {
-    std::lock_guard lock(mutex_);
-    return events_.size();
-  }
-  void clear() {
-    std::lock_guard lock(mutex_);
-    events_.clear();
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::pair<std::string, std::string>> events_;
-};
+using RecordingSink = tavrix::testing::RecordingSink;
 
 // 2024-05-01 23:30:15 UTC plus `seconds` (08:30 the next morning in Seoul).
 inline std::chrono::system_clock::time_point utc_at(double seconds = 0) {

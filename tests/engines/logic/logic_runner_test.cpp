@@ -12,6 +12,7 @@
 #include "engines/logic/logic_fixture.h"
 #include "http/server.h"
 #include "testing/eventually.h"
+#include "testing/recording_sink.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::engines::logic {
@@ -47,21 +48,7 @@ class RecordingControlApi {
   std::unique_ptr<http::Server> server_;
 };
 
-class RecordingSink final : public core::EventSink {
- public:
-  void emit(std::string_view event, std::string payload) override {
-    std::lock_guard lock(mutex_);
-    events_.emplace_back(std::string(event), std::move(payload));
-  }
-  std::vector<std::pair<std::string, std::string>> events() const {
-    std::lock_guard lock(mutex_);
-    return events_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::pair<std::string, std::string>> events_;
-};
+using RecordingSink = tavrix::testing::RecordingSink;
 
 void write_file(const std::filesystem::path& path, const std::string& text) {
   std::filesystem::create_directories(path.parent_path());

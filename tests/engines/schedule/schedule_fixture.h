@@ -18,6 +18,7 @@
 #include "http/loopback_client.h"
 #include "http/router.h"
 #include "http/server.h"
+#include "testing/recording_sink.h"
 
 namespace tavrix::engines::schedule::testing {
 
@@ -34,21 +35,7 @@ inline std::chrono::system_clock::time_point local_time(int y, int mo, int d, in
   return std::chrono::system_clock::from_time_t(std::mktime(&tm));
 }
 
-class RecordingSink final : public core::EventSink {
- public:
-  void emit(std::string_view event, std::string payload) override {
-    std::lock_guard lock(mutex_);
-    events_.emplace_back(std::string(event), std::move(payload));
-  }
-  std::vector<std::pair<std::string, std::string>> events() const {
-    std::lock_guard lock(mutex_);
-    return events_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::pair<std::string, std::string>> events_;
-};
+using RecordingSink = tavrix::testing::RecordingSink;
 
 // A grid of 7 x 48 cells, all false but the given (weekday, slot) cells.
 inline std::string grid_json(std::initializer_list<std::pair<int, int>> on) {

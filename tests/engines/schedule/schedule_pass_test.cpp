@@ -7,17 +7,18 @@
 #include <fmt/format.h>
 
 #include "core/logging.h"
-#include "engines/schedule/recording_slave.h"
 #include "engines/schedule/schedule_fixture.h"
 #include "engines/schedule/schedule_texts.h"
 #include "testing/eventually.h"
+#include "testing/loopback_port.h"
+#include "testing/modbus_slave.h"
 
 namespace tavrix::engines::schedule {
 namespace {
 
 using testing::grid_json;
 using testing::monday;
-using testing::ReceivedWrite;
+using tavrix::testing::ReceivedWrite;
 
 class SchedulePassTest : public testing::ScheduleTest {};
 
@@ -82,7 +83,7 @@ TEST_F(SchedulePassTest, AFailedIngestIsReportedOnce) {
 
 class ScheduleDeviceTest : public testing::ScheduleTest {
  protected:
-  testing::RecordingSlave slave_;
+  tavrix::testing::LibmodbusServer slave_{1000};
 };
 
 TEST_F(ScheduleDeviceTest, WritesTheRegisterThePlanPollsAtTheTagsSlave) {
@@ -120,7 +121,7 @@ TEST_F(ScheduleDeviceTest, AValueTheDeviceCannotHoldIsRefusedAndReportedOnce) {
 }
 
 TEST_F(ScheduleDeviceTest, AFailingWriteIsReportedOncePerChange) {
-  tcp_port(testing::RecordingSlave().port());  // a slave that is gone again: nothing listens there
+  tcp_port(tavrix::testing::closed_loopback_port());  // nothing listens there
   add_tag("HR", "AO", "40001", "PLC1");
   add_schedule("HR", R"({"grid":[],"inactiveValue":5})");
   core::LogCapture capture;

@@ -1,0 +1,47 @@
+// What the bench programs share: a sink that builds every payload and drops it, a timer per
+// call, the CPU time of the calling thread and a fresh folder for one run.
+#pragma once
+#include <time.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/event_sink.h"
+
+namespace tavrix::bench {
+
+using Clock = std::chrono::steady_clock;
+
+// Builds the payload as the application would, then drops it.
+class CountingSink final : public core::EventSink {
+ public:
+  void emit(std::string_view, std::string payload) override { bytes += payload.size(); }
+  std::size_t bytes = 0;
+};
+
+// Mean wall time of one call of `f` over `rounds` calls, in milliseconds.
+template <class F>
+double ms_per_call(int rounds, F&& f) {
+  const auto start = Clock::now();
+  for (int i = 0; i < rounds; ++i) f();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / rounds;
+}
+
+inline double thread_cpu_seconds() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// A new folder of its own under /tmp (mkdtemp), so two runs never share one; empty on failure.
+inline std::filesystem::path make_run_folder(const std::string& prefix = "tavrix-bench") {
+  std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
+}
+
+}  // namespace tavrix::bench
