@@ -152,48 +152,62 @@ TEST_F(DatabaseTest, NewerSchemaVersionIsRefusedAndLeftAsItIs) {
   EXPECT_EQ(std::get<std::string>(**stored), "3");
 }
 
-TEST_F(DatabaseTest, OldLayoutTagsTableGainsTheSixColumns) {
-  fs::create_directories(fs::path(path_).parent_path());
-  {
-    auto conn = Connection::open(path_);
-    ASSERT_TRUE(conn.ok());
-    ASSERT_TRUE((*conn)
-                    ->exec("CREATE TABLE tags (id VARCHAR PRIMARY KEY, name VARCHAR NOT NULL, type VARCHAR NOT NULL, "
-                           "alias VARCHAR, mobile_expose BOOLEAN DEFAULT 0, address VARCHAR, unit VARCHAR, "
-                           "scale FLOAT DEFAULT 1.0, deadband FLOAT DEFAULT 0.0, description TEXT, value VARCHAR, "
-                           "comment TEXT, range_min VARCHAR, range_max VARCHAR, off_label VARCHAR, on_label VARCHAR, "
-                           "ai_anomaly BOOLEAN DEFAULT 0);"
-                           "INSERT INTO tags (id, name, type, value) VALUES ('t1', 'T1', 'AI', '5');")
-                    .ok());
+TEST_F(DatabaseTest, OldTagsTablesGainTheColumnsTheirVersionLacks) {
+  struct Case {
+    const char* name;
+    const char* setup;                 // the file as an older release left it
+    std::vector<const char*> present;  // columns of the tags table after the open
+    std::vector<const char*> absent;
+    std::optional<std::string> row;    // data_type/priority/value of tag t1, where the file has it
+    bool v1;                           // the migration lines logged
+    bool v2;
+  };
+  const Case cases[] = {
+      {"version 1 layout, no version row",
+       "CREATE TABLE tags (id VARCHAR PRIMARY KEY, name VARCHAR NOT NULL, type VARCHAR NOT NULL, "
+       "alias VARCHAR, mobile_expose BOOLEAN DEFAULT 0, address VARCHAR, unit VARCHAR, "
+       "scale FLOAT DEFAULT 1.0, deadband FLOAT DEFAULT 0.0, description TEXT, value VARCHAR, "
+       "comment TEXT, range_min VARCHAR, range_max VARCHAR, off_label VARCHAR, on_label VARCHAR, "
+       "ai_anomaly BOOLEAN DEFAULT 0);"
+       "INSERT INTO tags (id, name, type, value) VALUES ('t1', 'T1', 'AI', '5');",
+       {"data_type", "comm_port", "read_expr", "write_expr", "bems_category", "priority"},
+       {},
+       "Int16/16/5",
+       true,
+       true},
+      {"version 2 file without the priority column",
+       "CREATE TABLE tags (id VARCHAR PRIMARY KEY, name VARCHAR NOT NULL, type VARCHAR NOT NULL, "
+       "alias VARCHAR, mobile_expose BOOLEAN DEFAULT 0, address VARCHAR, value VARCHAR);"
+       "CREATE TABLE configs (key VARCHAR PRIMARY KEY, value TEXT);"
+       "INSERT INTO configs VALUES ('db_schema_version', '2');",
+       {"priority"},
+       {"comm_port"},  // version 2: no V1 step
+       std::nullopt,
+       false,
+       false},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(fs::path(path_).parent_path());  // the previous case's file, WAL and all
+    fs::create_directories(fs::path(path_).parent_path());
+    {
+      auto conn = Connection::open(path_);
+      ASSERT_TRUE(conn.ok()) << c.name;
+      ASSERT_TRUE((*conn)->exec(c.setup).ok()) << c.name;
+    }
+    core::LogCapture log;
+    Pool pool = open_ok();
+    const auto columns = column_names(pool, "tags");
+    for (const char* column : c.present)
+      EXPECT_NE(std::find(columns.begin(), columns.end(), column), columns.end()) << c.name << ": " << column;
+    for (const char* column : c.absent)
+      EXPECT_EQ(std::find(columns.begin(), columns.end(), column), columns.end()) << c.name << ": " << column;
+    if (c.row) {
+      EXPECT_EQ(text_of(pool, "SELECT data_type || '/' || priority || '/' || value FROM tags WHERE id = 't1'"), *c.row)
+          << c.name;
+    }
+    EXPECT_EQ(log.count(kMigrationV1Line), c.v1 ? 1u : 0u) << c.name;
+    EXPECT_EQ(log.count(kMigrationV2Line), c.v2 ? 1u : 0u) << c.name;
   }
-  core::LogCapture log;
-  Pool pool = open_ok();
-  const auto columns = column_names(pool, "tags");
-  for (const char* c : {"data_type", "comm_port", "read_expr", "write_expr", "bems_category", "priority"}) {
-    EXPECT_NE(std::find(columns.begin(), columns.end(), c), columns.end()) << c;
-  }
-  EXPECT_EQ(text_of(pool, "SELECT data_type || '/' || priority || '/' || value FROM tags WHERE id = 't1'"),
-            "Int16/16/5");
-  EXPECT_EQ(log.count(kMigrationV1Line), 1u);
-  EXPECT_EQ(log.count(kMigrationV2Line), 1u);
-}
-
-TEST_F(DatabaseTest, VersionTwoFileWithoutPriorityColumnGetsIt) {
-  fs::create_directories(fs::path(path_).parent_path());
-  {
-    auto conn = Connection::open(path_);
-    ASSERT_TRUE(conn.ok());
-    ASSERT_TRUE((*conn)
-                    ->exec("CREATE TABLE tags (id VARCHAR PRIMARY KEY, name VARCHAR NOT NULL, type VARCHAR NOT NULL, "
-                           "alias VARCHAR, mobile_expose BOOLEAN DEFAULT 0, address VARCHAR, value VARCHAR);"
-                           "CREATE TABLE configs (key VARCHAR PRIMARY KEY, value TEXT);"
-                           "INSERT INTO configs VALUES ('db_schema_version', '2');")
-                    .ok());
-  }
-  Pool pool = open_ok();
-  const auto columns = column_names(pool, "tags");
-  EXPECT_NE(std::find(columns.begin(), columns.end(), "priority"), columns.end());
-  EXPECT_EQ(std::find(columns.begin(), columns.end(), "comm_port"), columns.end());  // version 2: no V1 step
 }
 
 TEST_F(DatabaseTest, LegacyHistoryTableIsRenamedUnlessTheNewNameIsTaken) {

@@ -61,7 +61,7 @@ std::vector<std::string> names(const GuardedRun& run) {
   return out;
 }
 
-TEST(Guardian, FollowsEachScenario) {
+TEST(Guardian, EachExitDecidesWhetherAndWhenTheApplicationStartsAgain) {
   struct Case {
     const char* what;
     std::deque<Attempt> attempts;

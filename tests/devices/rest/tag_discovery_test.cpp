@@ -53,7 +53,7 @@ TEST(RestDiscovery, ReadsEveryLayoutOfATagList) {
     EXPECT_EQ(brief(extract_discovered_points(json::parse(c.document))), c.want) << c.document;
 }
 
-TEST(RestDiscovery, PointTypeFromName) {
+TEST(RestDiscovery, PointTypeIsTheFirstTypeWordBetweenUnderscores) {
   EXPECT_EQ(point_type_prefix("tank_ai_01"), "AI");
   EXPECT_EQ(point_type_prefix("bd_1"), "BD");
   EXPECT_EQ(point_type_prefix("X_AO_BI_1"), "AO");

@@ -149,7 +149,7 @@ TEST_F(AlarmPass, ResolvesTagNamesTrimmedAndWithoutBlanks) {
   EXPECT_EQ(ids->size(), 3u) << "history rows carry the tag id, not the name";
 }
 
-TEST_F(AlarmPass, ThresholdsAndConditions) {
+TEST_F(AlarmPass, EachConditionComparesTheValueWithANumberOrTextThreshold) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {

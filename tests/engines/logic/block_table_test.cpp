@@ -225,7 +225,7 @@ TEST(BlockRules, TimersMeasureElapsedTime) {
   for (const auto& c : cases) run_case(c);
 }
 
-TEST(BlockRules, ControlBlocks) {
+TEST(BlockRules, ControlBlocksStayWithinTheirLimitsAndKeepTheirState) {
   const BlockCase cases[] = {
       {"PID first pass",
        "PID",
@@ -329,7 +329,7 @@ TEST(BlockRules, SequencingAndAlternation) {
   for (const auto& c : cases) run_case(c);
 }
 
-TEST(BlockRules, BuildingServices) {
+TEST(BlockRules, BuildingServiceBlocksComputeTheirOutputsAndAlarms) {
   const BlockCase cases[] = {
       {"AHU", "AHU", {}, {{{}, 0, {{"damper", 60}, {"valve", 56}, {"fan", 100}}}, {{{"SA_temp", 40}, {"RA_temp", 41}}, 0, {{"damper", 0}, {"valve", 0}, {"fan", 50}}}}},
       {"FumeHood", "FumeHood", {}, {{{{"sash_pos", 10}, {"face_vel", 0.2}}, 0, {{"exhaust", 20}, {"supply", 16}, {"alarm", 1}}}, {{}, 0, {{"exhaust", 50}, {"alarm", 0}}}}},

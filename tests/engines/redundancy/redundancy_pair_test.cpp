@@ -3,11 +3,6 @@
 // historian idles while the node stands by.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <thread>
 
@@ -26,6 +21,7 @@
 #include "http/server.h"
 #include "testing/eventually.h"
 #include "testing/http_client.h"
+#include "testing/loopback_port.h"
 
 namespace tavrix::engines::redundancy {
 namespace {
@@ -42,27 +38,22 @@ std::unique_ptr<http::Server> serve(std::shared_ptr<http::Router> router) {
   return server;
 }
 
-// A loopback port where nothing listens: bound by the kernel, then released.
-std::uint16_t closed_port() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
-
 std::string base(const http::Server& server) { return "http://127.0.0.1:" + std::to_string(server.port()); }
 
-// One node: its state, its routes on its own server.
+// One node: its state, its routes on its own server. The heartbeats it answers are counted, so
+// a test waits for its peer's polls instead of for a stretch of time.
 struct Node {
   explicit Node(database::SwappableDbPool& pool) {
-    auto router = std::make_shared<http::Router>();
-    register_redundancy_routes(*router, pool, state);
-    server = serve(router);
+    auto routes = std::make_shared<http::Router>();
+    register_redundancy_routes(*routes, pool, state);
+    auto front = std::make_shared<http::Router>();
+    front->get(kHeartbeatPath, [this, routes](http::Request& r) {
+      ++heartbeats_answered;
+      return routes->dispatch(r);
+    });
+    front->get(kStatusPath, [routes](http::Request& r) { return routes->dispatch(r); });
+    front->post(kConfigPath, [routes](http::Request& r) { return routes->dispatch(r); });
+    server = serve(front);
   }
   json get(const std::string& path) const { return tavrix::testing::http_get(server->port(), path).json(); }
   tavrix::testing::HttpReply post_config(const std::string& body) const {
@@ -74,6 +65,7 @@ struct Node {
     return tavrix::testing::http_request(server->port(), r);
   }
   RedundancyState state;
+  std::atomic<int> heartbeats_answered{0};
   std::unique_ptr<http::Server> server;
 };
 
@@ -117,8 +109,8 @@ TEST_F(RedundancyPairTest, TheStandbyTakesOverWhenItsPeerStops) {
   core::LogCapture capture;
   auto monitor = start_redundancy_monitor(shared_, standby.state);
   EXPECT_TRUE(standby.state.is_standby());  // loaded before the start function returned
-  // While the peer answers, the standby stays one.
-  std::this_thread::sleep_for(300ms);
+  // While the peer answers, the standby stays one: as many answered heartbeats as the threshold.
+  ASSERT_TRUE(eventually([&] { return active.heartbeats_answered.load() >= 3; }));
   EXPECT_EQ(standby.get(kStatusPath)["active_role"], "STANDBY");
 
   active.server->stop();
@@ -140,7 +132,7 @@ TEST_F(RedundancyPairTest, ASavedConfigurationTakesEffectAtOnce) {
   RedundancyMonitorOptions options;
   options.idle_wait = std::chrono::minutes(10);  // only the save can wake it in time
   auto monitor = start_redundancy_monitor(shared_, node.state, options);
-  const std::string down = "http://127.0.0.1:" + std::to_string(closed_port());
+  const std::string down = "http://127.0.0.1:" + std::to_string(tavrix::testing::closed_loopback_port());
   const auto reply = node.post_config(standby_of(down, 1)).json();
   EXPECT_EQ(reply, json({{"status", "success"}, {"message", kConfigSavedText}}));
   EXPECT_EQ(text_of(pool_, "SELECT value FROM configs WHERE key = 'redundancyConfig'"),
@@ -196,7 +188,7 @@ TEST(Heartbeat, OnlyATimely2xxCountsAsAlive) {
       {b + "/s200", true},  {b + "/s204", true},  {b + "/any//", true},
       {b + "/s302", false},  // a redirect is not followed
       {b + "/s404", false}, {b + "/s500", false}, {b + "/slow", false},
-      {"http://127.0.0.1:" + std::to_string(closed_port()), false},
+      {"http://127.0.0.1:" + std::to_string(tavrix::testing::closed_loopback_port()), false},
       {"file:///etc", false}, {"not an address", false}, {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(peer_alive(heartbeat_url(c.peer), 200ms), c.alive) << c.peer;
@@ -217,8 +209,16 @@ TEST_F(RedundancyPairTest, TheHistorianIdlesWhileTheNodeStandsBy) {
   options.base_url = base(*api);
   options.period = 10ms;
   options.default_dir = home_.root() / "logs";
-  auto engine = historian::start_collection_engine(shared_, cache, [&state] { return state.is_standby(); }, options);
-  std::this_thread::sleep_for(200ms);
+  // Every pass asks first whether the node stands by; a few passes that asked and fetched nothing.
+  std::atomic<int> standby_checks{0};
+  auto engine = historian::start_collection_engine(
+      shared_, cache,
+      [&] {
+        ++standby_checks;
+        return state.is_standby();
+      },
+      options);
+  ASSERT_TRUE(eventually([&] { return standby_checks.load() >= 5; }));
   EXPECT_EQ(tag_requests.load(), 0);
   state.apply_saved(database::records::RedundancyConfig{true, kRoleActive, "", 2, 3});
   EXPECT_TRUE(eventually([&] { return tag_requests.load() > 0; }));

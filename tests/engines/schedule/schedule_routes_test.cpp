@@ -68,7 +68,7 @@ TEST_F(ScheduleRoutesTest, SaveRefusesMissingIdsAndBadBodies) {
   EXPECT_EQ(stored("SELECT COUNT(*) FROM schedules"), "0");
 }
 
-TEST_F(ScheduleRoutesTest, ReadListAndDelete) {
+TEST_F(ScheduleRoutesTest, ReadsOneListsAllAndDeletesOnlyWhatExists) {
   EXPECT_EQ(send("GET", kSchedulesPath).json(), json({{"status", "success"}, {"schedules", json::array()}}));
   send("POST", kSchedulePath, R"({"id":"T1","data":{"grid":[]}})");
   send("POST", kSchedulePath, R"({"id":"T 2","enabled":false})");
