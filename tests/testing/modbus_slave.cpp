@@ -81,12 +81,21 @@ void LibmodbusServer::serve() {
   std::vector<int> clients;
   std::uint8_t query[MODBUS_TCP_MAX_ADU_LENGTH];
   while (!stop_) {
+    if (drop_.exchange(false)) {
+      for (int c : clients) ::close(c);
+      clients.clear();
+      open_clients_ = 0;
+    }
     std::vector<pollfd> fds{{listen_fd_, POLLIN, 0}};
     for (int c : clients) fds.push_back({c, POLLIN, 0});
     if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
     if (fds[0].revents & POLLIN) {
       const int c = ::accept(listen_fd_, nullptr, nullptr);
-      if (c >= 0) clients.push_back(c);
+      if (c >= 0) {
+        clients.push_back(c);
+        ++accepted_;
+        open_clients_ = clients.size();
+      }
     }
     for (std::size_t i = 1; i < fds.size(); ++i) {
       if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -103,6 +112,7 @@ void LibmodbusServer::serve() {
       } else if (rc == -1) {
         ::close(c);
         clients.erase(std::find(clients.begin(), clients.end(), c));
+        open_clients_ = clients.size();
       }
     }
   }

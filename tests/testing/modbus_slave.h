@@ -43,6 +43,11 @@ class LibmodbusServer {
   void set_silent(bool silent) { silent_ = silent; }
   std::size_t requests() const { return requests_; }
   std::vector<ReceivedWrite> writes() const;
+  // Connections accepted since the start, and those still open.
+  std::size_t accepted() const { return accepted_; }
+  std::size_t open_clients() const { return open_clients_; }
+  // Closes every open connection from the server's side, as a restarting device does.
+  void drop_clients() { drop_ = true; }
 
  private:
   void serve();
@@ -56,6 +61,9 @@ class LibmodbusServer {
   std::atomic<bool> stop_{false};
   std::atomic<bool> silent_{false};
   std::atomic<std::size_t> requests_{0};
+  std::atomic<std::size_t> accepted_{0};
+  std::atomic<std::size_t> open_clients_{0};
+  std::atomic<bool> drop_{false};
   std::thread thread_;
 };
 
