@@ -132,11 +132,11 @@ Status write_tags_csv_backup(const database::SwappableDbPool& pool) {
 }
 
 struct TagCsvBackup::Worker {
-  explicit Worker(std::chrono::milliseconds d) : delay(d) {}
+  Worker(std::chrono::milliseconds d, Clock c) : delay(d), now(std::move(c)) {}
 
   void schedule(const database::SwappableDbPool& pool) {
     std::lock_guard lock(mutex);
-    if (!pending) pending_since = std::chrono::steady_clock::now();
+    if (!pending) pending_since = now();
     pending = pool;
     if (!thread.joinable()) thread = std::jthread([this](std::stop_token stop) { run(stop); });
     wake.notify_all();
@@ -144,7 +144,19 @@ struct TagCsvBackup::Worker {
 
   void flush() {
     std::unique_lock lock(mutex);
+    poked = true;
+    wake.notify_all();
     idle.wait(lock, [&] { return !pending && !writing; });
+  }
+
+  // Until the delay has passed on the clock; flush() makes it look again at once.
+  void wait_out_delay(std::unique_lock<std::mutex>& lock, std::stop_token stop) {
+    while (!stop.stop_requested()) {
+      const auto left = pending_since + delay - now();
+      if (left <= std::chrono::steady_clock::duration::zero()) return;
+      poked = false;
+      wake.wait_for(lock, stop, left, [&] { return poked; });
+    }
   }
 
   void run(std::stop_token stop) {
@@ -152,7 +164,7 @@ struct TagCsvBackup::Worker {
     while (!stop.stop_requested()) {
       wake.wait(lock, stop, [&] { return pending.has_value(); });
       if (stop.stop_requested()) break;
-      wake.wait_until(lock, stop, pending_since + delay, [] { return false; });
+      wait_out_delay(lock, stop);
       if (stop.stop_requested()) break;
       database::SwappableDbPool pool = std::move(*pending);
       pending.reset();
@@ -170,16 +182,19 @@ struct TagCsvBackup::Worker {
   }
 
   const std::chrono::milliseconds delay;
+  const Clock now;
   std::mutex mutex;
   std::condition_variable_any wake;
   std::condition_variable_any idle;
   std::optional<database::SwappableDbPool> pending;
   std::chrono::steady_clock::time_point pending_since{};
   bool writing = false;
+  bool poked = false;
   std::jthread thread;  // last member: stopped and joined before the rest goes
 };
 
-TagCsvBackup::TagCsvBackup(std::chrono::milliseconds delay) : worker_(std::make_unique<Worker>(delay)) {}
+TagCsvBackup::TagCsvBackup(std::chrono::milliseconds delay, Clock now)
+    : worker_(std::make_unique<Worker>(delay, std::move(now))) {}
 TagCsvBackup::~TagCsvBackup() = default;
 
 void TagCsvBackup::schedule(const database::SwappableDbPool& pool) { worker_->schedule(pool); }

@@ -3,6 +3,7 @@
 #pragma once
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,14 +48,20 @@ Status write_tags_csv_backup(const database::SwappableDbPool& pool);
 // destructor; a copy still waiting for its delay then is dropped (the table itself is intact).
 class TagCsvBackup {
  public:
-  explicit TagCsvBackup(std::chrono::milliseconds delay = kCsvBackupDelay);
+  // The delay is measured on `now`; a clock that only a test moves holds the copy until the test
+  // has moved it past the delay and calls flush().
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+  explicit TagCsvBackup(std::chrono::milliseconds delay = kCsvBackupDelay,
+                        Clock now = [] { return std::chrono::steady_clock::now(); });
   ~TagCsvBackup();
   TagCsvBackup(const TagCsvBackup&) = delete;
   TagCsvBackup& operator=(const TagCsvBackup&) = delete;
 
   // Asks for a fresh copy `delay` from now and returns at once.
   void schedule(const database::SwappableDbPool& pool);
-  // Waits until no copy is pending or being written (shutdown and tests).
+  // Looks at the clock again, then waits until no copy is pending or being written (shutdown and
+  // tests).
   void flush();
 
  private:

@@ -1,6 +1,8 @@
 #include "tags/tag_csv_backup.h"
 
-#include <thread>
+#include <atomic>
+#include <fstream>
+#include <iterator>
 
 #include "tags/tags_fixture.h"
 
@@ -44,12 +46,31 @@ TEST_F(TagCsvBackup, FileBytesFollowTheTable) {
 }
 
 TEST_F(TagCsvBackup, ABurstEndsWithTheLastTable) {
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 5; ++i)
     request("POST", "/api/tags", json::array({{{"key", cat("T", std::to_string(i))}, {"name", "n"}}}).dump());
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
   EXPECT_EQ(backup_csv(), cat(header(),
                               "T0,n,AV,,0,,,1,\nT1,n,AV,,0,,,1,\nT2,n,AV,,0,,,1,\nT3,n,AV,,0,,,1,\nT4,n,AV,,0,,,1,\n"));
+}
+
+// The copy is taken once the delay has passed on the writer's clock, and changes made while it
+// waits are in it.
+TEST_F(TagCsvBackup, TheCopyWaitsOutItsDelayOnItsClock) {
+  std::atomic<std::int64_t> elapsed_ms{0};
+  tags::TagCsvBackup backup(kCsvBackupDelay, [&] {
+    return std::chrono::steady_clock::time_point(std::chrono::milliseconds(elapsed_ms.load()));
+  });
+  const auto file = home_.documents() / "Tavrix" / "data" / kCsvFileName;
+  exec("INSERT INTO tags (id, name, type) VALUES ('T1', 'a', 'AV')");
+  backup.schedule(shared_);
+  elapsed_ms = kCsvBackupDelay.count() - 1;
+  exec("INSERT INTO tags (id, name, type) VALUES ('T2', 'b', 'AV')");
+  backup.schedule(shared_);
+  EXPECT_FALSE(std::filesystem::exists(file)) << "written before its delay";
+  elapsed_ms = kCsvBackupDelay.count();
+  backup.flush();
+  std::ifstream in(file, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, cat(header(), "T1,a,AV,,,,,1,\nT2,b,AV,,,,,1,\n"));
 }
 
 TEST_F(TagCsvBackup, ValueWritesDoNotRewriteIt) {

@@ -64,7 +64,7 @@ class TagsTest : public ::testing::Test {
   database::Pool pool_;
   database::SwappableDbPool shared_;
   core::TagCache cache_;
-  TagCsvBackup backup_;  // before the router and server, which reach it
+  TagCsvBackup backup_{std::chrono::milliseconds(0)};  // before the router and server, which reach it
   std::shared_ptr<http::Router> router_;
   std::unique_ptr<http::Server> server_;
 };
