@@ -71,6 +71,8 @@ Result<long> spawn_child(std::vector<std::string> command) {
   const int rc = ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
   if (rc != 0) return make_error(std::strerror(rc));
   g_child_pid = pid;
+  // A stop that arrived while the child was being started had no child to reach yet.
+  if (g_stop_requested != 0) ::kill(pid, SIGTERM);
   return static_cast<long>(pid);
 }
 
