@@ -74,8 +74,9 @@ class Server {
   }
 
  private:
-  // One client at a time, served with blocking reads: both sides of the comparison open one
-  // connection per cycle, and a poll loop with time-outs would add its own wake-up jitter.
+  // One client at a time, served with blocking reads: each side of the comparison holds one
+  // connection for its whole round, and a poll loop with time-outs would add its own wake-up
+  // jitter.
   void serve() {
     std::uint8_t q[MODBUS_TCP_MAX_ADU_LENGTH];
     while (!stop_) {
@@ -115,18 +116,20 @@ std::vector<PollBlock> plan(const std::string& endpoint) {
   return blocks;
 }
 
+// On one kept connection, as the engine's TCP loop holds its own from cycle to cycle.
 double bare_cycles(std::uint16_t port, int cycles) {
   std::vector<std::uint16_t> words(kPerBlock);
+  modbus_t* ctx = modbus_new_tcp("127.0.0.1", port);
+  modbus_connect(ctx);
+  modbus_set_slave(ctx, 1);
   const auto t0 = Clock::now();
   for (int c = 0; c < cycles; ++c) {
-    modbus_t* ctx = modbus_new_tcp("127.0.0.1", port);
-    modbus_connect(ctx);
-    modbus_set_slave(ctx, 1);
     for (int b = 0; b < kBlocks; ++b) modbus_read_registers(ctx, b * kPerBlock, kPerBlock, words.data());
-    modbus_close(ctx);
-    modbus_free(ctx);
   }
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / cycles;
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / cycles;
+  modbus_close(ctx);
+  modbus_free(ctx);
+  return ms;
 }
 
 double engine_cycles(std::uint16_t port, int cycles) {

@@ -131,14 +131,20 @@ void run_port_loop(const PortLoopInput& in, std::stop_token stop, const PortLoop
   for (const auto& b : in.blocks) blocks.push_back(compile_block(b));
   std::size_t last_batch_size = 0;
   std::vector<std::uint16_t> words;
+  // A TCP connection is kept from cycle to cycle: many controllers have few connection slots
+  // and free a closed one only after a delay, so a connection per cycle can lock a device out.
+  // It is dropped after a transport error or a time-out and made again in the next cycle; a
+  // new plan comes with a new run, whose loop connects afresh. A serial line is opened per
+  // cycle so that other users of the line can take it in between.
+  std::unique_ptr<ModbusLink> link;
   while (true) {
     if (stop.stop_requested()) {
+      link.reset();
       say(fmt::format("Parallel loop stopped for port: {}", in.name));
       return;
     }
     Batch batch;
     batch.reserve(last_batch_size);
-    std::unique_ptr<ModbusLink> link;
     if (serial) {
       auto opened = deps.connector->open_serial(in.open_name.empty() ? in.name : in.open_name, settings);
       if (!opened) {
@@ -149,7 +155,7 @@ void run_port_loop(const PortLoopInput& in, std::stop_token stop, const PortLoop
       } else {
         link = std::move(opened.value());
       }
-    } else if (endpoint) {
+    } else if (endpoint && !link) {
       auto connected = deps.connector->connect_tcp(*endpoint, opt.tcp_connect_timeout);
       if (connected) link = std::move(connected.value());
     }
@@ -157,6 +163,7 @@ void run_port_loop(const PortLoopInput& in, std::stop_token stop, const PortLoop
     if (link) {
       execute_writes(in, *link, deps, opt, stop);
       const auto read_timeout = serial ? opt.serial_read_timeout : opt.tcp_read_timeout;
+      bool broken = false;
       for (const auto& compiled : blocks) {
         if (stop.stop_requested()) break;
         const PollBlock& block = *compiled.block;
@@ -164,10 +171,14 @@ void run_port_loop(const PortLoopInput& in, std::stop_token stop, const PortLoop
         link->set_slave(block.slave_id);
         words.clear();
         IoResult r = link->read(block.fc, block.offset, block.count, read_timeout, words);
-        if (!r.ok()) continue;
+        if (!r.ok()) {
+          // An exception is the device's answer; anything else leaves the connection in doubt.
+          broken = broken || r.kind != IoResult::Kind::kException;
+          continue;
+        }
         decode_into(compiled, words, batch);
       }
-      link.reset();  // disconnect
+      if (serial || broken) link.reset();  // disconnect
     }
 
     last_batch_size = std::max(last_batch_size, batch.size());

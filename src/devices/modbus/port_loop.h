@@ -1,7 +1,9 @@
-// run_port_loop: the polling loop of one serial line or Modbus TCP endpoint. Each cycle opens a
-// fresh connection, executes the writes queued for the port, reads and decodes every block into
-// one batch, disconnects, hands the batch to the supervisor and pauses. The loop runs on the
-// thread that calls it and returns at the start of the first cycle that finds stop requested.
+// run_port_loop: the polling loop of one serial line or Modbus TCP endpoint. Each cycle connects
+// (a serial line afresh; a TCP endpoint only when it holds no connection from the last cycle),
+// executes the writes queued for the port, reads and decodes every block into one batch, closes
+// a serial line or a TCP connection that failed, hands the batch to the supervisor and pauses.
+// The loop runs on the thread that calls it and returns, closing its connection, at the start
+// of the first cycle that finds stop requested.
 #pragma once
 #include <chrono>
 #include <stop_token>

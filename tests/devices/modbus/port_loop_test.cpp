@@ -183,6 +183,118 @@ TEST(PortLoop, ATcpNameThatIsNoSocketAddressNeverConnectsAndStillStops) {
   EXPECT_TRUE(capture.contains("Parallel loop stopped for port: PLC1"));
 }
 
+TEST(TcpPort, KeepsOneConnectionAcrossCyclesAndReconnectsOnlyAfterADropOrATimeOut) {
+  testing::LibmodbusServer server;
+  server.set_holding(0, 1);
+  PortLoopInput in;
+  in.name = server.endpoint();
+  in.blocks = {block(in.name, 3, 0, 1, {{"0", {tag("A")}}}), block(in.name, 3, 10, 1, {{"0", {tag("B")}}}),
+               block(in.name, 3, 5000, 1, {{"0", {tag("GONE")}}})};  // an exception keeps the connection
+  PendingWriteList writes;
+  PortLoopOptions options = fast_options();
+  options.tcp_read_timeout = 200ms;
+  auto run = std::make_unique<LoopRun>(in, writes, options);
+  // Batches whose value of A is `want`, taken as they come so the channel never fills.
+  auto batches = [&](int n, const std::string& want) {
+    int seen = 0;
+    for (int i = 0; i < 500 && seen < n; ++i) {
+      auto b = run->next(2s);
+      if (b && values(*b)["A"] == want) ++seen;
+    }
+    return seen;
+  };
+  ASSERT_EQ(batches(20, "1"), 20);
+  EXPECT_EQ(server.accepted(), 1u);
+
+  // The device closes the connection (a restart): one new connection, then kept again.
+  server.drop_clients();
+  server.set_holding(0, 2);
+  ASSERT_EQ(batches(1, "2"), 1);
+  ASSERT_EQ(batches(20, "2"), 20);
+  EXPECT_EQ(server.accepted(), 2u);
+
+  // The device stops answering: the timed-out connection is dropped and a new one made.
+  server.set_silent(true);
+  ASSERT_TRUE(eventually([&] {
+    run->next(50ms);
+    return server.accepted() >= 3;
+  }));
+  server.set_silent(false);
+  server.set_holding(0, 3);
+  ASSERT_EQ(batches(1, "3"), 1);
+  const std::size_t after_timeout = server.accepted();
+  ASSERT_EQ(batches(20, "3"), 20);
+  EXPECT_EQ(server.accepted(), after_timeout);
+  EXPECT_TRUE(eventually([&] { return server.open_clients() == 1; }));
+
+  // The loop's end closes its connection.
+  run.reset();
+  EXPECT_TRUE(eventually([&] { return server.open_clients() == 0; }));
+}
+
+// Counts the serial opens and closes of the real connector, and whether two were ever open.
+class CountingConnector final : public Connector {
+ public:
+  Result<std::unique_ptr<ModbusLink>> open_serial(const std::string& device, const SerialSettings& s) override {
+    auto link = real_.open_serial(device, s);
+    if (!link) return link;
+    if (open_ > 0) overlapped_ = true;
+    ++open_;
+    ++opens_;
+    return std::unique_ptr<ModbusLink>(std::make_unique<Counted>(std::move(link.value()), *this));
+  }
+  Result<std::unique_ptr<ModbusLink>> connect_tcp(const TcpEndpoint& e, std::chrono::milliseconds t) override {
+    return real_.connect_tcp(e, t);
+  }
+  int opens() const { return opens_; }
+  int open() const { return open_; }
+  bool overlapped() const { return overlapped_; }
+
+ private:
+  struct Counted final : ModbusLink {
+    Counted(std::unique_ptr<ModbusLink> l, CountingConnector& o) : link(std::move(l)), owner(o) {}
+    ~Counted() override { --owner.open_; }
+    void set_slave(std::uint8_t id) override { link->set_slave(id); }
+    IoResult read(std::uint8_t fc, std::uint16_t offset, std::uint16_t count, std::chrono::milliseconds t,
+                  std::vector<std::uint16_t>& out) override {
+      return link->read(fc, offset, count, t, out);
+    }
+    IoResult write_coil(std::uint16_t a, bool on, std::chrono::milliseconds t) override {
+      return link->write_coil(a, on, t);
+    }
+    IoResult write_register(std::uint16_t a, std::uint16_t v, std::chrono::milliseconds t) override {
+      return link->write_register(a, v, t);
+    }
+    std::unique_ptr<ModbusLink> link;
+    CountingConnector& owner;
+  };
+  LibmodbusConnector real_;
+  std::atomic<int> opens_{0}, open_{0};
+  std::atomic<bool> overlapped_{false};
+};
+
+TEST(RtuPort, OpensAndClosesTheLineInEveryCycle) {
+  testing::SocatPair line;
+  testing::PymodbusRtuPeer peer(line.a(), 19200, "N", 8, 1, R"({"hr":{"0":7}})");
+  PortLoopInput in;
+  in.name = in.open_name = line.b();
+  in.serial_configs = {{line.b(), std::string("19200"), std::nullopt, std::nullopt, std::nullopt}};
+  in.blocks = {block(in.name, 3, 0, 1, {{"0", {tag("R0")}}})};
+  PendingWriteList writes;
+  CountingConnector counting;
+  auto run = std::make_unique<LoopRun>(in, writes, fast_options(), &counting);
+  int batches = 0;
+  for (int i = 0; i < 50 && batches < 5; ++i) {
+    auto b = run->next(2s);
+    if (b && values(*b)["R0"] == "7") ++batches;
+  }
+  ASSERT_EQ(batches, 5);
+  EXPECT_GE(counting.opens(), 5);
+  EXPECT_FALSE(counting.overlapped());
+  run.reset();
+  EXPECT_EQ(counting.open(), 0);
+}
+
 TEST(SerialSettings, FollowTheConfiguredTexts) {
   auto cfg = [](std::optional<std::string> baud, std::optional<std::string> data, std::optional<std::string> stop,
                 std::optional<std::string> parity) {
