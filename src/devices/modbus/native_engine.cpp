@@ -2,7 +2,6 @@
 
 #include <map>
 #include <set>
-#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -10,6 +9,7 @@
 #include "core/number_text.h"
 #include "core/text.h"
 #include "devices/modbus/batch_channel.h"
+#include "devices/modbus/latest_values.h"
 #include "http/loopback_client.h"
 #include "devices/modbus/reply_decoding.h"
 #include "devices/modbus/value_decoding.h"
@@ -20,22 +20,6 @@ namespace {
 void say(const std::string& line) { engine_line(line); }
 
 std::string port_key(std::string_view port) { return core::ascii_upper(core::trim(port)); }
-
-// Each tag keeps only its newest value of the period, at the place of its first value.
-Batch newest_per_tag(Batch updates) {
-  Batch out;
-  std::unordered_map<std::string, std::size_t> index;
-  for (auto& u : updates) {
-    std::string id = u.type + "_" + u.key;
-    auto [it, fresh] = index.try_emplace(std::move(id), out.size());
-    if (fresh) {
-      out.push_back(std::move(u));
-    } else {
-      out[it->second] = std::move(u);
-    }
-  }
-  return out;
-}
 
 using PortInputs = std::map<std::string, PortLoopInput>;
 
@@ -204,24 +188,35 @@ void NativeModbusEngine::run_native_engine(std::stop_token stop) {
   for (auto& t : threads) t.join();
 }
 
-void NativeModbusEngine::publish(const Batch& batch) {
-  if (deps_.events != nullptr) deps_.events->emit(kTagUpdatesEvent, database::records::tag_updates_json(batch));
+void NativeModbusEngine::publish(const Batch& batch, std::vector<std::pair<std::string, double>>& numbers) {
+  // The event body is built only for a window that would receive it.
+  if (deps_.events != nullptr && deps_.events->has_subscribers())
+    deps_.events->emit(kTagUpdatesEvent, database::records::tag_updates_json(batch));
   if (deps_.tag_cache == nullptr) return;
-  std::vector<std::pair<std::string, double>> numbers;
+  // Reused from batch to batch: the keys' texts keep their room, so a steady plan allocates
+  // nothing here.
+  std::size_t n = 0;
   for (const auto& u : batch) {
-    if (auto v = core::parse_f64(u.value)) numbers.emplace_back(u.key, *v);
+    auto v = core::parse_f64(u.value);
+    if (!v) continue;
+    if (n == numbers.size()) numbers.emplace_back();
+    numbers[n].first.assign(u.key);
+    numbers[n].second = *v;
+    ++n;
   }
+  numbers.resize(n);
   if (!numbers.empty()) deps_.tag_cache->insert_many(numbers);
 }
 
 void NativeModbusEngine::supervise(std::stop_token stop, BatchChannel& channel, http::LoopbackClient& http,
                                    const std::set<std::string>& ports) {
-  Batch pending;
+  LatestValues pending;
+  std::vector<std::pair<std::string, double>> numbers;
   auto last_flush = std::chrono::steady_clock::now();
   while (!stop.stop_requested()) {
     if (auto batch = channel.receive(options_.turn_wait); batch && !batch->empty()) {
-      publish(*batch);
-      pending.insert(pending.end(), std::make_move_iterator(batch->begin()), std::make_move_iterator(batch->end()));
+      publish(*batch, numbers);
+      for (auto& u : *batch) pending.put(std::move(u));
     }
 
     for (auto& w : deps_.writes->take([&](const PendingWrite& w) { return ports.count(port_key(w.port)) == 0; })) {
@@ -229,8 +224,7 @@ void NativeModbusEngine::supervise(std::stop_token stop, BatchChannel& channel, 
     }
 
     if (!pending.empty() && std::chrono::steady_clock::now() - last_flush >= options_.flush_period) {
-      const std::string body = database::records::tag_updates_json(newest_per_tag(std::move(pending)));
-      pending.clear();
+      const std::string body = pending.take_json();
       if (auto reply = http.post_json("/api/rtu-ingest", body); !reply) {
         core::logger(kModbusLogTarget)->debug("posting the polled values failed: {}", reply.error());
       }

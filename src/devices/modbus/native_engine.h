@@ -82,7 +82,8 @@ class NativeModbusEngine {
   // Until stop: publishes each batch, answers writes for ports without a loop, flushes.
   void supervise(std::stop_token stop, BatchChannel& channel, http::LoopbackClient& http,
                  const std::set<std::string>& ports);
-  void publish(const Batch& batch);
+  // "tag-updates" and TagCache; `numbers` is the supervisor's reused room for the cache insert.
+  void publish(const Batch& batch, std::vector<std::pair<std::string, double>>& numbers);
   void reap_finished();
 
   EngineDeps deps_;

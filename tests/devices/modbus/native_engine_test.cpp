@@ -89,6 +89,42 @@ TEST(NativeEngine, PublishesBatchesAtOnceAndFlushesTheNewestValuePerTag) {
   }
 }
 
+// Says whether a window listens, and counts what reaches it.
+class CountingSink final : public core::EventSink {
+ public:
+  explicit CountingSink(bool subscribed) : subscribed_(subscribed) {}
+  void emit(std::string_view, std::string) override { ++emitted_; }
+  bool has_subscribers() const override { return subscribed_; }
+  int emitted() const { return emitted_; }
+
+ private:
+  bool subscribed_;
+  std::atomic<int> emitted_{0};
+};
+
+TEST(NativeEngine, BuildsNoEventBodyWhenNoWindowSubscribes) {
+  testing::LibmodbusServer device;
+  device.set_holding(0, 125);
+  device.set_holding(1, 7);
+  FakeApi api(plan_for(device.endpoint()), R"({"status":"success","data":{}})");
+  for (bool subscribed : {false, true}) {
+    Fixture f;
+    CountingSink sink(subscribed);
+    NativeModbusEngine engine({&f.cache, &sink, &f.writes, &f.connector}, fast_engine_options(api.base_url()));
+    engine.start();
+    ASSERT_TRUE(eventually([&] { return f.cache.get("T1") == 12.5 && f.cache.get("T2") == 7.0; }));
+    const auto flushes = api.ingested().size();
+    ASSERT_TRUE(eventually([&] { return api.ingested().size() > flushes; }));  // values still reach the table
+    engine.stop();
+    ASSERT_TRUE(engine.wait_idle(5s));
+    if (subscribed) {
+      EXPECT_GT(sink.emitted(), 0);
+    } else {
+      EXPECT_EQ(sink.emitted(), 0);
+    }
+  }
+}
+
 TEST(NativeEngine, TwoStartsGiveOneLoopAndARestartWaitsForTheOldLoop) {
   testing::LibmodbusServer device;
   FakeApi api(plan_for(device.endpoint()), R"({"status":"success","data":{}})");

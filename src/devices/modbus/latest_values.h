@@ -1,0 +1,36 @@
+// LatestValues: the newest value of each tag since the last flush, the body the supervisor posts
+// to the intake. A tag is known by the text "{type}_{key}"; a later value replaces an earlier
+// one in place, so each value is touched once when it arrives and once when it is written out.
+// Tags stay known from flush to flush, so a steady plan allocates nothing per value.
+// Not thread-safe: the supervisor alone uses it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "devices/modbus/poll_plan.h"
+
+namespace tavrix::devices::modbus {
+
+class LatestValues {
+ public:
+  void put(TagUpdate&& update);
+  bool empty() const { return changed_.empty(); }
+  // Values put since the last take, one per tag, in the order their tags first came.
+  std::size_t size() const { return changed_.size(); }
+  // {"tags":[...]} of those values; afterwards empty.
+  std::string take_json();
+
+ private:
+  std::uint32_t slot_for(const TagUpdate& update);
+
+  std::unordered_map<std::string, std::uint32_t> slot_of_;
+  std::vector<TagUpdate> slots_;
+  std::vector<std::uint8_t> in_changed_;
+  std::vector<std::uint32_t> changed_;
+  std::string id_;  // reused, so a lookup builds no new text
+  std::uint32_t guess_ = 0;
+};
+
+}  // namespace tavrix::devices::modbus
