@@ -176,9 +176,10 @@ std::string rtu_blocks_body(const database::Pool& pool) {
               label = comm_port_of_address(*id);
             }
             const PortTarget& target = ports.resolve(label);
-            auto data_type = present_text(st, 3);
-            Mapping m{*id, text_column(st, 1).value_or(type), data_type.value_or("Int16"), present_text(st, 5),
-                      present_text(st, 6)};
+            // Data type and expressions as stored: an empty data type is an unknown type that
+            // decodes as "0", and "" stays "" for the reader to judge.
+            Mapping m{*id, text_column(st, 1).value_or(type), text_column(st, 3).value_or("Int16"),
+                      text_column(st, 5), text_column(st, 6)};
             groups[GroupKey{target.endpoint, target.slave_id, place->fc, type}][place->offset].push_back(std::move(m));
           });
       // The plan keeps the rows read before a failure; the supervisor asks again at its next start.

@@ -139,6 +139,46 @@ TEST_F(RtuBlocksRoute, BlockBoundariesTypesAndPorts) {
   EXPECT_EQ(by_port_type["COM1/BO"][0]["mapping"]["0"][0]["key"], "RTU_COM7_1_40060");
 }
 
+TEST_F(RtuBlocksRoute, ReportsDataTypeAndExpressionsAsStored) {
+  rtu_ports(R"([{"port":"COM1","slaveId":"1"}])");
+  auto nullable = [](const char* s) -> database::Value {
+    if (s != nullptr) return std::string(s);
+    return nullptr;
+  };
+  struct Case {
+    const char* id;
+    const char* data_type;
+    const char* read_expr;
+    const char* write_expr;
+    json want_type, want_read, want_write;
+  };
+  const Case cases[] = {
+      {"NULLS", nullptr, nullptr, nullptr, "Int16", nullptr, nullptr},
+      {"EMPTY", "", "", "", "", "", ""},
+      {"BLANK", "  ", "  ", " ", "  ", "  ", " "},
+      {"SET", "Float32", "x / 10", "x * 10", "Float32", "x / 10", "x * 10"},
+      {"LOWER", "int16", nullptr, "", "int16", nullptr, ""},
+  };
+  int address = 40001;
+  for (const auto& c : cases) {
+    exec("INSERT INTO tags (id, name, type, address, data_type, comm_port, read_expr, write_expr) "
+         "VALUES (?, ?, 'AI', ?, ?, 'COM1', ?, ?)",
+         {std::string(c.id), std::string(c.id), std::to_string(address), nullable(c.data_type),
+          nullable(c.read_expr), nullable(c.write_expr)});
+    address += 2;
+  }
+  std::map<std::string, json> by_key;
+  for (const auto& b : blocks())
+    for (const auto& [pos, list] : b["mapping"].items())
+      for (const auto& t : list) by_key[t["key"].get<std::string>()] = t;
+  for (const auto& c : cases) {
+    ASSERT_TRUE(by_key.count(c.id)) << c.id;
+    EXPECT_EQ(by_key[c.id]["dataType"], c.want_type) << c.id;
+    EXPECT_EQ(by_key[c.id]["readExpr"], c.want_read) << c.id;
+    EXPECT_EQ(by_key[c.id]["writeExpr"], c.want_write) << c.id;
+  }
+}
+
 TEST_F(RtuBlocksRoute, ATwoRegisterValueAtTheEndWidensTheBlock) {
   exec("INSERT INTO configs (key, value) VALUES ('ui_commType', 'tcp')");
   exec("INSERT INTO configs (key, value) VALUES ('tcpConfig', ?)",
