@@ -29,6 +29,9 @@ struct Request {
   std::map<std::string, std::string> params;  // path parameters, percent-decoded (UTF-8 checked)
   ServerType server_type = ServerType::kLoopback;
   std::string peer_address;
+  // Who sent the request, set by the router's guard before the handler runs: the session's
+  // user on the web server, the "X-User-Id" header on the loopback API, empty otherwise.
+  std::string user;
 
   // First header of that name (case-insensitive), nullopt when absent.
   std::optional<std::string_view> header(std::string_view name) const;

@@ -57,6 +57,7 @@ const Method kAllowOrder[] = {Method::kGet, Method::kHead, Method::kPost, Method
 }  // namespace
 
 struct Router::Route {
+  std::string pattern;
   std::vector<Segment> segments;
   struct Entry {
     Handler handler;
@@ -100,6 +101,7 @@ void Router::add(Method method, const std::string& pattern, Handler handler, Lan
     return;
   }
   auto route = std::make_shared<Route>();
+  route->pattern = pattern;
   route->segments = std::move(segments);
   route->handlers.emplace(method, Route::Entry{std::move(handler), lane});
   routes_.push_back(std::move(route));
@@ -109,6 +111,19 @@ std::size_t Router::route_count() const {
   std::size_t n = 0;
   for (const auto& route : routes_) n += route->handlers.size();
   return n;
+}
+
+std::vector<std::pair<Method, std::string>> Router::route_keys() const {
+  std::vector<std::pair<Method, std::string>> keys;
+  for (const auto& route : routes_) {
+    for (const auto& [method, handler] : route->handlers) keys.emplace_back(method, route->pattern);
+  }
+  return keys;
+}
+
+std::optional<Response> Router::admit(const RouteMatch& match, Request& request) const {
+  if (!guard_ || !match.matched()) return std::nullopt;
+  return guard_(match, request);
 }
 
 RouteMatch Router::match(Method method, std::string_view raw_path) const {
@@ -153,6 +168,8 @@ RouteMatch Router::match(Method method, std::string_view raw_path) const {
   }
   result.handler = &found->second.handler;
   result.lane = found->second.lane;
+  result.method = found->first;
+  result.pattern = best->pattern;
   return result;
 }
 
@@ -174,6 +191,7 @@ Response Router::run(const RouteMatch& match, Request& request) const {
 Response Router::dispatch(Request& request) const {
   const RouteMatch m = match(request.method, request.path);
   if (!m.matched()) return *m.refusal;
+  if (auto refused = admit(m, request)) return std::move(*refused);
   return run(m, request);
 }
 

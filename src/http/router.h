@@ -15,6 +15,10 @@
 namespace tavrix::http {
 
 using Handler = std::function<Response(Request&)>;
+struct RouteMatch;
+// Admits or refuses a matched request before its body is read (authentication and
+// permissions); it may fill in Request::user. nullopt lets the request through.
+using RouteGuard = std::function<std::optional<Response>(const RouteMatch&, Request&)>;
 
 // Where a route's handler runs, fixed when it is registered. Most handlers may block on SQLite or
 // a device and run on the server's worker pool; cheap ones answer from memory (health probes,
@@ -27,6 +31,8 @@ struct RouteMatch {
   const Handler* handler = nullptr;
   Lane lane = Lane::kBlocking;
   std::map<std::string, std::string> params;
+  Method method = Method::kGet;  // the registered method (GET for a HEAD request)
+  std::string pattern;           // the registered pattern, e.g. "/api/users/{username}"
   std::optional<Response> refusal;
   bool matched() const { return handler != nullptr; }
 };
@@ -61,10 +67,17 @@ class Router {
   Response run(const RouteMatch& match, Request& request) const;
 
   std::size_t route_count() const;  // method entries, for the assembly's own checks
+  // Every registered (method, pattern), in registration order.
+  std::vector<std::pair<Method, std::string>> route_keys() const;
+
+  // One guard for every route; dispatch() and the servers run it after matching.
+  void set_guard(RouteGuard guard) { guard_ = std::move(guard); }
+  std::optional<Response> admit(const RouteMatch& match, Request& request) const;
 
  private:
   struct Route;
   std::vector<std::shared_ptr<Route>> routes_;
+  RouteGuard guard_;
 };
 
 // The plain-text refusal for a path parameter that is not percent-encoded UTF-8.

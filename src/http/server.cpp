@@ -216,6 +216,7 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
       }
       return respond(*match_.refusal, body_pending);
     }
+    if (auto refused = shared_->router->admit(match_, request_)) return respond(std::move(*refused), body_pending);
     if (!body_pending) return run_handler();
 
     const auto length = header_parser_->content_length();
