@@ -6,6 +6,7 @@
 #include "engines/redundancy/redundancy_routes.h"
 #include "engines/schedule/schedule_routes.h"
 #include "project/project_routes.h"
+#include "server/accounts/accounts.h"
 #include "server/health_routes.h"
 #include "server/network_servers.h"
 #include "server/server_routes.h"
@@ -21,6 +22,7 @@ http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPo
                               const ServerRouteStates& server_states) {
   http::Router router;
   server::register_health_routes(router);
+  server::accounts::register_account_routes(router, pool);
   server::register_server_routes(router, server_states.servers, server_states.tag_feed);
   database::register_config_routes(router, pool);
   tags::register_tag_routes(router, pool, tag_cache, csv_backup);

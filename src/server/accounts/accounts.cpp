@@ -1,0 +1,86 @@
+#include "server/accounts/accounts.h"
+
+#include "core/db_path.h"
+#include "core/logging.h"
+#include "http/status_reply.h"
+#include "server/accounts/route_permissions.h"
+#include "server/log_target.h"
+#include "server/tag_feed.h"
+
+namespace tavrix::server::accounts {
+
+namespace {
+
+http::Response refuse(int status, const char* message) {
+  http::Response r = http::Response::json({{"status", "error"}, {"message", message}}, status);
+  if (status == 401) r.headers.emplace_back("WWW-Authenticate", "Bearer");
+  return r;
+}
+
+// "token" of the query string; browsers cannot set headers on a WebSocket handshake.
+std::optional<std::string> query_token(std::string_view raw_query) {
+  std::size_t start = 0;
+  while (start <= raw_query.size()) {
+    std::size_t end = raw_query.find('&', start);
+    if (end == std::string_view::npos) end = raw_query.size();
+    const std::string_view pair = raw_query.substr(start, end - start);
+    if (pair.starts_with("token=")) {
+      if (auto decoded = http::percent_decode_utf8(pair.substr(6))) return *decoded;
+      return std::nullopt;
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<http::Response> admit_request(Accounts& accounts, const http::RouteMatch& match, http::Request& request) {
+  const auto access = required_access(match.method, match.pattern);
+  switch (request.server_type) {
+    case http::ServerType::kLoopback:
+      if (auto user = request.header(kUserIdHeader)) request.user = std::string(*user);
+      return std::nullopt;
+    case http::ServerType::kMobile:
+      if (!access || *access == Access::kAdmin) return refuse(403, kNotOnMobileText);
+      return std::nullopt;
+    case http::ServerType::kWeb:
+      break;
+  }
+  if (!access) {
+    core::logger(kServerLogTarget)->error("{} {} {} has no permission entry; refused", http::kApiLogPrefix,
+                                          http::method_name(match.method), match.pattern);
+    return refuse(403, kPermissionDeniedText);
+  }
+  if (*access == Access::kPublic) return std::nullopt;
+  auto token = bearer_token(request.header("authorization"));
+  if (!token && match.pattern == kTagFeedPath) token = query_token(request.raw_query);
+  if (!token) return refuse(401, kLoginRequiredText);
+  auto session = accounts.sessions.touch(*token);
+  if (!session) return refuse(401, kLoginRequiredText);
+  // Accounts belong to a project: a session does not follow a project switch.
+  if (session->project != core::db_path_get().value_or("")) {
+    accounts.sessions.close(*token);
+    return refuse(401, kLoginRequiredText);
+  }
+  if (!grants(session->permissions, *access)) return refuse(403, kPermissionDeniedText);
+  request.user = session->user;
+  return std::nullopt;
+}
+
+std::shared_ptr<Accounts> register_account_routes(http::Router& router, database::SwappableDbPool& pool,
+                                                  AccountsOptions options) {
+  auto accounts = std::make_shared<Accounts>(pool, std::move(options));
+  register_login_routes(router, accounts);
+  register_user_routes(router, accounts);
+  register_system_password_routes(router, accounts);
+  register_log_routes(router, pool);
+  register_plugin_routes(router, accounts->options.plugin_catalogue);
+  register_bems_routes(router, pool, accounts->options.clock);
+  router.set_guard([accounts](const http::RouteMatch& match, http::Request& request) {
+    return admit_request(*accounts, match, request);
+  });
+  return accounts;
+}
+
+}  // namespace tavrix::server::accounts

@@ -1,0 +1,150 @@
+#include "server/accounts/login_routes.h"
+
+#include "core/db_path.h"
+#include "core/json/reader.h"
+#include "core/logging.h"
+#include "database/audit_log.h"
+#include "database/swappable_pool.h"
+#include "http/status_reply.h"
+#include "server/accounts/accounts.h"
+#include "server/accounts/user_store.h"
+#include "server/log_target.h"
+
+namespace tavrix::server::accounts {
+
+namespace {
+
+std::optional<std::string> text_member(const nlohmann::json& body, const char* key) {
+  auto found = body.find(key);
+  if (found == body.end() || !found->is_string()) return std::nullopt;
+  return found->get<std::string>();
+}
+
+// "mode", "isDesktop" and "clientId" of the body, as far as they have the right types.
+nlohmann::json access_details(const nlohmann::json& body) {
+  nlohmann::json details = nlohmann::json::object();
+  if (!body.is_object()) return details;
+  if (auto mode = text_member(body, "mode")) details["mode"] = *mode;
+  if (auto client = text_member(body, "clientId")) details["clientId"] = *client;
+  if (auto desktop = body.find("isDesktop"); desktop != body.end() && desktop->is_boolean()) {
+    details["isDesktop"] = desktop->get<bool>();
+  }
+  return details;
+}
+
+nlohmann::json lenient_body(const std::string& text) {
+  auto parsed = core::json::parse_limited(text);
+  return parsed ? std::move(*parsed) : nlohmann::json();
+}
+
+void audit(const database::Pool& pool, const std::string& user, const char* action, nlohmann::json details) {
+  auto done = database::append_audit_row(pool, {user, action, std::nullopt, std::move(details), std::nullopt});
+  if (!done) core::logger(kServerLogTarget)->error("{} {} row for {} not written: {}", http::kApiLogPrefix, action, user, done.error());
+}
+
+http::Response login_error(int status, const char* message) {
+  return http::Response::json({{"status", "error"}, {"message", message}}, status);
+}
+
+http::Response login(Accounts& accounts, http::Request& request) {
+  // Read as JSON whatever the Content-Type says: older clients send text/plain.
+  const nlohmann::json body = lenient_body(request.body);
+  if (!body.is_object()) return login_error(400, kMissingCredentialsText);
+  auto user_id = text_member(body, "userId");
+  if (!user_id) user_id = text_member(body, "user_id");
+  const auto password = text_member(body, "password");
+  const auto token = text_member(body, "token");
+  const bool has_password = password && !password->empty();
+  const bool has_token = token && !token->empty();
+  if (!user_id || user_id->empty() || (!has_password && !has_token)) return login_error(400, kMissingCredentialsText);
+
+  const std::string throttle_key = *user_id + "\n" + request.peer_address;
+  if (accounts.checks.locked(throttle_key)) return login_error(401, kAccountLockedText);
+
+  Result<std::optional<StoredUser>> found = std::optional<StoredUser>{};
+  std::string project;
+  {
+    auto guard = accounts.pool.read_pool();
+    found = find_user(guard.pool(), *user_id);
+    project = core::db_path_get().value_or("");
+  }
+  if (!found) {
+    core::logger(kServerLogTarget)->error("{} login lookup failed: {}", http::kApiLogPrefix, found.error());
+    return http::status_error(found.error());
+  }
+  const std::optional<StoredUser>& user = *found;
+
+  bool accepted = false;
+  if (has_password) {
+    // An unknown user is checked against a dummy hash, so the time taken does not tell.
+    const std::optional<std::string> stored = user ? user->password_hash : std::nullopt;
+    const auto check = accounts.checks.verify(stored, *password);
+    accepted = user && check != core::PasswordCheck::kMismatch;
+    if (accepted && check == core::PasswordCheck::kMatchLegacy) {
+      auto guard = accounts.pool.read_pool();
+      rehash_legacy_password(guard.pool(), accounts.checks, user->username, *stored, *password);
+    }
+  } else if (user) {
+    // The front end logs in again after a restart with the session it still holds.
+    if (auto session = accounts.sessions.touch(*token); session && session->user == user->username) {
+      accounts.sessions.close(*token);
+      accepted = true;
+    }
+  }
+  if (!accepted) {
+    accounts.checks.record_failure(throttle_key);
+    return login_error(401, kInvalidCredentialsText);
+  }
+  accounts.checks.record_success(throttle_key);
+
+  const Permissions permissions = permissions_of(user->role);
+  const std::string session_token = accounts.sessions.open(Session{user->username, permissions, project});
+  {
+    auto guard = accounts.pool.read_pool();
+    audit(guard.pool(), user->username, database::kAuditLogin, access_details(body));
+  }
+  return http::Response::json({{"status", "success"},
+                               {"message", kLoggedInText},
+                               {"token", session_token},
+                               {"user", {{"username", user->username}, {"role", permissions.admin ? kAdminRoleText : kUserRoleText}}},
+                               {"project_name", kLoginProjectName}});
+}
+
+http::Response logout(Accounts& accounts, http::Request& request) {
+  const nlohmann::json body = lenient_body(request.body);
+  std::optional<std::string> user;
+  if (auto token = bearer_token(request.header("authorization"))) user = accounts.sessions.close(*token);
+  // The desktop window on the loopback API names its user itself.
+  if (!user && request.server_type == http::ServerType::kLoopback) {
+    if (!request.user.empty()) {
+      user = request.user;
+    } else if (body.is_object()) {
+      user = text_member(body, "userId");
+    }
+  }
+  if (user && !user->empty()) {
+    auto guard = accounts.pool.read_pool();
+    audit(guard.pool(), *user, database::kAuditLogout, access_details(body));
+  }
+  return http::status_success();
+}
+
+http::Response heartbeat(Accounts& accounts, http::Request& request) {
+  // On the web server the guard has already checked and refreshed the session.
+  if (request.server_type != http::ServerType::kWeb) {
+    if (auto token = bearer_token(request.header("authorization")); token && !accounts.sessions.touch(*token)) {
+      return login_error(401, kLoginRequiredText);
+    }
+  }
+  return http::status_success();
+}
+
+}  // namespace
+
+void register_login_routes(http::Router& router, std::shared_ptr<Accounts> accounts) {
+  router.post("/api/login", [accounts](http::Request& r) { return login(*accounts, r); });
+  router.post("/api/logout", [accounts](http::Request& r) { return logout(*accounts, r); });
+  router.post("/api/heartbeat/session", [accounts](http::Request& r) { return heartbeat(*accounts, r); });
+}
+
+}  // namespace tavrix::server::accounts

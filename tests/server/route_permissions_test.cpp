@@ -1,0 +1,118 @@
+#include "server/accounts/route_permissions.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engines/redundancy/redundancy_state.h"
+#include "server/accounts_fixture.h"
+
+namespace tavrix::server::accounts {
+namespace {
+
+using testing::kAdminPassword;
+
+// Every route the application serves is listed, so none is served unchecked.
+TEST(RoutePermissions, ListEveryRouteOfTheApplicationRouter) {
+  tavrix::testing::TempHome home;
+  core::TagCache cache;
+  database::SwappableDbPool pool;
+  tags::TagCsvBackup csv;
+  devices::modbus::PendingWriteList writes;
+  devices::modbus::LibmodbusConnector connector;
+  engines::redundancy::RedundancyState redundancy;
+  WebServerSettings web;
+  MobileServerSettings mobile;
+  NetworkServers servers(web, mobile);
+  auto feed = std::make_shared<TagFeed>(cache);
+  const http::Router router =
+      app::build_api_router(cache, pool, csv, {&writes, &connector}, &redundancy, {&servers, feed});
+
+  std::set<std::pair<http::Method, std::string>> listed;
+  for (const auto& entry : route_permissions()) {
+    EXPECT_TRUE(listed.emplace(entry.method, std::string(entry.pattern)).second) << entry.pattern << " listed twice";
+  }
+  for (const auto& [method, pattern] : router.route_keys()) {
+    EXPECT_TRUE(required_access(method, pattern).has_value())
+        << http::method_name(method) << " " << pattern << " has no line in the permission table";
+  }
+  EXPECT_EQ(required_access(http::Method::kPost, "/api/configure-project"), Access::kAdmin);
+  EXPECT_EQ(required_access(http::Method::kPost, "/api/vacuum-db"), Access::kAdmin);
+}
+
+class ServedPermissions : public testing::AccountsTest {
+ protected:
+  void SetUp() override {
+    add_user("viewer", "v-pass", {{"monitoring", true}});
+    add_user("operator", "o-pass", {{"monitoring", true}, {"control", true}});
+    start_servers();
+    tokens_["viewer"] = login(web_, "viewer", "v-pass");
+    tokens_["operator"] = login(web_, "operator", "o-pass");
+    tokens_["admin"] = login(web_, "admin", kAdminPassword);
+    for (const auto& [who, token] : tokens_) ASSERT_FALSE(token.empty()) << who;
+  }
+  std::map<std::string, std::string> tokens_;
+};
+
+TEST_F(ServedPermissions, TheWebServerChecksSessionAndPermission) {
+  struct Case {
+    const char* method;
+    const char* path;
+    const char* body;
+    const char* who;  // "" no token, "stale" a token nobody issued
+    int status;
+  };
+  const Case cases[] = {
+      {"GET", "/api/health", "", "", 200},
+      {"GET", "/api/tags", "", "", 401},
+      {"GET", "/api/tags", "", "stale", 401},
+      {"GET", "/api/tags", "", "viewer", 200},
+      {"GET", "/api/tags/count", "", "viewer", 200},
+      {"POST", "/api/tags/write", R"({"tag_name":"x","value":1})", "viewer", 403},
+      {"POST", "/api/tags/write", R"({"tag_name":"x","value":1})", "operator", 200},
+      {"POST", "/api/configs", R"({"commType":"modbus_tcp"})", "operator", 403},
+      {"POST", "/api/configs", R"({"commType":"modbus_tcp"})", "admin", 200},
+      {"GET", "/api/users", "", "operator", 403},
+      {"GET", "/api/users", "", "admin", 200},
+      {"DELETE", "/api/tags/all", "", "operator", 403},
+      {"GET", "/api/mobile-server/token", "", "viewer", 403},
+      {"POST", "/api/auth/verify-system-password", R"({"password":"1"})", "viewer", 200},
+      {"GET", "/api/nothing-here", "", "", 404},  // the front-end files (none here), not a 401
+  };
+  for (const auto& c : cases) {
+    Headers headers;
+    if (std::string(c.who) == "stale") headers = bearer("not-a-session");
+    if (tokens_.count(c.who)) headers = bearer(tokens_[c.who]);
+    const auto reply = call(web_, c.method, c.path, c.body, headers);
+    EXPECT_EQ(reply.status, c.status) << c.method << " " << c.path << " as " << c.who << ": " << reply.body;
+    if (reply.status == 401) {
+      EXPECT_EQ(reply.header("www-authenticate"), "Bearer");
+    }
+  }
+}
+
+TEST_F(ServedPermissions, TheMobileServerRefusesAdministrationAndTheLoopbackKeepsItsRules) {
+  const Headers token = {{"Authorization", "Bearer " + mobile_settings_.token()}};
+  EXPECT_EQ(call(mobile_, "GET", "/api/tags").status, 401);  // the mobile token first
+  EXPECT_EQ(call(mobile_, "GET", "/api/tags", "", token).status, 200);
+  EXPECT_EQ(call(mobile_, "GET", "/api/users", "", token).status, 403);
+  EXPECT_EQ(call(mobile_, "POST", "/api/web-server/stop", "", token).status, 403);
+  EXPECT_EQ(call(mobile_, "POST", "/api/clean-history", "{}", token).status, 403);
+  EXPECT_EQ(call(loopback_, "GET", "/api/users").status, 200);
+  tavrix::testing::HttpRequest foreign;
+  foreign.path = "/api/users";
+  foreign.default_host = false;
+  foreign.headers = {{"Host", "attacker.example:" + std::to_string(loopback_)}};
+  EXPECT_EQ(tavrix::testing::http_request(loopback_, foreign).status, 403);
+}
+
+TEST_F(ServedPermissions, AChangedAccountLogsInAgain) {
+  ASSERT_EQ(call(web_, "PUT", "/api/users/operator", R"({"permissions":{"monitoring":true}})",
+                 bearer(tokens_["admin"])).json()["status"], "success");
+  EXPECT_EQ(call(web_, "GET", "/api/tags", "", bearer(tokens_["operator"])).status, 401);
+  const std::string fresh = login(web_, "operator", "o-pass");
+  EXPECT_EQ(call(web_, "POST", "/api/tags/write", R"({"tag_name":"x","value":1})", bearer(fresh)).status, 403);
+}
+
+}  // namespace
+}  // namespace tavrix::server::accounts
