@@ -38,10 +38,10 @@ std::optional<std::uint16_t> listening_port(const std::string& output, const std
   return core::parse_u16(match[1].str());
 }
 
-// The first `count` lines the WebSocket peer prints for ws://127.0.0.1:port/ws/tags.
-std::vector<std::string> feed_lines(std::uint16_t port, int count) {
-  const std::string command = "/usr/bin/python3 " + std::string(kPeer) + " ws://127.0.0.1:" + std::to_string(port) +
-                              "/ws/tags " + std::to_string(count);
+// The first `count` lines the WebSocket peer prints for ws://127.0.0.1:port/ws/tags?token=...
+std::vector<std::string> feed_lines(std::uint16_t port, const std::string& token, int count) {
+  const std::string command = "/usr/bin/python3 " + std::string(kPeer) + " 'ws://127.0.0.1:" + std::to_string(port) +
+                              "/ws/tags?token=" + token + "' " + std::to_string(count);
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return {};
   std::vector<std::string> lines;
@@ -104,7 +104,24 @@ TEST(HttpServersAtStart, SavedWebAutoStartServesApiFrontEndAndFeed) {
   ASSERT_EQ(status.status, 200) << status.body;
   EXPECT_EQ(status.json()["isRunning"], true) << status.body;
 
-  const auto lines = feed_lines(*web_port, 1);
+  // The web server's feed needs a session: log in as the initial administrator.
+  const std::string credentials = read_file(home.path() / ".local/share/com.tavrix.scada/initial-credentials.txt");
+  const std::string marker = "(user \"admin\"): ";
+  const auto at = credentials.find(marker);
+  ASSERT_NE(at, std::string::npos) << credentials;
+  const std::string password = credentials.substr(at + marker.size(), credentials.find('\n', at) - at - marker.size());
+  tavrix::testing::HttpRequest login;
+  login.method = "POST";
+  login.path = "/api/login";
+  login.headers = {{"Content-Type", "application/json"}};
+  login.body = nlohmann::json{{"userId", "admin"}, {"password", password}}.dump();
+  const auto session = tavrix::testing::http_request(*web_port, login);
+  ASSERT_EQ(session.status, 200) << session.body;
+  const std::string token = session.json().value("token", "");
+  ASSERT_FALSE(token.empty()) << session.body;
+  EXPECT_EQ(feed_lines(*web_port, "", 1), std::vector<std::string>{"refused 401"});
+
+  const auto lines = feed_lines(*web_port, token, 1);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "open");
   const auto space = lines[1].find(' ');
