@@ -14,6 +14,7 @@
 #include "core/places.h"
 #include "core/tag_cache.h"
 #include "database/swappable_pool.h"
+#include "devices/modbus/malloc_arenas.h"
 #include "devices/modbus/native_engine.h"
 #include "ipc/registry.h"
 #include "shell/desktop_shell.h"
@@ -60,6 +61,8 @@ std::uint16_t choose_free_loopback_port() {
 }  // namespace
 
 void run_application() {
+  // Before any thread starts: the arena bound only holds for threads created after it.
+  devices::modbus::bound_malloc_arenas();
   core::init_logging();
   shell::install_fatal_error_hook();
 

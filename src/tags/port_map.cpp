@@ -1,5 +1,7 @@
 #include "tags/port_map.h"
 
+#include "core/json/reader.h"
+
 #include "core/text.h"
 #include "database/pool.h"
 
@@ -61,8 +63,9 @@ PortMap port_map_from_settings(const std::optional<std::string>& comm_type, cons
   const bool tcp = *comm_type == "tcp";
   const auto& text = tcp ? tcp_config : rtu_config;
   if (!text) return map;
-  json doc = json::parse(*text, nullptr, false);
-  if (doc.is_discarded()) return map;
+  auto parsed = core::json::parse_limited(*text);  // stored text: depth-limited
+  if (!parsed) return map;
+  json doc = std::move(*parsed);
   std::vector<json> items;
   if (doc.is_array()) {
     items.assign(doc.begin(), doc.end());

@@ -1,5 +1,7 @@
 #include "devices/modbus/setup_commands.h"
 
+#include "core/json/reader.h"
+
 #include <fmt/format.h>
 
 #include "core/result.h"
@@ -24,9 +26,9 @@ Forwarded forward(const SetupCommandOptions& options, const std::string& path, c
   http::LoopbackClient client(options.base_url, options.connect_timeout, options.request_timeout);
   auto reply = client.post_json(path, body != nullptr ? body->dump() : std::string("null"));
   if (!reply) return {reply.error(), {}};
-  json parsed = json::parse(reply->body, nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded()) return {std::string(kInvalidResponseText), {}};
-  return {std::nullopt, std::move(parsed)};
+  auto parsed = core::json::parse_limited(reply->body);  // a peer's reply: depth-limited
+  if (!parsed) return {std::string(kInvalidResponseText), {}};
+  return {std::nullopt, std::move(*parsed)};
 }
 
 // "success" and "message" of a forwarded reply, as every forwarding command reports them.

@@ -5,6 +5,8 @@
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "core/tag_cache.h"
+#include "database/audit_log.h"
+#include "tags/log_target.h"
 #include "database/records/request_payloads.h"
 #include "database/swappable_pool.h"
 #include "http/body.h"
@@ -16,6 +18,21 @@ namespace {
 
 http::Response reply(const Status& status) {
   return status ? http::status_success() : http::status_error(status.error());
+}
+
+// One CONTROL row per write that went through; a failed row is logged and does not undo the write.
+void audit_control(const database::SwappableDbPool& shared, const std::string& user, const std::string& tag_group,
+                   const std::string& id, std::optional<double> previous, double value, bool feedback) {
+  database::AuditRow row{user, database::kAuditControl, id,
+                         {{"tag_type", tag_group},
+                          {"tag_id", id},
+                          {"prev_value", previous ? nlohmann::json(*previous) : nlohmann::json()},
+                          {"new_value", value},
+                          {"feedback", feedback}},
+                         std::nullopt};
+  auto guard = shared.read_pool();
+  if (auto written = database::append_audit_row(guard.pool(), row); !written)
+    core::logger(kTagsLogTarget)->error("control audit row not written for {}: {}", id, written.error());
 }
 
 }  // namespace
@@ -36,12 +53,19 @@ void register_control_routes(http::Router& router, database::SwappableDbPool& po
     if (!payload) return http::refusal(payload);
     const ControlRequest control{payload.value->tag_group, payload.value->id, payload.value->value,
                                  request.server_type};
-    return reply(logic_control(pool, cache, control, options));
+    const auto previous = cache.get(control.id);
+    const Status done = logic_control(pool, cache, control, options);
+    if (done) audit_control(pool, request.user, control.tag_group, control.id, previous, control.value, false);
+    return reply(done);
   });
   router.post("/api/control-feedback", [&pool, &cache](http::Request& request) {
     auto payload = http::decode_body<ControlPayload>(request.header("content-type"), request.body);
     if (!payload) return http::refusal(payload);
-    return reply(control_feedback(pool, cache, payload.value->tag_group, payload.value->id, payload.value->value));
+    const auto& p = *payload.value;
+    const auto previous = cache.get(p.id);
+    const Status done = control_feedback(pool, cache, p.tag_group, p.id, p.value);
+    if (done) audit_control(pool, request.user, p.tag_group, p.id, previous, p.value, true);
+    return reply(done);
   });
 }
 

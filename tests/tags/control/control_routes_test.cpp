@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <map>
 #include <thread>
 
+#include "database/audit_log.h"
 #include "database/init_database.h"
 #include "database/schema.h"
 #include "core/number_text.h"
@@ -182,6 +184,36 @@ TEST_F(ControlRoutesTest, StoreOnlyWritesKeepTheControlValueInTableAndCache) {
   EXPECT_EQ(post("/api/control-feedback", {{"tag_group", "AO"}, {"id", "nobody"}, {"value", 4}}),
             (json{{"status", "success"}}));
   EXPECT_EQ(cache_.get("nobody"), 4);
+}
+
+TEST_F(ControlRoutesTest, EachWriteThatWentThroughLeavesOneControlRowWithItsUser) {
+  add_tag("T", "abc", "AO");
+  cache_.insert("T", 7);
+  auto post_as = [&](const std::string& path, const std::string& user, const json& body) {
+    http::Request req;
+    req.method = http::Method::kPost;
+    req.path = path;
+    req.body = body.dump();
+    req.headers.emplace_back("content-type", "application/json");
+    req.peer_address = "127.0.0.1";
+    req.user = user;
+    return json::parse(router_->dispatch(req).body);
+  };
+  EXPECT_EQ(post_as("/api/control", "kim", {{"tag_group", "AO"}, {"id", "T"}, {"value", 9}})["status"], "success");
+  EXPECT_EQ(post_as("/api/control-feedback", "lee", {{"tag_group", "AO"}, {"id", "T"}, {"value", 3}})["status"],
+            "success");
+  // A refused write (not finite after scaling is refused elsewhere; an unknown tag here) leaves no row.
+  EXPECT_EQ(post_as("/api/control", "kim", {{"tag_group", "AO"}, {"id", "nobody"}, {"value", 1}})["status"], "error");
+
+  auto rows = database::read_audit_rows(pool_, {database::kAuditControl}, 10);
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->size(), 2u);
+  std::map<std::string, json> by_user;
+  for (const auto& r : *rows) by_user[r.user_id] = r.details;
+  EXPECT_EQ(by_user["kim"], (json{{"tag_type", "AO"}, {"tag_id", "T"}, {"prev_value", 7.0}, {"new_value", 9.0},
+                                  {"feedback", false}}));
+  EXPECT_EQ(by_user["lee"], (json{{"tag_type", "AO"}, {"tag_id", "T"}, {"prev_value", 9.0}, {"new_value", 3.0},
+                                  {"feedback", true}}));
 }
 
 TEST_F(ControlRoutesTest, FailuresAreAnsweredAsErrorsAndStoreNothing) {
