@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/db_path.h"
+
 #include <set>
 
 #include "database/audit_log.h"
@@ -93,6 +95,14 @@ TEST_F(LoginRoutes, TwoLoginsGiveTwoSessionsAndATokenLogsTheSameUserInAgain) {
   // The token handed in is used up; the new one works.
   EXPECT_EQ(call(web_, "POST", "/api/heartbeat/session", "", bearer(first)).status, 401);
   EXPECT_EQ(call(web_, "POST", "/api/heartbeat/session", "", bearer(renewed)).json()["status"], "success");
+
+  // A session of another project does not log the same name in here.
+  const auto open_project = core::db_path_get();
+  core::db_path_set("/elsewhere/other-project/scada.db");
+  const std::string other = login(web_, "op1", "op-pass");
+  ASSERT_FALSE(other.empty());
+  if (open_project) core::db_path_set(*open_project); else core::db_path_clear();
+  EXPECT_EQ(call(web_, "POST", "/api/login", nlohmann::json{{"userId", "op1"}, {"token", other}}.dump()).status, 401);
 }
 
 TEST_F(LoginRoutes, LogoutEndsTheSessionAndBothAreInTheAccessLog) {

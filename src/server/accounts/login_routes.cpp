@@ -86,7 +86,9 @@ http::Response login(Accounts& accounts, http::Request& request) {
     }
   } else if (user) {
     // The front end logs in again after a restart with the session it still holds.
-    if (auto session = accounts.sessions.touch(*token); session && session->user == user->username) {
+    // Only a session of the open project: the same name in another project is another account.
+    if (auto session = accounts.sessions.touch(*token);
+        session && session->user == user->username && session->project == project) {
       accounts.sessions.close(*token);
       accepted = true;
     }
