@@ -1,7 +1,7 @@
 // Starts the real application for a browser test: its own HOME, the web server on a port the
 // kernel picks, the loopback API likewise, and the project database seeded through sqlite3.
 import { spawn, execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync, createReadStream, statSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, createReadStream, statSync } from 'node:fs';
 import http from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -117,7 +117,20 @@ export async function startBackend({ tags = [] } = {}) {
       webPort = proxy.port;
       servedBy = 'test static server in front of the loopback API';
     }
-    return { home, apiPort, webPort, dbPath, servedBy, output: () => output, stop, baseUrl: `http://127.0.0.1:${webPort}/` };
+    // The web server answers the API only within a session: log in as the initial administrator.
+    let token;
+    if (!proxy) {
+      const credentials = readFileSync(path.join(home, '.local/share/com.tavrix.scada/initial-credentials.txt'), 'utf8');
+      const password = /\(user "admin"\): (.*)/.exec(credentials)?.[1];
+      const reply = await fetch(`http://127.0.0.1:${webPort}/api/login`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify({ userId: 'admin', password }),
+      });
+      token = (await reply.json()).token;
+      if (!token) throw new Error(`login on the web server failed (${reply.status})`);
+    }
+    return { home, apiPort, webPort, dbPath, servedBy, token, output: () => output, stop, baseUrl: `http://127.0.0.1:${webPort}/` };
   } catch (error) {
     await stop();
     throw error;

@@ -37,10 +37,10 @@ export async function launchChromium() {
 }
 
 // A logged-in operator session in the page's storage before its scripts run.
-export async function loggedInPage(context, { user = 'admin', mode = 'monitoring', lang } = {}) {
+export async function loggedInPage(context, { user = 'admin', mode = 'monitoring', lang, token } = {}) {
   const page = await context.newPage();
   await page.addInitScript(
-    ({ user, mode, lang, version }) => {
+    ({ user, mode, lang, version, token }) => {
       if (sessionStorage.getItem('scada_auth') === null) {
         sessionStorage.setItem('scada_auth', 'true');
         sessionStorage.setItem('scada_user', user);
@@ -49,9 +49,10 @@ export async function loggedInPage(context, { user = 'admin', mode = 'monitoring
         // The release notes are their own case.
         localStorage.setItem('tavrix_last_seen_release_notes', version);
         if (lang) localStorage.setItem('scada_language', lang);
+        if (token) sessionStorage.setItem('scada_session_token', token);
       }
     },
-    { user, mode, lang, version: kVersion },
+    { user, mode, lang, version: kVersion, token },
   );
   return page;
 }

@@ -82,7 +82,7 @@ describe('start page', () => {
 
 describe('tag polling', () => {
   it('polls the whole list from a worker, applies the value rule and shows a changed value', async () => {
-    const page = await loggedInPage(browser.context);
+    const page = await loggedInPage(browser.context, { token: backend.token });
     const polls = [];
     page.on('request', (request) => {
       if (request.url().endsWith('/api/tags?all=true')) polls.push({ at: Date.now(), headers: request.headers() });
@@ -107,7 +107,7 @@ describe('tag polling', () => {
   });
 
   it('edit mode fetches once and keeps the store', async () => {
-    const page = await loggedInPage(browser.context, { mode: 'edit' });
+    const page = await loggedInPage(browser.context, { mode: 'edit', token: backend.token });
     let polls = 0;
     page.on('request', (request) => request.url().endsWith('/api/tags?all=true') && polls++);
     await page.goto(backend.baseUrl + 'index.html#/edit/graphic');
