@@ -1,10 +1,14 @@
 // What the bench programs share: a sink that builds every payload and drops it, a timer per
 // call, the CPU time of the calling thread and a fresh folder for one run.
 #pragma once
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <time.h>
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -42,6 +46,25 @@ inline std::filesystem::path make_run_folder(const std::string& prefix = "tavrix
   std::string pattern = "/tmp/" + prefix + "-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) return {};
   return pattern;
+}
+
+// A listening TCP socket on a loopback port the kernel picks, for an in-process device.
+struct LoopbackListener {
+  int fd = -1;
+  std::uint16_t port = 0;
+};
+inline LoopbackListener listen_on_loopback(int backlog = 16) {
+  LoopbackListener l;
+  l.fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(l.fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::listen(l.fd, backlog);
+  socklen_t len = sizeof a;
+  ::getsockname(l.fd, reinterpret_cast<sockaddr*>(&a), &len);
+  l.port = ntohs(a.sin_port);
+  return l;
 }
 
 }  // namespace tavrix::bench

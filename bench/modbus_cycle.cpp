@@ -20,6 +20,7 @@
 
 #include <modbus/modbus.h>
 
+#include "bench_support.h"
 #include "app/api_router.h"
 #include "core/event_sink.h"
 #include "core/tag_cache.h"
@@ -46,15 +47,9 @@ constexpr int kPerBlock = kRegisters / kBlocks;
 class Server {
  public:
   Server() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd_, 16);
-    socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
+    const auto listener = bench::listen_on_loopback();
+    fd_ = listener.fd;
+    port_ = listener.port;
     ctx_ = modbus_new_tcp("127.0.0.1", port_);
     map_ = modbus_mapping_new(0, 0, kRegisters, 0);
     for (int i = 0; i < kRegisters; ++i) map_->tab_registers[i] = static_cast<std::uint16_t>(i);

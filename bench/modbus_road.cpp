@@ -41,6 +41,7 @@
 
 #include <modbus/modbus.h>
 
+#include "bench_support.h"
 #include "app/api_router.h"
 #include "core/db_path.h"
 #include "core/event_sink.h"
@@ -132,16 +133,9 @@ void run_devices(Shared& shared, int devices, int registers) {
   };
   std::vector<Device> all;
   for (int d = 0; d < devices; ++d) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd, 16);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    shared.ports[d] = ntohs(a.sin_port);
-    all.push_back({fd, modbus_new_tcp("127.0.0.1", shared.ports[d]), modbus_mapping_new(0, 0, registers, 0)});
+    const auto listener = bench::listen_on_loopback();
+    shared.ports[d] = listener.port;
+    all.push_back({listener.fd, modbus_new_tcp("127.0.0.1", shared.ports[d]), modbus_mapping_new(0, 0, registers, 0)});
   }
   struct Client {
     int fd;
