@@ -17,6 +17,8 @@ packages=(
   iproute2 openssl
   zip unzip zstd xz-utils
   minisign
+  libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev
+  xvfb xauth openbox
 )
 # Node.js and npm may come with the machine rather than from Debian.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
