@@ -4,9 +4,6 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build ui run test test-ui bench clean
-# The front end is built into dist_ui beside the executable, where the web server looks for it.
-DIST_UI = $(abspath $(BUILD_DIR))/dist_ui
-
 all: build
 
 deps:
@@ -15,12 +12,14 @@ deps:
 configure: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
 
+# The build includes the front end: CMake builds it into dist_ui beside the executable, where the
+# web server looks for it, and embeds it for the desktop windows.
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
-	$(MAKE) --no-print-directory ui BUILD_DIR=$(BUILD_DIR)
 
-ui:
-	cd ui && npx tsc -p tsconfig.json --noEmit && npx vite build --logLevel warn --outDir $(DIST_UI) --emptyOutDir
+# Only the front end (type check, then Vite into $(BUILD_DIR)/dist_ui).
+ui: configure
+	cmake --build $(BUILD_DIR) --target tavrix_ui
 
 run: build
 	$(BUILD_DIR)/tavrix
