@@ -9,11 +9,15 @@
 #include "ipc/registry.h"
 #include "project/backup_commands.h"
 #include "project/project_commands.h"
+#include "shell/app_info_commands.h"
 #include "shell/dialog_commands.h"
 #include "shell/external_programs.h"
 #include "shell/file_integrity.h"
 #include "shell/system_log_commands.h"
 #include "shell/update_commands.h"
+#include "shell/window_commands.h"
+#include "shell/window_heartbeats.h"
+#include "shell/window_host.h"
 
 namespace tavrix::app {
 
@@ -34,6 +38,10 @@ void build_command_table(ipc::Registry& registry, const CommandStates& states) {
   shell::register_external_program_commands(registry);
   shell::register_integrity_commands(registry, *states.pool);
   if (states.events != nullptr) shell::register_update_commands(registry, *states.events);
+  shell::register_app_info_commands(registry);
+  static shell::NullWindowHost no_windows;  // stateless: one for every table without a display
+  shell::register_window_commands(registry, states.windows != nullptr ? *states.windows : no_windows);
+  if (states.heartbeats != nullptr) shell::register_heartbeat_commands(registry, *states.heartbeats);
 }
 
 }  // namespace tavrix::app

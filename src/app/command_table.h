@@ -5,7 +5,7 @@
 #include <optional>
 
 namespace tavrix::core { class TagCache; class EventSink; }
-namespace tavrix::shell { class FileDialogs; }
+namespace tavrix::shell { class FileDialogs; class WindowHost; class WindowHeartbeats; }
 namespace tavrix::database { class SwappableDbPool; }
 namespace tavrix::ipc { class Registry; }
 namespace tavrix::devices::modbus { class NativeModbusEngine; }
@@ -23,6 +23,10 @@ struct CommandStates {
   core::EventSink* events = nullptr;
   // nullptr: dialogs that cancel (no windows).
   std::shared_ptr<shell::FileDialogs> dialogs;
+  // The desktop windows; nullptr: no display, no window (a NullWindowHost).
+  shell::WindowHost* windows = nullptr;
+  // The windows' pings; nullptr: viewer_ping and window_ping are left out.
+  shell::WindowHeartbeats* heartbeats = nullptr;
 };
 
 void build_command_table(ipc::Registry& registry, const CommandStates& states);

@@ -1,0 +1,25 @@
+#include "shell/app_context.h"
+
+#include "core/places.h"
+#include "project/backup.h"
+#include "shell/window_labels.h"
+
+namespace tavrix::shell {
+
+const AppIdentity& app_identity() {
+  static constexpr AppIdentity kIdentity{
+      "Tavrix", project::kAppVersion, core::kAppIdentifier, "Tavrix Industrial Monitoring System", "tavrix"};
+  return kIdentity;
+}
+
+WindowSpec declared_main_window() {
+  WindowSpec spec;
+  spec.label = std::string(kMainWindowLabel);
+  spec.address = "index.html";
+  spec.title = "Tavrix (편집모드)";
+  spec.inner_size = {1280, 800};
+  spec.maximized = true;
+  return spec;
+}
+
+}  // namespace tavrix::shell
