@@ -193,7 +193,7 @@ std::vector<StartupStep> startup_table() {
 
 Status setup_app(shell::DesktopShell& shell, StartupContext& context, const std::vector<StartupStep>& table) {
   if (auto tray = shell.create_tray(); !tray) return tray;
-  // The window heartbeats and the crash detector start here once windows exist.
+  if (context.start_watchdog) context.start_watchdog();
   core::ensure_product_folders();
   const auto app_data = core::app_data_dir();
   shell::remove_leftover_update_folder(core::app_state_dir());

@@ -31,6 +31,8 @@ struct StartupContext {
   std::uint16_t loopback_port = 5001;
   tags::TagCsvBackup* csv_backup = nullptr;           // the application's, for the tag routes
   devices::modbus::WriteOptions modbus_writes;        // the application's write queue and connector
+  // The window heartbeats' watchdog, started right after the tray; empty: none (no windows).
+  std::function<void()> start_watchdog;
 
   // Filled in order by setup_app and the table's steps.
   std::string project_name;                                // from ".last_project"

@@ -298,5 +298,29 @@ TEST_F(WindowHostTest, AHungPageIsRecoveredInANewWebProcess) {
   EXPECT_FALSE(host_->recover("popout_gone"));
 }
 
+TEST_F(WindowHostTest, SnapshotOfAMaximizedWindowIsKeptAsAnArtefact) {
+  pages_.add("/index.html", page("report('drawn');", "<h1 style=\"color:#2060a0\">Tavrix</h1>"));
+  shell::WindowSpec main = spec("main", "index.html", "t-snapshot");
+  main.maximized = true;
+  ASSERT_TRUE(host_->create(main));
+  ASSERT_TRUE(wait_report("main: drawn")) << all_reports();
+  EXPECT_TRUE(pump_until([&] { return host_->is_maximized("main").value_or(false); }, 5s));
+  EXPECT_TRUE(host_->set_maximized("main", false));
+  EXPECT_TRUE(pump_until([&] { return !host_->is_maximized("main").value_or(true); }, 5s));
+
+  std::string png;
+  bool done = false;
+  host_->snapshot("main", [&](std::string bytes) {
+    png = std::move(bytes);
+    done = true;
+  });
+  ASSERT_TRUE(pump_until([&] { return done; }));
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  const auto folder = std::filesystem::path(TAVRIX_BUILD_DIR) / "ui-artefacts";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "desktop-test-page.png", std::ios::binary) << png;
+}
+
 }  // namespace
 }  // namespace tavrix::desktop
