@@ -44,7 +44,9 @@ std::vector<std::string> run_crash_detector_pass(WindowHeartbeats& heartbeats, W
                                                  const CrashDetectorOptions& options);
 
 // Owns the detector's thread: the first look one period after construction, then every period.
-// The application never stops it; the destructor (tests) stops and joins it.
+// The application makes one once its windows exist and keeps it for the life of the process:
+//   shell::CrashDetector detector(heartbeats, windows);  // restart: exit with kRestartExitCode
+// The destructor (tests) stops and joins it.
 class CrashDetector {
  public:
   CrashDetector(WindowHeartbeats& heartbeats, WindowHost& host, CrashDetectorOptions options = {});

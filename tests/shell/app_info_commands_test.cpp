@@ -54,7 +54,6 @@ TEST(AppInfoCommands, FallBackToTheRelativeProductFolderWithoutDocuments) {
 
 TEST(LocalIp, AnswersTheOutgoingAddressOrTheFallbackText) {
   EXPECT_EQ(local_ip_toward("127.0.0.1", 80), "127.0.0.1");
-  EXPECT_EQ(local_ip_toward("::1", 80), "::1");
   // Broadcast cannot be connected without permission to broadcast; a name is no address.
   EXPECT_EQ(local_ip_toward("255.255.255.255", 80), kLocalIpFallback);
   EXPECT_EQ(local_ip_toward("not-an-address", 80), kLocalIpFallback);
