@@ -14,13 +14,21 @@
 #include "core/places.h"
 #include "core/tag_cache.h"
 #include "database/swappable_pool.h"
+#include "desktop/gtk_desktop_shell.h"
 #include "devices/modbus/malloc_arenas.h"
 #include "devices/modbus/native_engine.h"
 #include "ipc/registry.h"
+#include "shell/app_context.h"
+#include "shell/app_windows.h"
+#include "shell/crash_detector.h"
 #include "shell/desktop_shell.h"
+#include "shell/embedded_files.h"
 #include "shell/fatal_hook.h"
 #include "shell/instance_lock.h"
 #include "shell/process_exit.h"
+#include "shell/shell_permissions.h"
+#include "shell/window_heartbeats.h"
+#include "shell/window_labels.h"
 #include "tags/tag_csv_backup.h"
 
 namespace tavrix::app {
@@ -58,6 +66,29 @@ std::uint16_t choose_free_loopback_port() {
   return port;
 }
 
+// The windows show the embedded front end; the tray shows its application icon.
+desktop::DesktopShellOptions desktop_options() {
+  desktop::DesktopShellOptions options;
+  options.pages = [](std::string_view address) {
+    shell::ServedFile file = shell::serve_embedded(shell::ui_files(), address);
+    return desktop::ServedPage{std::move(file.media_type), std::move(file.bytes)};
+  };
+  options.main_window = shell::declared_main_window();
+  options.windows.is_valid_label = shell::is_valid_window_label;
+  options.windows.is_granted = shell::is_shell_operation_granted;
+  options.windows.website_data_dir = core::app_data_dir() / "webview";
+  options.show_main = [](shell::WindowHost& host) { shell::restore_main_window(host); };
+  options.open_alarm = [](shell::WindowHost& host) { shell::show_alarm_window(host); };
+  for (const char* key : {"/icon.png", "/favicon.png"}) {
+    if (const auto* icon = shell::ui_files().find(key)) {
+      options.tray_icon_png = shell::ui_files().expand(*icon);
+      break;
+    }
+  }
+  options.tray_icon_file = core::app_state_dir() / "tray-icon.png";
+  return options;
+}
+
 }  // namespace
 
 void run_application() {
@@ -73,13 +104,16 @@ void run_application() {
     shell::exit_process(0);
   }
 
-  // Made before any thread: the headless shell blocks the stop signals for all of them.
-  std::unique_ptr<shell::DesktopShell> desktop = shell::make_headless_shell();
+  // Made before any thread: the shell blocks the stop signals for all of them. Without a display
+  // it is the headless shell, which says so in one line.
+  std::unique_ptr<shell::DesktopShell> desktop_shell = desktop::make_desktop_shell(desktop_options());
 
   // Process-wide state that outlives every task started below.
   core::TagCache tag_cache;
-  // No window shows events yet, so they are dropped.
-  core::NullEventSink events;
+  // Engine events go to the pages that listen to them (dropped without windows).
+  core::EventSink& events = desktop_shell->events();
+  shell::WindowHeartbeats heartbeats;
+  std::unique_ptr<shell::CrashDetector> crash_detector;
   // Owned here and handed to what uses them: the tag list's CSV copy, the queue of serial
   // Modbus writes and the Modbus connector.
   tags::TagCsvBackup csv_backup;
@@ -91,9 +125,13 @@ void run_application() {
   context.events = &events;
   context.csv_backup = &csv_backup;
   context.modbus_writes = {&modbus_writes, &modbus_connector};
+  // A window that cannot be recovered ends the process with the restart code for the guardian.
+  context.start_watchdog = [&] {
+    crash_detector = std::make_unique<shell::CrashDetector>(heartbeats, desktop_shell->windows());
+  };
   context.loopback_port = loopback_port();
   if (context.loopback_port == 0) context.loopback_port = choose_free_loopback_port();
-  if (auto ready = setup_app(*desktop, context, startup_table()); !ready) {
+  if (auto ready = setup_app(*desktop_shell, context, startup_table()); !ready) {
     shell::fatal_error("error while building Tavrix: " + ready.error(), context.exit_code_on_failure);
   }
 
@@ -112,9 +150,12 @@ void run_application() {
   command_states.tag_cache = &tag_cache;
   command_states.modbus_engine = &modbus_engine;
   command_states.events = &events;
+  command_states.windows = &desktop_shell->windows();
+  command_states.heartbeats = &heartbeats;
   build_command_table(commands, command_states);
+  desktop_shell->attach_commands(commands);
 
-  const int exit_code = desktop->run_event_loop();
+  const int exit_code = desktop_shell->run_event_loop();
   // A tag change may still wait out its delay before the CSV backup is written.
   csv_backup.flush();
   shell::exit_process(exit_code);

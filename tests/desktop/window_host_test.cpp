@@ -14,6 +14,10 @@
 #include "desktop/desktop_fixture.h"
 #include "desktop/gtk_window_host.h"
 #include "desktop/main_thread.h"
+#include "shell/app_context.h"
+#include "shell/embedded_files.h"
+#include "shell/shell_permissions.h"
+#include "shell/window_labels.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::desktop {
@@ -320,6 +324,47 @@ TEST_F(WindowHostTest, SnapshotOfAMaximizedWindowIsKeptAsAnArtefact) {
   const auto folder = std::filesystem::path(TAVRIX_BUILD_DIR) / "ui-artefacts";
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "desktop-test-page.png", std::ios::binary) << png;
+}
+
+// The main window as the application declares it, showing the embedded front end: its script
+// runs far enough to set the window's title through the bridge, and the picture is kept.
+TEST(EmbeddedFrontEnd, MainWindowShowsItAndIsPhotographed) {
+  const std::string error = tavrix::testing::start_desktop_display();
+  if (!error.empty()) GTEST_SKIP() << "no test display: " << error;
+  tavrix::testing::TempHome home;
+  MainThread main;
+  WindowHostOptions options;
+  options.is_valid_label = shell::is_valid_window_label;
+  options.is_granted = shell::is_shell_operation_granted;
+  options.hardware_acceleration = false;
+  GtkWindowHost host(main, [](std::string_view address) {
+    shell::ServedFile file = shell::serve_embedded(shell::ui_files(), address);
+    return ServedPage{std::move(file.media_type), std::move(file.bytes)};
+  }, options);
+  ipc::Registry registry;
+  host.attach(registry);
+
+  shell::WindowSpec spec = shell::declared_main_window();
+  spec.title = "t-front-end";
+  ASSERT_TRUE(host.create(spec));
+  ASSERT_TRUE(pump_until([&] {
+    GtkWindow* window = toplevel_titled("t-front-end");
+    return window == nullptr;  // renamed by the page
+  })) << "the front end never set the window's title";
+  pump_for(1s);  // fonts and the first frames
+
+  std::string png;
+  bool done = false;
+  host.snapshot("main", [&](std::string bytes) {
+    png = std::move(bytes);
+    done = true;
+  });
+  ASSERT_TRUE(pump_until([&] { return done; }));
+  ASSERT_GT(png.size(), 1000u);
+  const auto folder = std::filesystem::path(TAVRIX_BUILD_DIR) / "ui-artefacts";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "desktop-main-window.png", std::ios::binary) << png;
+  main.stop();
 }
 
 }  // namespace
