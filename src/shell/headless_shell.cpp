@@ -11,6 +11,10 @@
 namespace tavrix::shell {
 namespace {
 
+pthread_t g_loop_thread;
+
+void pass_to_loop(int signal_number) { pthread_kill(g_loop_thread, signal_number); }
+
 class HeadlessShell final : public DesktopShell {
  public:
   explicit HeadlessShell(std::string_view line) {
@@ -19,6 +23,16 @@ class HeadlessShell final : public DesktopShell {
     sigaddset(&stop_signals_, SIGTERM);
     // Every thread started later inherits the mask, so only sigwait below sees the signals.
     pthread_sigmask(SIG_BLOCK, &stop_signals_, nullptr);
+    // A library may have started a thread before main (the web engine does); it never got the
+    // mask, so a stop signal it receives is handed on to the loop's thread instead of ending the
+    // process.
+    g_loop_thread = pthread_self();
+    struct sigaction action {};
+    action.sa_handler = pass_to_loop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
     if (!line.empty()) core::console_line(line);
   }
 
