@@ -17,8 +17,12 @@
 #include "core/number_text.h"
 #include "core/places.h"
 #include "core/system_log.h"
+#include "project/backup.h"
 #include "shell/fatal_hook.h"
+#include "shell/guardian_program.h"
 #include "shell/instance_lock.h"
+#include "shell/system_log_commands.h"
+#include "shell/updater.h"
 
 extern char** environ;
 
@@ -131,7 +135,15 @@ int guardian_main() {
   GuardianOptions options;
   options.restart_step = delay_from_env(kRestartStepVariable, options.restart_step);
   options.failure_delay = delay_from_env(kFailureDelayVariable, options.failure_delay);
-  run_guardian(process_seams({*executable, kChildArgument}), options);
+  // Chosen at every start: an update installed while the application ran is started by the
+  // restart that follows it.
+  GuardianSeams seams = process_seams({*executable, kChildArgument});
+  seams.spawn = [running = fs::path(*executable), prefix = default_install_prefix()] {
+    const fs::path program = application_program(running, project::kAppVersion, installed_version(prefix));
+    if (program != running) core::logger(kShellLogTarget)->info("starting the installed {}", program.string());
+    return spawn_child({program.string(), kChildArgument});
+  };
+  run_guardian(seams, options);
 
   if (pid_file) {
     std::error_code ec;

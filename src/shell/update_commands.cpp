@@ -41,7 +41,7 @@ Result<UpdaterOptions> installed_updater_options() {
   UpdaterOptions options;
   options.current_version = project::kAppVersion;
   options.download_dir = core::app_state_dir() / kUpdateFolder;
-  options.install_prefix = core::app_state_dir() / "app";
+  options.install_prefix = default_install_prefix();
   auto settings = core::load_install_settings();
   if (!settings) return make_error(settings.error());
   options.manifest_url = settings->update_manifest_url.value_or("");

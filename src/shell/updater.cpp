@@ -13,6 +13,7 @@
 
 #include "core/file_write.h"
 #include "core/logging.h"
+#include "core/places.h"
 #include "shell/minisign.h"
 
 namespace tavrix::shell {
@@ -227,6 +228,8 @@ void sync_folder(const fs::path& folder) {
 
 }  // namespace
 
+fs::path default_install_prefix() { return core::app_state_dir() / "app"; }
+
 Result<Updater> Updater::create(UpdaterOptions options) {
   if (options.manifest_url.empty()) return make_error(kNoManifestUrlText);
   if (!is_https(options.manifest_url)) return make_error(kNotHttpsText + options.manifest_url);
@@ -341,6 +344,13 @@ Status Updater::install(const fs::path& package, const std::string& version) con
   if (auto unpacked = unpack(package, staging); !unpacked) {
     fs::remove_all(staging, ec);
     return unpacked;
+  }
+  // A folder without the program would be switched to and never start.
+  const fs::path program = staging / kApplicationProgram;
+  if (!fs::is_regular_file(fs::symlink_status(program)) ||
+      (fs::status(program).permissions() & fs::perms::owner_exec) == fs::perms::none) {
+    fs::remove_all(staging, ec);
+    return make_error(kNoProgramInPackageText);
   }
   sync_folder(staging);
   const fs::path target = versions / version;

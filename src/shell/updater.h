@@ -27,6 +27,13 @@ inline constexpr const char* kNotHttpsText = "Update addresses must use HTTPS: "
 inline constexpr const char* kUnsignedVersionText = "The update signature does not name the version it signs";
 inline constexpr const char* kCurrentLink = "current";
 inline constexpr const char* kVersionsFolder = "versions";
+// A package is the application folder: the program at its top, with what it finds beside it
+// (vec0.so, resources/, dist_ui/), since an installed version looks for its files there.
+inline constexpr const char* kApplicationProgram = "tavrix";
+inline constexpr const char* kNoProgramInPackageText = "The update package holds no program named tavrix";
+
+// Where updates are installed: $XDG_STATE_HOME/com.tavrix.scada/app.
+std::filesystem::path default_install_prefix();
 
 struct UpdaterOptions {
   std::string manifest_url;  // from install.json

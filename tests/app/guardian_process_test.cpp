@@ -150,5 +150,24 @@ TEST(GuardianProcess, TheRealGuardianBringsBackAKilledApplication) {
   EXPECT_EQ(headlines(log)[0].rfind("[Guardian] CLEAN_EXIT — ", 0), 0u) << guardian.output();
 }
 
+// After an update the guardian starts the installed, newer version: here a script standing in
+// for it, which records how it was started and ends cleanly.
+TEST(GuardianProcess, TheRealGuardianStartsANewerInstalledVersion) {
+  tavrix::testing::TempDir home;
+  const fs::path prefix = home.path() / ".local/state/com.tavrix.scada/app";
+  const fs::path program = prefix / "versions/99.0.0/tavrix";
+  const fs::path record = home.path() / "started-with";
+  fs::create_directories(program.parent_path());
+  std::ofstream(program) << "#!/bin/sh\necho \"$@ guardian=$TAVRIX_GUARDIAN_PID\" > '" << record.string() << "'\n";
+  fs::permissions(program, fs::perms::owner_all);
+  fs::create_directory_symlink("versions/99.0.0", prefix / "current");
+
+  AppProcess guardian(home.path(), {}, {}, "guardian.txt");
+  ASSERT_TRUE(guardian.started());
+  EXPECT_EQ(guardian.wait_exit(), 0) << guardian.output();
+  EXPECT_EQ(file_text(record), "--child guardian=" + std::to_string(guardian.pid()) + "\n");
+  EXPECT_EQ(headlines(home.path() / "Documents/Tavrix/logs/system_log.json")[0].rfind("[Guardian] CLEAN_EXIT — ", 0), 0u);
+}
+
 }  // namespace
 }  // namespace tavrix::shell

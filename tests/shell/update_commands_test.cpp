@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 #include "core/event_sink.h"
 #include "ipc/registry.h"
@@ -210,6 +212,39 @@ TEST(SelfUpdate, APackageWhoseSignatureOrVersionDoesNotCheckOutIsNeverInstalled)
     EXPECT_FALSE(fs::exists(f.dir.path() / "prefix/current")) << c.name;
     for (const auto& e : f.events.events()) EXPECT_NE(e.first, kDownloadedEvent) << c.name;
   }
+}
+
+TEST(SelfUpdate, OneDownloadRunsAtATime) {
+  UpdateFixture f;
+  const fs::path package = f.make_package("p.zip", "1.3.0");
+  f.publish("1.3.0", "p.zip", f.key.sign(package, "version:1.3.0"));
+  const fs::path hold = f.peer.site() / "p.zip.hold";
+  write_file(hold, "");
+
+  auto first = f.registry.call("download_update");
+  // The first download waits for its package; a second call meanwhile is turned away.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!fs::exists(f.peer.site() / "p.zip.held") && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(f.peer.site() / "p.zip.held"));
+  EXPECT_EQ(f.call("download_update"), (json{{"success", false}, {"error", kDownloadRunningText}}));
+
+  fs::remove(hold);
+  EXPECT_EQ(*first.get(), (json{{"success", true}}));
+  // Once it is done the next download may run.
+  EXPECT_EQ(f.call("download_update"), (json{{"success", true}}));
+}
+
+TEST(SelfUpdate, APackageWithoutTheProgramIsNotInstalled) {
+  UpdateFixture f;
+  const fs::path content = f.dir.path() / "content-no-program";
+  write_file(content / "resources/a.txt", "x");
+  const fs::path package = f.peer.site() / "p.zip";
+  run("cd " + quoted(content) + " && zip -qr " + quoted(package) + " .");
+  f.publish("1.3.0", "p.zip", f.key.sign(package, "version:1.3.0"));
+  EXPECT_EQ(f.call("download_update"), (json{{"success", false}, {"error", kNoProgramInPackageText}}));
+  EXPECT_FALSE(fs::exists(f.dir.path() / "prefix/current"));
+  EXPECT_FALSE(fs::exists(f.dir.path() / "prefix/versions/1.3.0"));
 }
 
 TEST(SelfUpdate, AnswersWithoutAnUpdateOrAServerThatRefuses) {
