@@ -1,9 +1,9 @@
-# Tavrix: make run | make test | make bench | make build
+# Tavrix: make run | make test | make bench | make build | make fuzz
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build ui run test test-ui bench clean
+.PHONY: all deps configure build ui run test test-ui bench fuzz clean
 all: build
 
 deps:
@@ -38,6 +38,16 @@ bench: build
 	cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
 	@for b in $(BUILD_DIR)/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
 	@echo "== bench/tag_poller.mjs" && node bench/tag_poller.mjs
+
+# The libFuzzer targets of fuzz/, built by clang with both sanitizers in their own build folder
+# (only the targets and the libraries they link), then each run for FUZZ_SECONDS.
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_PARALLEL ?= 1
+fuzz: deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DTAVRIX_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD_DIR) --target tavrix_fuzzers -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_PARALLEL=$(FUZZ_PARALLEL) bash fuzz/run.sh $(FUZZ_BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR)

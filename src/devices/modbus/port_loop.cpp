@@ -104,13 +104,13 @@ void decode_into(const CompiledBlock& c, const std::vector<std::uint16_t>& words
     if (slot.position + slot.width > words.size()) continue;
     const PollTag& tag = *slot.tag;
     if (c.bits) {
-      batch.emplace_back(tag.key, tag.type, bit_text(words[slot.position] != 0));
+      batch.push_back({tag.key, tag.type, bit_text(words[slot.position] != 0)});
       continue;
     }
     std::span<const std::uint16_t> regs(words.data() + slot.position, slot.width);
     std::string value = decode_registers(regs, tag.data_type, tag.byte_order);
     if (tag.read_expr) value = apply_read_expr(value, tag.read_expr);
-    batch.emplace_back(tag.key, tag.type, std::move(value));
+    batch.push_back({tag.key, tag.type, std::move(value)});
   }
 }
 

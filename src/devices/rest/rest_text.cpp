@@ -102,7 +102,7 @@ Result<nlohmann::json> parse_peer_json(std::string_view text) {
   if (core::json::nested_deeper_than(text, kMaxJsonDepth)) return make_error("nesting deeper than 128 levels");
   try {
     return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // a number past the double range is out_of_range
     return make_error(e.what());
   }
 }

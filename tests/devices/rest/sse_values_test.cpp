@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "devices/rest/rest_text.h"
+
 namespace tavrix::devices::rest {
 namespace {
 
@@ -54,6 +56,18 @@ TEST(ExtractSseValues, TextThatIsNotJsonIsAnError) {
   }
   auto deep = extract_sse_values(std::string_view(std::string(100000, '[')));
   EXPECT_FALSE(deep);
+}
+
+// A number beyond the double range is refused like any other bad payload: the stream goes on
+// with the next message instead of the exception escaping through the transfer's callback.
+TEST(ExtractSseValues, NumberBeyondDoubleRangeIsAnErrorNotAnException) {
+  for (const char* payload : {"{\"T1\":1e400}", "1e30001", "[{\"address\":\"A\",\"value\":-1e999}]"}) {
+    Result<ValueMap> got = make_error("not run");
+    EXPECT_NO_THROW(got = extract_sse_values(std::string_view(payload))) << payload;
+    ASSERT_FALSE(got) << payload;
+    EXPECT_NE(got.error().find("number overflow"), std::string::npos) << got.error();
+  }
+  EXPECT_FALSE(parse_peer_json("[1e400]"));  // the tag discovery's reply likewise
 }
 
 }  // namespace
