@@ -59,6 +59,19 @@ std::string_view trim(std::string_view text, std::string_view blanks) {
   return text.substr(b, e - b + 1);
 }
 
+std::string double_quoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out.push_back('"');
+  std::size_t from = 0;
+  for (std::size_t q = text.find('"'); q != std::string_view::npos; q = text.find('"', from)) {
+    out.append(text, from, q + 1 - from).push_back('"');
+    from = q + 1;
+  }
+  out.append(text, from).push_back('"');
+  return out;
+}
+
 std::string ascii_lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = lower_char(c);

@@ -21,6 +21,10 @@ bool is_unicode_blank(char32_t c);
 // blank, so it stays with everything between it and the far end.
 std::string_view trim_unicode(std::string_view text);
 
+// `text` in double quotes with every inner double quote doubled: an SQL identifier, or a CSV
+// field that needs quoting.
+std::string double_quoted(std::string_view text);
+
 std::string ascii_lower(std::string_view text);
 std::string ascii_upper(std::string_view text);
 // Equal after ASCII lower-casing.

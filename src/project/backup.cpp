@@ -18,6 +18,7 @@
 #include "project/file_tree.h"
 #include "project/project_log.h"
 #include "project/project_switch.h"
+#include "project/zip_error_text.h"
 
 namespace tavrix::project {
 namespace {
@@ -101,14 +102,6 @@ void report_progress(zip_t*, double done, void* state_ptr) {
   if (percent <= state->last_percent) return;
   state->last_percent = percent;
   state->events->emit(kBackupProgressEvent, std::to_string(percent));
-}
-
-std::string zip_error_text(int code) {
-  zip_error_t error;
-  zip_error_init_with_code(&error, code);
-  std::string text = zip_error_strerror(&error);
-  zip_error_fini(&error);
-  return text;
 }
 
 // Adds one entry read from a file at close time; deflate at the default level.

@@ -18,6 +18,7 @@
 #include "project/import_entry_reader.h"
 #include "project/project_log.h"
 #include "project/project_switch.h"
+#include "project/zip_error_text.h"
 
 namespace tavrix::project {
 namespace {
@@ -37,14 +38,6 @@ std::string forward_slashes(std::string name) {
 }
 
 bool is_database_entry(std::string_view name) { return name == kDatabaseEntry || name.ends_with(kDbSuffix); }
-
-std::string zip_error_text(int code) {
-  zip_error_t error;
-  zip_error_init_with_code(&error, code);
-  std::string text = zip_error_strerror(&error);
-  zip_error_fini(&error);
-  return text;
-}
 
 // The file could not be read at all, as against a file that is not a ZIP archive.
 bool is_open_error(int code) {

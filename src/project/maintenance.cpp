@@ -8,6 +8,7 @@
 #include "database/pool.h"
 #include "project/file_tree.h"
 #include "project/project_log.h"
+#include "tags/tag_history.h"
 
 namespace tavrix::project {
 namespace {
@@ -15,12 +16,6 @@ namespace {
 // The project files a browser may read; "alarms.alrm" too, so its alarm check can load the rules.
 constexpr std::array<std::string_view, 9> kServedExtensions = {".spg", ".sst", ".sws", ".shs", ".srp",
                                                                ".stg", ".scf", ".proj", ".alrm"};
-
-// The underscores are escaped: a bare "_" in LIKE matches any character, and would also empty a
-// table such as "tag_historyless".
-constexpr const char* kHistoryTablesSql =
-    "SELECT name FROM sqlite_master WHERE type='table' AND "
-    "(name LIKE 'tag\\_history\\_%' ESCAPE '\\' OR name = 'tag_history')";
 
 std::string join(const std::vector<std::string>& items) {
   std::string out;
@@ -32,16 +27,6 @@ std::string join(const std::vector<std::string>& items) {
 }
 
 }  // namespace
-
-std::string quote_identifier(const std::string& name) {
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-  return out;
-}
 
 Result<std::string> read_served_project_file(const std::optional<std::string>& name, const std::filesystem::path& folder) {
   if (!name || name->empty()) return make_error(kMissingNameText);
@@ -68,21 +53,17 @@ Status clean_history(const database::Pool& pool) {
   if (!conn) return make_error(kHistoryCleanFailedText + conn.error());
   std::vector<std::string> failures;
   std::vector<std::string> tables;
-  auto rows = (*conn)->query(kHistoryTablesSql);
-  if (!rows) {
-    failures.push_back("sqlite_master: " + rows.error());
+  if (auto history = tags::history_table_names(**conn)) {
+    tables = std::move(*history);
   } else {
-    for (const auto& row : *rows) {
-      if (!row.empty())
-        if (const auto* name = std::get_if<std::string>(&row.front())) tables.push_back(*name);
-    }
+    failures.push_back("sqlite_master: " + history.error());
   }
   tables.push_back("alarm_history");
   tables.push_back("audit_log");
   // One prepared statement per table: the names come from the file and are quoted, never run as
   // a batch of text.
   for (const auto& table : tables) {
-    auto done = (*conn)->execute("DELETE FROM " + quote_identifier(table));
+    auto done = (*conn)->execute("DELETE FROM " + tags::quote_identifier(table));
     if (!done) failures.push_back(table + ": " + done.error());
   }
   if (auto vacuumed = (*conn)->execute("VACUUM"); !vacuumed) failures.push_back("VACUUM: " + vacuumed.error());

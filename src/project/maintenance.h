@@ -28,7 +28,4 @@ Result<std::string> read_served_project_file(const std::optional<std::string>& n
 Status clean_history(const database::Pool& pool);
 Status vacuum_database(const database::Pool& pool);
 
-// A table name as an SQL identifier: in double quotes, inner quotes doubled.
-std::string quote_identifier(const std::string& name);
-
 }  // namespace tavrix::project

@@ -10,6 +10,7 @@
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "core/places.h"
+#include "core/text.h"
 #include "database/connection.h"
 #include "database/swappable_pool.h"
 #include "http/status_reply.h"
@@ -81,17 +82,8 @@ std::string header_only() {
 
 std::string csv_quote_field(std::string_view field) {
   if (field.find_first_of(",\"\n") == std::string_view::npos) return std::string(field);
-  std::string out;
-  out.reserve(field.size() + 2);
-  out += '"';
-  for (char c : field) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-  return out;
+  return core::double_quoted(field);
 }
-
 
 std::string tags_csv_content(database::Connection& conn) {
   std::string content = header_only();

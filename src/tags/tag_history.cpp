@@ -16,9 +16,11 @@ namespace {
 
 using nlohmann::json;
 
+// The underscores are escaped: a bare "_" in LIKE matches any character, so "tag_historyless"
+// would pass for a history table, be read with the history and emptied with it.
 constexpr std::string_view kHistoryTablesSql =
-    "SELECT name FROM sqlite_master WHERE type='table' AND (name LIKE 'tag_history_%' OR name = "
-    "'tag_history')";
+    "SELECT name FROM sqlite_master WHERE type='table' AND "
+    "(name LIKE 'tag\\_history\\_%' ESCAPE '\\' OR name = 'tag_history')";
 
 std::vector<std::string> select_pieces(const std::vector<std::string>& tables) {
   std::vector<std::string> pieces;
@@ -112,15 +114,7 @@ class Pivot {
 
 }  // namespace
 
-std::string quote_identifier(std::string_view name) {
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-  return out;
-}
+std::string quote_identifier(std::string_view name) { return core::double_quoted(name); }
 
 Result<std::vector<std::string>> history_table_names(database::Connection& conn) {
   std::vector<std::string> names;

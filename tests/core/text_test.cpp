@@ -30,6 +30,14 @@ TEST(Text, TrimsUnicodeWhiteSpaceAtBothEnds) {
   for (const auto& c : cases) EXPECT_EQ(trim_unicode(c.in), c.out) << c.in;
 }
 
+TEST(Text, DoubleQuotedDoublesEveryInnerQuote) {
+  EXPECT_EQ(double_quoted(""), "\"\"");
+  EXPECT_EQ(double_quoted("tag_history_2026_01"), "\"tag_history_2026_01\"");
+  EXPECT_EQ(double_quoted("a\"b"), "\"a\"\"b\"");
+  EXPECT_EQ(double_quoted("\"\""), "\"\"\"\"\"\"");
+  EXPECT_EQ(double_quoted("x\"; DROP TABLE tags; --"), "\"x\"\"; DROP TABLE tags; --\"");
+}
+
 TEST(Text, CaseFoldsAsciiOnlyAndLeavesUtf8Intact) {
   EXPECT_EQ(ascii_upper("com3 /dev/ttyUSB0 ä"), "COM3 /DEV/TTYUSB0 ä");
   EXPECT_EQ(ascii_lower("Content-Type \xC3\x84"), "content-type \xC3\x84");

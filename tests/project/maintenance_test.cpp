@@ -1,11 +1,13 @@
 #include "project/maintenance.h"
 
 #include "project_fixture.h"
+#include "tags/tag_history.h"
 
 namespace tavrix::project::testing {
 namespace {
 
 using MaintenanceTest = ProjectTest;
+using tags::quote_identifier;
 
 TEST_F(MaintenanceTest, ProjectFileServesOnlyProjectFileTypesFromItsFolder) {
   write_file(served_folder() / "pages.spg", "[\"pages\"]");

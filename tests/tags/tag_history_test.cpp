@@ -133,6 +133,13 @@ TEST_F(TagHistory, DeleteByIdsOrAll) {
   EXPECT_EQ(request("DELETE", "/api/tag-history").json(), success);
   EXPECT_EQ(rows(), 0);
 
+  // The name pattern's underscores are literal: this table is neither read nor emptied.
+  exec("CREATE TABLE tag_historyless (v INTEGER)");
+  exec("INSERT INTO tag_historyless VALUES (1)");
+  EXPECT_EQ(history("tag_ids=T1"), data("[]"));
+  EXPECT_EQ(request("DELETE", "/api/tag-history").json(), success);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM tag_historyless"), 1);
+
   exec("CREATE VIEW tag_history_view AS SELECT 1");  // not a table: never touched
   exec("CREATE TABLE tag_history_ro (time TEXT, tag_id TEXT, value REAL, quality INTEGER)");
   exec("CREATE TRIGGER keep_ro BEFORE DELETE ON tag_history_ro BEGIN SELECT RAISE(ABORT, 'kept'); END");

@@ -267,41 +267,36 @@ bool Reader::number_token(std::size_t& begin, std::size_t& end, bool& integral, 
   begin = i;
   negative = false;
   integral = true;
+  // Each part must start with a digit; the error points at the first byte that is not one.
+  const auto invalid_at = [&](std::size_t at) {
+    pos_ = at;
+    return fail_syntax("invalid number");
+  };
+  const auto digits = [&] {
+    if (i >= n || !is_digit(text_[i])) return false;
+    while (i < n && is_digit(text_[i])) ++i;
+    return true;
+  };
   if (i < n && text_[i] == '-') {
     negative = true;
     ++i;
   }
-  if (i >= n || !is_digit(text_[i])) {
-    pos_ = i;
-    return fail_syntax("invalid number");
-  }
-  if (text_[i] == '0') {
+  if (i < n && text_[i] == '0') {
     ++i;
-    if (i < n && is_digit(text_[i])) {
-      pos_ = i;
-      return fail_syntax("invalid number");
-    }
-  } else {
-    while (i < n && is_digit(text_[i])) ++i;
+    if (i < n && is_digit(text_[i])) return invalid_at(i);
+  } else if (!digits()) {
+    return invalid_at(i);
   }
   if (i < n && text_[i] == '.') {
     integral = false;
     ++i;
-    if (i >= n || !is_digit(text_[i])) {
-      pos_ = i;
-      return fail_syntax("invalid number");
-    }
-    while (i < n && is_digit(text_[i])) ++i;
+    if (!digits()) return invalid_at(i);
   }
   if (i < n && (text_[i] == 'e' || text_[i] == 'E')) {
     integral = false;
     ++i;
     if (i < n && (text_[i] == '+' || text_[i] == '-')) ++i;
-    if (i >= n || !is_digit(text_[i])) {
-      pos_ = i;
-      return fail_syntax("invalid number");
-    }
-    while (i < n && is_digit(text_[i])) ++i;
+    if (!digits()) return invalid_at(i);
   }
   end = i;
   pos_ = i;
@@ -430,19 +425,11 @@ bool Reader::wrong_type(std::string_view expected) {
       break;
     default: {
       if (c != '-' && !is_digit(c)) return fail_syntax("expected value");
-      std::size_t b = 0, e = 0;
-      bool integral = false, negative = false;
-      if (!number_token(b, e, integral, negative)) return false;
-      const std::string_view token = text_.substr(b, e - b);
-      std::uint64_t u = 0;
-      if (integral && digits_to_u64(token.substr(negative ? 1 : 0), u) &&
-          (!negative || (u != 0 && u <= static_cast<std::uint64_t>(INT64_MAX) + 1))) {
-        found = "integer `" + std::string(token) + "`";
-      } else {
-        double d = 0;
-        if (!to_double(token, d)) return fail_at(ErrorKind::kSyntax, "number out of range", e);
-        found = "floating point `" + found_float(d) + "`";
-      }
+      std::string_view token;
+      nlohmann::json number;
+      if (!number_value(token, number)) return false;
+      found = number.is_number_float() ? "floating point `" + found_float(number.get<double>()) + "`"
+                                       : "integer `" + std::string(token) + "`";
     }
   }
   return fail_data("invalid type: " + found + ", expected " + std::string(expected));
@@ -557,6 +544,30 @@ bool Reader::skip_value() {
   }
 }
 
+// The number at the reader as the value we hold it in: u64, a negative i64 when it fits, else
+// a double. `token` is its text.
+bool Reader::number_value(std::string_view& token, nlohmann::json& out) {
+  std::size_t b = 0, e = 0;
+  bool integral = false, negative = false;
+  if (!number_token(b, e, integral, negative)) return false;
+  token = text_.substr(b, e - b);
+  std::uint64_t u = 0;
+  if (integral && digits_to_u64(token.substr(negative ? 1 : 0), u)) {
+    if (!negative) {
+      out = u;
+      return true;
+    }
+    if (u != 0 && u <= static_cast<std::uint64_t>(INT64_MAX) + 1) {
+      out = static_cast<std::int64_t>(0 - u);
+      return true;
+    }
+  }
+  double d = 0;
+  if (!to_double(token, d)) return fail_at(ErrorKind::kSyntax, "number out of range", e);
+  out = d;
+  return true;
+}
+
 bool Reader::parse_any(nlohmann::json& out) {
   const char c = peek();
   switch (c) {
@@ -605,104 +616,66 @@ bool Reader::parse_any(nlohmann::json& out) {
     }
     default: {
       if (c != '-' && !is_digit(c)) return fail_syntax("expected value");
-      std::size_t b = 0, e = 0;
-      bool integral = false, negative = false;
-      if (!number_token(b, e, integral, negative)) return false;
-      const std::string_view token = text_.substr(b, e - b);
-      std::uint64_t u = 0;
-      if (integral && digits_to_u64(token.substr(negative ? 1 : 0), u)) {
-        if (!negative) {
-          out = u;
-          return true;
-        }
-        if (u != 0 && u <= static_cast<std::uint64_t>(INT64_MAX) + 1) {
-          out = static_cast<std::int64_t>(0 - u);
-          return true;
-        }
-      }
-      double d = 0;
-      if (!to_double(token, d)) return fail_at(ErrorKind::kSyntax, "number out of range", e);
-      out = d;
-      return true;
+      std::string_view token;
+      return number_value(token, out);
     }
   }
 }
 
 bool Reader::read_any(nlohmann::json& out) { return parse_any(out); }
 
-bool Reader::begin_array(std::string_view expected) {
-  const char c = peek();
-  if (c != '[') return wrong_type(expected);
+bool Reader::begin_container(char open, std::string_view expected) {
+  if (peek() != open) return wrong_type(expected);
   if (!enter()) return false;
   ++pos_;
   just_opened_ = true;
   return true;
+}
+
+bool Reader::begin_array(std::string_view expected) { return begin_container('[', expected); }
+bool Reader::begin_object(std::string_view expected) { return begin_container('{', expected); }
+
+// What arrays and objects share between members: the closing bracket ends the container at any
+// point, a comma may only follow a member and never precede the bracket.
+Reader::Step Reader::step_member(char close, std::string_view eof_text, std::string_view expected_text) {
+  if (failed_) return Step::kFailed;
+  const char c = peek();
+  const bool first = just_opened_;
+  just_opened_ = false;
+  if (c == close) {
+    ++pos_;
+    leave();
+    return Step::kClosed;
+  }
+  if (first) return Step::kFirst;
+  if (c == ',') {
+    ++pos_;
+    if (peek() == close) {
+      fail_syntax("trailing comma");
+      return Step::kFailed;
+    }
+    return Step::kAfterComma;
+  }
+  fail_syntax(std::string(c == '\0' ? eof_text : expected_text));
+  return Step::kFailed;
 }
 
 bool Reader::next_element(bool& more) {
   more = false;
-  if (failed_) return false;
-  char c = peek();
-  if (just_opened_) {
-    just_opened_ = false;
-    if (c == ']') {
-      ++pos_;
-      leave();
-      return true;
-    }
-    if (c == '\0') return fail_syntax("EOF while parsing a list");
-    more = true;
-    return charge(kValueCost);
-  }
-  if (c == ',') {
-    ++pos_;
-    c = peek();
-    if (c == ']') return fail_syntax("trailing comma");
-    if (c == '\0') return fail_syntax("EOF while parsing a value");
-    more = true;
-    return charge(kValueCost);
-  }
-  if (c == ']') {
-    ++pos_;
-    leave();
-    return true;
-  }
-  if (c == '\0') return fail_syntax("EOF while parsing a list");
-  return fail_syntax("expected `,` or `]`");
-}
-
-bool Reader::begin_object(std::string_view expected) {
-  const char c = peek();
-  if (c != '{') return wrong_type(expected);
-  if (!enter()) return false;
-  ++pos_;
-  just_opened_ = true;
-  return true;
+  const Step step = step_member(']', "EOF while parsing a list", "expected `,` or `]`");
+  if (step == Step::kClosed) return true;
+  if (step == Step::kFailed) return false;
+  if (peek() == '\0') return fail_syntax(step == Step::kFirst ? "EOF while parsing a list" : "EOF while parsing a value");
+  more = true;
+  return charge(kValueCost);
 }
 
 bool Reader::next_key(std::string_view& key, bool& more) {
   more = false;
-  if (failed_) return false;
+  const Step step = step_member('}', "EOF while parsing an object", "expected `,` or `}`");
+  if (step == Step::kClosed) return true;
+  if (step == Step::kFailed) return false;
   char c = peek();
-  if (just_opened_) {
-    just_opened_ = false;
-    if (c == '}') {
-      ++pos_;
-      leave();
-      return true;
-    }
-  } else if (c == ',') {
-    ++pos_;
-    c = peek();
-    if (c == '}') return fail_syntax("trailing comma");
-  } else if (c == '}') {
-    ++pos_;
-    leave();
-    return true;
-  } else {
-    if (c == '\0') return fail_syntax("EOF while parsing an object");
-    return fail_syntax("expected `,` or `}`");
-  }
   if (c == '\0') return fail_syntax("EOF while parsing an object");
   if (c != '"') return fail_syntax("key must be a string");
   if (!string_view_token(key)) return false;

@@ -105,9 +105,13 @@ class Reader {
   std::size_t decode_unicode_escape(std::size_t i, std::string& out);
   bool number_token(std::size_t& begin, std::size_t& end, bool& integral, bool& negative);
   bool enter();
+  bool begin_container(char open, std::string_view expected);
+  enum class Step : std::uint8_t { kClosed, kFirst, kAfterComma, kFailed };
+  Step step_member(char close, std::string_view eof_text, std::string_view expected_text);
   bool charge(std::size_t bytes);
   void leave() { --depth_; }
   bool parse_any(nlohmann::json& out);
+  bool number_value(std::string_view& token, nlohmann::json& out);
 
   std::string_view text_;
   std::size_t pos_ = 0;

@@ -1,8 +1,19 @@
 #include "core/json/record.h"
 
+#include <stdexcept>
 #include <string>
 
 namespace tavrix::core::json {
+
+void write_record(JsonWriter& writer, const RecordDesc& desc, const void* record) {
+  writer.begin_object();
+  for (const FieldDesc& field : desc.fields) {
+    if (field.write == nullptr) throw std::logic_error(std::string(desc.name) + " has a field that cannot be written");
+    writer.key(field.key);
+    field.write(writer, record);
+  }
+  writer.end_object();
+}
 
 std::size_t RecordDesc::index_of(std::string_view key) const {
   for (std::size_t i = 0; i < fields.size(); ++i) {

@@ -1,5 +1,6 @@
 // The one strict JSON decoder of the program's records. A record is declared once as a table of
-// field descriptors; the decoder reads the text straight into the record (no DOM in between),
+// field descriptors (a record of scalars can also be written from it); the decoder reads the text
+// straight into the record (no DOM in between),
 // refuses repeated declared keys, skips undeclared ones, accepts the positional array form and
 // stops at the first problem with one error text ending in " at line L column C".
 //
@@ -34,6 +35,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json/reader.h"
+#include "core/json/writer.h"
 #include "core/result.h"
 
 namespace tavrix::core::json {
@@ -55,6 +57,8 @@ struct FieldDesc {
   // Reads the field from a query-string value; null for types a query cannot carry. On
   // failure `reason` gets the text ("provided string was not `true` or `false`").
   bool (*read_text)(std::string_view text, void* record, std::string& reason) = nullptr;
+  // Writes the member's value; null for types only read (lists, maps, records, any value).
+  void (*write)(JsonWriter& writer, const void* record) = nullptr;
 };
 
 struct RecordDesc {
@@ -94,12 +98,15 @@ struct Codec {
 template <> struct Codec<std::string> {
   static bool read(Reader& r, std::string& out) { return r.read_string(out); }
   static bool read_text(std::string_view text, std::string& out, std::string& reason);
+  static void write(JsonWriter& w, const std::string& v) { w.string(v); }
 };
 template <> struct Codec<bool> {
   static bool read(Reader& r, bool& out) { return r.read_bool(out); }
   static bool read_text(std::string_view text, bool& out, std::string& reason);
+  static void write(JsonWriter& w, bool v) { w.boolean(v); }
 };
 template <> struct Codec<std::uint8_t> {
+  static void write(JsonWriter& w, std::uint8_t v) { w.u64(v); }
   static bool read(Reader& r, std::uint8_t& out) {
     std::uint64_t v = 0;
     if (!r.read_unsigned(v, 0xFF, "u8")) return false;
@@ -108,6 +115,7 @@ template <> struct Codec<std::uint8_t> {
   }
 };
 template <> struct Codec<std::uint16_t> {
+  static void write(JsonWriter& w, std::uint16_t v) { w.u64(v); }
   static bool read(Reader& r, std::uint16_t& out) {
     std::uint64_t v = 0;
     if (!r.read_unsigned(v, 0xFFFF, "u16")) return false;
@@ -116,6 +124,7 @@ template <> struct Codec<std::uint16_t> {
   }
 };
 template <> struct Codec<std::uint32_t> {
+  static void write(JsonWriter& w, std::uint32_t v) { w.u64(v); }
   static bool read(Reader& r, std::uint32_t& out) {
     std::uint64_t v = 0;
     if (!r.read_unsigned(v, 0xFFFFFFFFu, "u32")) return false;
@@ -126,9 +135,11 @@ template <> struct Codec<std::uint32_t> {
 template <> struct Codec<std::uint64_t> {
   static bool read(Reader& r, std::uint64_t& out) { return r.read_unsigned(out, UINT64_MAX, "u64"); }
   static bool read_text(std::string_view text, std::uint64_t& out, std::string& reason);
+  static void write(JsonWriter& w, std::uint64_t v) { w.u64(v); }
 };
 template <> struct Codec<double> {
   static bool read(Reader& r, double& out) { return r.read_f64(out); }
+  static void write(JsonWriter& w, double v) { w.f64(v); }
 };
 template <> struct Codec<nlohmann::json> {
   static bool read(Reader& r, nlohmann::json& out) { return r.read_any(out); }
@@ -222,7 +233,20 @@ FieldDesc field(std::string_view key, Presence presence = Presence::kRequired,
       return Codec<Value>::read_text(text, static_cast<Owner*>(record)->*Member, reason);
     };
   }
+  if constexpr (requires(JsonWriter& w, const Value& v) { Codec<Value>::write(w, v); }) {
+    d.write = [](JsonWriter& w, const void* record) {
+      Codec<Value>::write(w, static_cast<const Owner*>(record)->*Member);
+    };
+  }
   return d;
+}
+
+// A record as an object with every declared field, in table order. Every field's type must be
+// one that can be written (text, bool, unsigned, double).
+void write_record(JsonWriter& writer, const RecordDesc& desc, const void* record);
+template <Record T>
+void write_record(JsonWriter& writer, const T& record) {
+  write_record(writer, RecordTraits<T>::desc(), &record);
 }
 
 // A number-or-text type derives from NumberOrText and names itself with kEnumName.

@@ -126,28 +126,14 @@ RedundancyConfig fallback_redundancy_config() {
 
 std::string to_json(const RedundancyConfig& config) {
   core::json::JsonWriter w;
-  w.begin_object()
-      .field("enabled", config.enabled)
-      .field("role", config.role)
-      .field("peer_url", config.peer_url)
-      .field_u64("interval_sec", config.interval_sec)
-      .field_u64("fail_threshold", config.fail_threshold)
-      .end_object();
+  core::json::write_record(w, config);
   return w.take();
 }
 
 std::string to_json(const std::vector<PluginConfig>& plugins) {
   core::json::JsonWriter w;
   w.begin_array();
-  for (const auto& p : plugins) {
-    w.begin_object()
-        .field("id", p.id)
-        .field("name", p.name)
-        .field("installed", p.installed)
-        .field("desc", p.desc)
-        .field("coming_soon", p.coming_soon)
-        .end_object();
-  }
+  for (const auto& p : plugins) core::json::write_record(w, p);
   w.end_array();
   return w.take();
 }
