@@ -5,6 +5,8 @@
 #include <future>
 #include <thread>
 
+#include "core/logging.h"
+#include "testing/eventually.h"
 #include "testing/http_client.h"
 
 namespace tavrix::http {
@@ -112,10 +114,12 @@ TEST(Server, AppliesTheBodyLimitAfterRouting) {
 TEST(Server, RunsHandlersOffTheIoThread) {
   // With one I/O thread, a handler that waits for a second request only finishes if handlers
   // run elsewhere.
+  std::promise<void> entered;
   std::promise<void> released;
   auto release_seen = released.get_future().share();
   auto router = std::make_shared<Router>();
-  router->get("/wait", [release_seen](Request&) {
+  router->get("/wait", [&entered, release_seen](Request&) {
+    entered.set_value();
     const bool ok = release_seen.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     return Response::text(200, ok ? "released" : "stuck");
   });
@@ -130,7 +134,7 @@ TEST(Server, RunsHandlersOffTheIoThread) {
   ASSERT_TRUE(server.start().ok());
   auto waiting = std::async(std::launch::async, [&] { return http_get(server.port(), "/wait"); });
   // The first request must be inside its handler before the second comes.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
   EXPECT_EQ(http_get(server.port(), "/release").status, 200);
   EXPECT_EQ(waiting.get().body, "released");
 }
@@ -140,7 +144,13 @@ TEST(Server, StopsWhileOneHandlerRunsAndAnotherWaitsForAWorker) {
   std::promise<void> released;
   auto release_seen = released.get_future().share();
   std::atomic<int> runs{0};
+  std::atomic<int> admitted{0};
   auto router = std::make_shared<Router>();
+  // Admission is the last step on the I/O thread before a request goes to the worker queue.
+  router->set_guard([&admitted](const RouteMatch&, Request&) -> std::optional<Response> {
+    ++admitted;
+    return std::nullopt;
+  });
   router->get("/wait", [&, release_seen](Request&) {
     if (++runs == 1) entered.set_value();
     (void)release_seen.wait_for(std::chrono::seconds(10));
@@ -155,9 +165,12 @@ TEST(Server, StopsWhileOneHandlerRunsAndAnotherWaitsForAWorker) {
   ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
   RawConnection queued(server.port());
   queued.send("GET /wait HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) + "\r\n\r\n");
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // lets it reach the worker queue
+  ASSERT_TRUE(testing::eventually([&] { return admitted == 2; }));  // on its way to the worker queue
+  // The handler is let go only once stop() has given up on the busy connections: from there it
+  // stops the I/O threads without waiting, so the reply can no longer be written.
+  core::LogCapture log;
   std::thread release([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    (void)testing::eventually([&] { return log.contains("still busy after the grace period"); });
     released.set_value();
   });
   // The queued request's connection belongs to the I/O context: it must be dropped before that goes.
@@ -191,10 +204,14 @@ TEST(Server, ReportsAPortInUseAndRetriesUntilItIsFree) {
   ASSERT_FALSE(refused.ok());
   EXPECT_NE(refused.error().find("Failed to bind 127.0.0.1:" + std::to_string(options.port)), std::string::npos);
 
+  // The port is freed once the retrying start has begun; its first attempt comes well before
+  // the first server has finished stopping.
+  std::atomic<bool> starting{false};
   std::thread release([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    (void)testing::eventually([&] { return starting.load(); });
     first.reset();
   });
+  starting = true;
   const Status retried = second.start(std::chrono::seconds(5));
   release.join();
   ASSERT_TRUE(retried.ok()) << retried.error();

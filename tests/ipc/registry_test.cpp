@@ -122,7 +122,7 @@ TEST(Registry, RunsSyncCommandsOneAtATimeAndAsyncOnesConcurrently) {
   std::atomic<bool> overlapped{false};
   registry.add_sync("serial", {}, [&](const Args&, const CallContext&) -> Result<json> {
     if (inside.exchange(true)) overlapped = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::yield();  // room for a second call to come in, were they not serialised
     inside = false;
     return json(std::hash<std::thread::id>{}(std::this_thread::get_id()));
   });

@@ -95,7 +95,7 @@ TEST(TagFeedTicks, SerialiseOnlyWhatChanged) {
   EXPECT_EQ(feed.serialisations(), 2u);
 }
 
-TEST_F(NetworkServersTest, HandshakeRefusals) {
+TEST_F(NetworkServersTest, TheFeedRefusesEachFaultyHandshakeWithItsOwnText) {
   start();
   struct Case {
     const char* name;

@@ -41,7 +41,7 @@ TEST(PortMap, BuildsEntriesAndTheDefaultFromTheSelectedSettings) {
   }
 }
 
-TEST(PortMap, SlaveIdRule) {
+TEST(PortMap, SlaveIdIsTheLowByteOfAWholeNumberOrItsTextElseOne) {
   struct Case {
     json value;
     int want;

@@ -18,7 +18,7 @@ class TagEdit : public TagsTest {
   }
 };
 
-TEST_F(TagEdit, PutBodyTable) {
+TEST_F(TagEdit, PutSetsEachFieldFromTheBodyOrItsDefaultAndKeepsIdAndComment) {
   struct Case {
     const char* body;
     const char* want;

@@ -38,7 +38,7 @@ TEST_F(TagHistory, PivotsAllTablesIntoOneRowPerTime) {
       {"time":"2024-05-02 00:00:00","T1":5.0}])"));
 }
 
-TEST_F(TagHistory, IdsBoundsAndLimits) {
+TEST_F(TagHistory, IdsAreTrimmedTimesBoundedAndTheLimitCountsRowsPerId) {
   struct Case {
     const char* query;
     const char* want;

@@ -184,7 +184,7 @@ class ModbusRoutesTest : public ::testing::Test {
   LibmodbusConnector connector_;
 };
 
-TEST_F(ModbusRoutesTest, AcknowledgeAndProbe) {
+TEST_F(ModbusRoutesTest, SetUpCallsAreAcknowledgedAndProbesReadTheRealDevice) {
   core::LogCapture capture;
   EXPECT_EQ(post("/api/modbus/connect", R"([{"type":"rtu","port":"COM3"}])"),
             json({{"status", "success"}, {"success", true}, {"message", "Connected"}}));

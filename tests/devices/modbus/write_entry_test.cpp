@@ -122,7 +122,7 @@ TEST(SerialWrite, TimesOutAndIsWithdrawnSoItNeverReachesTheDevice) {
   for (const auto& l : peer.process().lines()) EXPECT_EQ(l.find("SET"), std::string::npos) << l;
 }
 
-TEST(WriteConversions, CoilAndRegisterValues) {
+TEST(WriteConversions, ACoilIsOnOnlyAboveZeroAndAWordIsTruncatedAndClamped) {
   EXPECT_TRUE(coil_state(0.5));
   EXPECT_FALSE(coil_state(0));
   EXPECT_FALSE(coil_state(-1));
