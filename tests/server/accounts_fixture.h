@@ -1,22 +1,22 @@
-// A project database in a temporary HOME with known installation passwords, and the whole API
-// router served by the three real servers on kernel ports.
+// A project database in a temporary HOME with known installation passwords, and a router served
+// by the three real servers on kernel ports.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <memory>
 
-#include "app/api_router.h"
 #include "core/db_path.h"
 #include "core/password_hash.h"
 #include "core/places.h"
 #include "core/tag_cache.h"
 #include "database/init_database.h"
 #include "database/swappable_pool.h"
-#include "devices/modbus/write_entry.h"
+#include "server/accounts/accounts.h"
+#include "server/health_routes.h"
 #include "server/network_servers.h"
+#include "server/server_routes.h"
 #include "server/tag_feed.h"
-#include "tags/tag_csv_backup.h"
 #include "testing/http_client.h"
 #include "testing/temp_home.h"
 
@@ -40,7 +40,17 @@ class AccountsTest : public ::testing::Test {
     pool_.swap(db_);
   }
 
-  // The three servers with the application's router; web and mobile started on kernel ports.
+  // The server's own routes behind the session guard: what the account tests cover. The
+  // application's whole router is the permission tests' (tests/app).
+  virtual http::Router build_router() {
+    http::Router router;
+    register_health_routes(router);
+    accounts::register_account_routes(router, pool_);
+    register_server_routes(router, servers_.get(), feed_);
+    return router;
+  }
+
+  // The three servers with build_router(); web and mobile started on kernel ports.
   void start_servers() {
     NetworkServerOptions o;
     o.web_address = "127.0.0.1";
@@ -51,8 +61,7 @@ class AccountsTest : public ::testing::Test {
     o.front_end_folder = dist_.path();
     servers_ = std::make_unique<NetworkServers>(web_settings_, mobile_settings_, o);
     feed_ = std::make_shared<TagFeed>(tag_cache_);
-    servers_->set_router(std::make_shared<const http::Router>(app::build_api_router(
-        tag_cache_, pool_, csv_backup_, {&modbus_writes_, &modbus_connector_}, nullptr, {servers_.get(), feed_})));
+    servers_->set_router(std::make_shared<const http::Router>(build_router()));
     servers_->start_at_setup();
     loopback_ = servers_->loopback_state().port;
     web_ = servers_->start_web_server(0, false).state.port;
@@ -98,9 +107,6 @@ class AccountsTest : public ::testing::Test {
   database::Pool db_;
   database::SwappableDbPool pool_;
   core::TagCache tag_cache_;
-  tags::TagCsvBackup csv_backup_;
-  devices::modbus::PendingWriteList modbus_writes_;
-  devices::modbus::LibmodbusConnector modbus_connector_;
   WebServerSettings web_settings_;
   MobileServerSettings mobile_settings_;
   std::shared_ptr<TagFeed> feed_;

@@ -4,10 +4,8 @@
 
 #include <cstdio>
 
-#include "app/api_router.h"
+#include "database/config_routes.h"
 #include "server/server_fixture.h"
-#include "devices/modbus/write_entry.h"
-#include "tags/tag_csv_backup.h"
 
 namespace tavrix::server {
 namespace {
@@ -18,14 +16,13 @@ using tavrix::testing::http_request;
 
 class HealthRoutes : public testing::ServedDatabaseTest {
  protected:
+  // The health routes, and the configuration routes an outside client saves through.
   std::uint16_t serve_api() {
-    return serve(app::build_api_router(tag_cache_, pool_, csv_backup_, {&modbus_writes_, &modbus_connector_}));
+    http::Router router;
+    register_health_routes(router);
+    database::register_config_routes(router, pool_);
+    return serve(std::move(router));
   }
-
-  tags::TagCsvBackup csv_backup_;
-  devices::modbus::PendingWriteList modbus_writes_;
-  devices::modbus::LibmodbusConnector modbus_connector_;
-
 };
 
 TEST_F(HealthRoutes, AnswerFixedContentOnEveryPath) {
@@ -41,7 +38,7 @@ TEST_F(HealthRoutes, AnswerFixedContentOnEveryPath) {
 }
 
 // An outside client: curl, with the desktop window's origin.
-TEST_F(HealthRoutes, AnswersCurl) {
+TEST_F(HealthRoutes, CurlIsAnsweredWithTheWindowOriginAndRefusedUnderAForeignHost) {
   const auto port = serve_api();
   const std::string url = "http://127.0.0.1:" + std::to_string(port);
   auto run = [](const std::string& command) {

@@ -114,7 +114,7 @@ TEST_F(LoginRoutes, LogoutEndsTheSessionAndBothAreInTheAccessLog) {
             R"({"status":"success"})");
   const auto after = call(web_, "POST", "/api/heartbeat/session", "", bearer(token));
   EXPECT_EQ(after.status, 401);
-  EXPECT_EQ(call(web_, "GET", "/api/tags", "", bearer(token)).status, 401);
+  EXPECT_EQ(call(web_, "GET", "/api/bems/dashboard", "", bearer(token)).status, 401);  // any monitoring read
   // On the loopback API a stale token is refused too; without one the heartbeat is an acknowledgement.
   EXPECT_EQ(call(loopback_, "POST", "/api/heartbeat/session", "", bearer(token)).status, 401);
   EXPECT_EQ(call(loopback_, "POST", "/api/heartbeat/session", "not json").status, 200);

@@ -4,8 +4,11 @@
 
 #include <set>
 
+#include "app/api_router.h"
+#include "devices/modbus/write_entry.h"
 #include "engines/redundancy/redundancy_state.h"
 #include "server/accounts_fixture.h"
+#include "tags/tag_csv_backup.h"
 
 namespace tavrix::server::accounts {
 namespace {
@@ -42,6 +45,12 @@ TEST(RoutePermissions, ListEveryRouteOfTheApplicationRouter) {
 
 class ServedPermissions : public testing::AccountsTest {
  protected:
+  // The servers go first: their router refers to the states below.
+  ~ServedPermissions() override { servers_.reset(); }
+  http::Router build_router() override {
+    return app::build_api_router(tag_cache_, pool_, csv_backup_, {&modbus_writes_, &modbus_connector_}, nullptr,
+                                 {servers_.get(), feed_});
+  }
   void SetUp() override {
     add_user("viewer", "v-pass", {{"monitoring", true}});
     add_user("operator", "o-pass", {{"monitoring", true}, {"control", true}});
@@ -52,6 +61,9 @@ class ServedPermissions : public testing::AccountsTest {
     for (const auto& [who, token] : tokens_) ASSERT_FALSE(token.empty()) << who;
   }
   std::map<std::string, std::string> tokens_;
+  tags::TagCsvBackup csv_backup_;
+  devices::modbus::PendingWriteList modbus_writes_;
+  devices::modbus::LibmodbusConnector modbus_connector_;
 };
 
 TEST_F(ServedPermissions, TheWebServerChecksSessionAndPermission) {
