@@ -125,13 +125,9 @@ Figures engine_cycle(const BacnetEngineDeps& deps, const BacnetEngineOptions& op
 }  // namespace
 
 int main() {
-  const auto dir = std::filesystem::temp_directory_path() / ("tavrix-bench-bacnet-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  ::setenv("HOME", dir.c_str(), 1);
-  ::setenv("XDG_DATA_HOME", (dir / "share").c_str(), 1);
-  ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
-  ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-  ::unsetenv("XDG_DOCUMENTS_DIR");
+  const auto dir = tavrix::bench::make_run_folder("tavrix-bench-bacnet");
+  if (dir.empty()) return 1;
+  tavrix::bench::use_as_home(dir);
 
   SimulatedDevice device;
   if (auto vec = database::register_vec0(); !vec) std::printf("bacnet poll: %s\n", vec.error().c_str());

@@ -1,5 +1,6 @@
 // What the bench programs share: a sink that builds every payload and drops it, a timer per
-// call, the CPU time of the calling thread and a fresh folder for one run.
+// call, the CPU time of the calling thread, a fresh folder for one run used as HOME, and a
+// loopback listening socket.
 #pragma once
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -46,6 +47,16 @@ inline std::filesystem::path make_run_folder(const std::string& prefix = "tavrix
   std::string pattern = "/tmp/" + prefix + "-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) return {};
   return pattern;
+}
+
+// Points HOME and the XDG folders into `folder`, so that what a run writes (credentials, the app
+// data folder, copies) stays in the run's own folder and never reaches the user's.
+inline void use_as_home(const std::filesystem::path& folder) {
+  ::setenv("HOME", folder.c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (folder / "share").c_str(), 1);
+  ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+  ::unsetenv("XDG_DOCUMENTS_DIR");
 }
 
 // A listening TCP socket on a loopback port the kernel picks, for an in-process device.

@@ -2,8 +2,6 @@
 // blocks: the port loop's cycle without its pause beside a bare libmodbus loop reading the same
 // blocks in the same run (target: within 1.2x), then the time from a register change at the
 // server to the new value in TagCache and in the tags table with the production periods.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,19 +18,16 @@
 
 #include <modbus/modbus.h>
 
+#include "../tests/testing/application_api.h"
 #include "bench_support.h"
-#include "app/api_router.h"
 #include "core/event_sink.h"
 #include "core/tag_cache.h"
-#include "database/config_store.h"
 #include "database/init_database.h"
 #include "database/pool.h"
 #include "database/schema.h"
 #include "database/swappable_pool.h"
 #include "devices/modbus/native_engine.h"
 #include "devices/modbus/port_loop.h"
-#include "http/server.h"
-#include "tags/tag_csv_backup.h"
 
 using namespace tavrix;
 using namespace tavrix::devices::modbus;
@@ -149,15 +144,14 @@ double engine_cycles(std::uint16_t port, int cycles) {
 }
 
 void latency(Server& server) {
-  const auto dir = std::filesystem::temp_directory_path() / ("tavrix-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const auto dir = bench::make_run_folder();
+  if (dir.empty()) {
+    std::printf("latency: no run folder\n");
+    return;
+  }
   // The project database seeds its credentials under the app data folder: keep them in the
   // bench's own folder, never in the user's.
-  ::setenv("HOME", dir.c_str(), 1);
-  ::setenv("XDG_DATA_HOME", (dir / "share").c_str(), 1);
-  ::setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
-  ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-  ::unsetenv("XDG_DOCUMENTS_DIR");
+  bench::use_as_home(dir);
   if (auto vec = database::register_vec0(); !vec) std::printf("latency: %s\n", vec.error().c_str());
   auto pool = database::Pool::create((dir / "scada.db").string());
   if (!pool || !database::prepare_schema(*pool)) {
@@ -179,17 +173,10 @@ void latency(Server& server) {
   database::SwappableDbPool shared(*pool);
   core::TagCache cache;
   core::NullEventSink sink;
-  tags::TagCsvBackup csv_backup;
-  PendingWriteList api_writes;
-  LibmodbusConnector api_connector;
-  auto router =
-      std::make_shared<http::Router>(app::build_api_router(cache, shared, csv_backup, {&api_writes, &api_connector}));
-  http::ServerOptions so;
-  so.port = 0;
-  http::Server api(so, router);
+  tavrix::testing::ApplicationApi api(cache, shared);
   if (!api.start()) return;
   EngineOptions eo;
-  eo.base_url = "http://127.0.0.1:" + std::to_string(api.port());
+  eo.base_url = api.base_url();
   PendingWriteList writes;
   LibmodbusConnector connector;
   NativeModbusEngine engine(EngineDeps{&cache, &sink, &writes, &connector}, eo);  // production periods

@@ -2,7 +2,6 @@
 // tags -> GET /api/rtu-blocks -> port loop -> TagCache, "tag-updates" and the tags table.
 #include <gtest/gtest.h>
 
-#include "app/api_router.h"
 #include "core/tag_cache.h"
 #include "database/init_database.h"
 #include "database/pool.h"
@@ -11,8 +10,7 @@
 #include "devices/modbus/engine_fixture.h"
 #include "devices/modbus/native_engine.h"
 #include "devices/modbus/write_entry.h"
-#include "http/server.h"
-#include "tags/tag_csv_backup.h"
+#include "testing/application_api.h"
 #include "testing/eventually.h"
 #include "testing/modbus_slave.h"
 #include "testing/temp_home.h"
@@ -60,21 +58,14 @@ TEST(ModbusEndToEnd, TagsInTheDatabaseArePolledIntoCacheEventAndTable) {
 
   database::SwappableDbPool shared(*pool);
   core::TagCache cache;
-  tags::TagCsvBackup csv_backup;
-  PendingWriteList api_writes;
-  LibmodbusConnector api_connector;
-  auto router =
-      std::make_shared<http::Router>(app::build_api_router(cache, shared, csv_backup, {&api_writes, &api_connector}));
-  http::ServerOptions server_options;
-  server_options.port = 0;
-  http::Server api(server_options, router);
+  tavrix::testing::ApplicationApi api(cache, shared);
   ASSERT_TRUE(api.start().ok());
 
   RecordingSink events;
   PendingWriteList writes;
   LibmodbusConnector connector;
   NativeModbusEngine engine(EngineDeps{&cache, &events, &writes, &connector},
-                            fast_engine_options("http://127.0.0.1:" + std::to_string(api.port())));
+                            fast_engine_options(api.base_url()));
   engine.start();
 
   ASSERT_TRUE(eventually([&] {
