@@ -355,8 +355,9 @@ Figures run_baseline(Shared& shared, int devices, int registers, int seconds, co
 
   std::thread store([&] {
     sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    // The project database's own connection settings.
+    // The project database's own connection flags and settings: one thread at a time uses a
+    // connection, so neither side pays for SQLite's per-connection mutex.
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
                                "PRAGMA temp_store = MEMORY", "PRAGMA mmap_size = 268435456",
                                "PRAGMA busy_timeout = 5000"}) {

@@ -1,8 +1,15 @@
 #include "core/tag_cache.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace tavrix::core {
+
+std::uint64_t TagCache::fresh_generation() {
+  // Unique across caches, so Places kept for one cache are never taken for another's.
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void TagCache::insert(const std::string& id, double value) {
   std::unique_lock lock(mutex_);
@@ -14,9 +21,29 @@ void TagCache::insert_many(const std::vector<std::pair<std::string, double>>& va
   for (const auto& [id, value] : values) values_.insert_or_assign(id, value);
 }
 
+void TagCache::insert_many(const std::vector<PlacedValue>& values, Places& places) {
+  std::unique_lock lock(mutex_);
+  if (places.generation_ != generation_) {
+    places.entries_.clear();
+    places.generation_ = generation_;
+  }
+  for (const auto& v : values) {
+    if (v.place >= places.entries_.size()) places.entries_.resize(v.place + 1, nullptr);
+    // Entries stay where they are when the map rehashes; only an erase moves them, and every
+    // erase renews the generation.
+    Map::value_type*& entry = places.entries_[v.place];
+    if (entry != nullptr && entry->first == v.id) {
+      entry->second = v.value;
+    } else {
+      entry = &*values_.insert_or_assign(v.id, v.value).first;
+    }
+  }
+}
+
 void TagCache::remove(const std::string& id) {
   std::unique_lock lock(mutex_);
   values_.erase(id);
+  generation_ = fresh_generation();
 }
 
 void TagCache::clear() {
@@ -24,6 +51,7 @@ void TagCache::clear() {
   {
     std::unique_lock lock(mutex_);
     old.swap(values_);
+    generation_ = fresh_generation();
   }  // freed outside the lock
 }
 
@@ -31,6 +59,7 @@ void TagCache::replace_all(Map values) {
   {
     std::unique_lock lock(mutex_);
     values_.swap(values);
+    generation_ = fresh_generation();
   }  // the old map is freed outside the lock
 }
 

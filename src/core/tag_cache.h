@@ -1,6 +1,7 @@
 // TagCache: tag id -> latest value, shared by every engine and the WebSocket feed. The lock is
 // held only to copy, insert or serialise; never across I/O.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <shared_mutex>
 #include <string>
@@ -17,6 +18,24 @@ class TagCache {
   void insert(const std::string& id, double value);
   // One write-lock hold for many inserts (the warm-up, a polled batch).
   void insert_many(const std::vector<std::pair<std::string, double>>& values);
+
+  // Where a producer's keys sit in the map, remembered from batch to batch. A producer that sends
+  // the same keys every cycle (a port loop) numbers each key once (`place`); a value whose key is
+  // still at the remembered entry is stored there without hashing the key again. Any removal
+  // forgets every remembered entry, so a place is never used after its entry is gone.
+  class Places {
+   private:
+    friend class TagCache;
+    std::vector<Map::value_type*> entries_;
+    std::uint64_t generation_ = 0;
+  };
+  struct PlacedValue {
+    std::string id;
+    double value = 0;
+    std::uint32_t place = 0;  // the producer's own number for `id`, small and dense
+  };
+  // As insert_many; the later value of a batch wins.
+  void insert_many(const std::vector<PlacedValue>& values, Places& places);
   void remove(const std::string& id);
   void clear();
   // Replaces the whole map (the project switch reloads it).
@@ -28,6 +47,9 @@ class TagCache {
  private:
   mutable std::shared_mutex mutex_;
   Map values_;
+  static std::uint64_t fresh_generation();
+  // Renewed whenever an entry may be erased; Places of another generation are forgotten.
+  std::uint64_t generation_ = fresh_generation();
 };
 
 }  // namespace tavrix::core

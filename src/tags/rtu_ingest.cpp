@@ -1,5 +1,7 @@
 #include "tags/rtu_ingest.h"
 
+#include <sqlite3.h>
+
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "database/pool.h"
@@ -110,12 +112,21 @@ Status ingest_values(const database::Pool& pool, const IngestBatch& batch) {
   constexpr const char* kUpdate = "UPDATE tags SET value = ?1 WHERE id = ?2 AND value IS NOT ?1";
   auto stmt = (*conn)->prepare(kUpdate);
   if (!stmt) return failed("UPDATE", stmt.error());  // rolled back when the connection goes back
+  // The batch outlives every step, so its texts are bound where they are instead of copied, and
+  // both parameters are bound anew for each row, so between rows the statement is only reset.
+  // The bindings are cleared on the way out: they point into the batch.
+  database::Statement& update = **stmt;
+  struct ClearBindings {
+    database::Statement& s;
+    ~ClearBindings() { s.reset(); }
+  } clear_bindings{update};
+  sqlite3_stmt* raw = update.raw();
   for (const IngestValue& v : batch.values) {
-    Status bound = (*stmt)->bind(1, v.value);
-    if (bound) bound = (*stmt)->bind(2, v.key);
-    if (!bound) return failed("UPDATE", bound.error());
-    auto ran = (*stmt)->run();
-    (*stmt)->reset();
+    int rc = sqlite3_bind_text64(raw, 1, v.value.data(), v.value.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text64(raw, 2, v.key.data(), v.key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc != SQLITE_OK) return failed("UPDATE", sqlite3_errmsg(sqlite3_db_handle(raw)));
+    auto ran = update.run();
+    sqlite3_reset(raw);
     if (!ran) return failed("UPDATE", ran.error());
   }
   if (auto committed = (*conn)->exec("COMMIT"); !committed) return failed("COMMIT", committed.error());

@@ -26,6 +26,47 @@ TEST(TagCache, InsertReplacesAndReplaceAllSwapsTheMap) {
   EXPECT_EQ(cache.size(), 0u);
 }
 
+// Remembered places must never outlive their entries: after a remove, clear or replace_all
+// (and for another cache, or a place number given to another key) the value lands by its id.
+TEST(TagCache, PlacedInsertsLandByIdAfterEveryRemoval) {
+  using V = TagCache::PlacedValue;
+  TagCache cache;
+  TagCache::Places places;
+  cache.insert_many(std::vector<V>{{"A", 1, 0}, {"B", 2, 1}, {"A", 3, 0}}, places);
+  EXPECT_EQ(cache.snapshot(), (TagCache::Map{{"A", 3}, {"B", 2}}));  // the later value wins
+
+  cache.remove("A");
+  cache.insert("A", 9);
+  cache.insert_many(std::vector<V>{{"A", 4, 0}, {"B", 5, 1}}, places);
+  EXPECT_EQ(cache.snapshot(), (TagCache::Map{{"A", 4}, {"B", 5}}));
+
+  cache.insert_many(std::vector<V>{{"C", 6, 0}}, places);  // place 0 now names another key
+  EXPECT_EQ(cache.snapshot(), (TagCache::Map{{"A", 4}, {"B", 5}, {"C", 6}}));
+
+  cache.clear();
+  cache.insert_many(std::vector<V>{{"B", 7, 1}}, places);
+  EXPECT_EQ(cache.snapshot(), (TagCache::Map{{"B", 7}}));
+
+  cache.replace_all({{"B", 1}, {"D", 2}});
+  cache.insert_many(std::vector<V>{{"B", 8, 1}}, places);
+  EXPECT_EQ(cache.snapshot(), (TagCache::Map{{"B", 8}, {"D", 2}}));
+
+  TagCache other;
+  other.insert_many(std::vector<V>{{"B", 10, 1}}, places);
+  EXPECT_EQ(other.snapshot(), (TagCache::Map{{"B", 10}}));
+  EXPECT_EQ(cache.get("B"), 8) << "a place remembered in one cache is not used in another";
+
+  // Many keys: the map rehashes while places are remembered.
+  std::vector<V> many;
+  for (std::uint32_t i = 0; i < 2000; ++i) many.push_back({"T" + std::to_string(i), double(i), i});
+  cache.insert_many(many, places);
+  for (auto& v : many) v.value += 1;
+  cache.insert_many(many, places);
+  EXPECT_EQ(cache.size(), 2002u);
+  EXPECT_EQ(cache.get("T0"), 1);
+  EXPECT_EQ(cache.get("T1999"), 2000);
+}
+
 TEST(TagCache, ConcurrentInsertsAreAllKept) {
   TagCache cache;
   std::vector<std::thread> writers;

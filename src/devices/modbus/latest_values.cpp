@@ -17,7 +17,7 @@ std::uint32_t LatestValues::slot_for(const TagUpdate& u) {
   return slot;
 }
 
-void LatestValues::put(TagUpdate&& u) {
+std::uint32_t LatestValues::put(TagUpdate&& u) {
   const std::uint32_t slot = slot_for(u);
   slots_[slot] = std::move(u);  // its own key and type: "{type}_{key}" texts can coincide
   guess_ = slot + 1;
@@ -25,6 +25,7 @@ void LatestValues::put(TagUpdate&& u) {
     in_changed_[slot] = 1;
     changed_.push_back(slot);
   }
+  return slot;
 }
 
 std::string LatestValues::take_json() {

@@ -15,7 +15,8 @@ namespace tavrix::devices::modbus {
 
 class LatestValues {
  public:
-  void put(TagUpdate&& update);
+  // The tag's slot: the same number for the same "{type}_{key}" as long as this lives.
+  std::uint32_t put(TagUpdate&& update);
   bool empty() const { return changed_.empty(); }
   // Values put since the last take, one per tag, in the order their tags first came.
   std::size_t size() const { return changed_.size(); }

@@ -188,35 +188,37 @@ void NativeModbusEngine::run_native_engine(std::stop_token stop) {
   for (auto& t : threads) t.join();
 }
 
-void NativeModbusEngine::publish(const Batch& batch, std::vector<std::pair<std::string, double>>& numbers) {
+void NativeModbusEngine::publish(Batch& batch, LatestValues& pending,
+                                 std::vector<core::TagCache::PlacedValue>& numbers, core::TagCache::Places& places) {
   // The event body is built only for a window that would receive it.
   if (deps_.events != nullptr && deps_.events->has_subscribers())
     deps_.events->emit(kTagUpdatesEvent, database::records::tag_updates_json(batch));
-  if (deps_.tag_cache == nullptr) return;
   // Reused from batch to batch: the keys' texts keep their room, so a steady plan allocates
-  // nothing here.
+  // nothing here. A tag's slot in `pending` is its place in the cache too.
   std::size_t n = 0;
-  for (const auto& u : batch) {
-    auto v = core::parse_f64(u.value);
-    if (!v) continue;
-    if (n == numbers.size()) numbers.emplace_back();
-    numbers[n].first.assign(u.key);
-    numbers[n].second = *v;
-    ++n;
+  for (auto& u : batch) {
+    const auto v = deps_.tag_cache != nullptr ? core::parse_f64(u.value) : std::nullopt;
+    if (v) {
+      if (n == numbers.size()) numbers.emplace_back();
+      numbers[n].id.assign(u.key);
+      numbers[n].value = *v;
+    }
+    const std::uint32_t slot = pending.put(std::move(u));
+    if (v) numbers[n++].place = slot;
   }
   numbers.resize(n);
-  if (!numbers.empty()) deps_.tag_cache->insert_many(numbers);
+  if (!numbers.empty()) deps_.tag_cache->insert_many(numbers, places);
 }
 
 void NativeModbusEngine::supervise(std::stop_token stop, BatchChannel& channel, http::LoopbackClient& http,
                                    const std::set<std::string>& ports) {
   LatestValues pending;
-  std::vector<std::pair<std::string, double>> numbers;
+  std::vector<core::TagCache::PlacedValue> numbers;
+  core::TagCache::Places places;
   auto last_flush = std::chrono::steady_clock::now();
   while (!stop.stop_requested()) {
     if (auto batch = channel.receive(options_.turn_wait); batch && !batch->empty()) {
-      publish(*batch, numbers);
-      for (auto& u : *batch) pending.put(std::move(u));
+      publish(*batch, pending, numbers, places);
     }
 
     for (auto& w : deps_.writes->take([&](const PendingWrite& w) { return ports.count(port_key(w.port)) == 0; })) {

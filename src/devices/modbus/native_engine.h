@@ -31,6 +31,7 @@ namespace tavrix::http { class LoopbackClient; }
 namespace tavrix::devices::modbus {
 
 class BatchChannel;
+class LatestValues;
 
 using database::records::kTagUpdatesEvent;
 
@@ -82,8 +83,10 @@ class NativeModbusEngine {
   // Until stop: publishes each batch, answers writes for ports without a loop, flushes.
   void supervise(std::stop_token stop, BatchChannel& channel, http::LoopbackClient& http,
                  const std::set<std::string>& ports);
-  // "tag-updates" and TagCache; `numbers` is the supervisor's reused room for the cache insert.
-  void publish(const Batch& batch, std::vector<std::pair<std::string, double>>& numbers);
+  // "tag-updates" and TagCache, then the batch's values into `pending` (moved out of `batch`).
+  // `numbers` and `places` are the supervisor's own, kept from batch to batch.
+  void publish(Batch& batch, LatestValues& pending, std::vector<core::TagCache::PlacedValue>& numbers,
+               core::TagCache::Places& places);
   void reap_finished();
 
   EngineDeps deps_;
