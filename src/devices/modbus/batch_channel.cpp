@@ -3,10 +3,13 @@
 namespace tavrix::devices::modbus {
 
 bool BatchChannel::send(Batch batch) {
-  std::unique_lock lock(mutex_);
-  cv_.wait(lock, [&] { return closed_ || queue_.size() < capacity_; });
-  if (closed_) return false;
-  queue_.push_back(std::move(batch));
+  {
+    std::unique_lock lock(mutex_);
+    cv_.wait(lock, [&] { return closed_ || queue_.size() < capacity_; });
+    if (closed_) return false;
+    queue_.push_back(std::move(batch));
+  }
+  // Woken outside the lock, the supervisor does not wake only to wait for it.
   cv_.notify_all();
   return true;
 }
