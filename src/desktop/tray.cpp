@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 #include <libayatana-appindicator/app-indicator.h>
 
+#include "core/logging.h"
+
 namespace tavrix::desktop {
 
 Result<std::unique_ptr<Tray>> Tray::create(const std::filesystem::path& icon_png, Handler handler) {
@@ -18,6 +20,17 @@ Result<std::unique_ptr<Tray>> Tray::create(const std::filesystem::path& icon_png
     gtk_menu_shell_append(GTK_MENU_SHELL(tray->menu_), entry);
   }
   gtk_widget_show_all(tray->menu_);
+
+  // The indicator lives on the session bus; without one it fails later inside its own timers,
+  // so the icon is left out (the menu stays for nothing to show it).
+  GError* error = nullptr;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (bus == nullptr) {
+    core::console_error_line(std::string(kNoSessionBusLine) + (error != nullptr ? error->message : ""));
+    if (error != nullptr) g_error_free(error);
+    return Result<std::unique_ptr<Tray>>(std::move(tray));
+  }
+  g_object_unref(bus);
 
   const std::string icon_name = icon_png.stem().string();
   tray->indicator_ =

@@ -26,6 +26,7 @@ inline constexpr TrayItem kTrayItems[] = {
 };
 
 inline constexpr const char* kTrayId = "com.tavrix.scada";
+inline constexpr const char* kNoSessionBusLine = "[Tray] ❌ No session bus, the tray icon is not shown: ";
 
 class Tray {
  public:
@@ -38,6 +39,7 @@ class Tray {
   Tray& operator=(const Tray&) = delete;
 
   GtkWidget* menu() const { return menu_; }  // the items, for tests
+  bool shown() const { return indicator_ != nullptr; }
 
  private:
   explicit Tray(Handler handler) : handler_(std::move(handler)) {}
