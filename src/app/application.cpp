@@ -15,6 +15,7 @@
 #include "core/tag_cache.h"
 #include "database/swappable_pool.h"
 #include "desktop/gtk_desktop_shell.h"
+#include "desktop/gtk_file_dialogs.h"
 #include "devices/modbus/malloc_arenas.h"
 #include "devices/modbus/native_engine.h"
 #include "ipc/registry.h"
@@ -151,6 +152,10 @@ void run_application() {
   command_states.modbus_engine = &modbus_engine;
   command_states.events = &events;
   command_states.windows = &desktop_shell->windows();
+  // Native dialogs only where GTK runs; otherwise the dialogs that cancel.
+  if (dynamic_cast<desktop::GtkDesktopShell*>(desktop_shell.get()) != nullptr) {
+    command_states.dialogs = desktop::make_gtk_file_dialogs();
+  }
   command_states.heartbeats = &heartbeats;
   build_command_table(commands, command_states);
   desktop_shell->attach_commands(commands);
