@@ -65,13 +65,28 @@ std::unique_ptr<Server> start_server() {
 // Sends the bytes, ends the sending half and reads until the server closes. Every handler has
 // returned by then: a reply is written only after its handler.
 void exchange(std::uint16_t port, std::string_view bytes) {
+  // Thousands of connections a second: each comes from its own address of 127.0.0.0/8 and ends
+  // with a reset, so closed connections waiting out TIME_WAIT never use up the ephemeral ports.
+  static std::uint32_t next_source = 0;
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) std::abort();
+  sockaddr_in source{};
+  source.sin_family = AF_INET;
+  source.sin_addr.s_addr = htonl(0x7F000002u + (next_source++ % 0xFFF000u));
+  const linger reset{1, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+    std::perror("fuzz_http_request: bind");
+    std::abort();
+  }
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(port);
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) std::abort();
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    std::perror("fuzz_http_request: connect");
+    std::abort();
+  }
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
