@@ -636,8 +636,10 @@ bool Reader::begin_array(std::string_view expected) { return begin_container('['
 bool Reader::begin_object(std::string_view expected) { return begin_container('{', expected); }
 
 // What arrays and objects share between members: the closing bracket ends the container at any
-// point, a comma may only follow a member and never precede the bracket.
-Reader::Step Reader::step_member(char close, std::string_view eof_text, std::string_view expected_text) {
+// point, a comma may only follow a member and never precede the bracket. `next` is the first
+// character of the member that follows. Inlined: the decoders call it per member.
+[[gnu::always_inline]] inline Reader::Step Reader::step_member(char close, char& next, std::string_view eof_text,
+                                                               std::string_view expected_text) {
   if (failed_) return Step::kFailed;
   const char c = peek();
   const bool first = just_opened_;
@@ -647,10 +649,14 @@ Reader::Step Reader::step_member(char close, std::string_view eof_text, std::str
     leave();
     return Step::kClosed;
   }
-  if (first) return Step::kFirst;
+  if (first) {
+    next = c;
+    return Step::kFirst;
+  }
   if (c == ',') {
     ++pos_;
-    if (peek() == close) {
+    next = peek();
+    if (next == close) {
       fail_syntax("trailing comma");
       return Step::kFailed;
     }
@@ -662,20 +668,21 @@ Reader::Step Reader::step_member(char close, std::string_view eof_text, std::str
 
 bool Reader::next_element(bool& more) {
   more = false;
-  const Step step = step_member(']', "EOF while parsing a list", "expected `,` or `]`");
+  char c = '\0';
+  const Step step = step_member(']', c, "EOF while parsing a list", "expected `,` or `]`");
   if (step == Step::kClosed) return true;
   if (step == Step::kFailed) return false;
-  if (peek() == '\0') return fail_syntax(step == Step::kFirst ? "EOF while parsing a list" : "EOF while parsing a value");
+  if (c == '\0') return fail_syntax(step == Step::kFirst ? "EOF while parsing a list" : "EOF while parsing a value");
   more = true;
   return charge(kValueCost);
 }
 
 bool Reader::next_key(std::string_view& key, bool& more) {
   more = false;
-  const Step step = step_member('}', "EOF while parsing an object", "expected `,` or `}`");
+  char c = '\0';
+  const Step step = step_member('}', c, "EOF while parsing an object", "expected `,` or `}`");
   if (step == Step::kClosed) return true;
   if (step == Step::kFailed) return false;
-  char c = peek();
   if (c == '\0') return fail_syntax("EOF while parsing an object");
   if (c != '"') return fail_syntax("key must be a string");
   if (!string_view_token(key)) return false;

@@ -107,7 +107,7 @@ class Reader {
   bool enter();
   bool begin_container(char open, std::string_view expected);
   enum class Step : std::uint8_t { kClosed, kFirst, kAfterComma, kFailed };
-  Step step_member(char close, std::string_view eof_text, std::string_view expected_text);
+  Step step_member(char close, char& next, std::string_view eof_text, std::string_view expected_text);
   bool charge(std::size_t bytes);
   void leave() { --depth_; }
   bool parse_any(nlohmann::json& out);
