@@ -3,9 +3,8 @@
 #include <sodium.h>
 
 #include <array>
-#include <fstream>
-#include <sstream>
 
+#include "core/file_read.h"
 #include "core/file_write.h"
 #include "core/logging.h"
 #include "core/number_text.h"
@@ -17,15 +16,6 @@
 namespace tavrix::server {
 
 namespace {
-
-std::optional<std::string> read_text(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return out.str();
-}
 
 std::vector<std::string_view> split_colons(std::string_view text) {
   std::vector<std::string_view> parts;
@@ -77,7 +67,7 @@ Status write_settings_file(const std::filesystem::path& path, std::string_view c
 }
 
 WebServerValues load_web_auto_start() {
-  auto text = read_text(web_auto_start_path());
+  auto text = core::read_file_text(web_auto_start_path());
   if (!text) return {};
   return parse_web_auto_start(*text);
 }
@@ -87,7 +77,7 @@ Status save_web_auto_start(const WebServerValues& values) {
 }
 
 bool load_mobile_auto_start() {
-  auto text = read_text(mobile_auto_start_path());
+  auto text = core::read_file_text(mobile_auto_start_path());
   return text && core::trim(*text) == "true";
 }
 
@@ -122,7 +112,7 @@ Status save_mobile_token(const std::string& token) {
 }
 
 std::string load_mobile_token() {
-  if (auto text = read_text(mobile_token_path())) {
+  if (auto text = core::read_file_text(mobile_token_path())) {
     const std::string stored(core::trim(*text));
     if (database::is_sealed_token(stored)) {
       auto clear = database::restore_token(stored);

@@ -2,33 +2,22 @@
 
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
+#include "core/file_read.h"
+
 namespace tavrix::shell {
-namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> read_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
 
 nlohmann::json telemetry_json(const SystemTelemetry& telemetry) {
   return {{"cpu_usage", telemetry.cpu_usage}, {"memory_mb", telemetry.memory_mb}};
 }
 
 std::optional<ProcessTimes> read_process_times(const fs::path& proc_dir) {
-  const auto stat = read_text(proc_dir / "stat");
-  const auto statm = read_text(proc_dir / "statm");
+  const auto stat = core::read_file_text(proc_dir / "stat");
+  const auto statm = core::read_file_text(proc_dir / "statm");
   if (!stat || !statm) return std::nullopt;
   // The command name in parentheses may hold blanks; the fields after its last ")" begin with
   // field 3 (state), so user and system time (fields 14 and 15) are the 12th and 13th there.

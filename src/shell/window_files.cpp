@@ -1,8 +1,6 @@
 #include "shell/window_files.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "core/file_read.h"
 #include "core/file_write.h"
 #include "core/json/reader.h"
 #include "core/logging.h"
@@ -10,20 +8,8 @@
 #include "shell/system_log_commands.h"
 
 namespace tavrix::shell {
-namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> read_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
-}
-
-}  // namespace
 
 nlohmann::json default_window_prefs() { return {{"sidebar", true}, {"palette", true}}; }
 
@@ -38,7 +24,7 @@ std::optional<fs::path> window_prefs_file(const fs::path& folder, const std::opt
 nlohmann::json read_window_prefs(const fs::path& folder, const std::optional<std::string>& user_id) {
   const auto file = window_prefs_file(folder, user_id);
   if (!file) return default_window_prefs();
-  const auto text = read_text(*file);
+  const auto text = core::read_file_text(*file);
   if (!text) return default_window_prefs();
   auto parsed = core::json::parse_limited(*text);
   if (!parsed) {
@@ -58,7 +44,7 @@ bool write_window_prefs(const fs::path& folder, const std::optional<std::string>
 }
 
 std::optional<std::string> read_viewer_handover(const fs::path& file) {
-  auto text = read_text(file);
+  auto text = core::read_file_text(file);
   if (!text || !core::is_valid_utf8(*text)) return std::nullopt;
   return text;
 }

@@ -9,6 +9,7 @@
 #include "app/app_process.h"
 #include "core/system_log.h"
 #include "shell/instance_lock.h"
+#include "testing/file_text.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::shell {
@@ -96,12 +97,7 @@ bool blocks_sigterm(pid_t pid) {
   return false;
 }
 
-std::string file_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using tavrix::testing::file_text;
 
 // The guardian of the real binary: PID file, a killed application comes back, a second start
 // is refused, and a stop ends both cleanly.

@@ -8,6 +8,7 @@
 #include "ipc/registry.h"
 #include "shell/app_context.h"
 #include "shell/process_telemetry.h"
+#include "testing/file_text.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::shell {
@@ -16,12 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-std::string file_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using tavrix::testing::file_text;
 
 TEST(AppInfoCommands, AnswerTheInstallationsFacts) {
   testing::TempHome home;

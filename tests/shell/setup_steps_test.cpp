@@ -7,6 +7,7 @@
 
 #include "core/logging.h"
 #include "core/places.h"
+#include "testing/file_text.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::shell {
@@ -19,12 +20,7 @@ void write_text(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
-std::string file_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using tavrix::testing::file_text;
 
 TEST(ProjectFolderName, TakesTheLastComponentOfTheRememberedPath) {
   struct Case { const char* remembered; std::optional<std::string> name; };

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/file_text.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::core {
@@ -18,12 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::json;
 
-std::string file_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using tavrix::testing::file_text;
 
 void write_text(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());

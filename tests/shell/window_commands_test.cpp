@@ -10,6 +10,7 @@
 #include "shell/app_windows.h"
 #include "shell/fake_window_host.h"
 #include "shell/window_files.h"
+#include "testing/file_text.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::shell {
@@ -20,12 +21,7 @@ using json = nlohmann::json;
 using testing::FakeWindowHost;
 using Strings = std::vector<std::string>;
 
-std::string file_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using tavrix::testing::file_text;
 
 void write_text(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());

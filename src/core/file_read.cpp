@@ -1,0 +1,17 @@
+#include "core/file_read.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace tavrix::core {
+
+std::optional<std::string> read_file_text(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return text.str();
+}
+
+}  // namespace tavrix::core
