@@ -14,6 +14,7 @@
 #include "core/file_write.h"
 #include "core/logging.h"
 #include "core/places.h"
+#include "project/zip_error_text.h"
 #include "shell/minisign.h"
 
 namespace tavrix::shell {
@@ -162,11 +163,7 @@ Status unpack(const fs::path& package, const fs::path& folder) {
   std::unique_ptr<zip_t, decltype(&zip_discard)> zip(zip_open(package.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &open_error),
                                                      &zip_discard);
   if (!zip) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, open_error);
-    std::string text = "The update package cannot be opened: " + std::string(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return make_error(text);
+    return make_error("The update package cannot be opened: " + project::zip_error_text(open_error));
   }
   const zip_int64_t entries = zip_get_num_entries(zip.get(), 0);
   if (entries < 0 || entries > kMaxPackageEntries) return make_error("The update package holds too many entries");

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "core/text.h"
+
 namespace tavrix::engines::historian {
 namespace {
 
@@ -15,12 +17,7 @@ void append_field(std::string& out, std::string_view field) {
     out.append(field);
     return;
   }
-  out += '"';
-  for (char c : field) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
+  out += core::double_quoted(field);
 }
 
 std::string system_error_text(const std::filesystem::path& file, int error) {

@@ -117,7 +117,9 @@ TEST(BacnetReadProperty, ABatchAnswersEveryRequestInItsOrder) {
     requests.push_back({device.endpoint(), std::nullopt,
                         encode_read_property_request(0, "", type, instance, kPresentValue), kReadInvokeId});
   }
-  ExchangeOptions options = fast(2000ms);
+  // The order is what is tested here, not the time: on a loaded machine the peer's process can be
+  // starved for seconds, and a reply it sends late is still the right reply.
+  ExchangeOptions options = fast(15000ms);
   options.max_in_flight = 8;
   const auto outcomes = run_exchanges(requests, options);
   ASSERT_EQ(outcomes.size(), requests.size());
