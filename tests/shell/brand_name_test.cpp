@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/file_text.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::shell {
@@ -11,10 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void write_text(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
+using tavrix::testing::write_text;
 
 TEST(BrandName, TakesTheFirstEnabledBrandingFileOfTheThreeCandidates) {
   testing::TempDir exe;

@@ -21,10 +21,7 @@ using json = nlohmann::json;
 
 using tavrix::testing::file_text;
 
-void write_text(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
+using tavrix::testing::write_text;
 
 SystemLogEntry numbered(int n) { return SystemLogEntry{"error " + std::to_string(n), "s", "c", false, "2024-01-02 03:04:05"}; }
 

@@ -23,10 +23,7 @@ using Strings = std::vector<std::string>;
 
 using tavrix::testing::file_text;
 
-void write_text(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
+using tavrix::testing::write_text;
 
 class WindowCommands : public ::testing::Test {
  protected:
