@@ -1,7 +1,7 @@
 // The main view: window role, session, guard, mode effects and the logged-in layout.
 import { Button } from 'antd';
 import { Languages } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useLocation, useNavigate, useSearchParams } from 'react-router-dom';
 
 import { isDesktop } from '../bridge/desktop';
@@ -162,7 +162,7 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
     if (isAuthenticated && !role.isPopout && readLocal(kLastSeenReleaseKey) !== kAppVersion) setReleaseNotesOpen(true);
   }, [isAuthenticated, role.isPopout]);
 
-  useEffect(() => {
+  useLayoutEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.ctrlKey && event.shiftKey && event.key.toLowerCase() === 'l') {
         event.preventDefault();

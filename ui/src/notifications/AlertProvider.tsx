@@ -1,7 +1,7 @@
 // The styled replacement of the browser's alert, and the confirmation and prompt dialogs.
 import { Button } from 'antd';
 import { AlertTriangle, CheckCircle2, Info, X, XCircle } from 'lucide-react';
-import { createContext, useCallback, useContext, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { createContext, useCallback, useContext, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 
 import { kSettings } from '../settings/settingsKeys';
 import { readLocal } from '../settings/storage';
@@ -62,7 +62,7 @@ const kConfirmIcons = { warning: AlertTriangle, danger: XCircle, info: Info };
 function AlertDialog({ text, onClosed }: { text: string; onClosed: () => void }) {
   const [closing, setClosing] = useState(false);
   const button = useRef<HTMLButtonElement>(null);
-  useEffect(() => button.current?.focus(), [text]);
+  useLayoutEffect(() => button.current?.focus(), [text]);
   const close = () => {
     if (closing) return;
     setClosing(true);
@@ -119,7 +119,7 @@ function PromptDialog({ request, onDone }: { request: PromptRequest; onDone: () 
   const [text, setText] = useState(request.defaultValue ?? '');
   const field = useRef<HTMLInputElement>(null);
   const touch = readLocal(kSettings.isTouchMode.key) === 'true';
-  useEffect(() => field.current?.focus(), []);
+  useLayoutEffect(() => field.current?.focus(), []);
   const confirm = (value: string) => {
     onDone();
     request.onConfirm(value);

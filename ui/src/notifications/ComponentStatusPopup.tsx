@@ -1,5 +1,5 @@
 import { Tag, X } from 'lucide-react';
-import { useEffect, useRef, useState } from 'react';
+import { useLayoutEffect, useRef, useState } from 'react';
 
 import { WindowEvent, type CompStatusDetail } from '../bridge/windowEvents';
 import { Modal } from './Modal';
@@ -10,7 +10,8 @@ export function ComponentStatusPopup() {
   const [offset, setOffset] = useState({ x: 0, y: 0 });
   const drag = useRef<{ x: number; y: number } | null>(null);
 
-  useEffect(() => {
+  // Subscribed at the commit, so an event sent as soon as the page shows is not missed.
+  useLayoutEffect(() => {
     const onShow = (event: Event) => {
       setOffset({ x: 0, y: 0 });
       setStatus(((event as CustomEvent<CompStatusDetail>).detail ?? {}) as CompStatusDetail);

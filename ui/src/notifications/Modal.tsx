@@ -1,6 +1,6 @@
 // The overlay every shared dialog stands on: above everything, Escape and a click outside
 // reported to the owner.
-import { useEffect, useRef, type ReactNode } from 'react';
+import { useLayoutEffect, useRef, type ReactNode } from 'react';
 
 export interface ModalProps {
   children: ReactNode;
@@ -16,7 +16,8 @@ export interface ModalProps {
 export function Modal({ children, width, onEscape, onEnter, onBackdrop, closing, testId, panelStyle }: ModalProps) {
   const keys = useRef({ onEscape, onEnter });
   keys.current = { onEscape, onEnter };
-  useEffect(() => {
+  // Listening from the commit on, so a key pressed as the dialog appears is not lost.
+  useLayoutEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.key === 'Escape' && keys.current.onEscape) {
         event.preventDefault();

@@ -1,6 +1,6 @@
 // The tag poller of a window: a worker polls in monitoring, a single fetch serves edit mode,
 // and every answer lands in the page-wide tag value store on the page's own thread.
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 
 import { apiBase } from '../bridge/desktop';
 import { kSessionTokenKey } from '../bridge/http';
@@ -68,7 +68,7 @@ export function useTagPoller(options: TagPollerOptions): TagPoller {
     }
   }, [accept]);
 
-  useEffect(() => {
+  useLayoutEffect(() => {
     const onRefresh = () => void fetchTagsManually();
     window.addEventListener(WindowEvent.RefreshTags, onRefresh);
     return () => window.removeEventListener(WindowEvent.RefreshTags, onRefresh);
