@@ -1,9 +1,8 @@
 #include "core/install_settings.h"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "core/file_read.h"
 #include "core/file_write.h"
 #include "core/json/reader.h"
 #include "core/logging.h"
@@ -40,11 +39,9 @@ constexpr Key kKeys[] = {
 Result<nlohmann::json> read_object(const fs::path& path) {
   std::error_code ec;
   if (!fs::exists(path, ec)) return nlohmann::json::object();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return make_error("Cannot read installation settings " + path.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto doc = json::parse_limited(text.str());
+  const auto text = read_file_text(path);
+  if (!text) return make_error("Cannot read installation settings " + path.string());
+  auto doc = json::parse_limited(*text);
   if (!doc || !doc->is_object()) {
     return make_error("Installation settings " + path.string() + " is not a JSON object");
   }

@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
 
+#include "core/file_read.h"
 #include "core/file_write.h"
 #include "core/logging.h"
 #include "core/text.h"
@@ -98,14 +98,6 @@ std::optional<fs::path> documents_from_user_dirs(const fs::path& home) {
   return found;
 }
 
-std::optional<std::string> read_trimmed(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return std::string(trim(text.str()));
-}
-
 constexpr const char* kRestoredLine = "[Startup] Restored .last_project from Documents backup: ";
 
 // The last component of a project path, trailing separators ignored; nullopt when it has none
@@ -178,7 +170,7 @@ std::string project_folder_name(std::string_view project_path) {
 }
 
 std::optional<std::string> recorded_project_path() {
-  std::optional<std::string> text = read_trimmed(app_data_dir() / kLastProjectFile);
+  std::optional<std::string> text = read_file_trimmed(app_data_dir() / kLastProjectFile);
   if (!text || text->empty()) return std::nullopt;
   return text;
 }
@@ -198,10 +190,10 @@ Status record_current_project(const std::string& project_path) {
 
 std::string current_project_name() {
   const fs::path local = app_data_dir() / kLastProjectFile;
-  if (auto name = folder_name_of(read_trimmed(local))) return *name;
+  if (auto name = folder_name_of(read_file_trimmed(local))) return *name;
   auto product = product_dir();
   if (!product) return kDefaultProject;
-  const std::optional<std::string> copy = read_trimmed(*product / kLastProjectFile);
+  const std::optional<std::string> copy = read_file_trimmed(*product / kLastProjectFile);
   auto name = folder_name_of(copy);
   if (!name) return kDefaultProject;
   if (Status restored = write_file_atomically(local, *copy); !restored) {

@@ -7,10 +7,9 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "core/file_read.h"
 #include "core/file_write.h"
 #include "core/json/nesting.h"
 #include "core/places.h"
@@ -63,13 +62,9 @@ class LogLock {
 
 // Missing, unreadable, malformed, too deep or not an array: an empty list.
 Json read_array(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Json::array();
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string content = text.str();
-  if (core::json::nested_deeper_than(content, kMaxJsonDepth)) return Json::array();
-  Json parsed = Json::parse(content, nullptr, /*allow_exceptions=*/false);
+  const auto content = read_file_text(file);
+  if (!content || core::json::nested_deeper_than(*content, kMaxJsonDepth)) return Json::array();
+  Json parsed = Json::parse(*content, nullptr, /*allow_exceptions=*/false);
   if (!parsed.is_array()) return Json::array();
   return parsed;
 }

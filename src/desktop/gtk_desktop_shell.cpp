@@ -5,9 +5,9 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <fstream>
 #include <iterator>
 
+#include "core/file_read.h"
 #include "core/file_write.h"
 #include "core/logging.h"
 #include "shell/process_exit.h"
@@ -45,9 +45,7 @@ GtkDesktopShell::~GtkDesktopShell() {
 Status GtkDesktopShell::create_tray() {
   if (!options_.tray_icon_png || options_.tray_icon_png->empty() || options_.tray_icon_file.empty()) return {};
   // The indicator takes its icon from a file; written again only when it differs.
-  std::string current;
-  if (std::ifstream in(options_.tray_icon_file, std::ios::binary); in) current.assign(std::istreambuf_iterator<char>(in), {});
-  if (current != *options_.tray_icon_png)
+  if (core::read_file_text(options_.tray_icon_file).value_or(std::string()) != *options_.tray_icon_png)
     if (auto written = core::write_file_atomically(options_.tray_icon_file, *options_.tray_icon_png); !written) {
     return make_error("tray icon could not be written: " + written.error());
   }

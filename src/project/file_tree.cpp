@@ -5,10 +5,9 @@
 
 #include <atomic>
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "core/file_read.h"
 #include "core/logging.h"
 #include "core/text.h"
 #include "project/project_log.h"
@@ -39,12 +38,7 @@ bool is_normal_component(std::string_view name) {
 std::optional<std::string> read_file_bytes(const fs::path& path) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(text).str();
+  return core::read_file_text(path);
 }
 
 std::optional<std::string> read_text_file(const fs::path& path) {

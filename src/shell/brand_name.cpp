@@ -1,10 +1,9 @@
 #include "shell/brand_name.h"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
+#include "core/file_read.h"
 #include "core/json/reader.h"
 #include "core/logging.h"
 #include "shell/system_log_commands.h"
@@ -15,11 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::optional<std::string> brand_from(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto parsed = core::json::parse_limited(text.str());
+  const auto text = core::read_file_text(file);
+  if (!text) return std::nullopt;
+  auto parsed = core::json::parse_limited(*text);
   if (!parsed) {
     core::logger(kShellLogTarget)->debug("{}: {}", file.string(), parsed.error());
     return std::nullopt;

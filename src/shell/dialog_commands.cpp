@@ -1,8 +1,7 @@
 #include "shell/dialog_commands.h"
 
-#include <fstream>
-#include <sstream>
 
+#include "core/file_read.h"
 #include "core/file_write.h"
 #include "core/logging.h"
 #include "core/text.h"
@@ -45,13 +44,8 @@ std::string path_text(const fs::path& path) {
 }
 
 std::optional<std::string> read_utf8(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  std::string text = out.str();
-  if (!core::is_valid_utf8(text)) return std::nullopt;
+  auto text = core::read_file_text(path);
+  if (!text || !core::is_valid_utf8(*text)) return std::nullopt;
   return text;
 }
 

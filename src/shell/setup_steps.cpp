@@ -1,9 +1,9 @@
 #include "shell/setup_steps.h"
 
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "core/file_read.h"
 #include "core/logging.h"
 #include "core/places.h"
 #include "core/text.h"
@@ -13,14 +13,6 @@ namespace tavrix::shell {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::string> read_trimmed(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return std::string(core::trim(text.str()));
-}
 
 }  // namespace
 
@@ -50,11 +42,11 @@ DatabaseChoice choose_startup_database(const fs::path& app_data, const std::opti
     return DatabaseChoice{app_data / "data" / name / "scada.db", name, false};
   };
   const fs::path local = app_data / kLastProjectFile;
-  if (auto text = read_trimmed(local)) {
+  if (auto text = core::read_file_trimmed(local)) {
     if (auto name = project_folder_name(*text)) return choice_for(*name);
   }
   if (product) {
-    if (auto text = read_trimmed(*product / kLastProjectFile)) {
+    if (auto text = core::read_file_trimmed(*product / kLastProjectFile)) {
       if (auto name = project_folder_name(*text)) {
         std::error_code ec;
         fs::create_directories(app_data, ec);

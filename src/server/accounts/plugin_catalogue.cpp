@@ -1,10 +1,9 @@
 #include "server/accounts/plugin_catalogue.h"
 
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "core/file_read.h"
 #include "core/file_write.h"
 #include "core/json/reader.h"
 #include "core/logging.h"
@@ -40,11 +39,9 @@ std::optional<std::vector<std::pair<std::string, bool>>> saved_marks(const std::
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec || size > kMaxCatalogueBytes) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto parsed = core::json::parse_limited(text.str());
+  const auto text = core::read_file_text(file);
+  if (!text) return std::nullopt;
+  auto parsed = core::json::parse_limited(*text);
   if (!parsed || !parsed->is_array()) return std::nullopt;
   std::vector<std::pair<std::string, bool>> marks;
   for (const auto& entry : *parsed) {
