@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 #include <thread>
 
+#include "core/file_write.h"
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "core/places.h"
@@ -129,7 +129,8 @@ int guardian_main() {
     std::error_code ec;
     fs::create_directories(*product / "logs", ec);
     pid_file = *product / "logs" / kGuardianPidFile;
-    std::ofstream(*pid_file, std::ios::binary | std::ios::trunc) << ::getpid();
+    // Whole or not at all: whoever finds the file reads the number, never an empty file.
+    (void)core::write_file_atomically(*pid_file, std::to_string(::getpid()));
   }
 
   GuardianOptions options;

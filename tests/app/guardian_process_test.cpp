@@ -1,8 +1,10 @@
 #include "shell/guardian_process.h"
 
 #include <dirent.h>
+#include <signal.h>
 
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -86,15 +88,25 @@ std::vector<pid_t> children_of(pid_t parent) {
   return found;
 }
 
-bool blocks_sigterm(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+// True once `pid` runs the application itself and has taken over SIGTERM: its command line
+// carries the child argument and it both blocks and catches the signal. Until its exec the new
+// process is a copy of the guardian, which blocks every signal and still has the guardian's
+// handler, and until the application's shell has set its handler a SIGTERM would kill it.
+bool handles_sigterm(pid_t pid) {
+  const std::string dir = "/proc/" + std::to_string(pid);
+  std::ifstream cmdline(dir + "/cmdline", std::ios::binary);
+  const std::string args((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+  if (args.find(std::string(kChildArgument) + '\0') == std::string::npos) return false;
+  std::ifstream status(dir + "/status");
+  const auto bit = 1ull << (SIGTERM - 1);
+  bool blocked = false;
+  bool caught = false;
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("SigBlk:", 0) != 0) continue;
-    const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
-    return (mask & (1ull << (SIGTERM - 1))) != 0;
+    if (line.rfind("SigBlk:", 0) == 0) blocked = (std::stoull(line.substr(7), nullptr, 16) & bit) != 0;
+    if (line.rfind("SigCgt:", 0) == 0) caught = (std::stoull(line.substr(7), nullptr, 16) & bit) != 0;
   }
-  return false;
+  return blocked && caught;
 }
 
 using tavrix::testing::file_text;
@@ -138,8 +150,8 @@ TEST(GuardianProcess, TheRealGuardianBringsBackAKilledApplication) {
       << guardian.output();
 
   // A stop of the guardian reaches the application, which ends cleanly; so does the guardian.
-  // First the new application must have blocked its stop signals, as it does early in start-up.
-  ASSERT_TRUE(wait_until([&] { return blocks_sigterm(children[0]); })) << guardian.output();
+  // First the new application must have taken over its stop signals, as it does early in start-up.
+  ASSERT_TRUE(wait_until([&] { return handles_sigterm(children[0]); })) << guardian.output();
   guardian.terminate();
   EXPECT_EQ(guardian.wait_exit(), 0) << guardian.output();
   EXPECT_FALSE(fs::exists(pid_file));
