@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include <fmt/format.h>
@@ -107,14 +108,18 @@ TEST_F(RedundancyPairTest, TheStandbyTakesOverWhenItsPeerStops) {
   store_config(standby_of(base(*active.server)));
   Node standby(shared_);
   core::LogCapture capture;
-  auto monitor = start_redundancy_monitor(shared_, standby.state);
+  // A starved machine may take seconds to answer a heartbeat; only the stopped peer may count as
+  // down here, and it refuses at once.
+  RedundancyMonitorOptions options;
+  options.heartbeat_timeout = 30s;
+  auto monitor = start_redundancy_monitor(shared_, standby.state, options);
   EXPECT_TRUE(standby.state.is_standby());  // loaded before the start function returned
   // While the peer answers, the standby stays one: as many answered heartbeats as the threshold.
   ASSERT_TRUE(eventually([&] { return active.heartbeats_answered.load() >= 3; }));
   EXPECT_EQ(standby.get(kStatusPath)["active_role"], "STANDBY");
 
   active.server->stop();
-  ASSERT_TRUE(eventually([&] { return standby.get(kStatusPath)["active_role"] == "ACTIVE"; }));
+  ASSERT_TRUE(eventually([&] { return standby.get(kStatusPath)["active_role"] == "ACTIVE"; }, 30s));
   // The count climbs to the threshold, then the node promotes itself.
   EXPECT_TRUE(capture.contains(fmt::format(kHeartbeatFailedText, 3, 3)));
   EXPECT_EQ(capture.count(kPromotingText), 1u);
@@ -173,8 +178,11 @@ TEST(Heartbeat, OnlyATimely2xxCountsAsAlive) {
       return r;
     });
   }
-  router->get(std::string("/slow") + kHeartbeatPath, [](http::Request&) {
-    std::this_thread::sleep_for(400ms);
+  // The slow peer answers only after the heartbeat has given up on it, however late that is.
+  std::promise<void> gave_up;
+  std::shared_future<void> given_up = gave_up.get_future().share();
+  router->get(std::string("/slow") + kHeartbeatPath, [given_up](http::Request&) {
+    (void)given_up.wait_for(30s);
     return http::Response::json(json{{"status", "success"}});
   });
   router->get(std::string("/any") + kHeartbeatPath, [](http::Request&) { return http::Response::text(200, "whatever"); });
@@ -187,11 +195,14 @@ TEST(Heartbeat, OnlyATimely2xxCountsAsAlive) {
   const Case cases[] = {
       {b + "/s200", true},  {b + "/s204", true},  {b + "/any//", true},
       {b + "/s302", false},  // a redirect is not followed
-      {b + "/s404", false}, {b + "/s500", false}, {b + "/slow", false},
+      {b + "/s404", false}, {b + "/s500", false},
       {"http://127.0.0.1:" + std::to_string(tavrix::testing::closed_loopback_port()), false},
       {"file:///etc", false}, {"not an address", false}, {"", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(peer_alive(heartbeat_url(c.peer), 200ms), c.alive) << c.peer;
+  // Time-outs long enough for a starved peer to answer; only the slow peer is meant to miss one.
+  for (const auto& c : cases) EXPECT_EQ(peer_alive(heartbeat_url(c.peer), 30s), c.alive) << c.peer;
+  EXPECT_FALSE(peer_alive(heartbeat_url(b + "/slow"), 200ms));
+  gave_up.set_value();
 }
 
 TEST_F(RedundancyPairTest, TheHistorianIdlesWhileTheNodeStandsBy) {
