@@ -24,7 +24,9 @@ std::optional<std::string> HttpReply::header(const std::string& name) const {
 RawConnection::RawConnection(std::uint16_t port) {
   fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd_ < 0) throw std::runtime_error("socket failed");
-  timeval tv{10, 0};  // a stuck server fails the test instead of hanging it
+  // A stuck server fails the test instead of hanging it; a starved one (a sanitizer build on a
+  // loaded machine can take over ten seconds for a large body) still gets to answer.
+  timeval tv{60, 0};
   ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
