@@ -1,6 +1,6 @@
 // The small wrappers of the 3-D and energy pop-out windows: whole window, own theme, closed by
 // the logout broadcast of another window.
-import { useEffect, useState } from 'react';
+import { useLayoutEffect, useState } from 'react';
 
 import { invoke, on } from '../bridge/invoke';
 import { ShellEvent } from '../bridge/windowEvents';
@@ -9,14 +9,16 @@ import { readLocal } from '../settings/storage';
 import { applyTheme } from '../settings/useSettingsStore';
 import { StorageKey } from './storageKeys';
 
+// From the commit on, like the main view's settings: a theme change made as the window appears is
+// not lost.
 function usePopoutTheme(): void {
-  useEffect(() => {
+  useLayoutEffect(() => {
     const apply = () => applyTheme(readLocal(StorageKey.theme) || 'dark');
     apply();
     window.addEventListener('storage', apply);
     return () => window.removeEventListener('storage', apply);
   }, []);
-  useEffect(() => on(ShellEvent.LogoutBroadcast, () => void invoke('close-window').catch(() => undefined)), []);
+  useLayoutEffect(() => on(ShellEvent.LogoutBroadcast, () => void invoke('close-window').catch(() => undefined)), []);
 }
 
 export function ThreeDView() {

@@ -1,6 +1,6 @@
 // The display and operation preferences of the window, in local storage so that every window of
 // the origin shares them; another window's change arrives through the "storage" event.
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCallback, useLayoutEffect, useMemo, useState } from 'react';
 
 import { kSettings, readAllSettings, writeSetting, type SettingName, type Settings } from './settingsKeys';
 import { readLocal, writeLocal } from './storage';
@@ -37,18 +37,20 @@ export function applyFont(font: string): void {
 export function useSettingsStore(): SettingsStore {
   const [settings, setSettings] = useState<Settings>(() => readAllSettings(readLocal));
 
-  useEffect(() => {
+  // Listening and applying from the commit on: another window's change made as this one appears
+  // is not lost, and the page never shows without its theme.
+  useLayoutEffect(() => {
     const reread = () => setSettings(readAllSettings(readLocal));
     window.addEventListener('storage', reread);
     return () => window.removeEventListener('storage', reread);
   }, []);
 
-  useEffect(() => {
+  useLayoutEffect(() => {
     applyTheme(settings.globalTheme);
     writeLocal(kSettings.globalTheme.key, settings.globalTheme);
   }, [settings.globalTheme]);
 
-  useEffect(() => applyFont(settings.globalFont), [settings.globalFont]);
+  useLayoutEffect(() => applyFont(settings.globalFont), [settings.globalFont]);
 
   const set = useCallback(<K extends SettingName>(name: K, value: Settings[K]) => {
     writeLocal(kSettings[name].key, writeSetting(kSettings[name].kind, value));
