@@ -85,7 +85,7 @@ describe('tag polling', () => {
     const page = await loggedInPage(browser.context, { token: backend.token });
     const polls = [];
     page.on('request', (request) => {
-      if (request.url().endsWith('/api/tags?all=true')) polls.push({ at: Date.now(), headers: request.headers() });
+      if (request.url().endsWith('/api/tags?all=true')) polls.push({ request, headers: request.headers() });
     });
     await page.goto(backend.baseUrl + 'index.html#/monitor/graphic');
     await page.waitForFunction(() => window.__SCADA_TAGS__?.t_temp === 21.5);
@@ -101,8 +101,10 @@ describe('tag polling', () => {
     assert.deepEqual(page.workers().map((w) => /dataWorker/.test(w.url())), [true]);
     assert.equal(polls[0].headers['cache-control'], 'no-cache');
     // No device interval is configured, so the period is the floor of 2000 ms (a lower bound,
-    // measured from fetch to fetch).
-    for (let i = 1; i < polls.length; i++) assert.ok(polls[i].at - polls[i - 1].at >= 1900, `gap ${polls[i].at - polls[i - 1].at}`);
+    // measured from fetch to fetch). The browser's own start times: this process may hear of a
+    // request late on a starved machine.
+    const starts = polls.map((p) => p.request.timing().startTime);
+    for (let i = 1; i < starts.length; i++) assert.ok(starts[i] - starts[i - 1] >= 1900, `gap ${starts[i] - starts[i - 1]}`);
     await page.close();
   });
 
