@@ -12,7 +12,8 @@
 // Targets: CPU at most 1.5x the baseline, RSS at most 60 MB, no new connections at steady state,
 // no cycle over 600 ms.
 //
-// TAVRIX_BENCH_SECONDS sets the measured window (default 20 s, after a warm-up of 5 s).
+// TAVRIX_BENCH_SECONDS sets the measured window (default 20 s, after a warm-up of 5 s);
+// TAVRIX_BENCH_SIZES picks sizes, e.g. "20x100" or "20x100,100x200" (default both).
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -99,6 +100,23 @@ int seconds_measured() {
     if (s > 0) return s;
   }
   return 20;
+}
+
+// "DxR" pairs separated by commas; anything unreadable or out of range leaves both sizes.
+std::vector<std::pair<int, int>> sizes_measured() {
+  const std::vector<std::pair<int, int>> both = {{20, 100}, {100, 200}};
+  const char* t = std::getenv("TAVRIX_BENCH_SIZES");
+  if (t == nullptr || *t == '\0') return both;
+  std::vector<std::pair<int, int>> sizes;
+  for (const char* p = t; *p != '\0';) {
+    int d = 0, r = 0, used = 0;
+    if (std::sscanf(p, "%dx%d%n", &d, &r, &used) != 2 || d < 1 || d > kMaxDevices || r < 1 || r > 10000) return both;
+    sizes.emplace_back(d, r);
+    p += used;
+    if (*p == ',') ++p;
+    else if (*p != '\0') return both;
+  }
+  return sizes;
 }
 
 double process_cpu_seconds() {
@@ -460,7 +478,7 @@ void print(const char* side, const Figures& f) {
 int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const int seconds = seconds_measured();
-  const std::pair<int, int> sizes[] = {{20, 100}, {100, 200}};
+  const std::vector<std::pair<int, int>> sizes = sizes_measured();
   const auto root = std::filesystem::temp_directory_path() / ("tavrix-bench-road-" + std::to_string(::getpid()));
   for (const auto& [devices, registers] : sizes) {
     void* memory = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
