@@ -1,5 +1,9 @@
 #include "app/command_table.h"
 
+#include <memory>
+#include <utility>
+
+#include "core/event_sink.h"
 #include "database/config_commands.h"
 #include "devices/bacnet/local_ips.h"
 #include "devices/modbus/modbus_commands.h"
@@ -13,6 +17,7 @@
 #include "shell/dialog_commands.h"
 #include "shell/external_programs.h"
 #include "shell/file_integrity.h"
+#include "shell/project_dialogs.h"
 #include "shell/system_log_commands.h"
 #include "shell/update_commands.h"
 #include "shell/window_commands.h"
@@ -28,8 +33,16 @@ void build_command_table(ipc::Registry& registry, const CommandStates& states) {
   devices::bacnet::register_bacnet_commands(registry, *states.pool);
   project::ProjectCommandOptions project_options;
   project_options.resource_dir = states.resource_dir;
+  project::BackupCommandOptions backup_options;
+  if (states.dialogs) {
+    project_options.save_dialog = shell::project_save_dialog(states.dialogs);
+    backup_options.save_dialog = project_options.save_dialog;
+    backup_options.open_dialog = shell::project_open_dialog(states.dialogs);
+  }
+  // The sink outlives the registry (the shell owns it): shared without ownership.
+  if (states.events != nullptr) backup_options.events = std::shared_ptr<core::EventSink>(std::shared_ptr<void>{}, states.events);
   project::register_project_commands(registry, *states.pool, *states.tag_cache, project_options);
-  project::register_backup_commands(registry);
+  project::register_backup_commands(registry, std::move(backup_options));
   if (states.modbus_engine != nullptr)
     devices::modbus::register_native_modbus_commands(registry, *states.modbus_engine);
   if (states.modbus_engine != nullptr) devices::modbus::register_modbus_commands(registry, *states.modbus_engine);

@@ -19,9 +19,11 @@ struct CommandStates {
   devices::modbus::NativeModbusEngine* modbus_engine = nullptr;
   // The shipped templates and graphics; nullopt: "resources" beside the executable.
   std::optional<std::filesystem::path> resource_dir;
-  // Where the update's progress events go; nullptr: the update commands are left out.
+  // Where the update's and the project backup's progress events go; nullptr: the update
+  // commands are left out and backup progress is dropped.
   core::EventSink* events = nullptr;
-  // nullptr: dialogs that cancel (no windows).
+  // nullptr: dialogs that cancel (no windows). The project's save-as, backup and import ask
+  // through them too.
   std::shared_ptr<shell::FileDialogs> dialogs;
   // The desktop windows; nullptr: no display, no window (a NullWindowHost).
   shell::WindowHost* windows = nullptr;
