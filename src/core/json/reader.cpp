@@ -394,29 +394,8 @@ std::string found_float(double d) {
 // Describes the next value for an "invalid type" message, consuming scalars so the position
 // points past them as it would for any other data error.
 bool Reader::wrong_type(std::string_view expected) {
-  const char c = peek();
   std::string found;
-  switch (c) {
-    case '\0':
-      return fail_syntax("EOF while parsing a value");
-    case '"': {
-      std::string s;
-      if (!parse_string_token(s)) return false;
-      found = "string " + quoted_text(s);
-      break;
-    }
-    case 't':
-    case 'f': {
-      const std::string_view word = c == 't' ? "true" : "false";
-      if (text_.substr(pos_, word.size()) != word) return fail_syntax("expected ident");
-      pos_ += word.size();
-      found = "boolean `" + std::string(word) + "`";
-      break;
-    }
-    case 'n':
-      if (!take_null()) return false;
-      found = "null";
-      break;
+  switch (peek()) {
     case '[':
       found = "sequence";
       break;
@@ -424,12 +403,20 @@ bool Reader::wrong_type(std::string_view expected) {
       found = "map";
       break;
     default: {
-      if (c != '-' && !is_digit(c)) return fail_syntax("expected value");
       std::string_view token;
-      nlohmann::json number;
-      if (!number_value(token, number)) return false;
-      found = number.is_number_float() ? "floating point `" + found_float(number.get<double>()) + "`"
-                                       : "integer `" + std::string(token) + "`";
+      nlohmann::json value;
+      if (!parse_scalar(value, token)) return false;
+      if (value.is_string()) {
+        found = "string " + quoted_text(value.get_ref<const std::string&>());
+      } else if (value.is_boolean()) {
+        found = value.get<bool>() ? "boolean `true`" : "boolean `false`";
+      } else if (value.is_null()) {
+        found = "null";
+      } else if (value.is_number_float()) {
+        found = "floating point `" + found_float(value.get<double>()) + "`";
+      } else {
+        found = "integer `" + std::string(token) + "`";
+      }
     }
   }
   return fail_data("invalid type: " + found + ", expected " + std::string(expected));
@@ -568,7 +555,8 @@ bool Reader::number_value(std::string_view& token, nlohmann::json& out) {
   return true;
 }
 
-bool Reader::parse_any(nlohmann::json& out) {
+// A value that is not an array or object, consumed. `token` is a number's text.
+bool Reader::parse_scalar(nlohmann::json& out, std::string_view& token) {
   const char c = peek();
   switch (c) {
     case '\0':
@@ -581,15 +569,24 @@ bool Reader::parse_any(nlohmann::json& out) {
     }
     case 't':
     case 'f': {
-      bool b = false;
-      if (!read_bool(b)) return false;
-      out = b;
+      const std::string_view word = c == 't' ? "true" : "false";
+      if (text_.substr(pos_, word.size()) != word) return fail_syntax("expected ident");
+      pos_ += word.size();
+      out = c == 't';
       return true;
     }
     case 'n':
       if (!take_null()) return false;
       out = nullptr;
       return true;
+    default:
+      if (c != '-' && !is_digit(c)) return fail_syntax("expected value");
+      return number_value(token, out);
+  }
+}
+
+bool Reader::parse_any(nlohmann::json& out) {
+  switch (peek()) {
     case '[': {
       if (!begin_array("a sequence")) return false;
       out = nlohmann::json::array();
@@ -615,9 +612,8 @@ bool Reader::parse_any(nlohmann::json& out) {
       return !failed_;
     }
     default: {
-      if (c != '-' && !is_digit(c)) return fail_syntax("expected value");
       std::string_view token;
-      return number_value(token, out);
+      return parse_scalar(out, token);
     }
   }
 }

@@ -111,6 +111,7 @@ class Reader {
   bool charge(std::size_t bytes);
   void leave() { --depth_; }
   bool parse_any(nlohmann::json& out);
+  bool parse_scalar(nlohmann::json& out, std::string_view& token);
   bool number_value(std::string_view& token, nlohmann::json& out);
 
   std::string_view text_;
