@@ -1,5 +1,7 @@
 #include "server/accounts/user_store.h"
 
+#include <functional>
+
 #include "core/install_settings.h"
 #include "core/json/reader.h"
 #include "core/logging.h"
@@ -60,6 +62,26 @@ Result<std::size_t> other_admins(database::Connection& conn, const std::string& 
     if (permissions_of(text_of(row[1])).admin) ++n;
   }
   return n;
+}
+
+// Changes `username`'s row in one transaction, after refusing a change that takes the rights of
+// the last administrator. A user that is not there: `missing`.
+Status change_user(const database::Pool& pool, const std::string& username, bool takes_admin_rights,
+                   const Status& missing, const std::function<Status(database::Connection&)>& change) {
+  auto conn = pool.acquire();
+  if (!conn) return Error{conn.error()};
+  Transaction tx(**conn);
+  if (!tx.begun()) return make_error("could not start a transaction");
+  auto found = (*conn)->query("SELECT role FROM users WHERE username = ?", {username});
+  if (!found) return Error{found.error()};
+  if (found->empty()) return missing;
+  if (takes_admin_rights && permissions_of(text_of(found->front()[0])).admin) {
+    auto others = other_admins(**conn, username);
+    if (!others) return Error{others.error()};
+    if (*others == 0) return make_error(kLastAdminText);
+  }
+  if (auto done = change(**conn); !done) return done;
+  return tx.commit();
 }
 
 }  // namespace
@@ -143,55 +165,36 @@ Status update_user(const database::Pool& pool, PasswordChecks& checks, const std
                    const database::records::UserPayload& payload) {
   std::optional<std::string> hash;
   if (payload.password && !payload.password->empty()) hash = checks.hash(*payload.password);
-
-  auto conn = pool.acquire();
-  if (!conn) return Error{conn.error()};
-  Transaction tx(**conn);
-  if (!tx.begun()) return make_error("could not start a transaction");
-  auto found = (*conn)->query("SELECT role FROM users WHERE username = ?", {username});
-  if (!found) return Error{found.error()};
-  if (found->empty()) return make_error(kUserNotFoundText);
-  if (payload.permissions && permissions_of(text_of(found->front()[0])).admin &&
-      !permissions_of(payload.permissions->dump()).admin) {
-    auto others = other_admins(**conn, username);
-    if (!others) return Error{others.error()};
-    if (*others == 0) return make_error(kLastAdminText);
-  }
-  if (hash) {
-    if (auto d = (*conn)->execute("UPDATE users SET password_hash = ? WHERE username = ?", {*hash, username}); !d)
-      return Error{d.error()};
-  }
-  if (payload.permissions) {
-    if (auto d = (*conn)->execute("UPDATE users SET role = ? WHERE username = ?", {payload.permissions->dump(), username});
-        !d)
-      return Error{d.error()};
-  }
-  if (payload.user_id && !payload.user_id->empty() && *payload.user_id != username) {
-    auto taken = (*conn)->query("SELECT 1 FROM users WHERE username = ?", {*payload.user_id});
-    if (!taken) return Error{taken.error()};
-    if (!taken->empty()) return make_error(kUserExistsText);
-    if (auto d = (*conn)->execute("UPDATE users SET username = ? WHERE username = ?", {*payload.user_id, username}); !d)
-      return Error{d.error()};
-  }
-  return tx.commit();
+  const bool takes_admin_rights = payload.permissions && !permissions_of(payload.permissions->dump()).admin;
+  return change_user(pool, username, takes_admin_rights, make_error(kUserNotFoundText),
+                     [&](database::Connection& conn) -> Status {
+    if (hash) {
+      if (auto d = conn.execute("UPDATE users SET password_hash = ? WHERE username = ?", {*hash, username}); !d)
+        return Error{d.error()};
+    }
+    if (payload.permissions) {
+      if (auto d = conn.execute("UPDATE users SET role = ? WHERE username = ?", {payload.permissions->dump(), username});
+          !d)
+        return Error{d.error()};
+    }
+    if (payload.user_id && !payload.user_id->empty() && *payload.user_id != username) {
+      auto taken = conn.query("SELECT 1 FROM users WHERE username = ?", {*payload.user_id});
+      if (!taken) return Error{taken.error()};
+      if (!taken->empty()) return make_error(kUserExistsText);
+      if (auto d = conn.execute("UPDATE users SET username = ? WHERE username = ?", {*payload.user_id, username}); !d)
+        return Error{d.error()};
+    }
+    return {};
+  });
 }
 
 Status delete_user(const database::Pool& pool, const std::string& username) {
   if (core::ascii_lower(username) == database::kAdminUser) return make_error(kCannotDeleteAdminText);
-  auto conn = pool.acquire();
-  if (!conn) return Error{conn.error()};
-  Transaction tx(**conn);
-  if (!tx.begun()) return make_error("could not start a transaction");
-  auto found = (*conn)->query("SELECT role FROM users WHERE username = ?", {username});
-  if (!found) return Error{found.error()};
-  if (found->empty()) return {};
-  if (permissions_of(text_of(found->front()[0])).admin) {
-    auto others = other_admins(**conn, username);
-    if (!others) return Error{others.error()};
-    if (*others == 0) return make_error(kLastAdminText);
-  }
-  if (auto d = (*conn)->execute("DELETE FROM users WHERE username = ?", {username}); !d) return Error{d.error()};
-  return tx.commit();
+  // Deleting a user that is not there is done already.
+  return change_user(pool, username, true, Status{}, [&](database::Connection& conn) -> Status {
+    if (auto d = conn.execute("DELETE FROM users WHERE username = ?", {username}); !d) return Error{d.error()};
+    return {};
+  });
 }
 
 void rehash_legacy_password(const database::Pool& pool, PasswordChecks& checks, const std::string& username,
