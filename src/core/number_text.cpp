@@ -182,5 +182,6 @@ std::optional<std::int64_t> parse_i64(std::string_view text) { return parse_inte
 std::optional<std::uint8_t> parse_u8(std::string_view text) { return parse_integer<std::uint8_t>(text); }
 std::optional<std::uint16_t> parse_u16(std::string_view text) { return parse_integer<std::uint16_t>(text); }
 std::optional<std::uint32_t> parse_u32(std::string_view text) { return parse_integer<std::uint32_t>(text); }
+std::optional<std::uint64_t> parse_u64(std::string_view text) { return parse_integer<std::uint64_t>(text); }
 
 }  // namespace tavrix::core

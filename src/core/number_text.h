@@ -36,5 +36,6 @@ std::optional<std::int64_t> parse_i64(std::string_view text);
 std::optional<std::uint8_t> parse_u8(std::string_view text);
 std::optional<std::uint16_t> parse_u16(std::string_view text);
 std::optional<std::uint32_t> parse_u32(std::string_view text);
+std::optional<std::uint64_t> parse_u64(std::string_view text);
 
 }  // namespace tavrix::core

@@ -155,6 +155,9 @@ TEST(ParseIntegers, AcceptOptionalPlusAndStayInRange) {
   EXPECT_EQ(parse_i64("9223372036854775808"), std::nullopt);
   EXPECT_EQ(parse_u32("+4294967295"), 4294967295u);
   EXPECT_EQ(parse_u32("4294967296"), std::nullopt);
+  EXPECT_EQ(parse_u64("+18446744073709551615"), std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(parse_u64("18446744073709551616"), std::nullopt);
+  EXPECT_EQ(parse_u64("-0"), std::nullopt);
 }
 
 }  // namespace

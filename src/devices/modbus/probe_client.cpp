@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "core/logging.h"
+#include "core/number_text.h"
 #include "http/status_reply.h"
 
 namespace tavrix::devices::modbus {
@@ -151,17 +152,9 @@ std::uint64_t integer_key(const json& body, const char* key, std::uint64_t fallb
 std::uint16_t port_key(const json& body, std::uint16_t fallback) {
   if (body.is_object()) {
     if (auto it = body.find("port"); it != body.end() && it->is_string()) {
-      std::string_view text = it->get_ref<const std::string&>();
-      if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-      if (text.empty()) return fallback;
-      std::uint64_t v = 0;
-      for (char c : text) {
-        if (c < '0' || c > '9') return fallback;
-        const auto d = static_cast<std::uint64_t>(c - '0');
-        if (v > (UINT64_MAX - d) / 10) return fallback;
-        v = v * 10 + d;
-      }
-      return static_cast<std::uint16_t>(v & 0xFFFF);
+      // Read within 64 bits, then wrapped to the port's 16.
+      const auto v = core::parse_u64(it->get_ref<const std::string&>());
+      return v ? static_cast<std::uint16_t>(*v & 0xFFFF) : fallback;
     }
   }
   return static_cast<std::uint16_t>(integer_key(body, "port", fallback, 16));

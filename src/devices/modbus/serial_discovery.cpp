@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/logging.h"
+#include "core/number_text.h"
 #include "core/text.h"
 #include "devices/modbus/native_engine.h"
 #include "devices/modbus/probe_client.h"
@@ -45,18 +46,10 @@ class EnginePause {
 std::uint64_t integer_or_text_key(const json& body, const char* key, std::uint64_t fallback, int width_bits) {
   if (body.is_object()) {
     if (auto it = body.find(key); it != body.end() && it->is_string()) {
-      std::string_view text = it->get_ref<const std::string&>();
-      if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-      if (text.empty()) return fallback;
+      // Past its width the text is refused, not wrapped.
       const std::uint64_t max = width_bits >= 64 ? UINT64_MAX : (std::uint64_t{1} << width_bits) - 1;
-      std::uint64_t v = 0;
-      for (char c : text) {
-        if (c < '0' || c > '9') return fallback;
-        const auto d = static_cast<std::uint64_t>(c - '0');
-        if (v > (max - d) / 10) return fallback;
-        v = v * 10 + d;
-      }
-      return v;
+      const auto v = core::parse_u64(it->get_ref<const std::string&>());
+      return v && *v <= max ? *v : fallback;
     }
   }
   return integer_key(body, key, fallback, width_bits);

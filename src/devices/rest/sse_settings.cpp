@@ -15,20 +15,6 @@ namespace {
 
 using nlohmann::json;
 
-// Digits with at most one leading "+", within 64 bits unsigned.
-std::optional<std::uint64_t> unsigned_text(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return std::nullopt;
-    value = value * 10 + digit;
-  }
-  return value;
-}
-
 std::chrono::milliseconds interval_of(const json& value) {
   std::optional<std::uint64_t> ms;
   if (value.is_number_unsigned()) {
@@ -36,7 +22,7 @@ std::chrono::milliseconds interval_of(const json& value) {
   } else if (value.is_number_integer() && value.get<std::int64_t>() >= 0) {
     ms = static_cast<std::uint64_t>(value.get<std::int64_t>());
   } else if (value.is_string()) {
-    ms = unsigned_text(value.get_ref<const std::string&>());
+    ms = core::parse_u64(value.get_ref<const std::string&>());
   }
   if (!ms) return kDefaultReconnectInterval;
   const auto capped = std::min<std::uint64_t>(*ms, static_cast<std::uint64_t>(kMaxReconnectInterval.count()));
