@@ -197,7 +197,7 @@ Status setup_app(shell::DesktopShell& shell, StartupContext& context, const std:
   core::ensure_product_folders();
   const auto app_data = core::app_data_dir();
   shell::remove_leftover_update_folder(core::app_state_dir());
-  const auto choice = shell::choose_startup_database(app_data, core::product_dir());
+  const auto choice = core::choose_startup_database(app_data, core::product_dir());
   context.project_name = choice.project_name;
   context.db_path = choice.database.string();
   core::db_path_set(context.db_path);

@@ -98,8 +98,6 @@ std::optional<fs::path> documents_from_user_dirs(const fs::path& home) {
   return found;
 }
 
-constexpr const char* kRestoredLine = "[Startup] Restored .last_project from Documents backup: ";
-
 // The last component of a project path, trailing separators ignored; nullopt when it has none
 // that names a folder.
 std::optional<std::string> last_component(std::string_view path) {
@@ -111,11 +109,6 @@ std::optional<std::string> last_component(std::string_view path) {
     return std::nullopt;
   }
   return std::string(last);
-}
-
-std::optional<std::string> folder_name_of(const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  return last_component(*text);
 }
 
 }  // namespace
@@ -152,7 +145,7 @@ bool ensure_product_folders() {
     std::error_code ec;
     fs::create_directories(*product / sub, ec);
     if (ec) {
-      logger("tavrix_lib::places")->error("Cannot create {}: {}", (*product / sub).string(), ec.message());
+      logger(kCoreLogTarget)->error("Cannot create {}: {}", (*product / sub).string(), ec.message());
       ok = false;
     }
   }
@@ -188,20 +181,40 @@ Status record_current_project(const std::string& project_path) {
   return first;
 }
 
-std::string current_project_name() {
-  const fs::path local = app_data_dir() / kLastProjectFile;
-  if (auto name = folder_name_of(read_file_trimmed(local))) return *name;
-  auto product = product_dir();
-  if (!product) return kDefaultProject;
+std::optional<std::string> remembered_project_folder(const std::string& remembered) {
+  std::optional<std::string> last;
+  for (const auto& part : fs::path(remembered)) {
+    const std::string text = part.string();
+    if (text.empty() || text == "." || text == "/") continue;
+    last = text;
+  }
+  if (!last || *last == "..") return std::nullopt;
+  return last;
+}
+
+DatabaseChoice choose_startup_database(const fs::path& app_data, const std::optional<fs::path>& product) {
+  auto choice_for = [&](const std::string& name) {
+    return DatabaseChoice{app_data / "data" / name / "scada.db", name, false};
+  };
+  const fs::path local = app_data / kLastProjectFile;
+  if (auto text = read_file_trimmed(local)) {
+    if (auto name = remembered_project_folder(*text)) return choice_for(*name);
+  }
+  if (!product) return choice_for(kDefaultProject);
   const std::optional<std::string> copy = read_file_trimmed(*product / kLastProjectFile);
-  auto name = folder_name_of(copy);
-  if (!name) return kDefaultProject;
+  const std::optional<std::string> name = copy ? remembered_project_folder(*copy) : std::nullopt;
+  if (!name) return choice_for(kDefaultProject);
+  // Start-up goes on without the local file: the copy still names the project.
   if (Status restored = write_file_atomically(local, *copy); !restored) {
     logger(kCoreLogTarget)->warn("Cannot restore {}: {}", local.string(), restored.error());
   }
-  console_line(std::string(kRestoredLine) + *copy);
-  return *name;
+  console_line(kRestoredLastProjectLine + *copy);
+  DatabaseChoice choice = choice_for(*name);
+  choice.restored_from_documents = true;
+  return choice;
 }
+
+std::string current_project_name() { return choose_startup_database(app_data_dir(), product_dir()).project_name; }
 
 fs::path current_project_dir() {
   if (auto recorded = recorded_project_path()) return fs::path(*recorded);

@@ -45,10 +45,25 @@ std::optional<std::string> recorded_project_path();
 // the other file is still written.
 Status record_current_project(const std::string& project_path);
 
-// The current project's database folder name, as start-up chooses it: project_folder_name() of
-// ".last_project" in the app data folder when that gives a folder name; else of the copy in the
-// product folder, which is then written back (trimmed) to the app data folder with one console
-// line; else "default_project".
+inline constexpr const char* kRestoredLastProjectLine = "[Startup] Restored .last_project from Documents backup: ";
+
+// The folder name a remembered project path stands for at start-up: its last component, trailing
+// "/" and "." ignored; nullopt for a blank text, a root, or one that ends in "..".
+std::optional<std::string> remembered_project_folder(const std::string& remembered);
+
+struct DatabaseChoice {
+  fs::path database;         // <app_data>/data/<name>/scada.db
+  std::string project_name;  // the folder name, "default_project" by default
+  bool restored_from_documents = false;
+};
+
+// The project database start-up opens: ".last_project" in the application data folder, else its
+// copy in the product folder (written back, trimmed, to the application data folder with
+// kRestoredLastProjectLine printed once; a failed write is logged and the copy still counts),
+// else the default project. Only remembered_project_folder() of the remembered path matters.
+DatabaseChoice choose_startup_database(const fs::path& app_data, const std::optional<fs::path>& product);
+// The current project's database folder name, as start-up chooses it from app_data_dir() and
+// product_dir().
 std::string current_project_name();
 // The current project's folder, as the alarm and logic engines find it on every pass: the path in
 // ".last_project" (trimmed) when present and not blank, else app_data_dir()/projects/default_project.

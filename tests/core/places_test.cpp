@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/logging.h"
+#include "testing/file_text.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::core {
@@ -140,6 +141,74 @@ TEST(CurrentProjectName, ChoosesFromLastProjectFiles) {
       EXPECT_FALSE(log.contains("Restored")) << c.what;
     }
   }
+}
+
+TEST(RememberedProjectFolder, TakesTheLastComponentOfTheRememberedPath) {
+  struct Case { const char* remembered; std::optional<std::string> name; };
+  const Case cases[] = {
+      {"/home/u/Documents/Tavrix/projects/Plant A", "Plant A"},
+      {"/home/u/Documents/Tavrix/projects/Plant A/", "Plant A"},
+      {"/home/u/projects/Plant A/.", "Plant A"},
+      {"Plant B", "Plant B"},
+      {"/", std::nullopt},
+      {"", std::nullopt},
+      {"/home/u/..", std::nullopt},
+      {"..", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(remembered_project_folder(c.remembered), c.name) << c.remembered;
+}
+
+TEST(ChooseStartupDatabase, FollowsTheRememberedProjectOrItsDocumentsCopyOrTheDefault) {
+  testing::TempHome home;
+  const fs::path app_data = app_data_dir();
+  const fs::path product = home.documents() / "Tavrix";
+
+  // First start on a new machine.
+  auto choice = choose_startup_database(app_data, product);
+  EXPECT_EQ(choice.database, app_data / "data/default_project/scada.db");
+  EXPECT_FALSE(choice.restored_from_documents);
+
+  // Only blanks and a line end count as absent.
+  testing::write_text(app_data / ".last_project", "  \n");
+  EXPECT_EQ(choose_startup_database(app_data, product).project_name, "default_project");
+
+  // Missing in the application data folder, present in Documents: restored once, trimmed.
+  fs::remove(app_data / ".last_project");
+  testing::write_text(product / ".last_project", "/home/u/Documents/Tavrix/projects/Plant A\n");
+  {
+    LogCapture capture;
+    choice = choose_startup_database(app_data, product);
+    EXPECT_EQ(capture.count(std::string(kRestoredLastProjectLine) + "/home/u/Documents/Tavrix/projects/Plant A"), 1u)
+        << capture.text();
+  }
+  EXPECT_EQ(choice.database, app_data / "data/Plant A/scada.db");
+  EXPECT_TRUE(choice.restored_from_documents);
+  EXPECT_EQ(testing::file_text(app_data / ".last_project"), "/home/u/Documents/Tavrix/projects/Plant A");
+
+  // The application data copy wins over the Documents copy, without a line.
+  testing::write_text(app_data / ".last_project", "/somewhere/Plant C");
+  LogCapture quiet;
+  choice = choose_startup_database(app_data, product);
+  EXPECT_EQ(choice.database, app_data / "data/Plant C/scada.db");
+  EXPECT_FALSE(quiet.contains(kRestoredLastProjectLine));
+
+  // Without Documents only the application data copy counts.
+  fs::remove(app_data / ".last_project");
+  EXPECT_EQ(choose_startup_database(app_data, std::nullopt).project_name, "default_project");
+}
+
+TEST(ChooseStartupDatabase, AFailedRestoreIsLoggedAndTheCopyStillChosen) {
+  testing::TempHome home;
+  const fs::path app_data = app_data_dir();
+  const fs::path product = home.documents() / "Tavrix";
+  fs::create_directories(app_data / ".last_project/taken");  // a folder where the file belongs
+  testing::write_text(product / ".last_project", "/srv/Plant A");
+  LogCapture log;
+  const DatabaseChoice choice = choose_startup_database(app_data, product);
+  EXPECT_EQ(choice.database, app_data / "data/Plant A/scada.db");
+  EXPECT_TRUE(choice.restored_from_documents);
+  EXPECT_TRUE(log.contains("Cannot restore")) << log.text();
+  EXPECT_EQ(log.count(std::string(kRestoredLastProjectLine) + "/srv/Plant A"), 1u) << log.text();
 }
 
 TEST(CurrentProject, RecordedPathIsWrittenAsGivenAndReadBackTrimmed) {
