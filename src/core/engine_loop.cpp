@@ -43,7 +43,7 @@ void report(const FailureReport& report_failure, const std::string& task, const 
   try {
     report_failure(task, failure);
   } catch (...) {
-    logger("tavrix::core")->error("{} ❌ failure report failed", task);
+    logger(kCoreLogTarget)->error("{} ❌ failure report failed", task);
   }
 }
 
@@ -57,7 +57,7 @@ bool run_task_guarded(const std::string& task, const std::function<void()>& body
   } catch (...) {
     failure = current_failure();
   }
-  logger("tavrix::core")->error("{}{}{}", task, kTaskFailedText, failure);
+  logger(kCoreLogTarget)->error("{}{}{}", task, kTaskFailedText, failure);
   report(report_failure, task, failure);
   return false;
 }

@@ -4,18 +4,18 @@
 #include <webkit2/webkit2.h>
 
 #include "core/logging.h"
+#include "desktop/log_target.h"
 
 namespace tavrix::desktop {
 namespace {
 
-constexpr const char* kLogTarget = "tavrix::desktop";
 constexpr std::string_view kAppPrefix = "tavrix://localhost/";
 
 void answer(WebKitURISchemeRequest* request, gpointer data) {
   const auto* source = static_cast<const PageSource*>(data);
   const std::string uri = webkit_uri_scheme_request_get_uri(request);
   if (!is_app_address(uri) || source == nullptr || !*source) {
-    core::logger(kLogTarget)->debug("refused request for {}", uri);
+    core::logger(kDesktopLogTarget)->debug("refused request for {}", uri);
     GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not an address of this application");
     webkit_uri_scheme_request_finish_error(request, error);
     g_error_free(error);

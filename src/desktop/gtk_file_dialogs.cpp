@@ -5,6 +5,7 @@
 #include <future>
 
 #include "core/logging.h"
+#include "desktop/log_target.h"
 
 namespace tavrix::desktop {
 namespace {
@@ -12,7 +13,6 @@ namespace {
 namespace fs = std::filesystem;
 using Answer = std::optional<std::vector<fs::path>>;
 
-constexpr const char* kLogTarget = "tavrix::desktop";
 
 // One dialog as the seam asks for it, and where its answer goes. Owned by the main thread from
 // the moment it is handed over until the answer is set.
@@ -63,7 +63,7 @@ Answer chosen_paths(GtkFileChooserNative* native, int response) {
     } else {
       // local-only keeps these out; should one come, it cannot be opened by path.
       char* uri = g_file_get_uri(file);
-      core::logger(kLogTarget)->warn("file dialog: {} has no local path", uri != nullptr ? uri : "?");
+      core::logger(kDesktopLogTarget)->warn("file dialog: {} has no local path", uri != nullptr ? uri : "?");
       g_free(uri);
     }
   }

@@ -7,13 +7,13 @@
 #include "desktop/app_scheme.h"
 #include "desktop/bridge_script.h"
 #include "desktop/close_action.h"
+#include "desktop/log_target.h"
 
 namespace tavrix::desktop {
 namespace {
 
-constexpr const char* kLogTarget = "tavrix::desktop";
 
-auto log() { return core::logger(kLogTarget); }
+auto log() { return core::logger(kDesktopLogTarget); }
 
 // One answer for one script message, given on the main thread, whatever thread produced it.
 class PendingReply {

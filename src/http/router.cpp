@@ -4,6 +4,7 @@
 
 #include "core/logging.h"
 #include "core/text.h"
+#include "http/log_target.h"
 #include "http/status_codes.h"
 #include "http/status_reply.h"
 
@@ -179,10 +180,10 @@ Response Router::run(const RouteMatch& match, Request& request) const {
   try {
     return (*match.handler)(request);
   } catch (const std::exception& e) {
-    core::logger("tavrix::http")->error("{} {} failed: {}", method_name(request.method), request.path, e.what());
+    core::logger(kHttpLogTarget)->error("{} {} failed: {}", method_name(request.method), request.path, e.what());
     return status_error(e.what());
   } catch (...) {
-    core::logger("tavrix::http")->error("{} {} failed with an unknown exception", method_name(request.method),
+    core::logger(kHttpLogTarget)->error("{} {} failed with an unknown exception", method_name(request.method),
                                         request.path);
     return status_error("internal error");
   }

@@ -25,6 +25,7 @@
 #include "core/logging.h"
 #include "core/text.h"
 #include "http/framing.h"
+#include "http/log_target.h"
 #include "http/refusals.h"
 #include "http/connection_registry.h"
 #include "http/websocket_session.h"
@@ -198,7 +199,7 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
     const bool body_pending = !header_parser_->is_done();
 
     if (!options().host_rule.allows(request_.header("host"), shared_->port.load())) {
-      core::logger("tavrix::http")->debug("{} refused Host {}", options().log_prefix,
+      core::logger(kHttpLogTarget)->debug("{} refused Host {}", options().log_prefix,
                                           request_.header("host").value_or("(none)"));
       return respond(refusal_response(host_refused()), body_pending);
     }
@@ -293,7 +294,7 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
       try {
         response = self->options().fallback(self->request_);
       } catch (const std::exception& e) {
-        core::logger("tavrix::http")->error("{} {} failed: {}", method_name(self->request_.method), self->request_.path,
+        core::logger(kHttpLogTarget)->error("{} {} failed: {}", method_name(self->request_.method), self->request_.path,
                                             e.what());
         response = Response::empty(500);
       }
@@ -325,7 +326,7 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
     if (decorate) options().cors.decorate(response, optional_view(origin_));
     if (!response.file_path.empty()) return respond_file(std::move(response), close_after);
     if (!reserve_queued_reply(response.body.size())) {
-      core::logger("tavrix::http")->warn("{} replies unread by their clients pass {} bytes; answering 503",
+      core::logger(kHttpLogTarget)->warn("{} replies unread by their clients pass {} bytes; answering 503",
                                          options().log_prefix, options().max_queued_reply_bytes);
       response = refusal_response(replies_queued());
       if (decorate) options().cors.decorate(response, optional_view(origin_));
@@ -495,7 +496,7 @@ struct Server::Impl {
       if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
       if (is_resource_shortage(ec)) {
         // The connection stays in the backlog; existing clients are served meanwhile.
-        core::logger("tavrix::http")->warn("{} accept failed ({}); retrying in {} ms", shared->options.log_prefix,
+        core::logger(kHttpLogTarget)->warn("{} accept failed ({}); retrying in {} ms", shared->options.log_prefix,
                                            ec.message(), shared->options.accept_backoff.count());
         accept_timer->expires_after(shared->options.accept_backoff);
         accept_timer->async_wait([this](beast::error_code wec) {
@@ -504,7 +505,7 @@ struct Server::Impl {
         return;
       }
       if (!ec && shared->connections->live() >= shared->connection_cap) {
-        core::logger("tavrix::http")->debug("{} {} connections open; a new one is closed", shared->options.log_prefix,
+        core::logger(kHttpLogTarget)->debug("{} {} connections open; a new one is closed", shared->options.log_prefix,
                                            shared->connection_cap);
         beast::error_code ignored;
         socket.close(ignored);
@@ -574,12 +575,12 @@ Status Server::start(std::chrono::milliseconds retry_for) {
           ioc->run();
           return;
         } catch (const std::exception& e) {
-          core::logger("tavrix::http")->error("{} connection dropped: {}", prefix, e.what());
+          core::logger(kHttpLogTarget)->error("{} connection dropped: {}", prefix, e.what());
         }
       }
     });
   }
-  core::logger("tavrix::http")->info("{} listening on {}:{}", opts.log_prefix, opts.address, port());
+  core::logger(kHttpLogTarget)->info("{} listening on {}:{}", opts.log_prefix, opts.address, port());
   return {};
 }
 
@@ -605,7 +606,7 @@ void Server::stop() {
   connections.stopping = true;
   connections.shut_down_all();
   if (!connections.wait_until_empty(impl_->shared->options.stop_grace)) {
-    core::logger("tavrix::http")->warn("{} stop: {} connection(s) still busy after the grace period",
+    core::logger(kHttpLogTarget)->warn("{} stop: {} connection(s) still busy after the grace period",
                                        impl_->shared->options.log_prefix, connections.live());
   }
   impl_->keep_running.reset();

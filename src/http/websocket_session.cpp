@@ -6,6 +6,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include "core/logging.h"
+#include "http/log_target.h"
 
 namespace tavrix::http::detail {
 
@@ -78,7 +79,7 @@ class WebSocketSession : public LiveConnection, public std::enable_shared_from_t
     timer_.async_wait([weak = weak_from_this()](beast::error_code ec) {
       if (ec) return;  // cancelled: the send finished in time
       if (auto self = weak.lock()) {
-        core::logger("tavrix::http")->debug("WebSocket peer stopped reading, session dropped");
+        core::logger(kHttpLogTarget)->debug("WebSocket peer stopped reading, session dropped");
         self->close();
       }
     });

@@ -1,6 +1,7 @@
 #include "ipc/executor.h"
 
 #include "core/logging.h"
+#include "ipc/log_target.h"
 
 namespace tavrix::ipc {
 
@@ -48,9 +49,9 @@ void Executor::run() {
     try {
       task();
     } catch (const std::exception& e) {
-      core::logger("tavrix::ipc")->error("IPC task failed: {}", e.what());
+      core::logger(kIpcLogTarget)->error("IPC task failed: {}", e.what());
     } catch (...) {
-      core::logger("tavrix::ipc")->error("IPC task failed with an unknown exception");
+      core::logger(kIpcLogTarget)->error("IPC task failed with an unknown exception");
     }
   }
 }

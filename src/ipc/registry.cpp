@@ -5,6 +5,7 @@
 
 #include "core/logging.h"
 #include "ipc/executor.h"
+#include "ipc/log_target.h"
 
 namespace tavrix::ipc {
 
@@ -16,7 +17,7 @@ class OnceReply {
   OnceReply(std::string name, Reply reply) : name_(std::move(name)), reply_(std::move(reply)) {}
   void operator()(Result<nlohmann::json> result) {
     if (done_.exchange(true)) {
-      core::logger("tavrix::ipc")->error("command `{}` answered twice; the second answer is dropped", name_);
+      core::logger(kIpcLogTarget)->error("command `{}` answered twice; the second answer is dropped", name_);
       return;
     }
     reply_(std::move(result));
@@ -59,10 +60,10 @@ bool Registry::invoke(Call call, Reply reply) {
     try {
       (*once)(command->body(args.value(), call.context));
     } catch (const std::exception& e) {
-      core::logger("tavrix::ipc")->error("command `{}` failed: {}", call.name, e.what());
+      core::logger(kIpcLogTarget)->error("command `{}` failed: {}", call.name, e.what());
       (*once)(make_error(std::string(e.what())));
     } catch (...) {
-      core::logger("tavrix::ipc")->error("command `{}` failed with an unknown exception", call.name);
+      core::logger(kIpcLogTarget)->error("command `{}` failed with an unknown exception", call.name);
       (*once)(make_error("command " + call.name + " failed"));
     }
   };

@@ -6,6 +6,7 @@
 #include "core/logging.h"
 #include "core/text.h"
 #include "ipc/registry.h"
+#include "shell/log_target.h"
 
 namespace tavrix::shell {
 namespace {
@@ -13,7 +14,6 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-constexpr const char* kLogTarget = "tavrix::shell";
 
 std::string text_option(const json& options, const char* key, const char* fallback) {
   if (options.is_object() && options.contains(key) && options[key].is_string()) return options[key].get<std::string>();
@@ -54,7 +54,7 @@ std::optional<std::string> read_utf8(const fs::path& path) {
 json save_to(const std::optional<fs::path>& chosen, std::string_view bytes) {
   if (!chosen) return json{{"canceled", true}};
   if (auto written = core::write_file_atomically(*chosen, bytes); !written) {
-    core::logger(kLogTarget)->warn("{}", written.error());
+    core::logger(kShellLogTarget)->warn("{}", written.error());
     return json{{"canceled", true}, {"filePath", path_text(*chosen)}, {"error", written.error()}};
   }
   return json{{"canceled", false}, {"filePath", path_text(*chosen)}};
@@ -124,7 +124,7 @@ void register_dialog_commands(ipc::Registry& registry, std::shared_ptr<FileDialo
                        for (const auto& path : *chosen) {
                          auto content = read_utf8(path);
                          if (!content) {
-                           core::logger(kLogTarget)->debug("open_files_multiple: left out {}", path.string());
+                           core::logger(kShellLogTarget)->debug("open_files_multiple: left out {}", path.string());
                            continue;
                          }
                          files.push_back(json{{"filePath", path_text(path)}, {"content", std::move(*content)}});

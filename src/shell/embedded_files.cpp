@@ -7,12 +7,12 @@
 #include "core/logging.h"
 #include "core/text.h"
 #include "http/static_files.h"
+#include "shell/log_target.h"
 
 namespace tavrix::shell {
 
 namespace {
 
-constexpr const char* kLogTarget = "tavrix::shell";
 constexpr std::string_view kIndexKey = "/index.html";
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
@@ -138,7 +138,7 @@ ServedFile serve_embedded(const EmbeddedFiles& files, std::string_view address) 
     entry = files.find(candidates[i]);
     if (entry) break;
     if (i + 1 < std::size(candidates))
-      core::logger(kLogTarget)->debug("embedded file {} not found, trying {}", candidates[i], candidates[i + 1]);
+      core::logger(kShellLogTarget)->debug("embedded file {} not found, trying {}", candidates[i], candidates[i + 1]);
   }
   if (!entry) return ServedFile{{}, "text/plain; charset=utf-8", {}};
   return ServedFile{std::string(entry->key), media_type_for(entry->key), files.expand(*entry)};

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "shell/log_target.h"
+
 namespace tavrix::ipc { class Registry; }
 
 namespace tavrix::shell {
-
-inline constexpr const char* kShellLogTarget = "tavrix::shell";
 
 // The headline log_system_message writes: "[" + level in upper case + "] " + message.
 std::string system_message_headline(std::string_view level, std::string_view message);

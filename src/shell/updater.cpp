@@ -15,6 +15,7 @@
 #include "core/logging.h"
 #include "core/places.h"
 #include "project/zip_error_text.h"
+#include "shell/log_target.h"
 #include "shell/minisign.h"
 
 namespace tavrix::shell {
@@ -22,7 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kLogTarget = "tavrix::shell";
 constexpr std::size_t kMaxManifestBytes = 1 << 20;
 constexpr zip_int64_t kMaxPackageEntries = 100000;
 
@@ -304,7 +304,7 @@ Result<fs::path> Updater::download(const UpdateManifest& update, const ChunkCall
     return make_error("Cannot write " + file.string());
   }
   out.reset();
-  core::logger(kLogTarget)->info("download finished");
+  core::logger(kShellLogTarget)->info("download finished");
 
   auto comment = verify_minisign_file(file, *signature, *key);
   if (!comment) {

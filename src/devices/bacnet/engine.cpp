@@ -7,11 +7,11 @@
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "devices/bacnet/target.h"
+#include "devices/log_target.h"
 
 namespace tavrix::devices::bacnet {
 namespace {
 
-constexpr const char* kLogTarget = "tavrix::devices";
 
 struct PolledTag {
   std::string id;
@@ -42,7 +42,7 @@ std::optional<CycleInput> read_cycle_input(const BacnetEngineDeps& deps, CycleOu
   auto guard = deps.pool->read_pool();
   auto conn = guard.pool().acquire();
   if (!conn) {
-    core::logger(kLogTarget)->debug("{} no connection: {}", kEngineLogPrefix, conn.error());
+    core::logger(kDevicesLogTarget)->debug("{} no connection: {}", kEngineLogPrefix, conn.error());
     kind = CycleOutcome::Kind::kNotBacnet;
     return std::nullopt;
   }
@@ -64,7 +64,7 @@ std::optional<CycleInput> read_cycle_input(const BacnetEngineDeps& deps, CycleOu
         rows.push_back(std::move(r));
       });
   if (!walked) {
-    core::logger(kLogTarget)->debug("{} reading the tags failed: {}", kEngineLogPrefix, walked.error());
+    core::logger(kDevicesLogTarget)->debug("{} reading the tags failed: {}", kEngineLogPrefix, walked.error());
     kind = CycleOutcome::Kind::kNoTags;
     return std::nullopt;
   }
@@ -110,13 +110,13 @@ std::size_t store_values(const database::Pool& pool, core::TagCache& cache,
     // Bound as a float: the VARCHAR column then keeps SQLite's text form (21 -> "21.0").
     const std::vector<database::Value> params{number, id};
     auto updated = in_transaction ? (*conn)->execute(kUpdate, params) : pool.execute(kUpdate, params);
-    if (!updated) core::logger(kLogTarget)->debug("{} update of {} failed: {}", kEngineLogPrefix, id, updated.error());
+    if (!updated) core::logger(kDevicesLogTarget)->debug("{} update of {} failed: {}", kEngineLogPrefix, id, updated.error());
     cache.insert(id, number);
     ++stored;
   }
   if (in_transaction) {
     if (auto committed = (*conn)->exec("COMMIT"); !committed)
-      core::logger(kLogTarget)->debug("{} commit failed: {}", kEngineLogPrefix, committed.error());
+      core::logger(kDevicesLogTarget)->debug("{} commit failed: {}", kEngineLogPrefix, committed.error());
   }
   return stored;
 }

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "devices/bacnet/asio_endpoint.h"
 #include "devices/bacnet/udp_exchange.h"
+#include "devices/log_target.h"
 
 namespace tavrix::devices::bacnet {
 namespace {
@@ -253,7 +254,7 @@ void run_whois_scan(WhoIsState& state, std::uint64_t generation, const WhoIsRequ
     error_code send_ec;
     if (detail::resolve_udp_endpoint(io, destination, endpoint, send_ec))
       socket.send_to(asio::buffer(frame), endpoint, 0, send_ec);
-    if (send_ec) core::logger("tavrix::devices")->debug("{}send to {} failed: {}", kWhoIsLogPrefix, destination, send_ec.message());
+    if (send_ec) core::logger(kDevicesLogTarget)->debug("{}send to {} failed: {}", kWhoIsLogPrefix, destination, send_ec.message());
   };
   send_to(options.broadcast_destination);
   log_line("Sent broadcast to " + options.broadcast_destination);

@@ -10,12 +10,12 @@
 #include "database/pool.h"
 #include "devices/bacnet/target.h"
 #include "devices/bacnet/udp_exchange.h"
+#include "devices/log_target.h"
 #include "http/status_reply.h"
 
 namespace tavrix::devices::bacnet {
 namespace {
 
-constexpr const char* kLogTarget = "tavrix::devices";
 constexpr std::uint8_t kDefaultPriority = 16;
 
 std::optional<std::string> config_text(const database::Pool& pool, const char* key) {
@@ -58,7 +58,7 @@ void write_trace(const std::filesystem::path& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
   out.close();
-  if (!out) core::logger(kLogTarget)->debug("BACnet write trace to {} failed", file.string());
+  if (!out) core::logger(kDevicesLogTarget)->debug("BACnet write trace to {} failed", file.string());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "database/pool.h"
 #include "database/token_protect.h"
+#include "devices/log_target.h"
 #include "devices/rest/curl_handle.h"
 #include "devices/rest/rest_text.h"
 #include "http/status_reply.h"
@@ -98,7 +99,7 @@ RestWriteSettings decode_rest_write_settings(const std::optional<std::string>& s
       settings.token = std::string(core::trim(*clear));
     } else {
       // The sealed text is no credential for the source; going without shows it nothing.
-      core::logger(kLogTarget)->error("{} RestAPI write: the stored token cannot be opened: {}", http::kApiLogPrefix,
+      core::logger(kDevicesLogTarget)->error("{} RestAPI write: the stored token cannot be opened: {}", http::kApiLogPrefix,
                                       clear.error());
     }
   }

@@ -13,7 +13,6 @@
 namespace tavrix::devices::rest {
 
 // Log target of the device folder.
-inline constexpr const char* kLogTarget = "tavrix::devices";
 
 // Replies and lines read from a peer are bounded: a larger one is refused, never buffered.
 inline constexpr std::size_t kMaxPeerReplyBytes = 16u * 1024u * 1024u;

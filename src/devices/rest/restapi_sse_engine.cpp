@@ -6,6 +6,7 @@
 #include "core/logging.h"
 #include "core/tag_cache.h"
 #include "database/swappable_pool.h"
+#include "devices/log_target.h"
 #include "devices/rest/curl_handle.h"
 #include "devices/rest/sse_lines.h"
 #include "devices/rest/sse_values.h"
@@ -21,7 +22,7 @@ void say(const std::string& text) { core::console_line(fmt::format("{} {}", kSse
 std::optional<std::string> config_text(const database::Pool& pool, const char* sql) {
   auto rows = pool.query(sql);
   if (!rows) {
-    core::logger(kLogTarget)->debug("{} {} failed: {}", kSsePrefix, sql, rows.error());
+    core::logger(kDevicesLogTarget)->debug("{} {} failed: {}", kSsePrefix, sql, rows.error());
     return std::nullopt;
   }
   if (rows->empty() || rows->front().empty()) return std::nullopt;

@@ -8,6 +8,7 @@
 #include "core/number_text.h"
 #include "core/text.h"
 #include "database/token_protect.h"
+#include "devices/log_target.h"
 #include "devices/rest/rest_text.h"
 
 namespace tavrix::devices::rest {
@@ -60,7 +61,7 @@ SseSettings decode_sse_settings(std::string_view stored) {
       settings.token = std::string(core::trim(*clear));
     } else {
       // Sending the sealed text would only show it to the source; go without a token.
-      core::logger(kLogTarget)->error("[RestAPI SSE Engine] the stored token cannot be opened: {}", clear.error());
+      core::logger(kDevicesLogTarget)->error("[RestAPI SSE Engine] the stored token cannot be opened: {}", clear.error());
     }
   }
   return settings;

@@ -6,6 +6,7 @@
 #include "core/number_text.h"
 #include "core/tag_cache.h"
 #include "database/pool.h"
+#include "devices/log_target.h"
 #include "devices/rest/point_type.h"
 #include "devices/rest/rest_text.h"
 
@@ -15,7 +16,7 @@ namespace {
 using database::Connection;
 using database::Value;
 
-auto log() { return core::logger(kLogTarget); }
+auto log() { return core::logger(kDevicesLogTarget); }
 
 const std::string* text_of(const Value& v) { return std::get_if<std::string>(&v); }
 

@@ -2,6 +2,7 @@
 
 #include "core/logging.h"
 #include "core/system_log.h"
+#include "engines/log_target.h"
 
 namespace tavrix::engines::alarm {
 
@@ -13,7 +14,7 @@ void report_problem(const SystemLogWriter& system_log, std::string_view text) {
   core::console_error_line(text);
   if (!system_log) return;
   if (auto written = system_log(text); !written)
-    core::logger("tavrix::engines")->error("system log entry not written: {}", written.error());
+    core::logger(kEnginesLogTarget)->error("system log entry not written: {}", written.error());
 }
 
 }  // namespace tavrix::engines::alarm

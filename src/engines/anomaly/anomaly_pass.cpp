@@ -8,12 +8,13 @@
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "database/swappable_pool.h"
+#include "engines/log_target.h"
 
 namespace tavrix::engines::anomaly {
 
 namespace {
 
-auto log() { return core::logger("tavrix::engines"); }
+auto log() { return core::logger(kEnginesLogTarget); }
 
 bool report_due(const AnomalyState& state, const std::string& id, UtcTime now) {
   const auto last = state.last_reports.find(id);

@@ -6,12 +6,13 @@
 #include "database/swappable_pool.h"
 #include "engines/historian/history_rules.h"
 #include "engines/historian/sqlite_history_store.h"
+#include "engines/log_target.h"
 #include "http/loopback_client.h"
 
 namespace tavrix::engines::historian {
 namespace {
 
-auto log() { return core::logger("tavrix::engines"); }
+auto log() { return core::logger(kEnginesLogTarget); }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "core/number_text.h"
 #include "engines/historian/history_rules.h"
 #include "engines/historian/retention.h"
+#include "engines/log_target.h"
 
 namespace tavrix::engines::historian {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using database::records::HistoryModel;
 
-auto log() { return core::logger("tavrix::engines"); }
+auto log() { return core::logger(kEnginesLogTarget); }
 
 std::string local_format(std::chrono::system_clock::time_point t, const char* format) {
   const std::time_t secs = std::chrono::system_clock::to_time_t(t);

@@ -8,6 +8,7 @@
 
 #include "core/logging.h"
 #include "engines/historian/history_rules.h"
+#include "engines/log_target.h"
 
 namespace tavrix::engines::historian {
 namespace {
@@ -18,7 +19,7 @@ using database::records::HistoryModel;
 constexpr std::uint64_t kBytesPerMb = 1024ull * 1024ull;
 constexpr std::int64_t kSecondsPerDay = 86400;
 
-auto log() { return core::logger("tavrix::engines"); }
+auto log() { return core::logger(kEnginesLogTarget); }
 
 struct DayFile {
   fs::path path;

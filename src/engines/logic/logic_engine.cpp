@@ -3,6 +3,7 @@
 #include "core/logging.h"
 #include "core/places.h"
 #include "core/system_log.h"
+#include "engines/log_target.h"
 
 namespace tavrix::engines::logic {
 
@@ -20,7 +21,7 @@ void LogicEngine::turn(std::stop_token stop) {
     // The loop logs it and backs off; the system log keeps it for whoever looks later.
     const std::string text = std::string(kLogicLogPrefix) + " turn failed: " + e.what();
     if (auto written = core::append_system_log(text); !written)
-      core::logger("tavrix::engines")->error("system log entry not written: {}", written.error());
+      core::logger(kEnginesLogTarget)->error("system log entry not written: {}", written.error());
     throw;
   }
 }

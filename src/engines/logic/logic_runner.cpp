@@ -14,6 +14,7 @@
 #include "core/json/writer.h"
 #include "core/logging.h"
 #include "database/records/reply_records.h"
+#include "engines/log_target.h"
 #include "http/loopback_client.h"
 
 namespace tavrix::engines::logic {
@@ -22,7 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using database::records::WirePages;
 
-constexpr const char* kLogTarget = "tavrix::engines";
 constexpr std::int64_t kSettledAfterNs = 2'000'000'000;
 
 // POSIX reads, so a folder in the file's place fails with its own reason ("Is a directory").
@@ -134,7 +134,7 @@ void LogicRunner::post_writes(const std::vector<LogicWrite>& writes, std::stop_t
     if (!std::isfinite(w.value)) {
       // A device must not get a value nobody can mean; said once per tag, not every 3 s.
       if (non_finite_logged_.insert(w.tag_id).second) {
-        core::logger(kLogTarget)->error("{} Not writing tag '{}': the value is not a finite number", kLogicLogPrefix,
+        core::logger(kEnginesLogTarget)->error("{} Not writing tag '{}': the value is not a finite number", kLogicLogPrefix,
                                         w.tag_id);
       }
       continue;
@@ -147,10 +147,10 @@ void LogicRunner::post_writes(const std::vector<LogicWrite>& writes, std::stop_t
     // change or periodic repeat.
     auto reply = client_->post_json(kControlRoute, control_body(w));
     if (!reply) {
-      core::logger(kLogTarget)->debug("{} POST {} for '{}' failed: {}", kLogicLogPrefix, kControlRoute, w.tag_id,
+      core::logger(kEnginesLogTarget)->debug("{} POST {} for '{}' failed: {}", kLogicLogPrefix, kControlRoute, w.tag_id,
                                       reply.error());
     } else if (reply->status != 200) {
-      core::logger(kLogTarget)->debug("{} POST {} for '{}' answered {}", kLogicLogPrefix, kControlRoute, w.tag_id,
+      core::logger(kEnginesLogTarget)->debug("{} POST {} for '{}' answered {}", kLogicLogPrefix, kControlRoute, w.tag_id,
                                       reply->status);
     }
   }

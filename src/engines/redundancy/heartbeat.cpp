@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include "core/logging.h"
+#include "engines/log_target.h"
 
 namespace tavrix::engines::redundancy {
 namespace {
@@ -37,7 +38,7 @@ bool peer_alive(const std::string& url, std::chrono::milliseconds timeout) {
   long status = 0;
   if (rc == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_cleanup(curl);
-  if (rc != CURLE_OK) core::logger("tavrix::engines")->debug("heartbeat {}: {}", url, curl_easy_strerror(rc));
+  if (rc != CURLE_OK) core::logger(kEnginesLogTarget)->debug("heartbeat {}: {}", url, curl_easy_strerror(rc));
   return rc == CURLE_OK && status >= 200 && status <= 299;
 }
 

@@ -8,12 +8,13 @@
 #include "core/json/record.h"
 #include "core/logging.h"
 #include "database/swappable_pool.h"
+#include "engines/log_target.h"
 #include "engines/redundancy/heartbeat.h"
 
 namespace tavrix::engines::redundancy {
 namespace {
 
-auto log() { return core::logger("tavrix::engines"); }
+auto log() { return core::logger(kEnginesLogTarget); }
 
 }  // namespace
 

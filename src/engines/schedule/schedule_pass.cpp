@@ -12,6 +12,7 @@
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "database/swappable_pool.h"
+#include "engines/log_target.h"
 #include "engines/schedule/schedule_texts.h"
 #include "http/loopback_client.h"
 #include "tags/port_map.h"
@@ -19,7 +20,7 @@
 namespace tavrix::engines::schedule {
 namespace {
 
-auto log() { return core::logger("tavrix::engines"); }
+auto log() { return core::logger(kEnginesLogTarget); }
 
 std::optional<std::string> text_of(const database::Value& v) {
   if (const auto* s = std::get_if<std::string>(&v)) return *s;
