@@ -7,27 +7,21 @@
 #include "app/app_process.h"
 #include "core/number_text.h"
 #include "http/static_files.h"
+#include "testing/file_text.h"
 #include "testing/http_client.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::app {
 namespace {
 
+using tavrix::testing::file_text;
+using tavrix::testing::write_text;
+
 namespace fs = std::filesystem;
 using testing::AppProcess;
 using testing::wait_until;
 
 constexpr const char* kPeer = TAVRIX_SOURCE_DIR "/tests/peers/ws_peer.py";
-
-void write_file(const fs::path& path, const std::string& content) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The port of the first line "<prefix> ... LISTENING on http://<address>:<port>" in the output.
 std::optional<std::uint16_t> listening_port(const std::string& output, const std::string& prefix) {
@@ -60,13 +54,13 @@ std::vector<std::string> feed_lines(std::uint16_t port, const std::string& token
 TEST(HttpServersAtStart, SavedWebAutoStartServesApiFrontEndAndFeed) {
   tavrix::testing::TempDir home;
   // Port 0: the kernel picks one; the LISTENING line names it.
-  write_file(home.path() / "Documents/Tavrix/data/web_auto_start.txt", "true:0:false");
+  write_text(home.path() / "Documents/Tavrix/data/web_auto_start.txt", "true:0:false");
   // Without a front-end folder beside the binary, "../dist_ui" of the working folder is served.
   const fs::path beside_binary = fs::path(TAVRIX_BINARY).parent_path() / http::kFrontEndFolder;
   const fs::path front_end = fs::exists(beside_binary) ? beside_binary : home.path() / http::kFrontEndFolder;
   if (front_end != beside_binary) {
-    write_file(front_end / "index.html", "<html>index of this run</html>");
-    write_file(front_end / "assets/app.js", "console.log('app of this run');");
+    write_text(front_end / "index.html", "<html>index of this run</html>");
+    write_text(front_end / "assets/app.js", "console.log('app of this run');");
   }
   fs::create_directories(home.path() / "work");
 
@@ -90,11 +84,11 @@ TEST(HttpServersAtStart, SavedWebAutoStartServesApiFrontEndAndFeed) {
 
   const auto index = tavrix::testing::http_get(*web_port, "/index.html");
   EXPECT_EQ(index.status, 200);
-  EXPECT_EQ(index.body, read_file(front_end / "index.html"));
+  EXPECT_EQ(index.body, file_text(front_end / "index.html"));
   if (front_end != beside_binary) {
     const auto script = tavrix::testing::http_get(*web_port, "/assets/app.js");
     EXPECT_EQ(script.status, 200);
-    EXPECT_EQ(script.body, read_file(front_end / "assets/app.js"));
+    EXPECT_EQ(script.body, file_text(front_end / "assets/app.js"));
     // A page path of the single-page front end answers its index.
     EXPECT_EQ(tavrix::testing::http_get(*web_port, "/monitor/graphic").body, index.body);
   }
@@ -105,7 +99,7 @@ TEST(HttpServersAtStart, SavedWebAutoStartServesApiFrontEndAndFeed) {
   EXPECT_EQ(status.json()["isRunning"], true) << status.body;
 
   // The web server's feed needs a session: log in as the initial administrator.
-  const std::string credentials = read_file(home.path() / ".local/share/com.tavrix.scada/initial-credentials.txt");
+  const std::string credentials = file_text(home.path() / ".local/share/com.tavrix.scada/initial-credentials.txt");
   const std::string marker = "(user \"admin\"): ";
   const auto at = credentials.find(marker);
   ASSERT_NE(at, std::string::npos) << credentials;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "testing/file_text.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::core {
@@ -13,12 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using tavrix::testing::file_text;
 
 mode_t mode_of(const fs::path& path) {
   struct stat st {};
@@ -30,13 +26,13 @@ TEST(WriteFileAtomically, ReplacesTheFileWithItsModeAndLeavesNoTemporaryFile) {
   tavrix::testing::TempDir dir;
   const fs::path target = dir.path() / "data" / "copy.txt";
   ASSERT_TRUE(write_file_atomically(target, "first", kSharedFileMode).ok());
-  EXPECT_EQ(read(target), "first");
+  EXPECT_EQ(file_text(target), "first");
   EXPECT_EQ(mode_of(target), 0644u);
   ASSERT_TRUE(write_file_atomically(target, std::string("second\0bytes", 12), kPrivateFileMode).ok());
-  EXPECT_EQ(read(target), std::string("second\0bytes", 12));
+  EXPECT_EQ(file_text(target), std::string("second\0bytes", 12));
   EXPECT_EQ(mode_of(target), 0600u);
   ASSERT_TRUE(write_file_atomically(target, "", kPrivateFileMode).ok());
-  EXPECT_EQ(read(target), "");
+  EXPECT_EQ(file_text(target), "");
   for (const auto& entry : fs::directory_iterator(target.parent_path())) EXPECT_EQ(entry.path(), target);
 }
 
@@ -50,7 +46,7 @@ TEST(WriteFileAtomically, AFailureNamesThePathAndKeepsTheOldFile) {
   auto st = write_file_atomically(blocked, "new");
   ASSERT_FALSE(st.ok());
   EXPECT_NE(st.error().find(blocked.string()), std::string::npos) << st.error();
-  EXPECT_EQ(read(target), "kept");
+  EXPECT_EQ(file_text(target), "kept");
   std::size_t entries = 0;
   for (const auto& entry : fs::directory_iterator(dir.path())) entries += entry.path() != target && entry.path() != blocked;
   EXPECT_EQ(entries, 0u);
@@ -62,7 +58,7 @@ TEST(AppendFileSynced, AppendsAndNarrowsTheMode) {
   { std::ofstream(target) << "a\n"; }
   ::chmod(target.c_str(), 0666);
   ASSERT_TRUE(append_file_synced(target, "b\n", kPrivateFileMode).ok());
-  EXPECT_EQ(read(target), "a\nb\n");
+  EXPECT_EQ(file_text(target), "a\nb\n");
   EXPECT_EQ(mode_of(target), 0600u);
 }
 

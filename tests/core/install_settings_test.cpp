@@ -9,22 +9,16 @@
 
 #include "core/logging.h"
 #include "core/password_hash.h"
+#include "testing/file_text.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::core {
 namespace {
 
+using tavrix::testing::file_text;
+using tavrix::testing::write_text;
+
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 unsigned mode_of(const fs::path& path) {
   struct stat st {};
@@ -50,18 +44,18 @@ TEST(InstallSettings, FirstStartGeneratesPasswordsOnceAndStoresOnlyHashes) {
   EXPECT_EQ(mode_of(install), 0600u);
   EXPECT_EQ(mode_of(credentials), 0600u);
 
-  const std::string clear = read_file(credentials);
+  const std::string clear = file_text(credentials);
   const std::string admin = find_value(clear, "administrator password[^:]*: ([A-Za-z0-9]{16})\n");
   const std::string system = find_value(clear, "system password: ([0-9]{4})\n");
   ASSERT_FALSE(admin.empty()) << clear;
   ASSERT_FALSE(system.empty()) << clear;
 
-  const auto stored = nlohmann::json::parse(read_file(install));
+  const auto stored = nlohmann::json::parse(file_text(install));
   EXPECT_EQ(verify_password(stored.at("initial_admin_password_hash").get<std::string>(), admin), PasswordCheck::kMatch);
   EXPECT_EQ(verify_password(stored.at("default_system_password_hash").get<std::string>(), system),
             PasswordCheck::kMatch);
   EXPECT_EQ(settings->initial_admin_password_hash, stored.at("initial_admin_password_hash").get<std::string>());
-  EXPECT_EQ(read_file(install).find(admin), std::string::npos);
+  EXPECT_EQ(file_text(install).find(admin), std::string::npos);
   EXPECT_EQ(capture.count("[Startup] Initial credentials written to " + credentials.string()), 1u);
   EXPECT_EQ(capture.text().find(admin), std::string::npos) << "no clear value in the log";
 
@@ -69,14 +63,14 @@ TEST(InstallSettings, FirstStartGeneratesPasswordsOnceAndStoresOnlyHashes) {
   ASSERT_TRUE(again.ok()) << again.error();
   EXPECT_EQ(again->initial_admin_password_hash, settings->initial_admin_password_hash);
   EXPECT_EQ(again->default_system_password_hash, settings->default_system_password_hash);
-  EXPECT_EQ(read_file(credentials), clear);
+  EXPECT_EQ(file_text(credentials), clear);
   EXPECT_EQ(capture.count("Initial credentials written"), 1u);
 }
 
 TEST(InstallSettings, KeepsGivenValuesAndGeneratesOnlyWhatIsMissing) {
   testing::TempHome home;
   const std::string admin_hash = hash_password("given-admin");
-  write_file(home.app_data() / "install.json",
+  write_text(home.app_data() / "install.json",
              nlohmann::json{{"initial_admin_password_hash", admin_hash},
                             {"update_manifest_url", "http://127.0.0.1:9/manifest.json"},
                             {"relay_url", nullptr},
@@ -94,11 +88,11 @@ TEST(InstallSettings, KeepsGivenValuesAndGeneratesOnlyWhatIsMissing) {
   ASSERT_TRUE(settings.ok()) << settings.error();
   EXPECT_EQ(settings->initial_admin_password_hash, admin_hash);
   ASSERT_TRUE(settings->default_system_password_hash.has_value());
-  const std::string clear = read_file(home.app_data() / "initial-credentials.txt");
+  const std::string clear = file_text(home.app_data() / "initial-credentials.txt");
   EXPECT_EQ(clear.find("administrator"), std::string::npos) << clear;
   EXPECT_NE(clear.find("system password"), std::string::npos) << clear;
 
-  const auto stored = nlohmann::json::parse(read_file(home.app_data() / "install.json"));
+  const auto stored = nlohmann::json::parse(file_text(home.app_data() / "install.json"));
   EXPECT_EQ(stored.at("initial_admin_password_hash"), admin_hash);
   EXPECT_EQ(stored.at("later_setting"), (nlohmann::json{{"kept", true}}));
   EXPECT_EQ(stored.at("update_manifest_url"), "http://127.0.0.1:9/manifest.json");
@@ -115,13 +109,13 @@ TEST(InstallSettings, MissingFileIsEmptyAndBrokenFileIsAnErrorNamingIt) {
   const fs::path install = home.app_data() / "install.json";
   for (const char* text : {"not json", "[]", "\"text\"", "{\"relay_url\": 5}",
                            "{\"initial_admin_password_hash\": {}}", "{\"a\": 1"}) {
-    write_file(install, text);
+    write_text(install, text);
     auto loaded = load_install_settings();
     ASSERT_FALSE(loaded.ok()) << text;
     EXPECT_NE(loaded.error().find(install.string()), std::string::npos) << loaded.error();
     auto ensured = ensure_install_credentials();
     EXPECT_FALSE(ensured.ok()) << text;
-    EXPECT_EQ(read_file(install), text) << "a broken file is never overwritten";
+    EXPECT_EQ(file_text(install), text) << "a broken file is never overwritten";
     EXPECT_FALSE(fs::exists(home.app_data() / "initial-credentials.txt"));
   }
 }

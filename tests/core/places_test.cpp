@@ -12,17 +12,10 @@
 namespace tavrix::core {
 namespace {
 
+using tavrix::testing::file_text;
+using tavrix::testing::write_text;
+
 namespace fs = std::filesystem;
-
-void write_file(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(Places, FollowHomeAndXdgAtEachCall) {
   testing::TempHome home;
@@ -58,10 +51,10 @@ TEST(Places, DocumentsHonourUserDirsFile) {
       {"XDG_DOCUMENTS_DIRS=\"$HOME/Other\"\n", home.documents()},
   };
   for (const auto& c : cases) {
-    write_file(user_dirs, c.file);
+    write_text(user_dirs, c.file);
     EXPECT_EQ(documents_dir(), c.want) << c.file;
   }
-  write_file(home.root() / "cfg/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/FromXdgConfig\"\n");
+  write_text(home.root() / "cfg/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/FromXdgConfig\"\n");
   ::setenv("XDG_CONFIG_HOME", (home.root() / "cfg").c_str(), 1);
   EXPECT_EQ(documents_dir(), home.root() / "FromXdgConfig");
   EXPECT_EQ(product_dir(), home.root() / "FromXdgConfig/Tavrix");
@@ -128,12 +121,12 @@ TEST(CurrentProjectName, ChoosesFromLastProjectFiles) {
     testing::TempHome home;
     const fs::path local = home.app_data() / ".last_project";
     const fs::path copy = home.documents() / "Tavrix/.last_project";
-    if (c.local) write_file(local, *c.local);
-    if (c.copy) write_file(copy, *c.copy);
+    if (c.local) write_text(local, *c.local);
+    if (c.copy) write_text(copy, *c.copy);
     LogCapture log;
     EXPECT_EQ(current_project_name(), c.want) << c.what;
     if (c.local_after) {
-      EXPECT_EQ(read_file(local), *c.local_after) << c.what << ": the copy is put back, trimmed";
+      EXPECT_EQ(file_text(local), *c.local_after) << c.what << ": the copy is put back, trimmed";
       EXPECT_EQ(log.count("[Startup] Restored .last_project from Documents backup: " + *c.local_after), 1u)
           << c.what;
     } else {
@@ -169,12 +162,12 @@ TEST(ChooseStartupDatabase, FollowsTheRememberedProjectOrItsDocumentsCopyOrTheDe
   EXPECT_FALSE(choice.restored_from_documents);
 
   // Only blanks and a line end count as absent.
-  testing::write_text(app_data / ".last_project", "  \n");
+  write_text(app_data / ".last_project", "  \n");
   EXPECT_EQ(choose_startup_database(app_data, product).project_name, "default_project");
 
   // Missing in the application data folder, present in Documents: restored once, trimmed.
   fs::remove(app_data / ".last_project");
-  testing::write_text(product / ".last_project", "/home/u/Documents/Tavrix/projects/Plant A\n");
+  write_text(product / ".last_project", "/home/u/Documents/Tavrix/projects/Plant A\n");
   {
     LogCapture capture;
     choice = choose_startup_database(app_data, product);
@@ -183,10 +176,10 @@ TEST(ChooseStartupDatabase, FollowsTheRememberedProjectOrItsDocumentsCopyOrTheDe
   }
   EXPECT_EQ(choice.database, app_data / "data/Plant A/scada.db");
   EXPECT_TRUE(choice.restored_from_documents);
-  EXPECT_EQ(testing::file_text(app_data / ".last_project"), "/home/u/Documents/Tavrix/projects/Plant A");
+  EXPECT_EQ(file_text(app_data / ".last_project"), "/home/u/Documents/Tavrix/projects/Plant A");
 
   // The application data copy wins over the Documents copy, without a line.
-  testing::write_text(app_data / ".last_project", "/somewhere/Plant C");
+  write_text(app_data / ".last_project", "/somewhere/Plant C");
   LogCapture quiet;
   choice = choose_startup_database(app_data, product);
   EXPECT_EQ(choice.database, app_data / "data/Plant C/scada.db");
@@ -202,7 +195,7 @@ TEST(ChooseStartupDatabase, AFailedRestoreIsLoggedAndTheCopyStillChosen) {
   const fs::path app_data = app_data_dir();
   const fs::path product = home.documents() / "Tavrix";
   fs::create_directories(app_data / ".last_project/taken");  // a folder where the file belongs
-  testing::write_text(product / ".last_project", "/srv/Plant A");
+  write_text(product / ".last_project", "/srv/Plant A");
   LogCapture log;
   const DatabaseChoice choice = choose_startup_database(app_data, product);
   EXPECT_EQ(choice.database, app_data / "data/Plant A/scada.db");
@@ -217,15 +210,15 @@ TEST(CurrentProject, RecordedPathIsWrittenAsGivenAndReadBackTrimmed) {
   EXPECT_EQ(current_project_dir(), home.app_data() / "projects/default_project");
 
   ASSERT_TRUE(record_current_project("/work/Plant A/").ok());
-  EXPECT_EQ(read_file(home.app_data() / ".last_project"), "/work/Plant A/");  // no line end
-  EXPECT_EQ(read_file(home.documents() / "Tavrix/.last_project"), "/work/Plant A/");
+  EXPECT_EQ(file_text(home.app_data() / ".last_project"), "/work/Plant A/");  // no line end
+  EXPECT_EQ(file_text(home.documents() / "Tavrix/.last_project"), "/work/Plant A/");
   EXPECT_EQ(recorded_project_path(), "/work/Plant A/");
   EXPECT_EQ(current_project_dir(), fs::path("/work/Plant A/"));
   EXPECT_EQ(current_project_name(), "Plant A");
   EXPECT_EQ(projects_root(), home.documents() / "Tavrix/projects");
 
   ASSERT_TRUE(record_current_project("/work/B").ok());  // replaced whole
-  EXPECT_EQ(read_file(home.app_data() / ".last_project"), "/work/B");
+  EXPECT_EQ(file_text(home.app_data() / ".last_project"), "/work/B");
   for (const auto& entry : fs::directory_iterator(home.app_data()))
     EXPECT_EQ(entry.path().filename(), ".last_project") << "no temporary file is left behind";
 }

@@ -17,22 +17,18 @@
 #include "http/router.h"
 #include "http/server.h"
 #include "ipc/registry.h"
+#include "testing/file_text.h"
 #include "testing/http_client.h"
 
 namespace tavrix::database {
 namespace {
 
+using tavrix::testing::file_text;
+
 using json = nlohmann::json;
 using tavrix::testing::HttpRequest;
 using tavrix::testing::http_get;
 using tavrix::testing::http_request;
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class ConfigStore : public testing::DatabaseTest {
  protected:
@@ -134,7 +130,7 @@ TEST_F(ConfigStore, KeepsRestTokensSealedAtRest) {
   shared_.swap(Pool());
   std::string bytes;
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path_).parent_path())) {
-    bytes += read_file(entry.path());
+    bytes += file_text(entry.path());
   }
   EXPECT_NE(bytes.find("http://127.0.0.1:9/x"), std::string::npos);  // the value itself is there
   EXPECT_EQ(bytes.find("SECRET123"), std::string::npos);
@@ -144,7 +140,7 @@ TEST_F(ConfigStore, KeepsRestTokensSealedAtRest) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(std::filesystem::file_size(key), 32u);
 
-  const std::string backup = read_file(home_.documents() / "Tavrix" / "data" / kTokenBackupFile);
+  const std::string backup = file_text(home_.documents() / "Tavrix" / "data" / kTokenBackupFile);
   EXPECT_EQ(backup.find("SECRET123"), std::string::npos);
   EXPECT_EQ(backup.rfind(std::string(36, '=') + "\nTavrix REST API Token Backup\n" + std::string(36, '=') + "\n\nSaved at: ", 0), 0u);
   EXPECT_NE(backup.find("\n\nToken [1]: sealed:v1:"), std::string::npos);

@@ -10,6 +10,7 @@
 #include "core/places.h"
 #include "database/schema.h"
 #include "database_fixture.h"
+#include "testing/file_text.h"
 
 namespace tavrix::database::testing {
 namespace {
@@ -250,10 +251,7 @@ TEST_F(DatabaseTest, GarbageFileIsRefusedAndLeftUntouched) {
   auto pool = init_database();
   ASSERT_FALSE(pool.ok());
   EXPECT_EQ(pool.error(), "file is not a database");
-  std::ifstream in(path_, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  EXPECT_EQ(content.str(), garbage);
+  EXPECT_EQ(tavrix::testing::file_text(path_), garbage);
 }
 
 TEST_F(DatabaseTest, MissingFoldersAreCreatedAndUnreachableOnesFail) {

@@ -12,6 +12,7 @@
 #include "desktop/desktop_fixture.h"
 #include "desktop/gtk_desktop_shell.h"
 #include "testing/eventually.h"
+#include "testing/file_text.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::desktop {
@@ -55,8 +56,7 @@ TEST(GtkDesktopShell, TrayMenuMainWindowAtLoopStartAndACleanEndOnSigterm) {
   GtkDesktopShell shell(options);
   ASSERT_TRUE(shell.create_tray().ok());
   ASSERT_NE(shell.tray(), nullptr);
-  std::ifstream icon(options.tray_icon_file, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(icon), {}), *options.tray_icon_png);
+  EXPECT_EQ(tavrix::testing::file_text(options.tray_icon_file), *options.tray_icon_png);
 
   std::vector<std::string> texts;
   GList* items = gtk_container_get_children(GTK_CONTAINER(shell.tray()->menu()));

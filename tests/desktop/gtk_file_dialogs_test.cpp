@@ -13,10 +13,14 @@
 #include "desktop/desktop_fixture.h"
 #include "ipc/registry.h"
 #include "shell/dialog_commands.h"
+#include "testing/file_text.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::desktop {
 namespace {
+
+using tavrix::testing::file_text;
+using tavrix::testing::write_text;
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -110,16 +114,6 @@ void accept_path(GtkFileChooser* chooser, const fs::path& path) {
   gtk_file_chooser_set_filename(chooser, path.c_str());
   EXPECT_TRUE(pump_until([&] { return filename(chooser) == path.string(); })) << filename(chooser);
   respond(chooser, GTK_RESPONSE_ACCEPT);
-}
-
-void write_text(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-std::string read_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class GtkFileDialogsTest : public ::testing::Test {
@@ -219,7 +213,7 @@ TEST_F(GtkFileDialogsTest, TheCommandsReadAndWriteWhatTheUserPicked) {
   respond(chooser, GTK_RESPONSE_ACCEPT);
   ASSERT_TRUE(pump_until([&] { return ready(saved); }));
   EXPECT_EQ(*saved.get(), (json{{"canceled", false}, {"filePath", target.string()}}));
-  EXPECT_EQ(read_text(target), "시간,값\n");
+  EXPECT_EQ(file_text(target), "시간,값\n");
 
   auto cancelled = registry.call("select_project_folder");
   chooser = wait_for_chooser(shell::kSelectProjectFolderTitle);

@@ -152,7 +152,7 @@ inline void write_raw_zip(const fs::path& package, const std::vector<RawEntry>& 
   u32(out, static_cast<std::uint32_t>(central.size()));
   u32(out, central_offset);
   u16(out, 0);
-  write_file(package, out);
+  write_text(package, out);
 }
 
 // A WAL database with one committed row that is still only in its -wal file while `keep` stays
@@ -191,7 +191,7 @@ inline std::map<std::string, std::string> tree_of(const fs::path& folder) {
   std::map<std::string, std::string> files;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_regular_file()) files[it->path().lexically_relative(folder).string()] = *read_file(it->path());
+    if (it->is_regular_file()) files[it->path().lexically_relative(folder).string()] = file_text(it->path());
   return files;
 }
 
@@ -208,10 +208,10 @@ class BackupTest : public ProjectTest {
   // A project "Plant" with Korean names, nested folders and an empty file.
   fs::path make_plant() {
     const fs::path plant = root() / "Plant";
-    write_file(plant / "Plant.proj", R"({"name":"Plant"})");
-    write_file(plant / "pages.spg", "[{\"id\":\"p1\"}]");
-    write_file(plant / "도면" / "1층" / "보일러실.svg", "<svg>보일러</svg>");
-    write_file(plant / "empty.txt", "");
+    write_text(plant / "Plant.proj", R"({"name":"Plant"})");
+    write_text(plant / "pages.spg", "[{\"id\":\"p1\"}]");
+    write_text(plant / "도면" / "1층" / "보일러실.svg", "<svg>보일러</svg>");
+    write_text(plant / "empty.txt", "");
     return plant;
   }
 

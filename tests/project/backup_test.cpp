@@ -46,7 +46,7 @@ TEST_F(BackupTest, FullBackupHoldsFilesThenDatabaseSnapshotThenMeta) {
 
   // The database entry opens on its own, without any -wal, and holds the row.
   const fs::path extracted = home_.root() / "snapshot.db";
-  write_file(extracted, *zip_entry_text(package, "Plant/db/scada.db"));
+  write_text(extracted, *zip_entry_text(package, "Plant/db/scada.db"));
   EXPECT_EQ(query_value(extracted), "kept in wal");
 
   // The package passes the zip tool's own test, and no snapshot file is left beside it.

@@ -28,15 +28,15 @@ std::string last_listed_descriptor(const fs::path& folder) {
 }
 
 TEST_F(FolderTest, ListsTheFoldersOfTheRootWithTheirDescriptorNames) {
-  write_file(root() / "A/A.proj", R"({"name": "Plant A", "pages": []})");
+  write_text(root() / "A/A.proj", R"({"name": "Plant A", "pages": []})");
   fs::create_directories(root() / "B");
-  write_file(root() / "notes.txt", "a plain file");
-  write_file(root() / "C/old.proj", R"({"name": "Old name"})");
-  write_file(root() / "C/zzz.proj", R"({"name": "Zzz name"})");
-  write_file(root() / "X/X.PROJ", R"({"name": "upper case"})");
-  write_file(root() / "D/D.proj", R"({"name": 5})");
-  write_file(root() / "E/E.proj", "not json");
-  write_file(root() / "F/F.proj", std::string(200, '[') + std::string(200, ']'));  // too deep
+  write_text(root() / "notes.txt", "a plain file");
+  write_text(root() / "C/old.proj", R"({"name": "Old name"})");
+  write_text(root() / "C/zzz.proj", R"({"name": "Zzz name"})");
+  write_text(root() / "X/X.PROJ", R"({"name": "upper case"})");
+  write_text(root() / "D/D.proj", R"({"name": 5})");
+  write_text(root() / "E/E.proj", "not json");
+  write_text(root() / "F/F.proj", std::string(200, '[') + std::string(200, ']'));  // too deep
   tavrix::testing::TempDir elsewhere;
   fs::create_directory_symlink(elsewhere.path(), root() / "Link");
 
@@ -75,10 +75,10 @@ TEST_F(FolderTest, CreateTakesOnlyAPlainFolderName) {
 }
 
 TEST_F(FolderTest, DeleteActsOnlyOnProjectFoldersInTheRoot) {
-  write_file(root() / "B/pages.spg", "[]");
-  write_file(root() / "A/sub/x.txt", "x");
+  write_text(root() / "B/pages.spg", "[]");
+  write_text(root() / "A/sub/x.txt", "x");
   tavrix::testing::TempDir elsewhere;
-  write_file(elsewhere.path() / "keep.txt", "keep");
+  write_text(elsewhere.path() / "keep.txt", "keep");
   fs::create_directory_symlink(elsewhere.path(), root() / "Link");
   fs::create_directories(data_root() / "B");  // its database stays behind
 
@@ -100,7 +100,7 @@ TEST_F(FolderTest, DeleteActsOnlyOnProjectFoldersInTheRoot) {
 }
 
 TEST_F(FolderTest, RenameRefusesWhatItCannotDoCleanly) {
-  write_file(root() / "A/A.proj", R"({"name": "A"})");
+  write_text(root() / "A/A.proj", R"({"name": "A"})");
   fs::create_directories(root() / "B");
   tavrix::testing::TempDir elsewhere;
   fs::create_directories(elsewhere.path() / "Outside");
@@ -132,20 +132,20 @@ TEST_F(FolderTest, RenameRefusesWhatItCannotDoCleanly) {
 }
 
 TEST_F(FolderTest, RenameMovesTheFolderItsDescriptorAndItsDatabase) {
-  write_file(root() / "Old/Old.proj", R"({"version": "1.0", "name": "Old", "pages": [1, 2]})");
-  write_file(root() / "Old/pages.spg", "[]");
-  write_file(data_root() / "Old/scada.db", "database bytes");
+  write_text(root() / "Old/Old.proj", R"({"version": "1.0", "name": "Old", "pages": [1, 2]})");
+  write_text(root() / "Old/pages.spg", "[]");
+  write_text(data_root() / "Old/scada.db", "database bytes");
 
   const json reply = call("rename_project_folder",
                           {{"oldName", "Old name"}, {"newName", "New"}, {"oldPath", (root() / "Old").string()}});
   EXPECT_EQ(reply, (json{{"success", true}, {"newPath", (root() / "New").string()}, {"newId", "local_New"}}));
   EXPECT_FALSE(fs::exists(root() / "Old"));
-  EXPECT_EQ(read_file(root() / "New/pages.spg"), "[]");
+  EXPECT_EQ(file_text(root() / "New/pages.spg"), "[]");
   EXPECT_FALSE(fs::exists(root() / "New/Old.proj"));
   // The front end's key order stays; the name changes; two-space indentation.
-  EXPECT_EQ(read_file(root() / "New/New.proj"),
+  EXPECT_EQ(file_text(root() / "New/New.proj"),
             "{\n  \"version\": \"1.0\",\n  \"name\": \"New\",\n  \"pages\": [\n    1,\n    2\n  ]\n}");
-  EXPECT_EQ(read_file(data_root() / "New/scada.db"), "database bytes");
+  EXPECT_EQ(file_text(data_root() / "New/scada.db"), "database bytes");
   EXPECT_FALSE(fs::exists(data_root() / "Old"));
 }
 
@@ -162,8 +162,8 @@ TEST_F(FolderTest, RenamingTheOpenProjectKeepsItsDataAndFollowsIt) {
   const std::string moved = (data_root() / "Renamed/scada.db").string();
   EXPECT_EQ(pool_path(), moved);
   EXPECT_EQ(core::db_path_get(), moved);
-  EXPECT_EQ(read_file(home_.app_data() / ".last_project"), (root() / "Renamed").string());
-  EXPECT_EQ(read_file(home_.documents() / "Tavrix/.last_project"), (root() / "Renamed").string());
+  EXPECT_EQ(file_text(home_.app_data() / ".last_project"), (root() / "Renamed").string());
+  EXPECT_EQ(file_text(home_.documents() / "Tavrix/.last_project"), (root() / "Renamed").string());
   auto rows = pool_.read_pool()->query("SELECT value FROM tags WHERE id = 't1'");
   ASSERT_TRUE(rows.ok() && rows->size() == 1) << (rows.ok() ? "no row" : rows.error());
   EXPECT_EQ(std::get<std::string>(rows->front().front()), "5");
@@ -181,8 +181,8 @@ fs::path fresh_shm_folder() {
 TEST(MoveTree, CopiesAcrossFileSystemsWhenRenameCannot) {
   tavrix::testing::TempDir source_parent;
   const fs::path source = source_parent.path() / "Plant";
-  write_file(source / "pages.spg", "[1]");
-  write_file(source / "nested/deeper/file.txt", "deep");
+  write_text(source / "pages.spg", "[1]");
+  write_text(source / "nested/deeper/file.txt", "deep");
   const fs::path target = fresh_shm_folder();
   std::error_code ec;
   fs::rename(source, target, ec);
@@ -190,8 +190,8 @@ TEST(MoveTree, CopiesAcrossFileSystemsWhenRenameCannot) {
 
   const Status moved = move_tree(source, target);
   EXPECT_TRUE(moved.ok()) << moved.error();
-  EXPECT_EQ(read_file(target / "pages.spg"), "[1]");
-  EXPECT_EQ(read_file(target / "nested/deeper/file.txt"), "deep");
+  EXPECT_EQ(file_text(target / "pages.spg"), "[1]");
+  EXPECT_EQ(file_text(target / "nested/deeper/file.txt"), "deep");
   EXPECT_FALSE(fs::exists(source));
   fs::remove_all(target, ec);
 }
@@ -199,16 +199,16 @@ TEST(MoveTree, CopiesAcrossFileSystemsWhenRenameCannot) {
 TEST(MoveTree, AFailedCopyLeavesTheSourceInPlace) {
   tavrix::testing::TempDir dir;
   const fs::path source = dir.path() / "Plant";
-  write_file(source / "a.txt", "a");
-  write_file(dir.path() / "plain-file", "x");
+  write_text(source / "a.txt", "a");
+  write_text(dir.path() / "plain-file", "x");
   const Status moved = move_tree(source, dir.path() / "plain-file/Plant");  // neither rename nor copy can
   EXPECT_FALSE(moved.ok());
-  EXPECT_EQ(read_file(source / "a.txt"), "a");
+  EXPECT_EQ(file_text(source / "a.txt"), "a");
 }
 
 TEST_F(FolderTest, ProjectFilesStayInsideTheirFolder) {
   const fs::path project = home_.root() / "anywhere/Plant";
-  write_file(project / "Old.proj", "{}");
+  write_text(project / "Old.proj", "{}");
   const std::string path = project.string();
   EXPECT_EQ(call("read_project_file", {{"projectPath", path}, {"filename", "report.srp"}}), json(nullptr));
 
@@ -220,7 +220,7 @@ TEST_F(FolderTest, ProjectFilesStayInsideTheirFolder) {
   EXPECT_EQ(call("write_project_file", {{"projectPath", path}, {"filename", "New.proj"}, {"dataString", "{\"a\":1}"}}),
             json(true));
   EXPECT_FALSE(fs::exists(project / "Old.proj"));
-  EXPECT_EQ(read_file(project / "New.proj"), "{\"a\":1}");
+  EXPECT_EQ(file_text(project / "New.proj"), "{\"a\":1}");
 
   for (const char* name : {"../escape.spg", "/tmp/escape.spg", "..", "sub/x.spg", ""}) {
     EXPECT_EQ(call("write_project_file", {{"projectPath", path}, {"filename", name}, {"dataString", "x"}}), json(false))
@@ -232,7 +232,7 @@ TEST_F(FolderTest, ProjectFilesStayInsideTheirFolder) {
   const fs::path fresh = home_.root() / "brand/new";
   EXPECT_EQ(call("write_project_file", {{"projectPath", fresh.string()}, {"filename", "state.sst"}, {"dataString", "s"}}),
             json(true));
-  EXPECT_EQ(read_file(fresh / "state.sst"), "s");
+  EXPECT_EQ(file_text(fresh / "state.sst"), "s");
 }
 
 TEST_F(FolderTest, OpenExternalFolderHandsExistingFoldersToTheOpener) {

@@ -48,12 +48,12 @@ TEST_F(ImportTest, RoundTripRestoresFilesAndAWorkingDatabase) {
 TEST_F(ImportTest, AnExistingProjectIsReplacedOnlyWhenAskedTo) {
   const fs::path package = backed_up_plant();
   ASSERT_EQ(import(package)["success"], true);
-  write_file(root() / "Plant/pages.spg", "edited");
-  write_file(root() / "Plant/mine.txt", "not in the package");
+  write_text(root() / "Plant/pages.spg", "edited");
+  write_text(root() / "Plant/mine.txt", "not in the package");
 
   EXPECT_EQ(import(package), (json{{"success", false}, {"exists", true}, {"projectName", "Plant"},
                                    {"filePath", package.string()}}));
-  EXPECT_EQ(read_file(root() / "Plant/pages.spg"), "edited");
+  EXPECT_EQ(file_text(root() / "Plant/pages.spg"), "edited");
 
   // A stale -wal of the replaced database must not be replayed into the imported one.
   sqlite3* stale = nullptr;
@@ -64,8 +64,8 @@ TEST_F(ImportTest, AnExistingProjectIsReplacedOnlyWhenAskedTo) {
   ASSERT_EQ(import(package, true)["success"], true);
   EXPECT_EQ(query_value(data_root() / "Plant/scada.db"), "행 하나");
   sqlite3_close(stale);
-  EXPECT_EQ(read_file(root() / "Plant/pages.spg"), original_["pages.spg"]);
-  EXPECT_EQ(read_file(root() / "Plant/mine.txt"), "not in the package");
+  EXPECT_EQ(file_text(root() / "Plant/pages.spg"), original_["pages.spg"]);
+  EXPECT_EQ(file_text(root() / "Plant/mine.txt"), "not in the package");
   EXPECT_EQ(query_value(data_root() / "Plant/scada.db"), "행 하나");
 }
 
@@ -83,9 +83,9 @@ TEST_F(ImportTest, ThePackageIsAskedForWhenNoPathIsGiven) {
 
 TEST_F(ImportTest, PackagesOfTheZipToolImportByTheirFirstFolder) {
   // Made by the zip tool from a folder "Site": no metadata entry.
-  write_file(home_.root() / "src/Site/pages.spg", "site pages");
-  write_file(home_.root() / "src/Site/sub/a.txt", "a");
-  write_file(home_.root() / "src/top/pages.spg", "top");
+  write_text(home_.root() / "src/Site/pages.spg", "site pages");
+  write_text(home_.root() / "src/Site/sub/a.txt", "a");
+  write_text(home_.root() / "src/top/pages.spg", "top");
   const fs::path site = home_.root() / "site.zip";
   const fs::path flat = home_.root() / "flat.zip";
   ASSERT_EQ(run("cd " + quoted(home_.root() / "src") + " && zip -qr " + quoted(site) + " Site"), 0);
@@ -100,12 +100,12 @@ TEST_F(ImportTest, PackagesOfTheZipToolImportByTheirFirstFolder) {
 TEST_F(ImportTest, RefusedPackagesWriteNothing) {
   const fs::path package = backed_up_plant();
   const fs::path truncated = home_.root() / "truncated.zip";
-  const std::string bytes = *read_file(package);
-  write_file(truncated, bytes.substr(0, bytes.size() / 2));
+  const std::string bytes = file_text(package);
+  write_text(truncated, bytes.substr(0, bytes.size() / 2));
   const fs::path text = home_.root() / "text.zip";
-  write_file(text, "this is not a zip archive at all, just some text");
+  write_text(text, "this is not a zip archive at all, just some text");
   const fs::path empty = home_.root() / "empty.zip";
-  write_file(empty, std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+  write_text(empty, std::string("PK\x05\x06", 4) + std::string(18, '\0'));
   const fs::path meta_escape = home_.root() / "meta_escape.zip";
   write_zip(meta_escape, {{"../evil/_backup_meta.json", "{}"}, {"../evil/x.txt", "x"}});
   const fs::path meta_top = home_.root() / "meta_top.zip";
@@ -195,9 +195,9 @@ TEST_F(ImportTest, EntryCountAndTotalSizeAreBounded) {
 std::string compressed_by(const std::string& tool, const fs::path& folder, const std::string& content) {
   const fs::path plain = folder / "plain.bin";
   const fs::path packed = folder / "packed.bin";
-  write_file(plain, content);
+  write_text(plain, content);
   EXPECT_EQ(run(tool + " -q -c " + quoted(plain) + " > " + quoted(packed)), 0) << tool;
-  return *read_file(packed);
+  return file_text(packed);
 }
 
 TEST_F(ImportTest, ZstdAndXzEntriesAreDecodedAndChecked) {

@@ -10,11 +10,11 @@ using MaintenanceTest = ProjectTest;
 using tags::quote_identifier;
 
 TEST_F(MaintenanceTest, ProjectFileServesOnlyProjectFileTypesFromItsFolder) {
-  write_file(served_folder() / "pages.spg", "[\"pages\"]");
-  write_file(served_folder() / "alarms.alrm", "[]");
-  write_file(served_folder() / "config.json", "{}");
-  write_file(served_folder() / "broken.stg", "\xff\xfe");
-  write_file(home_.root() / "secret.spg", "outside");
+  write_text(served_folder() / "pages.spg", "[\"pages\"]");
+  write_text(served_folder() / "alarms.alrm", "[]");
+  write_text(served_folder() / "config.json", "{}");
+  write_text(served_folder() / "broken.stg", "\xff\xfe");
+  write_text(home_.root() / "secret.spg", "outside");
   struct Case { std::string query; json want; };
   const json not_allowed = {{"status", "error"}, {"message", kFileTypeNotAllowedText}};
   const Case cases[] = {

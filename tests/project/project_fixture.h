@@ -23,23 +23,16 @@
 #include "project/project_commands.h"
 #include "project/project_routes.h"
 #include "project/save_dialog.h"
+#include "testing/file_text.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::project::testing {
 
+using tavrix::testing::file_text;
+using tavrix::testing::write_text;
+
 namespace fs = std::filesystem;
 using json = nlohmann::json;
-
-inline void write_file(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-inline std::optional<std::string> read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class RecordingOpener : public FolderOpener {
  public:

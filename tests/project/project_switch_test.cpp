@@ -50,8 +50,8 @@ TEST_F(SwitchTest, ChoosesTheDatabaseByTheFolderNameAndRecordsThePath) {
     EXPECT_EQ(pool_path(), want) << c.what;
     EXPECT_EQ(core::db_path_get(), want) << c.what;
     if (c.pointer) {
-      EXPECT_EQ(read_file(home_.app_data() / ".last_project"), *c.pointer) << c.what;
-      EXPECT_EQ(read_file(home_.documents() / "Tavrix/.last_project"), *c.pointer) << c.what;
+      EXPECT_EQ(file_text(home_.app_data() / ".last_project"), *c.pointer) << c.what;
+      EXPECT_EQ(file_text(home_.documents() / "Tavrix/.last_project"), *c.pointer) << c.what;
     }
     EXPECT_TRUE(fs::is_regular_file(want)) << c.what;
   }
@@ -74,7 +74,7 @@ TEST_F(SwitchTest, TheProjectAlreadyOpenIsNotReopened) {
   EXPECT_EQ(cache_.get("marker"), 7.0);
   EXPECT_TRUE(log.contains("DB already pointing to correct path: " + (data_root() / "Same/scada.db").string()));
   EXPECT_FALSE(log.contains("Switching DB"));
-  EXPECT_EQ(read_file(home_.app_data() / ".last_project"), "/elsewhere/Same/");
+  EXPECT_EQ(file_text(home_.app_data() / ".last_project"), "/elsewhere/Same/");
 }
 
 TEST_F(SwitchTest, AnUnopenableDatabaseIsAnErrorAndKeepsTheOpenProject) {
@@ -91,7 +91,7 @@ TEST_F(SwitchTest, AnUnopenableDatabaseIsAnErrorAndKeepsTheOpenProject) {
         << reply.dump();
     EXPECT_EQ(pool_path(), good);
     EXPECT_EQ(core::db_path_get(), good);
-    EXPECT_EQ(read_file(home_.app_data() / ".last_project"), "/work/Good");
+    EXPECT_EQ(file_text(home_.app_data() / ".last_project"), "/work/Good");
     EXPECT_EQ(cache_.get("kept"), 1.0);
   }
   auto rows = pool_.read_pool()->query("SELECT COUNT(*) FROM tags");
@@ -106,7 +106,7 @@ TEST_F(SwitchTest, ConcurrentSwitchesLeavePointerPoolAndCacheOnOneProject) {
     std::thread south([&] { post("/api/configure-project", R"({"path": "/sites/South"})"); });
     north.join();
     south.join();
-    const std::string pointer = read_file(home_.app_data() / ".last_project").value_or("");
+    const std::string pointer = file_text(home_.app_data() / ".last_project");
     const std::string name = core::project_folder_name(pointer);
     ASSERT_TRUE(name == "North" || name == "South") << pointer;
     EXPECT_EQ(pool_path(), (data_root() / name / "scada.db").string()) << round;

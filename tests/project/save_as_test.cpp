@@ -8,9 +8,9 @@ namespace {
 class SaveAsTest : public ProjectTest {
  protected:
   SaveAsTest() {
-    write_file(source() / "Plant.proj", R"({"name": "Plant"})");
-    write_file(source() / "pages.spg", "[\"p\"]");
-    write_file(source() / "sub/notes.txt", "n");
+    write_text(source() / "Plant.proj", R"({"name": "Plant"})");
+    write_text(source() / "pages.spg", "[\"p\"]");
+    write_text(source() / "sub/notes.txt", "n");
   }
   fs::path source() const { return home_.root() / "work/Plant"; }
   fs::path sites() const { return home_.root() / "sites"; }
@@ -38,9 +38,9 @@ TEST_F(SaveAsTest, CopiesTheProjectBesideTheChosenFileWithOnlyTheNewDescriptor) 
   const std::string content = R"({"name": "whatever the front end says"})";
   EXPECT_EQ(save({{"srcPath", source().string()}, {"projContent", content}}),
             (json{{"canceled", false}, {"newDirPath", (sites() / "Tower").string()}, {"newProjName", "Tower"}}));
-  EXPECT_EQ(read_file(sites() / "Tower/Tower.proj"), content);
-  EXPECT_EQ(read_file(sites() / "Tower/pages.spg"), "[\"p\"]");
-  EXPECT_EQ(read_file(sites() / "Tower/sub/notes.txt"), "n");
+  EXPECT_EQ(file_text(sites() / "Tower/Tower.proj"), content);
+  EXPECT_EQ(file_text(sites() / "Tower/pages.spg"), "[\"p\"]");
+  EXPECT_EQ(file_text(sites() / "Tower/sub/notes.txt"), "n");
   EXPECT_FALSE(fs::exists(sites() / "Tower/Plant.proj"));
   EXPECT_TRUE(fs::exists(source() / "Plant.proj")) << "the source is untouched";
 }
@@ -56,33 +56,33 @@ TEST_F(SaveAsTest, WithoutASourceOnlyTheFolderAndDescriptorAreMade) {
 TEST_F(SaveAsTest, SavingOverTheSourceOnlyRewritesTheDescriptor) {
   dialog_->answer = source().parent_path() / "Plant.proj";
   EXPECT_EQ(save({{"srcPath", source().string() + "/"}, {"projContent", "new"}})["newDirPath"], source().string());
-  EXPECT_EQ(read_file(source() / "Plant.proj"), "new");
-  EXPECT_EQ(read_file(source() / "pages.spg"), "[\"p\"]");
+  EXPECT_EQ(file_text(source() / "Plant.proj"), "new");
+  EXPECT_EQ(file_text(source() / "pages.spg"), "[\"p\"]");
 }
 
 TEST_F(SaveAsTest, AFolderInsideTheSourceDoesNotCopyIntoItself) {
   dialog_->answer = source() / "Copy.proj";  // the new folder is source/Copy
   EXPECT_EQ(save({{"srcPath", source().string()}, {"projContent", "c"}})["newDirPath"], (source() / "Copy").string());
-  EXPECT_EQ(read_file(source() / "Copy/pages.spg"), "[\"p\"]");
-  EXPECT_EQ(read_file(source() / "Copy/sub/notes.txt"), "n");
-  EXPECT_EQ(read_file(source() / "Copy/Copy.proj"), "c");
+  EXPECT_EQ(file_text(source() / "Copy/pages.spg"), "[\"p\"]");
+  EXPECT_EQ(file_text(source() / "Copy/sub/notes.txt"), "n");
+  EXPECT_EQ(file_text(source() / "Copy/Copy.proj"), "c");
   EXPECT_FALSE(fs::exists(source() / "Copy/Copy")) << "the copy did not recurse into itself";
-  EXPECT_EQ(read_file(source() / "Plant.proj"), R"({"name": "Plant"})");
+  EXPECT_EQ(file_text(source() / "Plant.proj"), R"({"name": "Plant"})");
 }
 
 TEST_F(SaveAsTest, AnExistingProjectIsNotOverwritten) {
-  write_file(sites() / "Tower/Tower.proj", "theirs");
-  write_file(sites() / "Tower/pages.spg", "their pages");
+  write_text(sites() / "Tower/Tower.proj", "theirs");
+  write_text(sites() / "Tower/pages.spg", "their pages");
   dialog_->answer = sites() / "Tower.proj";
   EXPECT_EQ(save({{"srcPath", source().string()}, {"projContent", "mine"}}),
             (json{{"canceled", true}, {"error", kSaveAsTargetExistsText}}));
-  EXPECT_EQ(read_file(sites() / "Tower/Tower.proj"), "theirs");
-  EXPECT_EQ(read_file(sites() / "Tower/pages.spg"), "their pages");
+  EXPECT_EQ(file_text(sites() / "Tower/Tower.proj"), "theirs");
+  EXPECT_EQ(file_text(sites() / "Tower/pages.spg"), "their pages");
 
   fs::create_directories(sites() / "Empty");  // an empty folder holds nobody's project
   dialog_->answer = sites() / "Empty.proj";
   EXPECT_EQ(save({{"projContent", "mine"}})["canceled"], false);
-  EXPECT_EQ(read_file(sites() / "Empty/Empty.proj"), "mine");
+  EXPECT_EQ(file_text(sites() / "Empty/Empty.proj"), "mine");
 }
 
 }  // namespace

@@ -33,10 +33,10 @@ class SymbolTest : public ProjectTest {
 };
 
 TEST_F(SymbolTest, ListsSvgAndRasterSymbolsByCategory) {
-  write_file(user_symbols() / "pumps/pump_a.svg", "<svg><text>P-1</text><circle/></svg>");
-  write_file(user_symbols() / "logo.PNG", std::string("\x89PNG", 4));
-  write_file(user_symbols() / "a/b/photo.jpeg", "jp");
-  write_file(user_symbols() / "readme.txt", "not a symbol");
+  write_text(user_symbols() / "pumps/pump_a.svg", "<svg><text>P-1</text><circle/></svg>");
+  write_text(user_symbols() / "logo.PNG", std::string("\x89PNG", 4));
+  write_text(user_symbols() / "a/b/photo.jpeg", "jp");
+  write_text(user_symbols() / "readme.txt", "not a symbol");
   const auto symbols = symbols_by_file();
   ASSERT_EQ(symbols.size(), 3u);
   EXPECT_EQ(symbols.at("pumps|pump_a.svg"), (json{{"id", "pump_a"}, {"filename", "pump_a.svg"}, {"type", "svg"},
@@ -48,12 +48,12 @@ TEST_F(SymbolTest, ListsSvgAndRasterSymbolsByCategory) {
 }
 
 TEST_F(SymbolTest, ShippedGraphicsSeedTheUserFolderWithoutOverwriting) {
-  write_file(resources() / "graphics/Pumps/booster.svg", "<svg>shipped</svg>");
-  write_file(resources() / "graphics/valve.webp", "w");
+  write_text(resources() / "graphics/Pumps/booster.svg", "<svg>shipped</svg>");
+  write_text(resources() / "graphics/valve.webp", "w");
   EXPECT_EQ(symbols_by_file().size(), 2u);
-  EXPECT_EQ(read_file(user_symbols() / "Pumps/booster.svg"), "<svg>shipped</svg>");
+  EXPECT_EQ(file_text(user_symbols() / "Pumps/booster.svg"), "<svg>shipped</svg>");
 
-  write_file(user_symbols() / "Pumps/booster.svg", "<svg>edited</svg>");
+  write_text(user_symbols() / "Pumps/booster.svg", "<svg>edited</svg>");
   fs::remove(user_symbols() / "valve.webp");
   const auto symbols = symbols_by_file();
   EXPECT_EQ(symbols.at("Pumps|booster.svg")["content"], "<svg>edited</svg>");
@@ -61,12 +61,12 @@ TEST_F(SymbolTest, ShippedGraphicsSeedTheUserFolderWithoutOverwriting) {
 }
 
 TEST_F(SymbolTest, TemplatesCarryTheirFileNameAndFolder) {
-  write_file(resources() / "templates/mechanic-page/AHU.sgx", R"({"version": "1.0", "name": "AHU", "components": []})");
-  write_file(resources() / "templates/Top.sgx", R"({"name": "Top", "components": [{"id": "c1"}]})");
-  write_file(resources() / "templates/B.SGX", R"({"name": "upper case"})");
-  write_file(resources() / "templates/broken.sgx", "{not json");
-  write_file(resources() / "templates/list.sgx", "[1, 2]");
-  write_file(resources() / "templates/notes.txt", "{}");
+  write_text(resources() / "templates/mechanic-page/AHU.sgx", R"({"version": "1.0", "name": "AHU", "components": []})");
+  write_text(resources() / "templates/Top.sgx", R"({"name": "Top", "components": [{"id": "c1"}]})");
+  write_text(resources() / "templates/B.SGX", R"({"name": "upper case"})");
+  write_text(resources() / "templates/broken.sgx", "{not json");
+  write_text(resources() / "templates/list.sgx", "[1, 2]");
+  write_text(resources() / "templates/notes.txt", "{}");
   std::map<std::string, json> by_file;
   for (const auto& t : call("get_templates")) by_file[t["filename"]] = t;
   ASSERT_EQ(by_file.size(), 2u);
@@ -77,7 +77,7 @@ TEST_F(SymbolTest, TemplatesCarryTheirFileNameAndFolder) {
 
 TEST_F(SymbolTest, TheUpdateFolderStandsInForMissingResources) {
   EXPECT_EQ(call("get_templates"), json::array());
-  write_file(resources() / "_up_/resources/templates/energy-page/E.sgx", R"({"name": "E"})");
+  write_text(resources() / "_up_/resources/templates/energy-page/E.sgx", R"({"name": "E"})");
   const json templates = call("get_templates");
   ASSERT_EQ(templates.size(), 1u);
   EXPECT_EQ(templates[0]["folderCategory"], "energy-page");
@@ -86,9 +86,9 @@ TEST_F(SymbolTest, TheUpdateFolderStandsInForMissingResources) {
 TEST_F(SymbolTest, SavedSymbolsStayInTheSymbolFolder) {
   const json saved = call("save_svg_symbol", {{"filename", "mine.svg"}, {"svgString", "<svg/>"}});
   EXPECT_EQ(saved, (json{{"success", true}, {"filePath", (user_symbols() / "mine.svg").string()}}));
-  EXPECT_EQ(read_file(user_symbols() / "mine.svg"), "<svg/>");
+  EXPECT_EQ(file_text(user_symbols() / "mine.svg"), "<svg/>");
   EXPECT_EQ(call("save_svg_symbol", {{"filename", "mine.svg"}, {"svgString", "<svg>2</svg>"}})["success"], true);
-  EXPECT_EQ(read_file(user_symbols() / "mine.svg"), "<svg>2</svg>");
+  EXPECT_EQ(file_text(user_symbols() / "mine.svg"), "<svg>2</svg>");
   EXPECT_EQ(call("save_svg_symbol", {{"filename", "Valves/v.svg"}, {"svgString", "<svg/>"}})["success"], true);
   EXPECT_TRUE(fs::exists(user_symbols() / "Valves/v.svg"));
   for (const char* name : {"../escape.svg", "/tmp/escape.svg", "a/../../escape.svg", "", "."}) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "server/accounts_fixture.h"
+#include "testing/file_text.h"
 
 namespace tavrix::server::accounts {
 namespace {
@@ -15,16 +16,8 @@ using testing::kAdminPassword;
 class PluginRoutes : public testing::AccountsTest {
  protected:
   void SetUp() override { start_servers(); }
-  std::string file_text() {
-    std::ifstream in(plugin_catalogue_path(), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  void write_file(const std::string& text) {
-    std::filesystem::create_directories(plugin_catalogue_path().parent_path());
-    std::ofstream(plugin_catalogue_path(), std::ios::binary) << text;
-  }
+  std::string file_text() { return tavrix::testing::file_text(plugin_catalogue_path()); }
+  void write_file(const std::string& text) { tavrix::testing::write_text(plugin_catalogue_path(), text); }
   nlohmann::json installed_ids(const nlohmann::json& plugins) {
     nlohmann::json ids = nlohmann::json::array();
     for (const auto& p : plugins) {

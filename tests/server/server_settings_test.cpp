@@ -7,20 +7,14 @@
 #include <set>
 
 #include "database/token_protect.h"
+#include "testing/file_text.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::server {
 namespace {
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
+using tavrix::testing::file_text;
+using tavrix::testing::write_text;
 
 unsigned mode_of(const std::filesystem::path& path) {
   struct stat st {};
@@ -66,17 +60,17 @@ TEST(SettingsFiles, LieInTheDataFolderAndAreWrittenPrivately) {
   EXPECT_EQ(load_web_auto_start(), WebServerValues{});  // no file: the defaults
 
   ASSERT_TRUE(save_web_auto_start({8080, true, false}).ok());
-  EXPECT_EQ(read_file(web_auto_start_path()), "true:8080:false");
+  EXPECT_EQ(file_text(web_auto_start_path()), "true:8080:false");
   EXPECT_EQ(mode_of(web_auto_start_path()), 0600u);
   EXPECT_EQ((load_web_auto_start()), (WebServerValues{8080, true, false}));
 
   ASSERT_TRUE(save_mobile_auto_start(true).ok());
-  EXPECT_EQ(read_file(mobile_auto_start_path()), "true");
+  EXPECT_EQ(file_text(mobile_auto_start_path()), "true");
   EXPECT_EQ(mode_of(mobile_auto_start_path()), 0600u);
   EXPECT_TRUE(load_mobile_auto_start());
-  write_file(mobile_auto_start_path(), "True");
+  write_text(mobile_auto_start_path(), "True");
   EXPECT_FALSE(load_mobile_auto_start());
-  write_file(mobile_auto_start_path(), " true\n");
+  write_text(mobile_auto_start_path(), " true\n");
   EXPECT_TRUE(load_mobile_auto_start());
   // No temporary files are left beside the settings.
   std::size_t files = 0;
@@ -117,7 +111,7 @@ TEST(MobileToken, HasTheFormAndComesFromARandomSource) {
 TEST(MobileToken, IsStoredSealedAndReadBack) {
   testing::TempHome home;
   const std::string token = load_mobile_token();  // no file: a new token, stored
-  const std::string stored = read_file(mobile_token_path());
+  const std::string stored = file_text(mobile_token_path());
   EXPECT_TRUE(database::is_sealed_token(stored));
   EXPECT_EQ(stored.find(token), std::string::npos);
   EXPECT_EQ(mode_of(mobile_token_path()), 0600u);
@@ -127,9 +121,9 @@ TEST(MobileToken, IsStoredSealedAndReadBack) {
 TEST(MobileToken, AcceptsAnEarlierPlainTokenAndSealsIt) {
   testing::TempHome home;
   const std::string plain = "ab_" + std::string(43, 'x');
-  write_file(mobile_token_path(), plain + "\n");
+  write_text(mobile_token_path(), plain + "\n");
   EXPECT_EQ(load_mobile_token(), plain);
-  EXPECT_TRUE(database::is_sealed_token(read_file(mobile_token_path())));
+  EXPECT_TRUE(database::is_sealed_token(file_text(mobile_token_path())));
   EXPECT_EQ(load_mobile_token(), plain);
 }
 
@@ -137,11 +131,11 @@ TEST(MobileToken, DamagedFileGivesANewToken) {
   const char* damaged[] = {"sealed:v1:AAAA", "sealed:v1:not base64 at all", "   ", "not a token"};
   for (const char* content : damaged) {
     testing::TempHome home;
-    write_file(mobile_token_path(), content);
+    write_text(mobile_token_path(), content);
     const auto token = load_mobile_token();
     EXPECT_TRUE(is_mobile_token_form(token)) << content;
     EXPECT_NE(token, content);
-    EXPECT_TRUE(database::is_sealed_token(read_file(mobile_token_path()))) << content;
+    EXPECT_TRUE(database::is_sealed_token(file_text(mobile_token_path()))) << content;
   }
 }
 

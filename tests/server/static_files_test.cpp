@@ -6,29 +6,27 @@
 #include <random>
 
 #include "network_fixture.h"
+#include "testing/file_text.h"
 
 namespace tavrix::server {
 namespace {
 
-using testing::NetworkServersTest;
+using tavrix::testing::write_text;
 
-void write_file(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing::NetworkServersTest;
 
 class StaticFilesTest : public NetworkServersTest {
  protected:
   void SetUp() override {
     const auto& root = dist_.path();
-    write_file(root / "index.html", "<html>front end</html>");
-    write_file(root / "nested" / "index.html", "<html>nested</html>");
-    write_file(root / "assets" / "app.js", "console.log(1)");
+    write_text(root / "index.html", "<html>front end</html>");
+    write_text(root / "nested" / "index.html", "<html>nested</html>");
+    write_text(root / "assets" / "app.js", "console.log(1)");
     std::mt19937 random(7);
     big_.resize(1024 * 1024);
     for (auto& c : big_) c = static_cast<char>(random());
-    write_file(root / "assets" / "big.bin", big_);
-    write_file(outside_.path() / "secret.txt", "secret");
+    write_text(root / "assets" / "big.bin", big_);
+    write_text(outside_.path() / "secret.txt", "secret");
     std::filesystem::create_directory_symlink(outside_.path(), root / "out");
     std::filesystem::create_symlink(outside_.path() / "secret.txt", root / "secret-link.txt");
     start();

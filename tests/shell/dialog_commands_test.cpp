@@ -13,8 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using testing::read_file;
-using testing::write_file;
+using testing::file_text;
+using testing::write_text;
 
 // Answers each dialog with what the test chose and records what it was asked.
 class FakeDialogs final : public FileDialogs {
@@ -77,17 +77,17 @@ TEST(DialogCommands, SaveDialogsTakeTheirOptionsAndWriteTheChosenFile) {
   EXPECT_EQ(f.dialogs->saves[1].title, "보고서 저장");
   EXPECT_EQ(f.dialogs->saves[1].proposed_name, "report.csv");
   EXPECT_EQ(f.dialogs->saves[1].filters, (std::vector<FileFilter>{{"Excel", {"xlsx"}}}));
-  EXPECT_EQ(read_file(target), "시간,값\n");
+  EXPECT_EQ(file_text(target), "시간,값\n");
 
   // Empty options write an empty file; a title of the wrong type falls back.
   EXPECT_EQ((*f.call("save_file", {{"options", {{"title", 3}}}}))["canceled"], false);
   EXPECT_EQ(f.dialogs->saves[2].title, kSaveFileTitle);
-  EXPECT_EQ(read_file(target), "");
+  EXPECT_EQ(file_text(target), "");
 
   // Bytes as they are, no filters even when asked.
   EXPECT_EQ(*f.call("save_binary_file", {{"options", {{"filters", options["filters"]}}}, {"bytes", {0, 255, 10, 65}}}),
             (json{{"canceled", false}, {"filePath", target.string()}}));
-  EXPECT_EQ(read_file(target), std::string("\x00\xff\x0a\x41", 4));
+  EXPECT_EQ(file_text(target), std::string("\x00\xff\x0a\x41", 4));
   EXPECT_TRUE(f.dialogs->saves[3].filters.empty());
   EXPECT_FALSE(f.call("save_binary_file", {{"options", json::object()}, {"bytes", {1, 256}}}));
   EXPECT_FALSE(f.call("save_file", json::object()));  // options is required
@@ -95,7 +95,7 @@ TEST(DialogCommands, SaveDialogsTakeTheirOptionsAndWriteTheChosenFile) {
 
 TEST(DialogCommands, AFailedWriteIsReportedNotCalledSaved) {
   DialogFixture f;
-  write_file(f.dir.path() / "plain-file", "x");
+  write_text(f.dir.path() / "plain-file", "x");
   f.dialogs->save_answer = f.dir.path() / "plain-file/inside.txt";  // a file where a folder must be
   const json reply = *f.call("save_file", {{"options", {{"content", "data"}}}});
   EXPECT_EQ(reply["canceled"], true);
@@ -108,9 +108,9 @@ TEST(DialogCommands, OpenDialogsReadUtf8TextAndLeaveOutTheRest) {
   const fs::path text = f.dir.path() / "a.json";
   const fs::path second = f.dir.path() / "b.txt";
   const fs::path binary = f.dir.path() / "c.bin";
-  write_file(text, "{\"이름\": 1}");
-  write_file(second, "second");
-  write_file(binary, std::string("\xff\xfe\x00", 3));
+  write_text(text, "{\"이름\": 1}");
+  write_text(second, "second");
+  write_text(binary, std::string("\xff\xfe\x00", 3));
 
   EXPECT_EQ(*f.call("open_file", {{"options", {{"filters", "ignored"}}}}), (json{{"canceled", true}}));
   EXPECT_EQ(f.dialogs->titles.back(), kOpenFileTitle);

@@ -11,9 +11,12 @@
 
 #include "core/base64.h"
 #include "core/logging.h"
+#include "testing/file_text.h"
 
 namespace tavrix::shell {
 namespace {
+
+using tavrix::testing::file_text;
 
 namespace fs = std::filesystem;
 
@@ -108,13 +111,6 @@ TEST(EmbeddedFiles, RefusesDuplicateKeysAndStreamsThatDoNotExpand) {
   EXPECT_EQ(files.find("/c"), nullptr);
 }
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The table compiled into this executable against the folder it was generated from.
 TEST(UiFiles, HoldsEveryBuiltFileWithItsBytesAndTheScriptHashes) {
   const fs::path root = TAVRIX_DIST_UI;
@@ -130,7 +126,7 @@ TEST(UiFiles, HoldsEveryBuiltFileWithItsBytesAndTheScriptHashes) {
   for (const auto& [key, path] : on_disk) {
     const EmbeddedEntry* entry = files.find(key);
     ASSERT_NE(entry, nullptr) << key;
-    const std::string bytes = read_file(path);
+    const std::string bytes = file_text(path);
     ASSERT_EQ(files.expand(*entry), bytes) << key;
     // Identical files share one stream.
     const auto [first, added] = stream_of_bytes.emplace(bytes, entry->compressed.data());
@@ -146,7 +142,7 @@ TEST(UiFiles, HoldsEveryBuiltFileWithItsBytesAndTheScriptHashes) {
 
   const ServedFile index = serve_embedded(files, "index.html?viewer=true#/monitor/graphic");
   EXPECT_EQ(index.key, "/index.html");
-  EXPECT_EQ(index.bytes, read_file(root / "index.html"));
+  EXPECT_EQ(index.bytes, file_text(root / "index.html"));
 }
 
 }  // namespace

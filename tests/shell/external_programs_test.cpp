@@ -14,8 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using testing::read_file;
-using testing::write_file;
+using testing::file_text;
+using testing::write_text;
 
 fs::path viewer_path(const fs::path& base, const char* build) {
   return base / "native_viewer/bin" / build / kViewerTarget / kViewerProgram;
@@ -23,7 +23,7 @@ fs::path viewer_path(const fs::path& base, const char* build) {
 
 // A stand-in viewer that writes its arguments, one a line, beside itself.
 void make_viewer(const fs::path& path) {
-  write_file(path,
+  write_text(path,
              "#!/bin/sh\nd=\"$(dirname \"$0\")\"\nfor a in \"$@\"; do echo \"$a\"; done > \"$d/args.tmp\"\n"
              "mv \"$d/args.tmp\" \"$d/args.txt\"\n");
   ::chmod(path.c_str(), 0755);
@@ -86,11 +86,11 @@ TEST(NativeViewer, StartsWithTheTwoArgumentsOrSaysItIsNotBuilt) {
   EXPECT_EQ(*launched, json(kViewerLaunchedText));
   const fs::path written = viewer_path(exe_dir, "Debug").parent_path() / "args.txt";
   ASSERT_TRUE(tavrix::testing::eventually([&] { return fs::exists(written); }));
-  EXPECT_EQ(read_file(written), "--pageId=page 1\n--projectPath=/home/u/My Plant\n");
+  EXPECT_EQ(file_text(written), "--pageId=page 1\n--projectPath=/home/u/My Plant\n");
 
   // Present but not a program: the system's reason.
   fs::remove(viewer_path(exe_dir, "Debug"));
-  write_file(viewer_path(exe_dir, "Release"), "not a program");
+  write_text(viewer_path(exe_dir, "Release"), "not a program");
   auto failed = registry.call("launch_native_viewer", args).get();
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error().rfind(kViewerLaunchFailedText, 0), 0u) << failed.error();

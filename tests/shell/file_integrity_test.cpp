@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using testing::write_file;
+using testing::write_text;
 
 TEST(FileFingerprint, KnownAnswersAndThePiecewiseReadOfALargeFile) {
   tavrix::testing::TempDir dir;
@@ -33,7 +33,7 @@ TEST(FileFingerprint, KnownAnswersAndThePiecewiseReadOfALargeFile) {
       {"several read pieces", large, core::file_digest_hex(large)},
   };
   for (const auto& c : cases) {
-    write_file(dir.path() / c.name, c.content);
+    write_text(dir.path() / c.name, c.content);
     const auto r = file_fingerprint(dir.path() / c.name, c.name);
     EXPECT_TRUE(r.is_ok) << c.name;
     EXPECT_EQ(r.hash, c.hash) << c.name;
@@ -67,7 +67,7 @@ TEST(FileIntegrity, ListsTheDefaultDatabaseAndConfigWithTheOpenDatabasesQuickChe
 
   // The default project open: its entry carries SQLite's verdict; config.json follows when present.
   f.open(f.default_db);
-  write_file(f.home.app_data() / "config.json", "{}");
+  write_text(f.home.app_data() / "config.json", "{}");
   results = check_file_integrity(f.home.app_data(), &*f.pool);
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results[0].file_name, "scada.db");

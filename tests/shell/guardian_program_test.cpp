@@ -11,7 +11,7 @@ namespace tavrix::shell {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::write_file;
+using testing::write_text;
 
 TEST(GuardianProgram, StartsTheInstalledVersionOnlyWhenItIsNewerAndRunnable) {
   const fs::path running = "/opt/tavrix/tavrix";
@@ -38,9 +38,9 @@ TEST(GuardianProgram, ReadsOnlyTheLinkTheUpdaterWrites) {
   tavrix::testing::TempDir dir;
   const fs::path prefix = dir.path() / "app";
   const fs::path program = prefix / "versions/1.3.0/tavrix";
-  write_file(program, "#!/bin/sh\n");
-  write_file(prefix / "versions/1.4.0/tavrix", "not executable");
-  write_file(dir.path() / "elsewhere/9.0.0/tavrix", "#!/bin/sh\n");
+  write_text(program, "#!/bin/sh\n");
+  write_text(prefix / "versions/1.4.0/tavrix", "not executable");
+  write_text(dir.path() / "elsewhere/9.0.0/tavrix", "#!/bin/sh\n");
   ::chmod(program.c_str(), 0755);
   ::chmod((dir.path() / "elsewhere/9.0.0/tavrix").c_str(), 0755);
 

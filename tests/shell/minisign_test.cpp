@@ -9,9 +9,9 @@ namespace tavrix::shell {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::read_file;
+using testing::file_text;
 using testing::SigningKey;
-using testing::write_file;
+using testing::write_text;
 
 // One line of the .minisig text replaced.
 std::string with_line(const std::string& minisig, int index, const std::string& line) {
@@ -29,7 +29,7 @@ struct SignedPackage {
   SignedPackage() {
     std::string bytes(200000, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 + 7);
-    write_file(file, bytes);
+    write_text(file, bytes);
   }
 };
 
@@ -37,7 +37,7 @@ TEST(Minisign, VerifiesSignaturesOfBothFormsAndRefusesEveryAlteration) {
   SignedPackage p;
   const auto key = parse_minisign_public_key(p.key.setting());
   ASSERT_TRUE(key) << key.error();
-  const std::string bytes = read_file(p.file);
+  const std::string bytes = file_text(p.file);
   std::string changed = bytes;
   changed[123456] ^= 0x01;
 

@@ -8,20 +8,12 @@
 #include <string>
 
 #include "core/base64.h"
+#include "testing/file_text.h"
 
 namespace tavrix::shell::testing {
 
-inline std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-inline void write_file(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using tavrix::testing::file_text;
+using tavrix::testing::write_text;
 
 inline void run(const std::string& command) {
   if (std::system((command + " </dev/null >/dev/null 2>&1").c_str()) != 0)
@@ -38,15 +30,15 @@ class SigningKey {
     run("minisign -G -W -p " + quoted(public_file_) + " -s " + quoted(secret_file_));
   }
   // The key as install.json holds it: Base64 of the two-line key file.
-  std::string setting() const { return core::base64_encode(read_file(public_file_)); }
-  std::string key_file_text() const { return read_file(public_file_); }
+  std::string setting() const { return core::base64_encode(file_text(public_file_)); }
+  std::string key_file_text() const { return file_text(public_file_); }
 
   // The .minisig text for the file, prehashed unless `legacy`.
   std::string sign(const std::filesystem::path& file, const std::string& trusted_comment, bool legacy = false) const {
     const auto signature = std::filesystem::path(file.string() + ".minisig");
     run("minisign -S " + std::string(legacy ? "-l " : "") + "-s " + quoted(secret_file_) + " -m " + quoted(file) +
         " -x " + quoted(signature) + " -t '" + trusted_comment + "'");
-    return read_file(signature);
+    return file_text(signature);
   }
 
  private:

@@ -23,10 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using testing::quoted;
-using testing::read_file;
+using testing::file_text;
 using testing::run;
 using testing::SigningKey;
-using testing::write_file;
+using testing::write_text;
 
 constexpr const char* kPeer = TAVRIX_SOURCE_DIR "/tests/peers/https_peer.py";
 
@@ -122,9 +122,9 @@ struct UpdateFixture {
   // A package holding an executable program and a resource, zipped as the build would ship it.
   fs::path make_package(const std::string& name, const std::string& version) {
     const fs::path content = dir.path() / ("content-" + name);
-    write_file(content / "tavrix", "#!/bin/sh\necho " + version + "\n");
+    write_text(content / "tavrix", "#!/bin/sh\necho " + version + "\n");
     ::chmod((content / "tavrix").c_str(), 0755);
-    write_file(content / "resources/templates/main-page/a.sgx", "{\"name\": \"" + version + "\"}");
+    write_text(content / "resources/templates/main-page/a.sgx", "{\"name\": \"" + version + "\"}");
     const fs::path package = peer.site() / name;
     run("cd " + quoted(content) + " && zip -qr " + quoted(package) + " .");
     return package;
@@ -133,7 +133,7 @@ struct UpdateFixture {
   void publish(const std::string& version, const std::string& package, const std::string& minisig) {
     json manifest{{"version", version},
                   {"platforms", {{kUpdatePlatform, {{"url", peer.url(package)}, {"signature", core::base64_encode(minisig)}}}}}};
-    write_file(peer.site() / "manifest.json", manifest.dump());
+    write_text(peer.site() / "manifest.json", manifest.dump());
   }
 
   json call(const std::string& name) {
@@ -154,7 +154,7 @@ TEST(SelfUpdate, ANewerSignedPackageIsFetchedVerifiedAndInstalledIntoThePrefix) 
 
   const fs::path installed = f.dir.path() / "prefix/versions/1.3.0";
   EXPECT_EQ(fs::read_symlink(f.dir.path() / "prefix/current"), fs::path("versions/1.3.0"));
-  EXPECT_EQ(read_file(installed / "resources/templates/main-page/a.sgx"), "{\"name\": \"1.3.0\"}");
+  EXPECT_EQ(file_text(installed / "resources/templates/main-page/a.sgx"), "{\"name\": \"1.3.0\"}");
   EXPECT_TRUE((fs::status(installed / "tavrix").permissions() & fs::perms::owner_exec) != fs::perms::none);
   EXPECT_TRUE(fs::is_empty(f.dir.path() / "state/_up_"));  // the download is not kept
 
@@ -203,9 +203,9 @@ TEST(SelfUpdate, APackageWhoseSignatureOrVersionDoesNotCheckOutIsNeverInstalled)
     const fs::path package = f.make_package("p.zip", c.manifest_version);
     const std::string minisig = (c.other_key ? f.other : f.key).sign(package, c.signed_comment);
     if (c.change_byte) {
-      std::string bytes = read_file(package);
+      std::string bytes = file_text(package);
       bytes[bytes.size() / 2] ^= 0x20;
-      write_file(package, bytes);
+      write_text(package, bytes);
     }
     f.publish(c.manifest_version, "p.zip", minisig);
     EXPECT_EQ(f.call("download_update"), (json{{"success", false}, {"error", c.error}})) << c.name;
@@ -219,7 +219,7 @@ TEST(SelfUpdate, OneDownloadRunsAtATime) {
   const fs::path package = f.make_package("p.zip", "1.3.0");
   f.publish("1.3.0", "p.zip", f.key.sign(package, "version:1.3.0"));
   const fs::path hold = f.peer.site() / "p.zip.hold";
-  write_file(hold, "");
+  write_text(hold, "");
 
   auto first = f.registry.call("download_update");
   // The first download waits for its package; a second call meanwhile is turned away.
@@ -238,7 +238,7 @@ TEST(SelfUpdate, OneDownloadRunsAtATime) {
 TEST(SelfUpdate, APackageWithoutTheProgramIsNotInstalled) {
   UpdateFixture f;
   const fs::path content = f.dir.path() / "content-no-program";
-  write_file(content / "resources/a.txt", "x");
+  write_text(content / "resources/a.txt", "x");
   const fs::path package = f.peer.site() / "p.zip";
   run("cd " + quoted(content) + " && zip -qr " + quoted(package) + " .");
   f.publish("1.3.0", "p.zip", f.key.sign(package, "version:1.3.0"));

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "tags/tags_fixture.h"
+#include "testing/file_text.h"
 
 namespace tavrix::tags::testing {
 namespace {
@@ -68,9 +69,7 @@ TEST_F(TagCsvBackup, TheCopyWaitsOutItsDelayOnItsClock) {
   EXPECT_FALSE(std::filesystem::exists(file)) << "written before its delay";
   elapsed_ms = kCsvBackupDelay.count();
   backup.flush();
-  std::ifstream in(file, std::ios::binary);
-  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(written, cat(header(), "T1,a,AV,,,,,1,\nT2,b,AV,,,,,1,\n"));
+  EXPECT_EQ(tavrix::testing::file_text(file), cat(header(), "T1,a,AV,,,,,1,\nT2,b,AV,,,,,1,\n"));
 }
 
 TEST_F(TagCsvBackup, ValueWritesDoNotRewriteIt) {

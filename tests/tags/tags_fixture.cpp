@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/file_read.h"
 #include "database/init_database.h"
 #include "database/schema.h"
 #include "http/server.h"
@@ -108,11 +109,7 @@ std::unique_ptr<database::Connection> TagsTest::hold_write_lock() {
 
 std::optional<std::string> TagsTest::backup_csv() {
   backup_.flush();
-  std::ifstream in(home_.documents() / "Tavrix" / "data" / "tags_backup.csv", std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return core::read_file_text(home_.documents() / "Tavrix" / "data" / "tags_backup.csv");
 }
 
 }  // namespace tavrix::tags::testing

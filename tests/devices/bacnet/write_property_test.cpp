@@ -8,6 +8,7 @@
 #include "database/database_fixture.h"
 #include "devices/bacnet/bacnet_peer.h"
 #include "devices/bacnet/udp_exchange.h"
+#include "testing/file_text.h"
 
 namespace tavrix::devices::bacnet {
 namespace {
@@ -33,12 +34,7 @@ class BacnetWriteTest : public database::testing::DatabaseTest {
     options_.whois = &whois_;
   }
 
-  std::string trace() const {
-    std::ifstream in(trace_);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string trace() const { return tavrix::testing::file_text(trace_); }
 
   BacnetDevicePeer device_;
   database::Pool pool_;

@@ -72,11 +72,6 @@ class EnginesTest : public ::testing::Test {
     if (read_expr) params[3] = *read_expr;
     exec("INSERT INTO tags (id, name, type, scale, read_expr, ai_anomaly) VALUES (?, ?, 'AI', ?, ?, ?)", params);
   }
-  static void write_file(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-  }
-
   tavrix::testing::TempHome home_;
   database::Pool pool_;
   database::SwappableDbPool shared_;

@@ -11,12 +11,14 @@
 #include "core/logging.h"
 #include "engines/alarm/alarm_texts.h"
 #include "engines/alarm/alarm_fixture.h"
+#include "testing/file_text.h"
 
 namespace tavrix::engines::alarm {
 namespace {
 
 using nlohmann::json;
 using tavrix::engines::testing::utc_at;
+using tavrix::testing::write_text;
 
 class AlarmPass : public tavrix::engines::testing::EnginesTest {
  protected:
@@ -25,7 +27,7 @@ class AlarmPass : public tavrix::engines::testing::EnginesTest {
   // Each write gets its own modification time, so the engine sees every change.
   void rules(const std::string& text, const std::filesystem::path& dir = {}) {
     const auto path = (dir.empty() ? project() : dir) / kRuleFileName;
-    write_file(path, text);
+    write_text(path, text);
     std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() +
                                                std::chrono::seconds(++file_version_));
   }
@@ -308,10 +310,10 @@ TEST_F(AlarmPass, ARewriteWithTheSameSizeAndTimeStampIsStillSeen) {
   const auto path = project() / kRuleFileName;
   // Two saves within one tick of the file clock: same size, same modification time.
   const auto tick = std::filesystem::file_time_type::clock::now();
-  write_file(path, R"([{"id":"r1","enabled":true,"tagName":"T1","condition":">","threshold":50}])");
+  write_text(path, R"([{"id":"r1","enabled":true,"tagName":"T1","condition":">","threshold":50}])");
   std::filesystem::last_write_time(path, tick);
   EXPECT_EQ(pass().active.size(), 1u);
-  write_file(path, R"([{"id":"r1","enabled":true,"tagName":"T1","condition":">","threshold":70}])");
+  write_text(path, R"([{"id":"r1","enabled":true,"tagName":"T1","condition":">","threshold":70}])");
   std::filesystem::last_write_time(path, tick);
   EXPECT_TRUE(pass(1).active.empty()) << "the second save is in force";
   EXPECT_TRUE(pass(2).active.empty());

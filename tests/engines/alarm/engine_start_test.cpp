@@ -7,19 +7,21 @@
 #include "engines/anomaly/anomaly_engine.h"
 #include "engines/alarm/alarm_fixture.h"
 #include "testing/eventually.h"
+#include "testing/file_text.h"
 
 namespace tavrix::engines {
 namespace {
 
 using namespace std::chrono_literals;
 using tavrix::testing::eventually;
+using tavrix::testing::write_text;
 
 class EngineStart : public testing::EnginesTest {};
 
 TEST_F(EngineStart, AlarmEngineWatchesTheCurrentProjectFolder) {
   core::LogCapture log;
   // No ".last_project": the default project folder of the app data folder.
-  write_file(core::current_project_dir() / "alarms.alrm",
+  write_text(core::current_project_dir() / "alarms.alrm",
              R"([{"id":"r","enabled":true,"tagName":"T1","condition":">","threshold":1}])");
   cache_.insert("T1", 5);
   alarm::AlarmEngineOptions options;
@@ -37,7 +39,7 @@ TEST_F(EngineStart, AlarmEngineWatchesTheCurrentProjectFolder) {
 TEST_F(EngineStart, AnUndecodableRuleFileReachesTheSystemLogOnce) {
   core::LogCapture log;
   const auto file = core::current_project_dir() / "alarms.alrm";
-  write_file(file, R"([{"enabled":true}])");
+  write_text(file, R"([{"enabled":true}])");
   alarm::AlarmEngineOptions options;
   options.period = 5ms;
   options.first_delay = 0ms;

@@ -4,17 +4,13 @@
 #include <sstream>
 
 #include "engines/historian/day_file.h"
+#include "testing/file_text.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::engines::historian {
 namespace {
 
-std::string read_all(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using tavrix::testing::file_text;
 
 TEST(CsvRecord, QuotesOnlyFieldsThatNeedIt) {
   EXPECT_EQ(csv_record({"a", "b c", "보일러"}), "a,b c,보일러\n");
@@ -26,14 +22,14 @@ TEST(DayFile, HeaderOnlyWhenTheFileIsNewAndRowsAreAppended) {
   const auto file = dir.path() / "M_2024-05-01.csv";
   ASSERT_TRUE(append_day_rows(file, {{"2024-05-01 00:00:00", "t1", "Temp, inlet", "25"}}).ok());
   ASSERT_TRUE(append_day_rows(file, {{"2024-05-01 00:00:01", "t1", "Temp, inlet", "0.1"}}).ok());
-  EXPECT_EQ(read_all(file),
+  EXPECT_EQ(file_text(file),
             "Time,TagID,TagName,Value\n"
             "2024-05-01 00:00:00,t1,\"Temp, inlet\",25\n"
             "2024-05-01 00:00:01,t1,\"Temp, inlet\",0.1\n");
   // Deleted during the day: the next write starts it again with its header.
   std::filesystem::remove(file);
   ASSERT_TRUE(append_day_rows(file, {{"2024-05-01 00:00:02", "t1", "n", "1"}}).ok());
-  EXPECT_EQ(read_all(file), "Time,TagID,TagName,Value\n2024-05-01 00:00:02,t1,n,1\n");
+  EXPECT_EQ(file_text(file), "Time,TagID,TagName,Value\n2024-05-01 00:00:02,t1,n,1\n");
 }
 
 TEST(DayFile, MissingFolderIsAnError) {

@@ -15,8 +15,11 @@
 #include "database/swappable_pool.h"
 #include "engines/historian/collector.h"
 #include "engines/historian/sqlite_history_store.h"
+#include "testing/file_text.h"
 
 namespace tavrix::engines::historian::testing {
+
+using tavrix::testing::file_text;
 
 // The wall-clock instant of a local date and time.
 inline std::chrono::system_clock::time_point local_time(int y, int mo, int d, int h, int mi, int s) {
@@ -31,17 +34,10 @@ inline std::chrono::system_clock::time_point local_time(int y, int mo, int d, in
   return std::chrono::system_clock::from_time_t(std::mktime(&tm));
 }
 
-inline std::string read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The records of a day file after its header.
 inline std::vector<std::string> day_rows(const std::filesystem::path& p) {
   std::vector<std::string> rows;
-  std::istringstream in(read_file(p));
+  std::istringstream in(file_text(p));
   std::string line;
   bool header = true;
   while (std::getline(in, line)) {

@@ -12,11 +12,14 @@
 #include "engines/logic/logic_fixture.h"
 #include "http/server.h"
 #include "testing/eventually.h"
+#include "testing/file_text.h"
 #include "testing/recording_sink.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::engines::logic {
 namespace {
+
+using tavrix::testing::write_text;
 
 using namespace std::chrono_literals;
 using nlohmann::json;
@@ -50,11 +53,6 @@ class RecordingControlApi {
 
 using RecordingSink = tavrix::testing::RecordingSink;
 
-void write_file(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
 // Two pages: one drives T1 from a wired constant and T2 with an infinite product; a block of a
 // type the engine does not know asks for a write too. The other drives V9 from config.
 const char* const kSheet = R"({
@@ -87,7 +85,7 @@ struct TurnFixture {
 
 TEST(LogicTurn, PostsWritesInOrderAndPublishesEveryPage) {
   TurnFixture f;
-  write_file(f.project / kWiresheetFileName, kSheet);
+  write_text(f.project / kWiresheetFileName, kSheet);
   core::LogCapture log;
   f.runner.run_turn(f.project);
   // Pages run in id order; T2 (infinite) and T3 (unknown type) are not sent.
@@ -111,17 +109,17 @@ TEST(LogicTurn, MissingEmptyAndBrokenSheetsEvaluateNothing) {
   TurnFixture f;
   core::LogCapture log;
   f.runner.run_turn(f.project);  // no file: silent
-  write_file(f.project / kWiresheetFileName, "{}");
+  write_text(f.project / kWiresheetFileName, "{}");
   f.runner.run_turn(f.project);
   EXPECT_TRUE(f.sink.events().empty());
   EXPECT_EQ(log.text(), "");
 
-  write_file(f.project / kWiresheetFileName, R"({"p": {"nodes": [{"id": "a"}]}})");
+  write_text(f.project / kWiresheetFileName, R"({"p": {"nodes": [{"id": "a"}]}})");
   f.runner.run_turn(f.project);
   EXPECT_TRUE(log.contains(std::string(kParseFailedText) + quoted_path(f.project / kWiresheetFileName) +
                            ": missing field `type`"))
       << log.text();
-  write_file(f.project / kWiresheetFileName, R"({"p": {"nodes": []}} x)");
+  write_text(f.project / kWiresheetFileName, R"({"p": {"nodes": []}} x)");
   f.runner.run_turn(f.project);
   EXPECT_EQ(log.count(kParseFailedText), 2u);
   EXPECT_TRUE(f.sink.events().empty());
@@ -138,14 +136,14 @@ TEST(LogicTurn, AnEditedSheetIsReadAgainAndAProjectSwitchFollowed) {
     return R"({"p": {"nodes": [{"id": "w", "type": "AnalogWritable", "config": {"tagId": "T", "in1": )" +
            std::to_string(v) + "}}]}}";
   };
-  write_file(f.project / kWiresheetFileName, sheet(1));
+  write_text(f.project / kWiresheetFileName, sheet(1));
   f.runner.run_turn(f.project);
-  write_file(f.project / kWiresheetFileName, sheet(2));  // same size, very likely the same time stamp
+  write_text(f.project / kWiresheetFileName, sheet(2));  // same size, very likely the same time stamp
   f.runner.run_turn(f.project);
-  write_file(f.project / kWiresheetFileName, sheet(22));
+  write_text(f.project / kWiresheetFileName, sheet(22));
   f.runner.run_turn(f.project);
   const auto other = f.home.root() / "projects" / "p2";
-  write_file(other / kWiresheetFileName, sheet(333));
+  write_text(other / kWiresheetFileName, sheet(333));
   f.runner.run_turn(other);
   ASSERT_EQ(f.api.bodies().size(), 4u);
   EXPECT_EQ(json::parse(f.api.bodies()[1])["value"], 2.0);
@@ -166,7 +164,7 @@ TEST(LogicTurn, AnUnreachableControlPathDoesNotStopTheTurn) {
   LogicRunnerOptions o;
   o.base_url = closed_url;
   LogicRunner runner(cache, sink, clock, o);
-  write_file(home.root() / "p" / kWiresheetFileName, kSheet);
+  write_text(home.root() / "p" / kWiresheetFileName, kSheet);
   runner.run_turn(home.root() / "p");
   EXPECT_EQ(sink.events().size(), 1u);
   ASSERT_NE(runner.page("main"), nullptr);
@@ -180,7 +178,7 @@ TEST(LogicEngine, RunsTurnsOnItsThreadOverTheCurrentProject) {
   cache.insert("T0", 2);
   RecordingSink sink;
   const auto project = home.app_data() / "projects" / "default_project";
-  write_file(project / kWiresheetFileName,
+  write_text(project / kWiresheetFileName,
              R"({"p": {"nodes": [{"id": "t", "type": "NumericPoint", "config": {"tagId": "T0"}},
                                  {"id": "w", "type": "AnalogWritable", "config": {"tagId": "T1"}}],
                        "connections": [{"id": "c", "fromNode": "t", "fromPin": "out", "toNode": "w", "toPin": "in1"}]}})");
