@@ -35,8 +35,7 @@ constexpr int kRounds = 200;
 int main() {
   const fs::path root = tavrix::bench::make_run_folder();
   if (root.empty()) return 1;
-  ::setenv("HOME", root.c_str(), 1);
-  ::setenv("XDG_DATA_HOME", (root / "share").c_str(), 1);
+  tavrix::bench::use_as_home(root);
 
   if (auto vec = database::register_vec0(); !vec) {
     std::fprintf(stderr, "%s\n", vec.error().c_str());

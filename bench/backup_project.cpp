@@ -1,7 +1,6 @@
 // Backup and import of a project with a 200 MB database and 2,000 files, beside the zip tool
 // packing (zip -r) and unpacking (unzip) the same tree in the same run.
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench_support.h"
 #include "core/event_sink.h"
 #include "project/backup.h"
 #include "project/import.h"
@@ -82,13 +82,9 @@ void shell(const std::string& command) {
 }  // namespace
 
 int main() {
-  char pattern[] = "/tmp/tavrix-bench-backup-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr) return 1;
-  const fs::path work = pattern;
-  ::setenv("HOME", work.c_str(), 1);
-  ::setenv("XDG_DATA_HOME", (work / "share").c_str(), 1);
-  ::setenv("XDG_STATE_HOME", (work / "state").c_str(), 1);
-  ::setenv("XDG_DOCUMENTS_DIR", (work / "Documents").c_str(), 1);
+  const fs::path work = tavrix::bench::make_run_folder("tavrix-bench-backup");
+  if (work.empty()) return 1;
+  tavrix::bench::use_as_home(work);  // Documents is work/Documents
 
   try {
     // The tree the zip tool packs: the project folder and its database folder, side by side.

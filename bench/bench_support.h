@@ -6,7 +6,9 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "core/event_sink.h"
 
@@ -59,21 +62,28 @@ inline void use_as_home(const std::filesystem::path& folder) {
   ::unsetenv("XDG_DOCUMENTS_DIR");
 }
 
-// A listening TCP socket on a loopback port the kernel picks, for an in-process device.
+// A listening TCP socket on a loopback port the kernel picks, for an in-process device. Throws
+// when the socket cannot be had: a bench without its device would measure nothing.
 struct LoopbackListener {
   int fd = -1;
   std::uint16_t port = 0;
 };
 inline LoopbackListener listen_on_loopback(int backlog = 16) {
+  auto fail = [](const char* step, int fd) {
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    throw std::system_error(error, std::generic_category(), std::string("loopback listener: ") + step);
+  };
   LoopbackListener l;
   l.fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (l.fd < 0) fail("socket", l.fd);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(l.fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  ::listen(l.fd, backlog);
+  if (::bind(l.fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) fail("bind", l.fd);
+  if (::listen(l.fd, backlog) != 0) fail("listen", l.fd);
   socklen_t len = sizeof a;
-  ::getsockname(l.fd, reinterpret_cast<sockaddr*>(&a), &len);
+  if (::getsockname(l.fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) fail("getsockname", l.fd);
   l.port = ntohs(a.sin_port);
   return l;
 }

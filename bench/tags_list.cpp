@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/api_router.h"
+#include "bench_support.h"
 #include "core/tag_cache.h"
 #include "database/pool.h"
 #include "database/swappable_pool.h"
@@ -125,11 +126,9 @@ double sqlite3_json_ms(const fs::path& db, int runs) {
 }  // namespace
 
 int main() {
-  char templ[] = "/tmp/tavrix-bench-XXXXXX";
-  if (!::mkdtemp(templ)) return 1;
-  const fs::path root = templ;
-  ::setenv("HOME", templ, 1);  // the tag backup copy lands here
-  ::unsetenv("XDG_DOCUMENTS_DIR");
+  const fs::path root = tavrix::bench::make_run_folder();
+  if (root.empty()) return 1;
+  tavrix::bench::use_as_home(root);  // the tag backup copy lands here
   const fs::path db = root / "scada.db";
 
   auto pool = database::Pool::create(db.string()).value();
