@@ -1,5 +1,6 @@
-// A page in a window starts the native Modbus engine with its IPC command and receives the
-// engine's "tag-updates" events, polled from a pymodbus device through the real loopback routes.
+// A page in a window asks the application's version and starts the native Modbus engine with
+// their IPC commands, and receives the engine's "tag-updates" events, polled from a pymodbus
+// device through the real loopback routes.
 #include <gtest/gtest.h>
 
 #include "app/api_router.h"
@@ -17,6 +18,8 @@
 #include "devices/modbus/native_engine.h"
 #include "devices/modbus/peers.h"
 #include "http/server.h"
+#include "project/backup.h"
+#include "shell/app_info_commands.h"
 #include "tags/tag_csv_backup.h"
 #include "testing/temp_home.h"
 
@@ -62,6 +65,7 @@ TEST(PageModbus, PageStartsTheEngineAndReceivesTagUpdates) {
     const shell = window.__TAVRIX__;
     const report = (text) => shell.core.invoke('report', { text: String(text) });
     (async () => {
+      await report('version ' + JSON.stringify(await shell.core.invoke('get_app_version', {})));
       await shell.event.listen('tag-updates', (p) => report('tag-updates ' + JSON.stringify(p)));
       await report('started ' + JSON.stringify(await shell.core.invoke('start_native_modbus', {})));
     })().catch((e) => report('failed ' + e));
@@ -82,6 +86,7 @@ TEST(PageModbus, PageStartsTheEngineAndReceivesTagUpdates) {
   ipc::Registry registry;
   tavrix::testing::Reports reports;
   reports.register_on(registry);
+  shell::register_app_info_commands(registry);
   devices::modbus::register_native_modbus_commands(registry, engine);
   host.attach(registry);
 
@@ -102,6 +107,7 @@ TEST(PageModbus, PageStartsTheEngineAndReceivesTagUpdates) {
   std::string all;
   for (const auto& line : reports.lines()) all += line + "\n";
   EXPECT_TRUE(seen) << all;
+  EXPECT_TRUE(reports.saw(std::string("main: version \"") + project::kAppVersion + "\"")) << all;
   EXPECT_TRUE(events.has_subscribers());
   EXPECT_EQ(cache.get("TEMP"), 21.5);
 
