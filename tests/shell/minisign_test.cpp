@@ -87,7 +87,9 @@ TEST(Minisign, ReadsTheKeyInEachFormAndRefusesOthers) {
   const std::string key_line = file_text.substr(file_text.find('\n') + 1);
   const auto from_setting = parse_minisign_public_key(p.key.setting());
   ASSERT_TRUE(from_setting);
-  EXPECT_EQ(p.key.setting().size(), 152u);
+  // minisign writes the key id in the comment without leading zeros, so the setting's length
+  // varies from key to key; it is the whole key file in Base64.
+  EXPECT_EQ(core::base64_decode(p.key.setting()), file_text);
   for (const std::string& form : {file_text, key_line}) {
     const auto key = parse_minisign_public_key(form);
     ASSERT_TRUE(key) << form;
