@@ -1,5 +1,6 @@
-// The bounded channel from the port loops (many senders) to the supervisor (one receiver).
-// A full channel makes senders wait; a closed one drops what they send.
+// Where port loops hand their batches (BatchSink), and the bounded channel that queues them for
+// one receiver (many senders). A full channel makes senders wait; a closed one drops what they
+// send.
 #pragma once
 #include <chrono>
 #include <condition_variable>
@@ -11,12 +12,19 @@
 
 namespace tavrix::devices::modbus {
 
-class BatchChannel {
+class BatchSink {
+ public:
+  virtual ~BatchSink() = default;
+  // False when the batch was dropped (the sink is closed).
+  virtual bool send(Batch batch) = 0;
+};
+
+class BatchChannel final : public BatchSink {
  public:
   explicit BatchChannel(std::size_t capacity = 100) : capacity_(capacity) {}
 
   // Waits while full; false when the channel is (or becomes) closed and the batch was dropped.
-  bool send(Batch batch);
+  bool send(Batch batch) override;
   // The next batch, or nullopt after `timeout` (or once closed and empty).
   std::optional<Batch> receive(std::chrono::milliseconds timeout);
   void close();

@@ -78,6 +78,57 @@ PortInputs plan_port_loops(std::vector<PollBlock> blocks, const std::vector<Seri
 
 }  // namespace
 
+// The port loops' sink: each batch goes to "tag-updates" and TagCache and its values into the
+// newest-value set at once, on the sending loop's thread. Serialised by one lock, so values and
+// events keep the order in which the batches came; closed, it drops what comes.
+class BatchPublisher final : public BatchSink {
+ public:
+  explicit BatchPublisher(const EngineDeps& deps) : deps_(deps) {}
+
+  bool send(Batch batch) override {
+    std::lock_guard lock(mutex_);
+    if (closed_) return false;
+    // The event body is built only for a window that would receive it.
+    if (deps_.events != nullptr && deps_.events->has_subscribers())
+      deps_.events->emit(kTagUpdatesEvent, database::records::tag_updates_json(batch));
+    // Reused from batch to batch: the keys' texts keep their room, so a steady plan allocates
+    // nothing here. A tag's slot in `pending_` is its place in the cache too.
+    std::size_t n = 0;
+    for (auto& u : batch) {
+      const auto v = deps_.tag_cache != nullptr ? core::parse_f64(u.value) : std::nullopt;
+      if (v) {
+        if (n == numbers_.size()) numbers_.emplace_back();
+        numbers_[n].id.assign(u.key);
+        numbers_[n].value = *v;
+      }
+      const std::uint32_t slot = pending_.put(std::move(u));
+      if (v) numbers_[n++].place = slot;
+    }
+    numbers_.resize(n);
+    if (!numbers_.empty()) deps_.tag_cache->insert_many(numbers_, places_);
+    return true;
+  }
+
+  // The intake body of the values put since the last take; empty when there are none.
+  std::string take_json() {
+    std::lock_guard lock(mutex_);
+    return pending_.empty() ? std::string() : pending_.take_json();
+  }
+
+  void close() {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+
+ private:
+  const EngineDeps& deps_;
+  std::mutex mutex_;
+  LatestValues pending_;
+  std::vector<core::TagCache::PlacedValue> numbers_;
+  core::TagCache::Places places_;
+  bool closed_ = false;
+};
+
 struct NativeModbusEngine::Run {
   std::thread thread;
   bool done = false;
@@ -165,8 +216,8 @@ void NativeModbusEngine::run_native_engine(std::stop_token stop) {
   std::set<std::string> ports;
   for (const auto& [key, in] : loops) ports.insert(key);
 
-  BatchChannel channel(options_.channel_capacity);
-  PortLoopDeps loop_deps{&channel, deps_.writes, deps_.connector};
+  BatchPublisher published(deps_);
+  PortLoopDeps loop_deps{&published, deps_.writes, deps_.connector};
   std::vector<std::thread> threads;
   for (auto& [key, in] : loops) {
     threads.emplace_back([this, stop, &loop_deps, key = key, input = std::move(in)] {
@@ -180,58 +231,38 @@ void NativeModbusEngine::run_native_engine(std::stop_token stop) {
     });
   }
 
-  supervise(stop, channel, http, ports);
+  supervise(stop, published, http, ports);
 
   // Values not yet flushed are dropped with the run; late batches of the loops find the
-  // channel closed.
-  channel.close();
+  // publisher closed.
+  published.close();
   for (auto& t : threads) t.join();
 }
 
-void NativeModbusEngine::publish(Batch& batch, LatestValues& pending,
-                                 std::vector<core::TagCache::PlacedValue>& numbers, core::TagCache::Places& places) {
-  // The event body is built only for a window that would receive it.
-  if (deps_.events != nullptr && deps_.events->has_subscribers())
-    deps_.events->emit(kTagUpdatesEvent, database::records::tag_updates_json(batch));
-  // Reused from batch to batch: the keys' texts keep their room, so a steady plan allocates
-  // nothing here. A tag's slot in `pending` is its place in the cache too.
-  std::size_t n = 0;
-  for (auto& u : batch) {
-    const auto v = deps_.tag_cache != nullptr ? core::parse_f64(u.value) : std::nullopt;
-    if (v) {
-      if (n == numbers.size()) numbers.emplace_back();
-      numbers[n].id.assign(u.key);
-      numbers[n].value = *v;
-    }
-    const std::uint32_t slot = pending.put(std::move(u));
-    if (v) numbers[n++].place = slot;
-  }
-  numbers.resize(n);
-  if (!numbers.empty()) deps_.tag_cache->insert_many(numbers, places);
-}
-
-void NativeModbusEngine::supervise(std::stop_token stop, BatchChannel& channel, http::LoopbackClient& http,
+void NativeModbusEngine::supervise(std::stop_token stop, BatchPublisher& published, http::LoopbackClient& http,
                                    const std::set<std::string>& ports) {
-  LatestValues pending;
-  std::vector<core::TagCache::PlacedValue> numbers;
-  core::TagCache::Places places;
-  auto last_flush = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  auto last_flush = Clock::now();
+  std::uint64_t writes_seen = 0;
   while (!stop.stop_requested()) {
-    if (auto batch = channel.receive(options_.turn_wait); batch && !batch->empty()) {
-      publish(*batch, pending, numbers, places);
-    }
-
     for (auto& w : deps_.writes->take([&](const PendingWrite& w) { return ports.count(port_key(w.port)) == 0; })) {
       if (w.begin()) w.answer(make_error(fmt::format("Port {} is not configured in SCADA settings", w.port)));
     }
 
-    if (!pending.empty() && std::chrono::steady_clock::now() - last_flush >= options_.flush_period) {
-      const std::string body = pending.take_json();
-      if (auto reply = http.post_json("/api/rtu-ingest", body); !reply) {
-        core::logger(kModbusLogTarget)->debug("posting the polled values failed: {}", reply.error());
+    auto next = last_flush + options_.flush_period;
+    if (Clock::now() >= next) {
+      if (const std::string body = published.take_json(); !body.empty()) {
+        if (auto reply = http.post_json("/api/rtu-ingest", body); !reply) {
+          core::logger(kModbusLogTarget)->debug("posting the polled values failed: {}", reply.error());
+        }
+        last_flush = Clock::now();
+        next = last_flush + options_.flush_period;
+      } else {
+        next = Clock::now() + options_.turn_wait;  // nothing came in the period: look again soon
       }
-      last_flush = std::chrono::steady_clock::now();
     }
+    // Every wake-up costs: the supervisor sleeps to the next flush unless a write is queued.
+    deps_.writes->wait_queued(stop, writes_seen, next);
   }
 }
 

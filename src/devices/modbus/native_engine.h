@@ -2,7 +2,8 @@
 // run_native_engine. A run fetches the polling plan once from the loopback API, starts one port
 // loop per port, publishes every batch at once ("tag-updates" and TagCache), answers queued
 // writes whose port has no loop, and posts the newest value of each tag to POST
-// /api/rtu-ingest at most once per flush period.
+// /api/rtu-ingest at most once per flush period. A batch is published by the loop that read it,
+// as it hands the batch over: the supervisor wakes to flush and for queued writes, not per batch.
 //
 // Threads: the engine owns one supervisor thread per run; the supervisor owns its port loop
 // threads and joins them before it ends. stop() only requests stop; the destructor stops and
@@ -30,18 +31,17 @@ namespace tavrix::http { class LoopbackClient; }
 
 namespace tavrix::devices::modbus {
 
-class BatchChannel;
-class LatestValues;
+class BatchPublisher;
 
 using database::records::kTagUpdatesEvent;
 
 struct EngineOptions {
   std::string base_url = "http://127.0.0.1:5001";
+  // How soon the supervisor looks again for values to flush when a flush period brought none.
   std::chrono::milliseconds turn_wait{100};
   std::chrono::milliseconds flush_period{1000};
   std::chrono::milliseconds http_connect_timeout{2000};
   std::chrono::milliseconds http_request_timeout{5000};
-  std::size_t channel_capacity = 100;
   PortLoopOptions loop;
 };
 
@@ -80,13 +80,9 @@ class NativeModbusEngine {
   struct Run;
   // One run: fetch the plan and the serial settings, start the port loops, supervise, join.
   void run_native_engine(std::stop_token stop);
-  // Until stop: publishes each batch, answers writes for ports without a loop, flushes.
-  void supervise(std::stop_token stop, BatchChannel& channel, http::LoopbackClient& http,
+  // Until stop: answers writes for ports without a loop as they are queued, flushes.
+  void supervise(std::stop_token stop, BatchPublisher& published, http::LoopbackClient& http,
                  const std::set<std::string>& ports);
-  // "tag-updates" and TagCache, then the batch's values into `pending` (moved out of `batch`).
-  // `numbers` and `places` are the supervisor's own, kept from batch to batch.
-  void publish(Batch& batch, LatestValues& pending, std::vector<core::TagCache::PlacedValue>& numbers,
-               core::TagCache::Places& places);
   void reap_finished();
 
   EngineDeps deps_;

@@ -42,9 +42,20 @@ void PendingWrite::answer(Status result) {
 std::shared_ptr<WriteTicket> PendingWriteList::push(std::string port, std::uint8_t slave, std::uint8_t fc,
                                                     std::uint16_t address, double value) {
   auto ticket = std::make_shared<WriteTicket>();
-  std::lock_guard lock(mutex_);
-  entries_.emplace_back(std::move(port), slave, fc, address, value, ticket);
+  {
+    std::lock_guard lock(mutex_);
+    entries_.emplace_back(std::move(port), slave, fc, address, value, ticket);
+    ++pushes_;
+  }
+  queued_.notify_all();
   return ticket;
+}
+
+void PendingWriteList::wait_queued(std::stop_token stop, std::uint64_t& seen,
+                                   std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock lock(mutex_);
+  queued_.wait_until(lock, stop, deadline, [&] { return pushes_ != seen; });
+  seen = pushes_;
 }
 
 Status PendingWriteList::wait(const std::shared_ptr<WriteTicket>& ticket,

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -68,10 +69,15 @@ class PendingWriteList {
   // on each before touching the device.
   std::vector<PendingWrite> take(const std::function<bool(const PendingWrite&)>& match);
   std::size_t size() const;
+  // Sleeps until a write is queued after the `seen`-th (counted from the list's start; updated),
+  // stop is requested or `deadline` passes, so a taker need not wake to look.
+  void wait_queued(std::stop_token stop, std::uint64_t& seen, std::chrono::steady_clock::time_point deadline);
 
  private:
   void remove(const std::shared_ptr<WriteTicket>& ticket);
   mutable std::mutex mutex_;
+  std::condition_variable_any queued_;
+  std::uint64_t pushes_ = 0;
   std::vector<PendingWrite> entries_;
 };
 

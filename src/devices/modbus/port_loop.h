@@ -36,7 +36,7 @@ struct PortLoopInput {
 };
 
 struct PortLoopDeps {
-  BatchChannel* channel = nullptr;
+  BatchSink* channel = nullptr;
   PendingWriteList* writes = nullptr;  // required
   Connector* connector = nullptr;      // required
 };
