@@ -1,5 +1,6 @@
 #include "devices/modbus/native_engine.h"
 
+#include <atomic>
 #include <map>
 #include <set>
 
@@ -79,40 +80,59 @@ PortInputs plan_port_loops(std::vector<PollBlock> blocks, const std::vector<Seri
 }  // namespace
 
 // The port loops' sink: each batch goes to "tag-updates" and TagCache and its values into the
-// newest-value set at once, on the sending loop's thread. Serialised by one lock, so values and
-// events keep the order in which the batches came; closed, it drops what comes.
+// newest-value set at once, on the sending loop's thread. Only the newest-value set is shared
+// under the lock, and it is double: a flush writes out one half while the loops fill the other,
+// so no loop waits for the body to be built. Closed, it drops what comes.
 class BatchPublisher final : public BatchSink {
  public:
   explicit BatchPublisher(const EngineDeps& deps) : deps_(deps) {}
 
   bool send(Batch batch) override {
-    std::lock_guard lock(mutex_);
     if (closed_) return false;
     // The event body is built only for a window that would receive it.
     if (deps_.events != nullptr && deps_.events->has_subscribers())
       deps_.events->emit(kTagUpdatesEvent, database::records::tag_updates_json(batch));
-    // Reused from batch to batch: the keys' texts keep their room, so a steady plan allocates
-    // nothing here. A tag's slot in `pending_` is its place in the cache too.
-    std::size_t n = 0;
-    for (auto& u : batch) {
-      const auto v = deps_.tag_cache != nullptr ? core::parse_f64(u.value) : std::nullopt;
-      if (v) {
-        if (n == numbers_.size()) numbers_.emplace_back();
-        numbers_[n].id.assign(u.key);
-        numbers_[n].value = *v;
+    if (deps_.tag_cache != nullptr) {
+      // Each loop's own, kept from batch to batch: a loop sends its tags in the same order every
+      // cycle, so a value's position in its batch is its place in the cache, and the keys'
+      // texts keep their room.
+      struct Scratch {
+        const core::TagCache* cache = nullptr;
+        std::vector<core::TagCache::PlacedValue> numbers;
+        core::TagCache::Places places;
+      };
+      thread_local Scratch scratch;
+      if (scratch.cache != deps_.tag_cache) scratch = Scratch{deps_.tag_cache, {}, {}};
+      std::size_t n = 0;
+      for (const auto& u : batch) {
+        const auto v = core::parse_f64(u.value);
+        if (!v) continue;
+        if (n == scratch.numbers.size()) scratch.numbers.emplace_back();
+        scratch.numbers[n].id.assign(u.key);
+        scratch.numbers[n].value = *v;
+        scratch.numbers[n].place = static_cast<std::uint32_t>(n);
+        ++n;
       }
-      const std::uint32_t slot = pending_.put(std::move(u));
-      if (v) numbers_[n++].place = slot;
+      scratch.numbers.resize(n);
+      if (n > 0) deps_.tag_cache->insert_many(scratch.numbers, scratch.places);
     }
-    numbers_.resize(n);
-    if (!numbers_.empty()) deps_.tag_cache->insert_many(numbers_, places_);
+    std::lock_guard lock(mutex_);
+    if (closed_) return false;
+    for (auto& u : batch) halves_[filling_].put(std::move(u));
     return true;
   }
 
-  // The intake body of the values put since the last take; empty when there are none.
+  // The intake body of the values put since the last take; empty when there are none. One
+  // taker at a time (the supervisor).
   std::string take_json() {
-    std::lock_guard lock(mutex_);
-    return pending_.empty() ? std::string() : pending_.take_json();
+    LatestValues* full = nullptr;
+    {
+      std::lock_guard lock(mutex_);
+      if (halves_[filling_].empty()) return {};
+      full = &halves_[filling_];
+      filling_ ^= 1;
+    }
+    return full->take_json();
   }
 
   void close() {
@@ -123,10 +143,9 @@ class BatchPublisher final : public BatchSink {
  private:
   const EngineDeps& deps_;
   std::mutex mutex_;
-  LatestValues pending_;
-  std::vector<core::TagCache::PlacedValue> numbers_;
-  core::TagCache::Places places_;
-  bool closed_ = false;
+  LatestValues halves_[2];
+  int filling_ = 0;
+  std::atomic<bool> closed_{false};
 };
 
 struct NativeModbusEngine::Run {
