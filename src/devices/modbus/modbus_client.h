@@ -22,6 +22,9 @@ struct IoResult {
   bool ok() const { return kind == Kind::kOk; }
 };
 
+// What an errno of a Modbus request means (EMB* codes included): the kind and libmodbus's text.
+IoResult io_result_of(int err);
+
 struct SerialSettings {
   std::uint32_t baud_rate = 9600;
   int data_bits = 8;

@@ -237,8 +237,14 @@ void NativeModbusEngine::run_native_engine(std::stop_token stop) {
 
   BatchPublisher published(deps_);
   PortLoopDeps loop_deps{&published, deps_.writes, deps_.connector};
+  // A thread per serial line, whose reads block; one thread for all TCP endpoints.
   std::vector<std::thread> threads;
+  std::vector<PortLoopInput> tcp;
   for (auto& [key, in] : loops) {
+    if (!is_serial_port(key)) {
+      tcp.push_back(std::move(in));
+      continue;
+    }
     threads.emplace_back([this, stop, &loop_deps, key = key, input = std::move(in)] {
       if (!slots_.acquire(key, stop)) return;
       try {
@@ -247,6 +253,23 @@ void NativeModbusEngine::run_native_engine(std::stop_token stop) {
         core::console_error_line(fmt::format("{} loop for {} ended by an error: {}", kLogPrefix, key, e.what()));
       }
       slots_.release(key);
+    });
+  }
+  if (!tcp.empty()) {
+    threads.emplace_back([this, stop, &loop_deps, inputs = std::move(tcp)] {
+      std::vector<std::string> held;
+      for (const auto& in : inputs) {
+        if (!slots_.acquire(in.name, stop)) break;
+        held.push_back(in.name);
+      }
+      if (held.size() == inputs.size()) {
+        try {
+          run_tcp_ports(inputs, stop, loop_deps, options_.loop);
+        } catch (const std::exception& e) {
+          core::console_error_line(fmt::format("{} TCP loop ended by an error: {}", kLogPrefix, e.what()));
+        }
+      }
+      for (const auto& key : held) slots_.release(key);
     });
   }
 

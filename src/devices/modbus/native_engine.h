@@ -1,12 +1,12 @@
 // The native Modbus engine: start_native_modbus / stop_native_modbus and the supervisor
 // run_native_engine. A run fetches the polling plan once from the loopback API, starts one port
-// loop per port, publishes every batch at once ("tag-updates" and TagCache), answers queued
+// loop per serial line and one loop for all TCP endpoints, publishes every batch at once ("tag-updates" and TagCache), answers queued
 // writes whose port has no loop, and posts the newest value of each tag to POST
 // /api/rtu-ingest at most once per flush period. A batch is published by the loop that read it,
 // as it hands the batch over: the supervisor wakes to flush and for queued writes, not per batch.
 //
-// Threads: the engine owns one supervisor thread per run; the supervisor owns its port loop
-// threads and joins them before it ends. stop() only requests stop; the destructor stops and
+// Threads: the engine owns one supervisor thread per run; the supervisor owns its loop threads
+// (one per serial line, one for TCP) and joins them before it ends. stop() only requests stop; the destructor stops and
 // joins everything. Each run has its own stop source (NativeEngineState), so a quick stop-start
 // never lets the loops of the old run poll beside the new one.
 #pragma once

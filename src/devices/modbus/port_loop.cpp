@@ -8,16 +8,40 @@
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "core/text.h"
+#include "devices/modbus/compiled_block.h"
 #include "devices/modbus/value_decoding.h"
 #include "devices/modbus/write_entry.h"
 
 namespace tavrix::devices::modbus {
 namespace {
 
-// A queued write or a serial setting belongs to a port when the names match trimmed, in any case.
+void say(const std::string& line) { engine_line(line); }
+
+}  // namespace
+
 bool same_port(std::string_view a, std::string_view b) { return core::iequals(core::trim(a), core::trim(b)); }
 
-void say(const std::string& line) { engine_line(line); }
+std::string queued_write_line(const std::string& port, const PendingWrite& w) {
+  return fmt::format("★ Processing queued write on {}: slave={} fc={} addr={} val={}", port, w.slave, w.fc, w.address,
+                     core::shortest_decimal(w.value));
+}
+
+Status write_outcome(const std::string& port, const IoResult& r) {
+  switch (r.kind) {
+    case IoResult::Kind::kOk:
+      say(fmt::format("✓ Write success on {}", port));
+      return {};
+    case IoResult::Kind::kException:
+      return make_error(fmt::format("Modbus error: {}", r.description));
+    case IoResult::Kind::kTransport:
+      return make_error(fmt::format("I/O error: {}", r.description));
+    case IoResult::Kind::kTimeout:
+      break;
+  }
+  return make_error("Write timeout (1s)");
+}
+
+namespace {
 
 void execute_writes(const PortLoopInput& in, ModbusLink& link, const PortLoopDeps& deps,
                     const PortLoopOptions& opt, std::stop_token stop) {
@@ -27,8 +51,7 @@ void execute_writes(const PortLoopInput& in, ModbusLink& link, const PortLoopDep
   for (auto& w : mine) {
     if (!w.begin()) continue;  // the caller gave up; it must not reach the device
     link.set_slave(w.slave);
-    say(fmt::format("★ Processing queued write on {}: slave={} fc={} addr={} val={}", in.name, w.slave, w.fc,
-                    w.address, core::shortest_decimal(w.value)));
+    say(queued_write_line(in.name, w));
     IoResult r;
     if (w.fc == 5) {
       r = link.write_coil(w.address, coil_state(w.value), opt.write_timeout);
@@ -38,21 +61,7 @@ void execute_writes(const PortLoopInput& in, ModbusLink& link, const PortLoopDep
       w.answer(make_error(kUnsupportedWriteFcText));
       continue;
     }
-    switch (r.kind) {
-      case IoResult::Kind::kOk:
-        say(fmt::format("✓ Write success on {}", in.name));
-        w.answer({});
-        break;
-      case IoResult::Kind::kException:
-        w.answer(make_error(fmt::format("Modbus error: {}", r.description)));
-        break;
-      case IoResult::Kind::kTransport:
-        w.answer(make_error(fmt::format("I/O error: {}", r.description)));
-        break;
-      case IoResult::Kind::kTimeout:
-        w.answer(make_error("Write timeout (1s)"));
-        break;
-    }
+    w.answer(write_outcome(in.name, r));
     core::interruptible_sleep(stop, opt.write_pause);
   }
 }
@@ -76,18 +85,6 @@ SerialSettings serial_settings_for(const std::string& port_name, const std::vect
   }
   return s;
 }
-
-// A block's mapping with its positions read once, so a cycle only decodes.
-struct CompiledBlock {
-  struct Slot {
-    std::size_t position;
-    std::size_t width;
-    const PollTag* tag;
-  };
-  const PollBlock* block;
-  bool bits;
-  std::vector<Slot> slots;
-};
 
 CompiledBlock compile_block(const PollBlock& block) {
   CompiledBlock c{&block, block.fc == 1 || block.fc == 2, {}};
@@ -122,63 +119,43 @@ Batch decode_block(const PollBlock& block, const std::vector<std::uint16_t>& wor
 
 void run_port_loop(const PortLoopInput& in, std::stop_token stop, const PortLoopDeps& deps,
                    const PortLoopOptions& opt) {
-  const bool serial = is_serial_port(in.name);
-  const SerialSettings settings = serial ? serial_settings_for(in.name, in.serial_configs) : SerialSettings{};
-  const auto endpoint = serial ? std::nullopt : parse_tcp_endpoint(in.name);
+  if (!is_serial_port(in.name)) {
+    run_tcp_ports({in}, stop, deps, opt);
+    return;
+  }
+  const SerialSettings settings = serial_settings_for(in.name, in.serial_configs);
   say(fmt::format("Started parallel loop for port: {}", in.name));
 
   std::vector<CompiledBlock> blocks;
   for (const auto& b : in.blocks) blocks.push_back(compile_block(b));
   std::size_t last_batch_size = 0;
   std::vector<std::uint16_t> words;
-  // A TCP connection is kept from cycle to cycle: many controllers have few connection slots
-  // and free a closed one only after a delay, so a connection per cycle can lock a device out.
-  // It is dropped after a transport error or a time-out and made again in the next cycle; a
-  // new plan comes with a new run, whose loop connects afresh. A serial line is opened per
-  // cycle so that other users of the line can take it in between.
-  std::unique_ptr<ModbusLink> link;
   while (true) {
     if (stop.stop_requested()) {
-      link.reset();
       say(fmt::format("Parallel loop stopped for port: {}", in.name));
       return;
     }
     Batch batch;
     batch.reserve(last_batch_size);
-    if (serial) {
-      auto opened = deps.connector->open_serial(in.open_name.empty() ? in.name : in.open_name, settings);
-      if (!opened) {
-        say(fmt::format("✗ Cannot open port {}: {}", in.name, opened.error()));
-        for (auto& w : deps.writes->take([&](const PendingWrite& w) { return same_port(w.port, in.name); })) {
-          if (w.begin()) w.answer(make_error(fmt::format("Cannot open port {}: {}", in.name, opened.error())));
-        }
-      } else {
-        link = std::move(opened.value());
+    auto opened = deps.connector->open_serial(in.open_name.empty() ? in.name : in.open_name, settings);
+    if (!opened) {
+      say(fmt::format("✗ Cannot open port {}: {}", in.name, opened.error()));
+      for (auto& w : deps.writes->take([&](const PendingWrite& w) { return same_port(w.port, in.name); })) {
+        if (w.begin()) w.answer(make_error(fmt::format("Cannot open port {}: {}", in.name, opened.error())));
       }
-    } else if (endpoint && !link) {
-      auto connected = deps.connector->connect_tcp(*endpoint, opt.tcp_connect_timeout);
-      if (connected) link = std::move(connected.value());
-    }
-
-    if (link) {
+    } else {
+      // Closed at the end of the cycle.
+      std::unique_ptr<ModbusLink> link = std::move(opened.value());
       execute_writes(in, *link, deps, opt, stop);
-      const auto read_timeout = serial ? opt.serial_read_timeout : opt.tcp_read_timeout;
-      bool broken = false;
       for (const auto& compiled : blocks) {
         if (stop.stop_requested()) break;
         const PollBlock& block = *compiled.block;
         if (block.fc < 1 || block.fc > 4) continue;
         link->set_slave(block.slave_id);
         words.clear();
-        IoResult r = link->read(block.fc, block.offset, block.count, read_timeout, words);
-        if (!r.ok()) {
-          // An exception is the device's answer; anything else leaves the connection in doubt.
-          broken = broken || r.kind != IoResult::Kind::kException;
-          continue;
-        }
-        decode_into(compiled, words, batch);
+        if (link->read(block.fc, block.offset, block.count, opt.serial_read_timeout, words).ok())
+          decode_into(compiled, words, batch);
       }
-      if (serial || broken) link.reset();  // disconnect
     }
 
     last_batch_size = std::max(last_batch_size, batch.size());

@@ -1,13 +1,16 @@
-// run_port_loop: the polling loop of one serial line or Modbus TCP endpoint. Each cycle connects
-// (a serial line afresh; a TCP endpoint only when it holds no connection from the last cycle),
-// executes the writes queued for the port, reads and decodes every block into one batch, closes
-// a serial line or a TCP connection that failed, hands the batch to the supervisor and pauses.
-// The loop runs on the thread that calls it and returns, closing its connection, at the start
-// of the first cycle that finds stop requested.
+// The polling loops. run_port_loop polls one serial line: each cycle opens the line (so that
+// other users of it can take it in between), executes the writes queued for the port, reads and
+// decodes every block into one batch, closes the line, hands the batch on and pauses.
+// run_tcp_ports polls any number of Modbus TCP endpoints on the calling thread with one wait for
+// all of them, each endpoint on its own cycle with the same steps; a TCP connection is kept from
+// cycle to cycle and dropped only after a transport error or a time-out.
+// A loop runs on the thread that calls it and returns, closing its connections, once it finds
+// stop requested.
 #pragma once
 #include <chrono>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "devices/modbus/batch_channel.h"
@@ -47,7 +50,17 @@ SerialSettings serial_settings_for(const std::string& port_name, const std::vect
 // The updates one block's words give (the bit rule for fc 1 and 2, decoding otherwise).
 Batch decode_block(const PollBlock& block, const std::vector<std::uint16_t>& words);
 
+// A queued write or a serial setting belongs to a port when the names match trimmed, in any case.
+bool same_port(std::string_view a, std::string_view b);
+// The console line of a queued write as it starts, and the caller's answer for its result.
+std::string queued_write_line(const std::string& port, const PendingWrite& write);
+Status write_outcome(const std::string& port, const IoResult& result);
+
+// A TCP port name goes to run_tcp_ports.
 void run_port_loop(const PortLoopInput& input, std::stop_token stop, const PortLoopDeps& deps,
+                   const PortLoopOptions& options = {});
+// Connector is not used: the loop opens its own non-blocking sockets.
+void run_tcp_ports(const std::vector<PortLoopInput>& inputs, std::stop_token stop, const PortLoopDeps& deps,
                    const PortLoopOptions& options = {});
 
 }  // namespace tavrix::devices::modbus

@@ -1,7 +1,8 @@
-#include "devices/modbus/modbus_client.h"
+#include "devices/modbus/tcp_session.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -84,7 +85,7 @@ struct Outcome {
 
 constexpr auto kTimeout = 300ms;
 
-// libmodbus itself, as the reference the link's TCP read must match.
+// libmodbus itself, as the reference the session must match.
 Outcome through_libmodbus(const std::string& reply, bool close_after, std::uint8_t fc, std::uint16_t count) {
   ScriptedPeer peer(reply, close_after);
   modbus_t* ctx = modbus_new_tcp("127.0.0.1", peer.port());
@@ -112,24 +113,42 @@ Outcome through_libmodbus(const std::string& reply, bool close_after, std::uint8
   return o;
 }
 
-Outcome through_link(const std::string& reply, bool close_after, std::uint8_t fc, std::uint16_t count) {
+// The session, driven as the TCP loop drives it: poll for its events, then the matching step.
+Outcome through_session(const std::string& reply, bool close_after, std::uint8_t fc, std::uint16_t count) {
   ScriptedPeer peer(reply, close_after);
-  LibmodbusConnector connector;
-  auto link = connector.connect_tcp({"127.0.0.1", peer.port()}, 1000ms);
-  EXPECT_TRUE(link);
   Outcome o{IoResult::Kind::kOk, "", {}, ""};
-  if (link) {
-    (*link)->set_slave(1);
-    const IoResult r = (*link)->read(fc, 0, count, kTimeout, o.words);
+  TcpSession session;
+  EXPECT_TRUE(session.begin_connect({"127.0.0.1", peer.port()}));
+  pollfd p{session.fd(), session.events(), 0};
+  if (session.connecting()) {
+    EXPECT_EQ(::poll(&p, 1, 1000), 1);
+    EXPECT_EQ(session.finish_connect(), 0);
+  }
+  int err = session.send_request(1, fc, 0, count);
+  const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+  while (err == 0) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    p = {session.fd(), session.events(), 0};
+    if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) == 0) {
+      err = ETIMEDOUT;
+      break;
+    }
+    if (auto answer = session.receive(o.words)) {
+      err = *answer;
+      break;
+    }
+  }
+  if (err != 0) {
+    const IoResult r = io_result_of(err);
     o.kind = r.kind;
     o.description = r.description;
-    link->reset();
   }
+  session.close();
   o.request = peer.request();
   return o;
 }
 
-TEST(TcpLink, ReadsAndFailsAsLibmodbusDoes) {
+TEST(TcpSession, ReadsAndFailsAsLibmodbusDoes) {
   struct Case {
     std::string reply;
     std::uint8_t fc = 3;
@@ -154,7 +173,7 @@ TEST(TcpLink, ReadsAndFailsAsLibmodbusDoes) {
   int i = 0;
   for (const auto& c : cases) {
     const Outcome want = through_libmodbus(c.reply, c.close_after, c.fc, c.count);
-    const Outcome got = through_link(c.reply, c.close_after, c.fc, c.count);
+    const Outcome got = through_session(c.reply, c.close_after, c.fc, c.count);
     EXPECT_EQ(got.kind, want.kind) << "case " << i;
     EXPECT_EQ(got.description, want.description) << "case " << i;
     EXPECT_EQ(got.words, want.words) << "case " << i;

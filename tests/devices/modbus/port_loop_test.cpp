@@ -407,6 +407,71 @@ TEST(RtuPort, ASilentSlaveAnswersWritesWithTheTimeOutAndDelaysNoOtherPort) {
   EXPECT_FALSE(serial_run.next(10ms));
 }
 
+// All TCP endpoints share one thread: a device that does not answer, and one that refuses the
+// connection, must not hold up the others, each of which keeps its own connection.
+TEST(TcpPort, OneThreadServesEveryEndpointAndASilentDeviceDelaysNoOther) {
+  testing::LibmodbusServer good;
+  testing::LibmodbusServer other;
+  testing::LibmodbusServer silent;
+  good.set_holding(0, 1);
+  other.set_holding(0, 5);
+  silent.set_silent(true);
+  std::string refused;
+  {
+    testing::LibmodbusServer gone;  // its port is closed once it has gone
+    refused = gone.endpoint();
+  }
+  std::vector<PortLoopInput> inputs(4);
+  const std::string names[] = {good.endpoint(), other.endpoint(), silent.endpoint(), refused};
+  const char* keys[] = {"G", "O", "S", "R"};
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    inputs[i].name = names[i];
+    inputs[i].blocks = {block(names[i], 3, 0, 1, {{"0", {tag(keys[i])}}})};
+  }
+  PendingWriteList writes;
+  PortLoopOptions options = fast_options();
+  options.tcp_read_timeout = 3s;  // longer than the others may take to show a change
+  options.write_timeout = 3s;
+  auto to_silent = writes.push(silent.endpoint(), 1, 6, 1, 1);
+  auto to_good = writes.push(good.endpoint(), 1, 6, 3, 42);
+
+  BatchChannel channel(1000);
+  std::stop_source stop;
+  std::thread loop([&] { run_tcp_ports(inputs, stop.get_token(), PortLoopDeps{&channel, &writes, nullptr}, options); });
+  std::atomic<bool> silent_answered{false};
+  Status silent_answer;
+  std::thread waiter([&] {
+    silent_answer = writes.wait(to_silent, std::chrono::steady_clock::now() + 10s);
+    silent_answered = true;
+  });
+  EXPECT_TRUE(writes.wait(to_good, std::chrono::steady_clock::now() + 5s).ok());
+  EXPECT_EQ(good.holding(3), 42);
+  std::map<std::string, int> seen;
+  good.set_holding(0, 2);
+  auto latest = [&](const std::string& key, const std::string& want) {
+    for (int i = 0; i < 200; ++i) {
+      auto b = channel.receive(2s);
+      if (!b) return false;
+      for (const auto& [k, v] : values(*b)) ++seen[k];
+      if (values(*b)[key] == want) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(latest("G", "2"));
+  other.set_holding(0, 6);
+  EXPECT_TRUE(latest("O", "6"));
+  // The silent device's write was still waiting for its answer while the others went on.
+  EXPECT_FALSE(silent_answered);
+  waiter.join();
+  EXPECT_EQ(silent_answer.error(), "Write timeout (1s)");
+  EXPECT_EQ(seen.count("S") + seen.count("R"), 0u);
+  EXPECT_EQ(good.accepted(), 1u);
+  EXPECT_EQ(other.accepted(), 1u);
+  stop.request_stop();
+  loop.join();
+  EXPECT_TRUE(eventually([&] { return good.open_clients() == 0 && other.open_clients() == 0; }));
+}
+
 }  // namespace
 }  // namespace tavrix::devices::modbus
 
