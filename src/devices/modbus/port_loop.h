@@ -41,7 +41,7 @@ struct PortLoopInput {
 struct PortLoopDeps {
   BatchSink* channel = nullptr;
   PendingWriteList* writes = nullptr;  // required
-  Connector* connector = nullptr;      // required
+  Connector* connector = nullptr;      // required for serial lines
 };
 
 // Serial settings of the first entry whose port matches `port_name` (trimmed, lower case).
