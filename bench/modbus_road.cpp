@@ -12,7 +12,10 @@
 // Targets: CPU at most 1.5x the baseline, RSS at most 60 MB, no new connections at steady state,
 // no cycle over 600 ms.
 //
-// TAVRIX_BENCH_SECONDS sets the measured window (default 20 s, after a warm-up of 5 s);
+// The sides take turns, each round a fresh process of each, so that a slower spell of the machine
+// weighs on both alike; the figures are the rounds' means (RSS and cycles: the worst round).
+// TAVRIX_BENCH_SECONDS sets each round's window (default 20 s, after a warm-up of 5 s);
+// TAVRIX_BENCH_ROUNDS the rounds (default 3);
 // TAVRIX_BENCH_SIZES picks sizes, e.g. "20x100" or "20x100,100x200" (default both).
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -100,6 +103,14 @@ int seconds_measured() {
     if (s > 0) return s;
   }
   return 20;
+}
+
+int rounds_measured() {
+  if (const char* t = std::getenv("TAVRIX_BENCH_ROUNDS")) {
+    int n = std::atoi(t);
+    if (n > 0) return n;
+  }
+  return 3;
 }
 
 // "DxR" pairs separated by commas; anything unreadable or out of range leaves both sizes.
@@ -460,6 +471,28 @@ Figures run_tavrix(Shared& shared, int devices, int registers, int seconds, cons
   return f;
 }
 
+// One side's rounds as one figure: CPU, rates and threads averaged, the worst RSS and cycle.
+Figures combined(const std::vector<Figures>& rounds) {
+  Figures c;
+  c.ok = !rounds.empty();
+  c.table_follows = true;
+  for (const Figures& f : rounds) {
+    c.ok = c.ok && f.ok;
+    c.table_follows = c.table_follows && f.table_follows;
+    c.cpu_seconds_per_minute += f.cpu_seconds_per_minute / static_cast<double>(rounds.size());
+    c.requests_per_second += f.requests_per_second / static_cast<double>(rounds.size());
+    c.new_connections_per_second += f.new_connections_per_second / static_cast<double>(rounds.size());
+    c.new_connections += f.new_connections;
+    c.rss_mb = std::max(c.rss_mb, f.rss_mb);
+    c.peak_rss_mb = std::max(c.peak_rss_mb, f.peak_rss_mb);
+    c.threads = std::max(c.threads, f.threads);
+    c.longest_cycle_ms = std::max(c.longest_cycle_ms, f.longest_cycle_ms);
+    c.overruns += f.overruns;
+    c.devices_polled = std::max(c.devices_polled, f.devices_polled);
+  }
+  return c;
+}
+
 void print(const char* side, const Figures& f) {
   if (!f.ok) {
     std::printf("  %-9s failed to run\n", side);
@@ -478,6 +511,7 @@ void print(const char* side, const Figures& f) {
 int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const int seconds = seconds_measured();
+  const int rounds = rounds_measured();
   const std::vector<std::pair<int, int>> sizes = sizes_measured();
   const auto root = std::filesystem::temp_directory_path() / ("tavrix-bench-road-" + std::to_string(::getpid()));
   for (const auto& [devices, registers] : sizes) {
@@ -491,17 +525,25 @@ int main() {
     }
     while (!shared->ready) std::this_thread::sleep_for(10ms);
 
-    std::printf("modbus road, %d devices x %d registers changing every second, %d s measured after 5 s warm-up:\n",
-                devices, registers, seconds);
-    const Figures base = in_child([&] { return run_baseline(*shared, devices, registers, seconds, root / "base"); });
-    print("baseline", base);
-    const Figures ours = in_child([&] { return run_tavrix(*shared, devices, registers, seconds, root / "tavrix"); });
-    print("tavrix", ours);
-    if (base.ok && ours.ok) {
+    std::printf("modbus road, %d devices x %d registers changing every second, %d rounds of %d s each side after "
+                "5 s warm-up, the sides taking turns:\n",
+                devices, registers, rounds, seconds);
+    std::vector<Figures> base, ours;
+    for (int r = 0; r < rounds; ++r) {
+      const std::string n = std::to_string(r);
+      base.push_back(in_child([&] { return run_baseline(*shared, devices, registers, seconds, root / ("base" + n)); }));
+      ours.push_back(in_child([&] { return run_tavrix(*shared, devices, registers, seconds, root / ("tavrix" + n)); }));
+      std::printf("  round %d: CPU baseline %.2f, tavrix %.2f s/min\n", r + 1, base.back().cpu_seconds_per_minute,
+                  ours.back().cpu_seconds_per_minute);
+    }
+    const Figures b = combined(base), o = combined(ours);
+    print("baseline", b);
+    print("tavrix", o);
+    if (b.ok && o.ok) {
       std::printf("  CPU ratio %.2f (target <= 1.50), RSS %.1f MB (target <= 60), new connections %.2f/s (target 0), "
                   "longest cycle %.0f ms (target <= 600), stored values follow the devices: %s\n",
-                  ours.cpu_seconds_per_minute / base.cpu_seconds_per_minute, ours.rss_mb,
-                  ours.new_connections_per_second, ours.longest_cycle_ms, ours.table_follows ? "yes" : "NO");
+                  o.cpu_seconds_per_minute / b.cpu_seconds_per_minute, o.rss_mb, o.new_connections_per_second,
+                  o.longest_cycle_ms, o.table_follows ? "yes" : "NO");
     }
     shared->stop = true;
     ::waitpid(farm, nullptr, 0);

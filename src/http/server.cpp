@@ -255,6 +255,11 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
     body_parser_.emplace(std::move(*header_parser_));
     header_parser_.reset();
     body_parser_->body_limit(options().max_body_bytes);
+    // Each read takes only what the buffer has room for; left at the header's few kB, a large
+    // body would come in many reads, each with its own wake-up, timer and re-arm.
+    if (const auto length = body_parser_->content_length()) {
+      buffer_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size() + *length, buffer_.max_size())));
+    }
     stream_.expires_after(options().body_timeout);
     bhttp::async_read(stream_, buffer_, *body_parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
       if (ec == bhttp::error::body_limit) return self->refuse_body_limit();

@@ -2,7 +2,7 @@
 
 namespace tavrix::devices::modbus {
 
-bool BatchChannel::send(Batch batch) {
+bool BatchChannel::send(Batch batch, std::size_t) {
   {
     std::unique_lock lock(mutex_);
     cv_.wait(lock, [&] { return closed_ || queue_.size() < capacity_; });

@@ -15,8 +15,9 @@ namespace tavrix::devices::modbus {
 class BatchSink {
  public:
   virtual ~BatchSink() = default;
-  // False when the batch was dropped (the sink is closed).
-  virtual bool send(Batch batch) = 0;
+  // False when the batch was dropped (the sink is closed). `source` is the sending port's
+  // number in its run (PortLoopInput::source): one port's batches come in the same order.
+  virtual bool send(Batch batch, std::size_t source) = 0;
 };
 
 class BatchChannel final : public BatchSink {
@@ -24,7 +25,7 @@ class BatchChannel final : public BatchSink {
   explicit BatchChannel(std::size_t capacity = 100) : capacity_(capacity) {}
 
   // Waits while full; false when the channel is (or becomes) closed and the batch was dropped.
-  bool send(Batch batch) override;
+  bool send(Batch batch, std::size_t source = 0) override;
   // The next batch, or nullopt after `timeout` (or once closed and empty).
   std::optional<Batch> receive(std::chrono::milliseconds timeout);
   void close();

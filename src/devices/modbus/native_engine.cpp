@@ -85,24 +85,19 @@ PortInputs plan_port_loops(std::vector<PollBlock> blocks, const std::vector<Seri
 // so no loop waits for the body to be built. Closed, it drops what comes.
 class BatchPublisher final : public BatchSink {
  public:
-  explicit BatchPublisher(const EngineDeps& deps) : deps_(deps) {}
+  // `sources`: the run's ports; each sends from one thread at a time.
+  BatchPublisher(const EngineDeps& deps, std::size_t sources) : deps_(deps), scratch_(sources) {}
 
-  bool send(Batch batch) override {
+  bool send(Batch batch, std::size_t source) override {
     if (closed_) return false;
     // The event body is built only for a window that would receive it.
     if (deps_.events != nullptr && deps_.events->has_subscribers())
       deps_.events->emit(kTagUpdatesEvent, database::records::tag_updates_json(batch));
-    if (deps_.tag_cache != nullptr) {
-      // Each loop's own, kept from batch to batch: a loop sends its tags in the same order every
+    if (deps_.tag_cache != nullptr && source < scratch_.size()) {
+      // Each port's own, kept from batch to batch: a port sends its tags in the same order every
       // cycle, so a value's position in its batch is its place in the cache, and the keys'
       // texts keep their room.
-      struct Scratch {
-        const core::TagCache* cache = nullptr;
-        std::vector<core::TagCache::PlacedValue> numbers;
-        core::TagCache::Places places;
-      };
-      thread_local Scratch scratch;
-      if (scratch.cache != deps_.tag_cache) scratch = Scratch{deps_.tag_cache, {}, {}};
+      Scratch& scratch = scratch_[source];
       std::size_t n = 0;
       for (const auto& u : batch) {
         const auto v = core::parse_f64(u.value);
@@ -141,7 +136,12 @@ class BatchPublisher final : public BatchSink {
   }
 
  private:
+  struct Scratch {
+    std::vector<core::TagCache::PlacedValue> numbers;
+    core::TagCache::Places places;
+  };
   const EngineDeps& deps_;
+  std::vector<Scratch> scratch_;
   std::mutex mutex_;
   LatestValues halves_[2];
   int filling_ = 0;
@@ -235,7 +235,9 @@ void NativeModbusEngine::run_native_engine(std::stop_token stop) {
   std::set<std::string> ports;
   for (const auto& [key, in] : loops) ports.insert(key);
 
-  BatchPublisher published(deps_);
+  std::size_t source = 0;
+  for (auto& [key, in] : loops) in.source = source++;
+  BatchPublisher published(deps_, loops.size());
   PortLoopDeps loop_deps{&published, deps_.writes, deps_.connector};
   // A thread per serial line, whose reads block; one thread for all TCP endpoints.
   std::vector<std::thread> threads;

@@ -159,7 +159,7 @@ void run_port_loop(const PortLoopInput& in, std::stop_token stop, const PortLoop
     }
 
     last_batch_size = std::max(last_batch_size, batch.size());
-    if (!batch.empty() && deps.channel != nullptr) deps.channel->send(std::move(batch));
+    if (!batch.empty() && deps.channel != nullptr) deps.channel->send(std::move(batch), in.source);
     core::interruptible_sleep(stop, opt.cycle_pause);
   }
 }

@@ -36,6 +36,7 @@ struct PortLoopInput {
   std::string open_name;  // the configured spelling, trimmed: device paths are case-sensitive
   std::vector<PollBlock> blocks;
   std::vector<SerialConfig> serial_configs;
+  std::size_t source = 0;  // the port's number in its run, told to the sink with each batch
 };
 
 struct PortLoopDeps {

@@ -223,7 +223,7 @@ class TcpPorts {
   void end_cycle(TcpPort& p) {
     if (p.broken) p.session.close();  // made again in the next cycle
     p.last_batch_size = std::max(p.last_batch_size, p.batch.size());
-    if (!p.batch.empty() && deps_.channel != nullptr) deps_.channel->send(std::move(p.batch));
+    if (!p.batch.empty() && deps_.channel != nullptr) deps_.channel->send(std::move(p.batch), p.in->source);
     p.batch = Batch{};
     p.step = TcpPort::Step::kPause;
     p.due = Clock::now() + opt_.cycle_pause;
