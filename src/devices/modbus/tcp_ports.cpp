@@ -60,7 +60,13 @@ class TcpPorts {
   }
 
   void run(std::stop_token stop) {
-    const int wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    struct Wake {
+      int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+      ~Wake() {
+        if (fd >= 0) ::close(fd);
+      }
+    } const wake_fd;
+    const int wake = wake_fd.fd;
     if (wake < 0) throw std::runtime_error(fmt::format("eventfd: {}", std::strerror(errno)));
     {
       std::stop_callback on_stop(stop, [wake] {
@@ -96,7 +102,6 @@ class TcpPorts {
         }
       }
     }
-    ::close(wake);
     for (auto& p : ports_) {
       p.session.close();
       say(fmt::format("Parallel loop stopped for port: {}", p.in->name));
