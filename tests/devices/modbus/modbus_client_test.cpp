@@ -1,10 +1,6 @@
 #include "devices/modbus/tcp_session.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <thread>
@@ -12,69 +8,16 @@
 #include <gtest/gtest.h>
 #include <modbus/modbus.h>
 
+#include "devices/modbus/peers.h"
+
 namespace tavrix::devices::modbus {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Answers the first request of its one connection with scripted bytes, then holds the
-// connection open (or closes it when asked) until the test ends.
-class ScriptedPeer {
- public:
-  ScriptedPeer(std::string reply, bool close_after) {
-    listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(listen_, 1);
-    socklen_t len = sizeof a;
-    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    thread_ = std::thread([this, reply = std::move(reply), close_after] {
-      client_ = ::accept(listen_, nullptr, nullptr);
-      if (client_ < 0) return;
-      char buf[12];
-      std::size_t got = 0;
-      while (got < sizeof buf) {
-        const ssize_t n = ::recv(client_, buf + got, sizeof buf - got, 0);
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-      }
-      request_.assign(buf, got);
-      if (!reply.empty()) ::send(client_, reply.data(), reply.size(), MSG_NOSIGNAL);
-      if (close_after) ::shutdown(client_, SHUT_RDWR);
-    });
-  }
-  ~ScriptedPeer() {
-    ::shutdown(listen_, SHUT_RDWR);
-    thread_.join();
-    if (client_ >= 0) ::close(client_);
-    ::close(listen_);
-  }
-  std::uint16_t port() const { return port_; }
-  std::string request() {
-    thread_.join();
-    thread_ = std::thread([] {});
-    return request_;
-  }
-
- private:
-  int listen_ = -1;
-  int client_ = -1;
-  std::uint16_t port_ = 0;
-  std::string request_;
-  std::thread thread_;
-};
-
-std::string bytes(std::initializer_list<int> list) {
-  std::string s;
-  for (int b : list) s += static_cast<char>(b);
-  return s;
-}
-
-// The first reply of a connection: transaction 1, unit 1, a PDU of `pdu_length` bytes.
-std::string header(int pdu_length) { return bytes({0, 1, 0, 0, (pdu_length + 1) >> 8, (pdu_length + 1) & 0xFF, 1}); }
+using testing::bytes;
+using testing::modbus_header;
+using testing::ScriptedPeer;
 
 struct Outcome {
   IoResult::Kind kind;
@@ -156,19 +99,19 @@ TEST(TcpSession, ReadsAndFailsAsLibmodbusDoes) {
     bool close_after = false;
   };
   const Case cases[] = {
-      {header(6) + bytes({3, 4, 0x80, 0x01, 0xFF, 0xFF})},
-      {header(4) + bytes({1, 2, 0b10100101, 0b11}), 1, 10},
-      {header(2) + bytes({0x83, 0x02})},              // exception
-      {header(2) + bytes({0x83, 0x20})},              // exception code out of range
-      {header(2) + bytes({0x84, 0x02})},              // exception of another function
-      {header(4) + bytes({3, 2, 0, 1})},              // fewer values than asked
-      {header(6) + bytes({4, 4, 0, 1, 0, 2})},        // another function code
+      {modbus_header(6) + bytes({3, 4, 0x80, 0x01, 0xFF, 0xFF})},
+      {modbus_header(4) + bytes({1, 2, 0b10100101, 0b11}), 1, 10},
+      {modbus_header(2) + bytes({0x83, 0x02})},              // exception
+      {modbus_header(2) + bytes({0x83, 0x20})},              // exception code out of range
+      {modbus_header(2) + bytes({0x84, 0x02})},              // exception of another function
+      {modbus_header(4) + bytes({3, 2, 0, 1})},              // fewer values than asked
+      {modbus_header(6) + bytes({4, 4, 0, 1, 0, 2})},        // another function code
       {bytes({0, 9, 0, 0, 0, 7, 1, 3, 4, 0, 1, 0, 2})},  // another transaction
-      {header(2) + bytes({3, 0xFF})},                 // announces more than a frame holds
-      {header(6) + bytes({3, 4, 0, 1}), 3, 2, true},  // cut short
+      {modbus_header(2) + bytes({3, 0xFF})},                 // announces more than a frame holds
+      {modbus_header(6) + bytes({3, 4, 0, 1}), 3, 2, true},  // cut short
       {"", 3, 2, true},                               // closed unanswered
       {""},                                           // never answers
-      {header(6) + bytes({3, 4})},                    // stops after the byte count
+      {modbus_header(6) + bytes({3, 4})},                    // stops after the byte count
   };
   int i = 0;
   for (const auto& c : cases) {

@@ -1,7 +1,10 @@
 #include "devices/modbus/peers.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -121,6 +124,55 @@ PymodbusRtuPeer::PymodbusRtuPeer(const std::string& device, int baud, const std:
     for (const auto& l : process_.lines()) output += l + "\n";
     throw std::runtime_error("pymodbus RTU peer did not start:\n" + output);
   }
+}
+
+ScriptedPeer::ScriptedPeer(std::string reply, bool close_after) {
+  listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::listen(listen_, 1);
+  socklen_t len = sizeof a;
+  ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
+  port_ = ntohs(a.sin_port);
+  thread_ = std::thread([this, reply = std::move(reply), close_after] {
+    client_ = ::accept(listen_, nullptr, nullptr);
+    if (client_ < 0) return;
+    char buf[12];
+    std::size_t got = 0;
+    while (got < sizeof buf) {
+      const ssize_t n = ::recv(client_, buf + got, sizeof buf - got, 0);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    request_.assign(buf, got);
+    if (!reply.empty()) ::send(client_, reply.data(), reply.size(), MSG_NOSIGNAL);
+    if (close_after) ::shutdown(client_, SHUT_RDWR);
+  });
+}
+
+ScriptedPeer::~ScriptedPeer() {
+  ::shutdown(listen_, SHUT_RDWR);
+  thread_.join();
+  if (client_ >= 0) ::close(client_);
+  ::close(listen_);
+}
+
+std::string ScriptedPeer::request() {
+  thread_.join();
+  thread_ = std::thread([] {});
+  return request_;
+}
+
+std::string bytes(std::initializer_list<int> list) {
+  std::string s;
+  for (int b : list) s += static_cast<char>(b);
+  return s;
+}
+
+std::string modbus_header(int pdu_length) {
+  return bytes({0, 1, 0, 0, (pdu_length + 1) >> 8, (pdu_length + 1) & 0xFF, 1});
 }
 
 }  // namespace tavrix::testing

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -71,5 +72,30 @@ class PymodbusRtuPeer {
  private:
   ChildProcess process_;
 };
+
+// A Modbus TCP peer that answers the first request of its one connection with scripted bytes,
+// then holds the connection open until it goes (or closes it when asked).
+class ScriptedPeer {
+ public:
+  explicit ScriptedPeer(std::string reply, bool close_after = false);
+  ~ScriptedPeer();
+  ScriptedPeer(const ScriptedPeer&) = delete;
+  ScriptedPeer& operator=(const ScriptedPeer&) = delete;
+  std::uint16_t port() const { return port_; }
+  // The request bytes it received (up to 12), once the exchange is over.
+  std::string request();
+
+ private:
+  int listen_ = -1;
+  int client_ = -1;
+  std::uint16_t port_ = 0;
+  std::string request_;
+  std::thread thread_;
+};
+
+std::string bytes(std::initializer_list<int> list);
+// The MBAP header of a reply to the first request (transaction 1, unit 1) whose PDU has
+// `pdu_length` bytes.
+std::string modbus_header(int pdu_length);
 
 }  // namespace tavrix::testing

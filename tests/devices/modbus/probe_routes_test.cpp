@@ -1,8 +1,3 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "core/logging.h"
@@ -17,64 +12,9 @@ namespace {
 using nlohmann::json;
 using namespace std::chrono_literals;
 
-// A Modbus TCP peer that answers the first request of its one connection with scripted bytes,
-// then holds the connection open until the test ends (or closes it when asked).
-class ScriptedPeer {
- public:
-  ScriptedPeer(std::string reply, bool close_after = false) {
-    listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(listen_, 1);
-    socklen_t len = sizeof a;
-    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-    thread_ = std::thread([this, reply = std::move(reply), close_after] {
-      client_ = ::accept(listen_, nullptr, nullptr);
-      if (client_ < 0) return;
-      char buf[12];
-      std::size_t got = 0;
-      while (got < sizeof buf) {
-        const ssize_t n = ::recv(client_, buf + got, sizeof buf - got, 0);
-        if (n <= 0) break;
-        got += static_cast<std::size_t>(n);
-      }
-      request_.assign(buf, got);
-      if (!reply.empty()) ::send(client_, reply.data(), reply.size(), MSG_NOSIGNAL);
-      if (close_after) ::shutdown(client_, SHUT_RDWR);
-    });
-  }
-  ~ScriptedPeer() {
-    ::shutdown(listen_, SHUT_RDWR);
-    thread_.join();
-    if (client_ >= 0) ::close(client_);
-    ::close(listen_);
-  }
-  std::uint16_t port() const { return port_; }
-  std::string request() {
-    thread_.join();
-    thread_ = std::thread([] {});
-    return request_;
-  }
-
- private:
-  int listen_ = -1;
-  int client_ = -1;
-  std::uint16_t port_ = 0;
-  std::string request_;
-  std::thread thread_;
-};
-
-std::string bytes(std::initializer_list<int> list) {
-  std::string s;
-  for (int b : list) s += static_cast<char>(b);
-  return s;
-}
-
-// Header for a PDU of `pdu_length` bytes.
-std::string header(int pdu_length) { return bytes({0, 1, 0, 0, (pdu_length + 1) >> 8, (pdu_length + 1) & 0xFF, 1}); }
+using testing::bytes;
+using testing::modbus_header;
+using testing::ScriptedPeer;
 
 const ProbeDeadlines kShort{1000ms, 300ms, 300ms};
 
@@ -92,20 +32,20 @@ TEST(ModbusProbe, ReadsScriptedRepliesAndNamesEveryFault) {
     bool close_after = false;
   };
   const Case cases[] = {
-      {header(2) + bytes({0x83, 0x02}), {}, "Modbus 예외 응답 (FC: 0x83, Code: 2)"},
-      {header(1) + bytes({0x83}), {}, "Modbus 예외 응답 (FC: 0x83, Code: 0)"},
+      {modbus_header(2) + bytes({0x83, 0x02}), {}, "Modbus 예외 응답 (FC: 0x83, Code: 2)"},
+      {modbus_header(1) + bytes({0x83}), {}, "Modbus 예외 응답 (FC: 0x83, Code: 0)"},
       {bytes({0, 1, 0, 0, 0, 1, 1}), {}, "Modbus 응답 길이 이상: 1"},
       {bytes({0, 1, 0, 0, 0x02, 0x01, 1}), {}, "Modbus 응답 길이 이상: 513"},
-      {header(12) + bytes({3, 40, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), {}, "데이터 부족: expected 40 bytes, got 10"},
-      {header(1) + bytes({3}), {}, "PDU too short"},
-      {header(6) + bytes({3, 4, 0x80, 0x01, 0xFF, 0xFF}), {}, "points:[-32767,-1]"},
-      {header(4) + bytes({1, 2, 0b10100101, 0b11}), {{"fc", 1}, {"length", 10}}, "points:[1,0,1,0,0,1,0,1,1,1]"},
-      {header(3) + bytes({1, 1, 0xFF}), {{"fc", 1}, {"length", 10}}, "points:[1,1,1,1,1,1,1,1]"},
-      {header(4) + bytes({7, 2, 0, 1}), {{"fc", 7}}, "points:[]"},
+      {modbus_header(12) + bytes({3, 40, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), {}, "데이터 부족: expected 40 bytes, got 10"},
+      {modbus_header(1) + bytes({3}), {}, "PDU too short"},
+      {modbus_header(6) + bytes({3, 4, 0x80, 0x01, 0xFF, 0xFF}), {}, "points:[-32767,-1]"},
+      {modbus_header(4) + bytes({1, 2, 0b10100101, 0b11}), {{"fc", 1}, {"length", 10}}, "points:[1,0,1,0,0,1,0,1,1,1]"},
+      {modbus_header(3) + bytes({1, 1, 0xFF}), {{"fc", 1}, {"length", 10}}, "points:[1,1,1,1,1,1,1,1]"},
+      {modbus_header(4) + bytes({7, 2, 0, 1}), {{"fc", 7}}, "points:[]"},
       {bytes({0, 1, 0}), {}, "Modbus 응답 헤더 수신 실패: unexpected end of file", true},
       {"", {}, "Modbus 응답 타임아웃"},
-      {header(6) + bytes({3, 4}), {}, "Modbus PDU 수신 타임아웃"},
-      {header(6) + bytes({3, 4}), {}, "Modbus PDU 수신 실패: unexpected end of file", true},
+      {modbus_header(6) + bytes({3, 4}), {}, "Modbus PDU 수신 타임아웃"},
+      {modbus_header(6) + bytes({3, 4}), {}, "Modbus PDU 수신 실패: unexpected end of file", true},
   };
   for (const auto& c : cases) {
     ScriptedPeer peer(c.reply, c.close_after);
@@ -123,11 +63,11 @@ TEST(ModbusProbe, ReadsScriptedRepliesAndNamesEveryFault) {
 }
 
 TEST(ModbusProbe, SendsTheFrameOfItsKeys) {
-  ScriptedPeer plain(header(2) + bytes({3, 0}));
+  ScriptedPeer plain(modbus_header(2) + bytes({3, 0}));
   probe(plain.port());
   EXPECT_EQ(plain.request(), bytes({0, 1, 0, 0, 0, 6, 1, 3, 0, 0, 0, 0x14}));
   // Integer keys keep their low bits; a text port is read as a number.
-  ScriptedPeer cut(header(2) + bytes({3, 0}));
+  ScriptedPeer cut(modbus_header(2) + bytes({3, 0}));
   discover_tags_native({{"port", "+" + std::to_string(cut.port())}, {"slaveId", 257}, {"fc", 4}, {"offset", 65536 + 7},
                         {"length", -1}},
                        kShort);
