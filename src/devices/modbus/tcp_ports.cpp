@@ -153,6 +153,8 @@ class TcpPorts {
     p.batch.reserve(p.last_batch_size);
     p.broken = false;
     if (!p.endpoint) return end_cycle(p);
+    // The connection is kept from cycle to cycle: many controllers have few connection slots and
+    // free a closed one only after a delay, so a connection per cycle can lock a device out.
     if (!p.session.open()) {
       if (!p.session.begin_connect(*p.endpoint)) return end_cycle(p);
       if (p.session.connecting()) {
