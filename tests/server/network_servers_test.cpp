@@ -1,6 +1,4 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include "network_fixture.h"
 #include "server/mobile_token_check.h"
 #include "testing/eventually.h"
+#include "testing/loopback_port.h"
 
 namespace tavrix::server {
 namespace {
@@ -49,15 +48,9 @@ int listeners_on(std::uint16_t port) {
 class PortHolder {
  public:
   PortHolder() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd_, 1);
-    socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
+    const tavrix::testing::LoopbackListener l = tavrix::testing::listen_on_loopback(1);
+    fd_ = l.fd;
+    port_ = l.port;
   }
   ~PortHolder() { ::close(fd_); }
   std::uint16_t port() const { return port_; }

@@ -1,4 +1,5 @@
-// A loopback TCP port where nothing listens, for the "peer is down" cases.
+// Loopback TCP ports for tests: one where nothing listens, for the "peer is down" cases, and a
+// listening socket at a port the kernel picks.
 #pragma once
 #include <cstdint>
 
@@ -6,5 +7,12 @@ namespace tavrix::testing {
 
 // Bound by the kernel, then released: nothing listens there until the kernel hands it out again.
 std::uint16_t closed_loopback_port();
+
+struct LoopbackListener {
+  int fd = -1;  // the caller's to close
+  std::uint16_t port = 0;
+};
+// A TCP socket listening on 127.0.0.1 at a kernel port; throws when the kernel refuses.
+LoopbackListener listen_on_loopback(int backlog);
 
 }  // namespace tavrix::testing

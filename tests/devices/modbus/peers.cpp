@@ -1,7 +1,5 @@
 #include "devices/modbus/peers.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -127,15 +125,9 @@ PymodbusRtuPeer::PymodbusRtuPeer(const std::string& device, int baud, const std:
 }
 
 ScriptedPeer::ScriptedPeer(std::string reply, bool close_after) {
-  listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  ::listen(listen_, 1);
-  socklen_t len = sizeof a;
-  ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-  port_ = ntohs(a.sin_port);
+  const LoopbackListener l = listen_on_loopback(1);
+  listen_ = l.fd;
+  port_ = l.port;
   thread_ = std::thread([this, reply = std::move(reply), close_after] {
     client_ = ::accept(listen_, nullptr, nullptr);
     if (client_ < 0) return;

@@ -1,7 +1,6 @@
 #include "tags/control/control_routes.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include "tags/control/control_target.h"
 #include "tags/tags_fixture.h"
 #include "testing/eventually.h"
+#include "testing/loopback_port.h"
 
 namespace tavrix::tags::control {
 namespace {
@@ -30,15 +30,9 @@ using tags::testing::cat;
 class MuteListener {
  public:
   MuteListener() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(fd_, 8);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    const tavrix::testing::LoopbackListener l = tavrix::testing::listen_on_loopback(8);
+    fd_ = l.fd;
+    port_ = l.port;
     thread_ = std::thread([this] {
       while (true) {
         const int c = ::accept(fd_, nullptr, nullptr);
