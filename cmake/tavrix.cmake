@@ -26,11 +26,28 @@ function(tavrix_library name dir)
   target_link_libraries(${name} ${scope} ${ARGN})
   if(sources)
     tavrix_warnings(${name})
+    tavrix_code_flags(${name})
     tavrix_precompiled_header(${name})
   endif()
 endfunction()
 
+# The libraries, the application, the benches and the fuzz targets: they share core's precompiled
+# header, so they share these flags too.
+function(tavrix_code_flags target)
+  target_compile_options(${target} PRIVATE ${TAVRIX_LIBRARY_FLAGS})
+endfunction()
+
+# Test code is not optimised in any build: its bodies are long tables of cases that the optimiser
+# takes most of a test build's time over, and the code under test keeps its own flags.
+function(tavrix_test_flags target)
+  target_compile_options(${target} PRIVATE -O0)
+endfunction()
+
 function(tavrix_warnings target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    return()
+  endif()
   # GCC 12 reports false array-bounds/restrict errors inside libstdc++ string concatenation at -O2;
   # they stay visible as warnings but do not fail the build.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-error=array-bounds -Wno-error=restrict)
@@ -48,6 +65,7 @@ function(tavrix_tests dir label)
   add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE ${ARGN} tavrix_testing GTest::gtest GTest::gmock GTest::gtest_main)
   tavrix_warnings(${exe})
+  tavrix_test_flags(${exe})
   target_precompile_headers(${exe} REUSE_FROM tavrix_testing)
   add_dependencies(${exe} tavrix_vec0)
   target_compile_definitions(${exe} PRIVATE TAVRIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

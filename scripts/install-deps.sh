@@ -19,7 +19,7 @@ packages=(
   minisign
   libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev
   xvfb xauth openbox
-  clang-14 libclang-rt-14-dev
+  clang-16 libclang-rt-16-dev mold
 )
 # Node.js and npm may come with the machine rather than from Debian.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
