@@ -28,11 +28,12 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
 	$(MAKE) --no-print-directory test-ui BUILD_DIR=$(BUILD_DIR)
 
-# Vitest tables, then Chromium against the built application (screenshots in ui-artefacts).
+# Vitest tables, then Chromium against the built application (screenshots in ui-artefacts); the
+# browser test files run side by side, each with a back end of its own.
 test-ui:
 	cd ui && npx vitest run
 	cd ui && TAVRIX_BINARY=$(abspath $(BUILD_DIR))/tavrix TAVRIX_UI_ARTEFACTS=$(abspath $(BUILD_DIR))/ui-artefacts \
-	  node --test --test-reporter=spec tests/browser/*.test.mjs
+	  node --test --test-concurrency=$(JOBS) --test-reporter=spec tests/browser/*.test.mjs
 
 bench: build
 	cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)

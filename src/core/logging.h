@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/fmt_format.h"  // before spdlog, which formats through fmt
 #include <spdlog/spdlog.h>
 
 namespace tavrix::core {

@@ -18,3 +18,5 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "core/fmt_format.h"

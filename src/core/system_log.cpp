@@ -13,6 +13,7 @@
 #include "core/file_write.h"
 #include "core/json/nesting.h"
 #include "core/places.h"
+#include "core/time_text.h"
 
 namespace tavrix::core {
 namespace {
@@ -94,15 +95,6 @@ std::optional<fs::path> system_log_path() {
 fs::path system_log_path_or_relative() {
   if (auto path = system_log_path()) return *path;
   return fs::path(kProductFolder) / "logs" / kSystemLogFileName;
-}
-
-std::string local_time_text() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  char buffer[32];
-  const std::size_t n = std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
-  return std::string(buffer, n);
 }
 
 Json system_log_entry_json(const SystemLogEntry& entry) {

@@ -22,7 +22,6 @@ constexpr const char* kVec0FileName = "vec0.so";
 constexpr const char* kVec0PathVariable = "TAVRIX_VEC0_PATH";
 constexpr const char* kVec0EntryPoint = "sqlite3_vec_init";
 
-auto log() { return core::logger(kDatabaseLogTarget); }
 
 fs::path vec0_location() {
   if (const char* env = std::getenv(kVec0PathVariable); env != nullptr && *env != '\0') return env;

@@ -4,11 +4,10 @@
 #include <string>
 
 #include "core/result.h"
+#include "database/log_target.h"
 #include "database/pool.h"
 
 namespace tavrix::database {
-
-inline constexpr const char* kDatabaseLogTarget = "tavrix::database";
 
 // The path the next open would use: TAVRIX_DB_PATH, else Documents/Tavrix/data.db, else
 // ./Tavrix/data.db.

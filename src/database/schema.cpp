@@ -85,7 +85,6 @@ constexpr const char* kVersionOneColumns[] = {
 };
 constexpr const char* kPriorityColumn = "ALTER TABLE tags ADD COLUMN priority VARCHAR DEFAULT '16'";
 
-auto log() { return core::logger(kDatabaseLogTarget); }
 
 // Statements whose failure the migration tolerates (a column that already exists, ...).
 void run_ignoring_error(const Pool& pool, const char* sql, const std::vector<Value>& params = {}) {

@@ -13,7 +13,6 @@ namespace tavrix::desktop {
 namespace {
 
 
-auto log() { return core::logger(kDesktopLogTarget); }
 
 // One answer for one script message, given on the main thread, whatever thread produced it.
 class PendingReply {

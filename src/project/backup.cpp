@@ -15,6 +15,7 @@
 #include "core/logging.h"
 #include "core/places.h"
 #include "core/system_log.h"
+#include "core/time_text.h"
 #include "project/file_tree.h"
 #include "project/project_log.h"
 #include "project/project_switch.h"

@@ -18,7 +18,6 @@ namespace {
 
 namespace records = database::records;
 
-auto log() { return core::logger(kProjectLogTarget); }
 
 bool is_descriptor(const fs::path& path) { return path.extension() == kDescriptorExtension; }
 

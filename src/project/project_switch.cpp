@@ -12,7 +12,6 @@
 namespace tavrix::project {
 namespace {
 
-auto log() { return core::logger(kProjectLogTarget); }
 
 // The value column is text; a number stored by a foreign writer reads as its own value.
 std::optional<double> parse_value(const database::Value& value) {

@@ -14,7 +14,6 @@ namespace {
 
 namespace records = database::records;
 
-auto log() { return core::logger(kProjectLogTarget); }
 
 // The folder of `file` relative to `base` ("" directly inside it).
 std::string relative_folder(const fs::path& file, const fs::path& base) {

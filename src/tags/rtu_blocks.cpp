@@ -29,13 +29,13 @@ using ordered_json = nlohmann::ordered_json;
 constexpr const char* kPlanTypes[] = {"BI", "BO", "AI", "AO"};
 constexpr int kMaxBlockSpan = 100;
 
-std::optional<std::string> text_column(const database::Statement& st, int col) {
+std::optional<std::string> owned_text_column(const database::Statement& st, int col) {
   if (st.column_type(col) != SQLITE_TEXT) return std::nullopt;
   return st.text(col);
 }
 
 std::optional<std::string> present_text(const database::Statement& st, int col) {
-  auto t = text_column(st, col);
+  auto t = owned_text_column(st, col);
   if (t && core::trim(*t).empty()) return std::nullopt;
   return t;
 }
@@ -162,8 +162,8 @@ std::string rtu_blocks_body(const database::Pool& pool) {
       auto walked = (*conn)->for_each_row(
           "SELECT id, type, address, data_type, comm_port, read_expr, write_expr FROM tags WHERE type = ?",
           {std::string(type)}, [&](const database::Statement& st) {
-            auto id = text_column(st, 0);
-            auto address = text_column(st, 2);
+            auto id = owned_text_column(st, 0);
+            auto address = owned_text_column(st, 2);
             if (!id || !address) return;
             auto r = register_number(*address);
             if (!r) return;
@@ -178,8 +178,8 @@ std::string rtu_blocks_body(const database::Pool& pool) {
             const PortTarget& target = ports.resolve(label);
             // Data type and expressions as stored: an empty data type is an unknown type that
             // decodes as "0", and "" stays "" for the reader to judge.
-            Mapping m{*id, text_column(st, 1).value_or(type), text_column(st, 3).value_or("Int16"),
-                      text_column(st, 5), text_column(st, 6)};
+            Mapping m{*id, owned_text_column(st, 1).value_or(type), owned_text_column(st, 3).value_or("Int16"),
+                      owned_text_column(st, 5), owned_text_column(st, 6)};
             groups[GroupKey{target.endpoint, target.slave_id, place->fc, type}][place->offset].push_back(std::move(m));
           });
       // The plan keeps the rows read before a failure; the supervisor asks again at its next start.

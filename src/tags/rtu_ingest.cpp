@@ -86,7 +86,6 @@ bool read_elements(Reader& r, std::vector<IngestValue>& out) {
   return !r.failed();
 }
 
-auto log() { return core::logger(kTagsLogTarget); }
 
 Status failed(std::string_view step, const std::string& cause) {
   log()->error("{} storing polled values failed ({}): {}", http::kApiLogPrefix, step, cause);

@@ -24,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-auto log() { return core::logger(kTagsLogTarget); }
 
 struct CsvField {
   int column;     // index in the select list

@@ -10,7 +10,6 @@
 namespace tavrix::tags {
 
 namespace {
-auto log() { return core::logger(kTagsLogTarget); }
 }  // namespace
 
 Status save_tag(database::Connection& conn, const TagData& tag) {

@@ -19,7 +19,6 @@ namespace {
 const int kIdColumn = static_cast<int>(tag_column_index("id"));
 const int kTypeColumn = static_cast<int>(tag_column_index("type"));
 
-auto log() { return core::logger(kTagsLogTarget); }
 
 struct StringHash {
   using is_transparent = void;

@@ -60,7 +60,6 @@ Response write_tag(Request& request) {
   return http::status_success();
 }
 
-auto log() { return core::logger(kTagsLogTarget); }
 
 Response create_tags(database::SwappableDbPool& pool, core::TagCache& cache, TagCsvBackup& backup,
                      const json& body) {

@@ -16,21 +16,15 @@ namespace fs = std::filesystem;
 
 using tavrix::testing::file_text;
 
-mode_t mode_of(const fs::path& path) {
-  struct stat st {};
-  ::stat(path.c_str(), &st);
-  return st.st_mode & 0777;
-}
-
 TEST(WriteFileAtomically, ReplacesTheFileWithItsModeAndLeavesNoTemporaryFile) {
   tavrix::testing::TempDir dir;
   const fs::path target = dir.path() / "data" / "copy.txt";
   ASSERT_TRUE(write_file_atomically(target, "first", kSharedFileMode).ok());
   EXPECT_EQ(file_text(target), "first");
-  EXPECT_EQ(mode_of(target), 0644u);
+  EXPECT_EQ(tavrix::testing::file_mode(target), 0644u);
   ASSERT_TRUE(write_file_atomically(target, std::string("second\0bytes", 12), kPrivateFileMode).ok());
   EXPECT_EQ(file_text(target), std::string("second\0bytes", 12));
-  EXPECT_EQ(mode_of(target), 0600u);
+  EXPECT_EQ(tavrix::testing::file_mode(target), 0600u);
   ASSERT_TRUE(write_file_atomically(target, "", kPrivateFileMode).ok());
   EXPECT_EQ(file_text(target), "");
   for (const auto& entry : fs::directory_iterator(target.parent_path())) EXPECT_EQ(entry.path(), target);
@@ -59,7 +53,7 @@ TEST(AppendFileSynced, AppendsAndNarrowsTheMode) {
   ::chmod(target.c_str(), 0666);
   ASSERT_TRUE(append_file_synced(target, "b\n", kPrivateFileMode).ok());
   EXPECT_EQ(file_text(target), "a\nb\n");
-  EXPECT_EQ(mode_of(target), 0600u);
+  EXPECT_EQ(tavrix::testing::file_mode(target), 0600u);
 }
 
 }  // namespace

@@ -20,12 +20,6 @@ using tavrix::testing::write_text;
 
 namespace fs = std::filesystem;
 
-unsigned mode_of(const fs::path& path) {
-  struct stat st {};
-  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-  return st.st_mode & 0777;
-}
-
 std::string find_value(const std::string& text, const std::string& pattern) {
   std::smatch m;
   if (!std::regex_search(text, m, std::regex(pattern))) return {};
@@ -41,8 +35,8 @@ TEST(InstallSettings, FirstStartGeneratesPasswordsOnceAndStoresOnlyHashes) {
   auto settings = ensure_install_credentials();
   ASSERT_TRUE(settings.ok()) << settings.error();
   EXPECT_EQ(install_settings_path(), install);
-  EXPECT_EQ(mode_of(install), 0600u);
-  EXPECT_EQ(mode_of(credentials), 0600u);
+  EXPECT_EQ(tavrix::testing::file_mode(install), 0600u);
+  EXPECT_EQ(tavrix::testing::file_mode(credentials), 0600u);
 
   const std::string clear = file_text(credentials);
   const std::string admin = find_value(clear, "administrator password[^:]*: ([A-Za-z0-9]{16})\n");
@@ -96,7 +90,7 @@ TEST(InstallSettings, KeepsGivenValuesAndGeneratesOnlyWhatIsMissing) {
   EXPECT_EQ(stored.at("initial_admin_password_hash"), admin_hash);
   EXPECT_EQ(stored.at("later_setting"), (nlohmann::json{{"kept", true}}));
   EXPECT_EQ(stored.at("update_manifest_url"), "http://127.0.0.1:9/manifest.json");
-  EXPECT_EQ(mode_of(home.app_data() / "install.json"), 0600u);
+  EXPECT_EQ(tavrix::testing::file_mode(home.app_data() / "install.json"), 0600u);
 }
 
 TEST(InstallSettings, MissingFileIsEmptyAndBrokenFileIsAnErrorNamingIt) {

@@ -17,7 +17,7 @@ using tavrix::testing::eventually;
 class PoolTest : public ::testing::Test {
  protected:
   std::string file() const { return (dir_.path() / "pool.db").string(); }
-  testing::TempDir dir_;
+  tavrix::testing::TempDir dir_;
 };
 
 TEST_F(PoolTest, ConnectionsCarryTheConnectionSettings) {

@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 using tavrix::testing::eventually;
 
 TEST(SwappableDbPool, SwapWaitsForReadersAndLaterReadersSeeTheNewPool) {
-  testing::TempDir dir;
+  tavrix::testing::TempDir dir;
   auto old_pool = Pool::create((dir.path() / "old.db").string());
   auto new_pool = Pool::create((dir.path() / "new.db").string());
   ASSERT_TRUE(old_pool.ok() && new_pool.ok());
@@ -58,7 +58,7 @@ TEST(SwappableDbPool, SwapWaitsForReadersAndLaterReadersSeeTheNewPool) {
 }
 
 TEST(SwappableDbPool, CopiesShareOneLockAndPool) {
-  testing::TempDir dir;
+  tavrix::testing::TempDir dir;
   auto first = Pool::create((dir.path() / "a.db").string());
   auto second = Pool::create((dir.path() / "b.db").string());
   ASSERT_TRUE(first.ok() && second.ok());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/missing_tool.h"
 #include "app/app_process.h"
 #include "desktop/desktop_fixture.h"
 #include "desktop/xvfb_display.h"
@@ -112,7 +113,7 @@ int running_in_group(pid_t group) {
 
 TEST(DesktopApplication, MainWindowShowsTheFrontEndWhoseCallsReachTheCommands) {
   const std::string display_error = tavrix::testing::start_desktop_display();
-  if (!display_error.empty()) GTEST_SKIP() << "no test display: " << display_error;
+  if (!display_error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + display_error);
   const std::string display = tavrix::testing::XvfbDisplay::shared().display();
   tavrix::testing::TempDir home;
   const fs::path lang_file =

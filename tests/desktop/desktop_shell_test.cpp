@@ -9,6 +9,7 @@
 #include <iterator>
 #include <thread>
 
+#include "testing/missing_tool.h"
 #include "desktop/desktop_fixture.h"
 #include "desktop/gtk_desktop_shell.h"
 #include "testing/eventually.h"
@@ -34,7 +35,7 @@ std::string small_png() {
 
 TEST(GtkDesktopShell, TrayMenuMainWindowAtLoopStartAndACleanEndOnSigterm) {
   const std::string display_error = tavrix::testing::start_desktop_display();
-  if (!display_error.empty()) GTEST_SKIP() << "no test display: " << display_error;
+  if (!display_error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + display_error);
   tavrix::testing::TempHome home;
   tavrix::testing::TestPages pages;
   pages.add("/index.html", "<!doctype html><title>main page</title>");

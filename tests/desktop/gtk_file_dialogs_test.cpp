@@ -1,3 +1,4 @@
+#include "testing/missing_tool.h"
 #include "desktop/gtk_file_dialogs.h"
 
 #include <gtk/gtk.h>
@@ -119,7 +120,7 @@ void accept_path(GtkFileChooser* chooser, const fs::path& path) {
 class GtkFileDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const std::string error = start_gtk(); !error.empty()) GTEST_SKIP() << error;
+    if (const std::string error = start_gtk(); !error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL(error);
   }
   tavrix::testing::TempDir dir;
   std::shared_ptr<shell::FileDialogs> dialogs = make_gtk_file_dialogs();

@@ -3,6 +3,7 @@
 // device through the real loopback routes.
 #include <gtest/gtest.h>
 
+#include "testing/missing_tool.h"
 #include "app/api_router.h"
 #include "core/tag_cache.h"
 #include "database/init_database.h"
@@ -30,7 +31,7 @@ using namespace std::chrono_literals;
 
 TEST(PageModbus, PageStartsTheEngineAndReceivesTagUpdates) {
   const std::string display_error = tavrix::testing::start_desktop_display();
-  if (!display_error.empty()) GTEST_SKIP() << "no test display: " << display_error;
+  if (!display_error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + display_error);
   tavrix::testing::TempHome home;
   tavrix::testing::PymodbusTcpPeer device(R"({"hr":{"0":215}})");
 

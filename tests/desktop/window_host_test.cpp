@@ -8,6 +8,7 @@
 #include <fstream>
 #include <thread>
 
+#include "testing/missing_tool.h"
 #include "desktop/bridge_dispatch.h"
 #include "desktop/bridge_message.h"
 #include "desktop/close_action.h"
@@ -60,7 +61,7 @@ class WindowHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string error = tavrix::testing::start_desktop_display();
-    if (!error.empty()) GTEST_SKIP() << "no test display: " << error;
+    if (!error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + error);
     reports_.register_on(registry_);
     registry_.add_sync("get_app_version", {}, [](const ipc::Args&, const ipc::CallContext&) -> Result<nlohmann::json> {
       return nlohmann::json("1.2.235");
@@ -330,7 +331,7 @@ TEST_F(WindowHostTest, SnapshotOfAMaximizedWindowIsKeptAsAnArtefact) {
 // runs far enough to set the window's title through the bridge, and the picture is kept.
 TEST(EmbeddedFrontEnd, MainWindowShowsItAndIsPhotographed) {
   const std::string error = tavrix::testing::start_desktop_display();
-  if (!error.empty()) GTEST_SKIP() << "no test display: " << error;
+  if (!error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + error);
   tavrix::testing::TempHome home;
   MainThread main;
   WindowHostOptions options;

@@ -29,7 +29,7 @@ using testing::http_get;
 using testing::http_request;
 using testing::parse_replies;
 
-ServerOptions test_options() {
+ServerOptions overload_options() {
   ServerOptions o;
   o.port = 0;
   return o;
@@ -62,7 +62,7 @@ bool served(std::uint16_t port) {
 }
 
 TEST(Overload, ClosesConnectionsPastTheCapAndServesAgainWhenOneCloses) {
-  ServerOptions options = test_options();
+  ServerOptions options = overload_options();
   options.max_connections = 2;
   Server server(options, ping_router());
   ASSERT_TRUE(server.start().ok());
@@ -86,7 +86,7 @@ TEST(Overload, ClosesConnectionsPastTheCapAndServesAgainWhenOneCloses) {
 std::string serve_through_descriptor_exhaustion() {
   const rlimit low{64, 64};
   if (::setrlimit(RLIMIT_NOFILE, &low) != 0) return "setrlimit failed";
-  ServerOptions options = test_options();
+  ServerOptions options = overload_options();
   options.max_connections = 1000;  // the limit, not the cap, runs out
   options.accept_backoff = std::chrono::milliseconds(20);
   Server server(options, ping_router());
@@ -117,11 +117,6 @@ std::string serve_through_descriptor_exhaustion() {
 }
 
 TEST(Overload, KeepsServingWhileAcceptRunsOutOfDescriptorsAndRecovers) {
-#if defined(__SANITIZE_ADDRESS__)
-  // The sanitizer's type check opens a pipe to probe memory; with every descriptor taken that
-  // probe fails and it reports a fault that is not there. The release run covers this case.
-  GTEST_SKIP() << "the sanitizer runtime itself needs descriptors";
-#endif
   EXPECT_EXIT(
       {
         const std::string failure = serve_through_descriptor_exhaustion();
@@ -145,7 +140,7 @@ std::string decode_a_dense_body_within_budget() {
     if (!decoded) return refusal(decoded);
     return Response::text(kStatusOk, std::to_string(decoded.value->size()));
   });
-  Server server(test_options(), router);
+  Server server(overload_options(), router);
   if (!server.start().ok()) return "start failed";
   // Eleven million empty objects: 33 MB of text, within the length limit.
   std::string body = "[";
@@ -211,7 +206,7 @@ TEST(Overload, RepliesPastTheUnreadBudgetAreRefusedUntilTheReaderGoes) {
   constexpr std::size_t kReplyBytes = 16u * 1024u * 1024u;
   auto router = std::make_shared<Router>();
   router->get("/ping", [](Request&) { return Response::text(kStatusOk, std::string(kReplyBytes, 'x')); });
-  ServerOptions options = test_options();
+  ServerOptions options = overload_options();
   options.max_queued_reply_bytes = kReplyBytes + kReplyBytes / 2;
   Server server(options, router);
   ASSERT_TRUE(server.start().ok());
@@ -245,7 +240,7 @@ TEST(Overload, CheapRoutesAnswerWhileEveryWorkerIsBlocked) {
   });
   router->get("/health", [](Request&) { return Response::text(kStatusOk, "ok"); }, Lane::kCheap);
   router->get("/slow-read", [](Request&) { return Response::text(kStatusOk, "read"); });
-  ServerOptions options = test_options();
+  ServerOptions options = overload_options();
   options.worker_threads = 8;
   Server server(options, router);
   ASSERT_TRUE(server.start().ok());

@@ -16,12 +16,6 @@ namespace {
 using tavrix::testing::file_text;
 using tavrix::testing::write_text;
 
-unsigned mode_of(const std::filesystem::path& path) {
-  struct stat st {};
-  ::stat(path.c_str(), &st);
-  return st.st_mode & 0777;
-}
-
 TEST(WebAutoStartFile, ParsesTheFileFormat) {
   struct Case {
     const char* content;
@@ -61,12 +55,12 @@ TEST(SettingsFiles, LieInTheDataFolderAndAreWrittenPrivately) {
 
   ASSERT_TRUE(save_web_auto_start({8080, true, false}).ok());
   EXPECT_EQ(file_text(web_auto_start_path()), "true:8080:false");
-  EXPECT_EQ(mode_of(web_auto_start_path()), 0600u);
+  EXPECT_EQ(tavrix::testing::file_mode(web_auto_start_path()), 0600u);
   EXPECT_EQ((load_web_auto_start()), (WebServerValues{8080, true, false}));
 
   ASSERT_TRUE(save_mobile_auto_start(true).ok());
   EXPECT_EQ(file_text(mobile_auto_start_path()), "true");
-  EXPECT_EQ(mode_of(mobile_auto_start_path()), 0600u);
+  EXPECT_EQ(tavrix::testing::file_mode(mobile_auto_start_path()), 0600u);
   EXPECT_TRUE(load_mobile_auto_start());
   write_text(mobile_auto_start_path(), "True");
   EXPECT_FALSE(load_mobile_auto_start());
@@ -114,7 +108,7 @@ TEST(MobileToken, IsStoredSealedAndReadBack) {
   const std::string stored = file_text(mobile_token_path());
   EXPECT_TRUE(database::is_sealed_token(stored));
   EXPECT_EQ(stored.find(token), std::string::npos);
-  EXPECT_EQ(mode_of(mobile_token_path()), 0600u);
+  EXPECT_EQ(tavrix::testing::file_mode(mobile_token_path()), 0600u);
   EXPECT_EQ(load_mobile_token(), token);
 }
 

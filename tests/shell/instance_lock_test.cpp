@@ -10,20 +10,20 @@ namespace tavrix::shell {
 namespace {
 
 TEST(InstanceLock, OneHolderPerFolderUntilItLetsGo) {
-  testing::TempDir folder;
+  tavrix::testing::TempDir folder;
   {
     InstanceLock first(folder.path() / "app");
     ASSERT_EQ(first.state(), InstanceLock::State::kHeld);
     InstanceLock second(folder.path() / "app");
     EXPECT_EQ(second.state(), InstanceLock::State::kTakenByAnother);
-    testing::TempDir other;
+    tavrix::testing::TempDir other;
     EXPECT_EQ(InstanceLock(other.path()).state(), InstanceLock::State::kHeld);
   }
   EXPECT_EQ(InstanceLock(folder.path() / "app").state(), InstanceLock::State::kHeld);
 }
 
 TEST(InstanceLock, AnInheritedDescriptorIsAdoptedOnlyWhenItIsThisFoldersLock) {
-  testing::TempDir folder;
+  tavrix::testing::TempDir folder;
   InstanceLock holder(folder.path());
   ASSERT_TRUE(holder.share_with_next_process());
   // A copy of the descriptor shares the open file description, as the one exec passes on does.
@@ -35,7 +35,7 @@ TEST(InstanceLock, AnInheritedDescriptorIsAdoptedOnlyWhenItIsThisFoldersLock) {
     EXPECT_EQ(adopted.fd(), copy);
     EXPECT_EQ(std::getenv(kInstanceLockFdVariable), nullptr);  // consumed
   }
-  testing::TempDir other;
+  tavrix::testing::TempDir other;
   ::setenv(kInstanceLockFdVariable, "0", 1);  // standard input: not a lock file of this folder
   EXPECT_EQ(InstanceLock(other.path()).state(), InstanceLock::State::kHeld);
   EXPECT_EQ(std::getenv(kInstanceLockFdVariable), nullptr);

@@ -18,7 +18,6 @@
 namespace tavrix::devices::modbus {
 namespace {
 
-void say(const std::string& line) { engine_line(line); }
 
 std::string port_key(std::string_view port) { return core::ascii_upper(core::trim(port)); }
 
@@ -36,22 +35,22 @@ PortLoopInput& input_for(PortInputs& loops, std::string_view port) {
 
 // The polling plan; a failed fetch or an unreadable body is an empty plan.
 std::vector<PollBlock> fetch_blocks(http::LoopbackClient& http) {
-  say("Fetching block definitions from API...");
+  engine_line("Fetching block definitions from API...");
   std::vector<PollBlock> blocks;
   if (auto reply = http.get("/api/rtu-blocks"); !reply) {
-    say(fmt::format("Failed to fetch blocks: {}", reply.error()));
+    engine_line(fmt::format("Failed to fetch blocks: {}", reply.error()));
   } else if (auto decoded = decode_blocks_reply(reply->body)) {
     blocks = std::move(decoded.value());
   } else {
     core::logger(kModbusLogTarget)->debug("block list unreadable: {}", decoded.error());
   }
-  say(fmt::format("Received {} blocks to poll", blocks.size()));
+  engine_line(fmt::format("Received {} blocks to poll", blocks.size()));
   return blocks;
 }
 
 // The serial settings; a failed fetch or an unreadable body is an empty list.
 std::vector<SerialConfig> fetch_serial_configs(http::LoopbackClient& http) {
-  say("Fetching RTU configurations from API...");
+  engine_line("Fetching RTU configurations from API...");
   auto reply = http.get("/api/configs");
   if (!reply) {
     core::logger(kModbusLogTarget)->warn("fetching the serial settings failed: {}", reply.error());
@@ -175,7 +174,7 @@ bool NativeModbusEngine::start() {
   reap_finished();
   auto stop = state_.try_start();
   if (!stop) return true;
-  say("Starting Native Modbus TCP Engine...");
+  engine_line("Starting Native Modbus TCP Engine...");
   auto run = std::make_shared<Run>();
   run->thread = std::thread([this, run, stop = *stop] {
     try {
@@ -195,7 +194,7 @@ bool NativeModbusEngine::start() {
 }
 bool NativeModbusEngine::stop() {
   state_.stop();
-  say("Native Engine stopped.");
+  engine_line("Native Engine stopped.");
   return true;
 }
 

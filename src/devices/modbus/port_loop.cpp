@@ -15,7 +15,6 @@
 namespace tavrix::devices::modbus {
 namespace {
 
-void say(const std::string& line) { engine_line(line); }
 
 }  // namespace
 
@@ -29,7 +28,7 @@ std::string queued_write_line(const std::string& port, const PendingWrite& w) {
 Status write_outcome(const std::string& port, const IoResult& r) {
   switch (r.kind) {
     case IoResult::Kind::kOk:
-      say(fmt::format("✓ Write success on {}", port));
+      engine_line(fmt::format("✓ Write success on {}", port));
       return {};
     case IoResult::Kind::kException:
       return make_error(fmt::format("Modbus error: {}", r.description));
@@ -51,7 +50,7 @@ void execute_writes(const PortLoopInput& in, ModbusLink& link, const PortLoopDep
   for (auto& w : mine) {
     if (!w.begin()) continue;  // the caller gave up; it must not reach the device
     link.set_slave(w.slave);
-    say(queued_write_line(in.name, w));
+    engine_line(queued_write_line(in.name, w));
     IoResult r;
     if (w.fc == 5) {
       r = link.write_coil(w.address, coil_state(w.value), opt.write_timeout);
@@ -124,7 +123,7 @@ void run_port_loop(const PortLoopInput& in, std::stop_token stop, const PortLoop
     return;
   }
   const SerialSettings settings = serial_settings_for(in.name, in.serial_configs);
-  say(fmt::format("Started parallel loop for port: {}", in.name));
+  engine_line(fmt::format("Started parallel loop for port: {}", in.name));
 
   std::vector<CompiledBlock> blocks;
   for (const auto& b : in.blocks) blocks.push_back(compile_block(b));
@@ -132,14 +131,14 @@ void run_port_loop(const PortLoopInput& in, std::stop_token stop, const PortLoop
   std::vector<std::uint16_t> words;
   while (true) {
     if (stop.stop_requested()) {
-      say(fmt::format("Parallel loop stopped for port: {}", in.name));
+      engine_line(fmt::format("Parallel loop stopped for port: {}", in.name));
       return;
     }
     Batch batch;
     batch.reserve(last_batch_size);
     auto opened = deps.connector->open_serial(in.open_name.empty() ? in.name : in.open_name, settings);
     if (!opened) {
-      say(fmt::format("✗ Cannot open port {}: {}", in.name, opened.error()));
+      engine_line(fmt::format("✗ Cannot open port {}: {}", in.name, opened.error()));
       for (auto& w : deps.writes->take([&](const PendingWrite& w) { return same_port(w.port, in.name); })) {
         if (w.begin()) w.answer(make_error(fmt::format("Cannot open port {}: {}", in.name, opened.error())));
       }

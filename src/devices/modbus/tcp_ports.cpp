@@ -26,7 +26,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void say(const std::string& line) { engine_line(line); }
 
 bool is_exception(int err) { return io_result_of(err).kind == IoResult::Kind::kException; }
 
@@ -73,7 +72,7 @@ class TcpPorts {
         const std::uint64_t one = 1;
         (void)!::write(wake, &one, sizeof one);
       });
-      for (auto& p : ports_) say(fmt::format("Started parallel loop for port: {}", p.in->name));
+      for (auto& p : ports_) engine_line(fmt::format("Started parallel loop for port: {}", p.in->name));
       std::vector<pollfd> fds;
       std::vector<TcpPort*> owners;
       while (!stop.stop_requested()) {
@@ -104,7 +103,7 @@ class TcpPorts {
     }
     for (auto& p : ports_) {
       p.session.close();
-      say(fmt::format("Parallel loop stopped for port: {}", p.in->name));
+      engine_line(fmt::format("Parallel loop stopped for port: {}", p.in->name));
     }
   }
 
@@ -176,7 +175,7 @@ class TcpPorts {
     for (; p.write < p.writes.size(); ++p.write) {
       PendingWrite& w = p.writes[p.write];
       if (!w.begin()) continue;  // the caller gave up; it must not reach the device
-      say(queued_write_line(p.in->name, w));
+      engine_line(queued_write_line(p.in->name, w));
       if (w.fc != 5 && w.fc != 6) {
         w.answer(make_error(kUnsupportedWriteFcText));
         continue;

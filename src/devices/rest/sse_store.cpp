@@ -16,7 +16,6 @@ namespace {
 using database::Connection;
 using database::Value;
 
-auto log() { return core::logger(kDevicesLogTarget); }
 
 const std::string* text_of(const Value& v) { return std::get_if<std::string>(&v); }
 

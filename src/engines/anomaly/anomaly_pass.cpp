@@ -14,7 +14,6 @@ namespace tavrix::engines::anomaly {
 
 namespace {
 
-auto log() { return core::logger(kEnginesLogTarget); }
 
 bool report_due(const AnomalyState& state, const std::string& id, UtcTime now) {
   const auto last = state.last_reports.find(id);

@@ -12,7 +12,6 @@
 namespace tavrix::engines::historian {
 namespace {
 
-auto log() { return core::logger(kEnginesLogTarget); }
 
 }  // namespace
 

@@ -17,7 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using database::records::HistoryModel;
 
-auto log() { return core::logger(kEnginesLogTarget); }
 
 std::string local_format(std::chrono::system_clock::time_point t, const char* format) {
   const std::time_t secs = std::chrono::system_clock::to_time_t(t);

@@ -19,7 +19,6 @@ using database::records::HistoryModel;
 constexpr std::uint64_t kBytesPerMb = 1024ull * 1024ull;
 constexpr std::int64_t kSecondsPerDay = 86400;
 
-auto log() { return core::logger(kEnginesLogTarget); }
 
 struct DayFile {
   fs::path path;

@@ -14,7 +14,6 @@
 namespace tavrix::engines::redundancy {
 namespace {
 
-auto log() { return core::logger(kEnginesLogTarget); }
 
 }  // namespace
 

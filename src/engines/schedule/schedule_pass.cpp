@@ -20,7 +20,6 @@
 namespace tavrix::engines::schedule {
 namespace {
 
-auto log() { return core::logger(kEnginesLogTarget); }
 
 std::optional<std::string> text_of(const database::Value& v) {
   if (const auto* s = std::get_if<std::string>(&v)) return *s;

@@ -12,7 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::BacnetDevicePeer;
 
-ExchangeOptions fast() {
+ExchangeOptions scan_options() {
   ExchangeOptions o;
   o.reply_timeout = 300ms;
   return o;
@@ -38,11 +38,11 @@ TEST(BacnetDeviceScan, TheObjectListGivesOnePointPerValueObject) {
   BacnetDevicePeer device(listed_device());
   // config.ip does not replace a given ip: nothing answers there.
   const std::string closed = "127.0.0.1:" + std::to_string(testing::closed_udp_port());
-  auto points = bacnet_scan_device({{"ip", closed}, {"config", {{"ip", device.endpoint()}, {"deviceId", "2051"}}}}, fast());
+  auto points = bacnet_scan_device({{"ip", closed}, {"config", {{"ip", device.endpoint()}, {"deviceId", "2051"}}}}, scan_options());
   ASSERT_TRUE(points);
   EXPECT_TRUE(points->empty());
 
-  points = bacnet_scan_device({{"ip", device.endpoint()}, {"deviceId", 2051}}, fast());
+  points = bacnet_scan_device({{"ip", device.endpoint()}, {"deviceId", 2051}}, scan_options());
   ASSERT_TRUE(points) << points.error();
   EXPECT_EQ(summary(*points),
             (std::vector<std::string>{"2051_AI_3=21.5", "2051_BD_4=1.0", "2051_MV_2=3.0", "2051_AO_9=0.0"}));
@@ -62,25 +62,25 @@ TEST(BacnetDeviceScan, WithoutAReadableListLikelyObjectsAreProbed) {
   const std::vector<std::string> probed = {"AI_3=21.5", "AV_7=5.5", "BV_4=1.0"};
 
   // No device id, a device id that does not read, an unreadable list: the probe.
-  auto points = bacnet_scan_device({{"ip", device.endpoint()}}, fast());
+  auto points = bacnet_scan_device({{"ip", device.endpoint()}}, scan_options());
   ASSERT_TRUE(points);
   EXPECT_EQ(summary(*points), probed);
   EXPECT_EQ(points->front()["status"], "OK");
   EXPECT_FALSE(points->front().contains("comm_port"));
 
-  points = bacnet_scan_device({{"config", {{"ip", device.endpoint()}, {"deviceId", "12a"}}}}, fast());
+  points = bacnet_scan_device({{"config", {{"ip", device.endpoint()}, {"deviceId", "12a"}}}}, scan_options());
   ASSERT_TRUE(points);
   EXPECT_EQ(summary(*points), probed);
 
   settings["deviceId"] = 9;
   settings["objectCount"] = 1001;
   BacnetDevicePeer too_many(settings);
-  points = bacnet_scan_device({{"ip", too_many.endpoint()}, {"deviceId", 9}}, fast());
+  points = bacnet_scan_device({{"ip", too_many.endpoint()}, {"deviceId", 9}}, scan_options());
   ASSERT_TRUE(points);
   EXPECT_EQ(summary(*points), (std::vector<std::string>{"9_AI_3=21.5", "9_AV_7=5.5", "9_BV_4=1.0"}));
 
-  EXPECT_EQ(bacnet_scan_device(nlohmann::json::object(), fast()).error(), kIpAddressMissingText);
-  EXPECT_EQ(bacnet_scan_device({{"ip", ""}, {"config", {{"ip", ""}}}}, fast()).error(), kIpAddressMissingText);
+  EXPECT_EQ(bacnet_scan_device(nlohmann::json::object(), scan_options()).error(), kIpAddressMissingText);
+  EXPECT_EQ(bacnet_scan_device({{"ip", ""}, {"config", {{"ip", ""}}}}, scan_options()).error(), kIpAddressMissingText);
 }
 
 TEST(BacnetDeviceScan, TheRouteAnswersStatusRepliesAndRefusesBadJson) {
@@ -88,7 +88,7 @@ TEST(BacnetDeviceScan, TheRouteAnswersStatusRepliesAndRefusesBadJson) {
   WhoIsState state;
   WhoIsScanner scanner(state);
   http::Router router;
-  register_bacnet_routes(router, scanner, fast());
+  register_bacnet_routes(router, scanner, scan_options());
   const auto post = [&](const std::string& body, bool json = true) {
     http::Request request;
     request.method = http::Method::kPost;

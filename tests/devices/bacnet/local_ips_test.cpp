@@ -1,3 +1,4 @@
+#include "testing/missing_tool.h"
 #include "devices/bacnet/local_ips.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ TEST_F(BacnetLocalIps, DeviceInterfacesComeBeforeTheDefaultRoute) {
         EXPECT_EQ(ask(options), nlohmann::json::parse(R"(["192.0.2.1", "198.51.100.1"])"));
       },
       why);
-  if (!ran) GTEST_SKIP() << why;
+  if (!ran) TAVRIX_SKIP_FOR_MISSING_TOOL(why);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "testing/missing_tool.h"
 #include "devices/bacnet/whois.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ nlohmann::json status_of(const http::Router& router) {
 // Each case runs inside a network namespace of its own: the Who-Is is a real broadcast.
 void in_namespace(const std::function<void()>& body) {
   std::string why;
-  if (!testing::run_in_network_namespace(body, why)) GTEST_SKIP() << why;
+  if (!testing::run_in_network_namespace(body, why)) TAVRIX_SKIP_FOR_MISSING_TOOL(why);
 }
 
 WhoIsOptions short_scan(std::chrono::milliseconds duration = 1500ms) {
