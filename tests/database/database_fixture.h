@@ -13,6 +13,9 @@
 
 namespace tavrix::database::testing {
 
+// The shared helpers, so that testing::X finds them from this folder's tests too.
+using namespace ::tavrix::testing;
+
 class DatabaseTest : public ::testing::Test {
  protected:
   DatabaseTest() : path_((home_.root() / "data" / "project" / "scada.db").string()) { core::db_path_set(path_); }

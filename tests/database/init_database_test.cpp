@@ -13,6 +13,9 @@
 #include "testing/file_text.h"
 
 namespace tavrix::database::testing {
+
+// The shared helpers, so that testing::X finds them from this folder's tests too.
+using namespace ::tavrix::testing;
 namespace {
 
 namespace fs = std::filesystem;

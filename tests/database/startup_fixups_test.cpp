@@ -3,6 +3,9 @@
 #include "database_fixture.h"
 
 namespace tavrix::database::testing {
+
+// The shared helpers, so that testing::X finds them from this folder's tests too.
+using namespace ::tavrix::testing;
 namespace {
 
 TEST(CommPortOfTagId, FindsTheFirstComPiece) {

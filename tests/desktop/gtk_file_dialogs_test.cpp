@@ -39,7 +39,7 @@ std::string start_gtk() {
   return error;
 }
 
-bool pump_until(const std::function<bool()>& condition) {
+bool pump_until_seen(const std::function<bool()>& condition) {
   return tavrix::testing::pump_until(condition, 10s);
 }
 
@@ -74,7 +74,7 @@ GtkFileChooser* open_chooser(const std::string& title) {
 // Waits for the dialog titled `title` to be shown.
 GtkFileChooser* wait_for_chooser(const std::string& title) {
   GtkFileChooser* chooser = nullptr;
-  pump_until([&] { return (chooser = open_chooser(title)) != nullptr; });
+  pump_until_seen([&] { return (chooser = open_chooser(title)) != nullptr; });
   return chooser;
 }
 
@@ -113,7 +113,7 @@ void respond(GtkFileChooser* chooser, int response) { gtk_dialog_response(GTK_DI
 // Selects `path` as the user would and accepts, once the chooser has loaded its folder.
 void accept_path(GtkFileChooser* chooser, const fs::path& path) {
   gtk_file_chooser_set_filename(chooser, path.c_str());
-  EXPECT_TRUE(pump_until([&] { return filename(chooser) == path.string(); })) << filename(chooser);
+  EXPECT_TRUE(pump_until_seen([&] { return filename(chooser) == path.string(); })) << filename(chooser);
   respond(chooser, GTK_RESPONSE_ACCEPT);
 }
 
@@ -133,7 +133,7 @@ TEST_F(GtkFileDialogsTest, ACancelledOrClosedDialogAnswersNothing) {
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(gtk_file_chooser_get_action(chooser), GTK_FILE_CHOOSER_ACTION_OPEN);
     respond(chooser, response);
-    ASSERT_TRUE(pump_until([&] { return ready(answer); }));
+    ASSERT_TRUE(pump_until_seen([&] { return ready(answer); }));
     EXPECT_EQ(answer.get(), std::nullopt) << response;
   }
 }
@@ -152,12 +152,12 @@ TEST_F(GtkFileDialogsTest, EachDialogKindAnswersWhatTheUserChose) {
   // As a user would: open the folder and select all of its files in the list.
   gtk_file_chooser_set_current_folder(chooser, dir.path().c_str());
   GtkTreeView* list = nullptr;
-  EXPECT_TRUE(pump_until([&] { return (list = file_list(GTK_WIDGET(chooser), 2)) != nullptr; }));
+  EXPECT_TRUE(pump_until_seen([&] { return (list = file_list(GTK_WIDGET(chooser), 2)) != nullptr; }));
   ASSERT_NE(list, nullptr);
   gtk_widget_grab_focus(GTK_WIDGET(list));
   gtk_tree_selection_select_all(gtk_tree_view_get_selection(list));
   respond(chooser, GTK_RESPONSE_ACCEPT);
-  ASSERT_TRUE(pump_until([&] { return ready(many); }));
+  ASSERT_TRUE(pump_until_seen([&] { return ready(many); }));
   auto files = many.get();
   ASSERT_TRUE(files.has_value());
   std::sort(files->begin(), files->end());
@@ -170,9 +170,9 @@ TEST_F(GtkFileDialogsTest, EachDialogKindAnswersWhatTheUserChose) {
   chooser = wait_for_chooser("폴더 선택");
   ASSERT_NE(chooser, nullptr);
   EXPECT_EQ(gtk_file_chooser_get_action(chooser), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER);
-  EXPECT_TRUE(pump_until([&] { return current_folder(chooser) == plant.string(); })) << current_folder(chooser);
+  EXPECT_TRUE(pump_until_seen([&] { return current_folder(chooser) == plant.string(); })) << current_folder(chooser);
   accept_path(chooser, plant / "inside");
-  ASSERT_TRUE(pump_until([&] { return ready(folder); }));
+  ASSERT_TRUE(pump_until_seen([&] { return ready(folder); }));
   EXPECT_EQ(folder.get(), plant / "inside");
 }
 
@@ -188,7 +188,7 @@ TEST_F(GtkFileDialogsTest, TheCommandsReadAndWriteWhatTheUserPicked) {
   GtkFileChooser* chooser = wait_for_chooser("설정 열기");
   ASSERT_NE(chooser, nullptr);
   accept_path(chooser, source);
-  ASSERT_TRUE(pump_until([&] { return ready(opened); }));
+  ASSERT_TRUE(pump_until_seen([&] { return ready(opened); }));
   EXPECT_EQ(*opened.get(), (json{{"canceled", false}, {"filePath", source.string()}, {"content", "{\"값\": 1}"}}));
 
   const fs::path target = dir.path() / "exports" / "report.csv";
@@ -204,7 +204,7 @@ TEST_F(GtkFileDialogsTest, TheCommandsReadAndWriteWhatTheUserPicked) {
   char* proposed = gtk_file_chooser_get_current_name(chooser);
   EXPECT_STREQ(proposed, "proposed.csv");
   g_free(proposed);
-  EXPECT_TRUE(pump_until([&] { return current_folder(chooser) == target.parent_path().string(); }));
+  EXPECT_TRUE(pump_until_seen([&] { return current_folder(chooser) == target.parent_path().string(); }));
   std::vector<std::string> filter_names;
   GSList* filters = gtk_file_chooser_list_filters(chooser);
   for (GSList* f = filters; f != nullptr; f = f->next) filter_names.emplace_back(gtk_file_filter_get_name(GTK_FILE_FILTER(f->data)));
@@ -212,7 +212,7 @@ TEST_F(GtkFileDialogsTest, TheCommandsReadAndWriteWhatTheUserPicked) {
   EXPECT_EQ(filter_names, (std::vector<std::string>{"CSV", "Excel"}));
   gtk_file_chooser_set_current_name(chooser, target.filename().c_str());
   respond(chooser, GTK_RESPONSE_ACCEPT);
-  ASSERT_TRUE(pump_until([&] { return ready(saved); }));
+  ASSERT_TRUE(pump_until_seen([&] { return ready(saved); }));
   EXPECT_EQ(*saved.get(), (json{{"canceled", false}, {"filePath", target.string()}}));
   EXPECT_EQ(file_text(target), "시간,값\n");
 
@@ -220,7 +220,7 @@ TEST_F(GtkFileDialogsTest, TheCommandsReadAndWriteWhatTheUserPicked) {
   chooser = wait_for_chooser(shell::kSelectProjectFolderTitle);
   ASSERT_NE(chooser, nullptr);
   respond(chooser, GTK_RESPONSE_CANCEL);
-  ASSERT_TRUE(pump_until([&] { return ready(cancelled); }));
+  ASSERT_TRUE(pump_until_seen([&] { return ready(cancelled); }));
   EXPECT_EQ(*cancelled.get(), json(nullptr));
 }
 

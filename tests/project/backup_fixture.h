@@ -19,6 +19,9 @@
 
 namespace tavrix::project::testing {
 
+// The shared helpers, so that testing::X finds them from this folder's tests too.
+using namespace ::tavrix::testing;
+
 class ScriptedOpenDialog : public OpenDialog {
  public:
   std::optional<fs::path> ask_open_file(const SaveDialogRequest& request) override {

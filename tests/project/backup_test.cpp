@@ -4,6 +4,9 @@
 #include "project/backup.h"
 
 namespace tavrix::project::testing {
+
+// The shared helpers, so that testing::X finds them from this folder's tests too.
+using namespace ::tavrix::testing;
 namespace {
 
 TEST_F(BackupTest, FullBackupHoldsFilesThenDatabaseSnapshotThenMeta) {

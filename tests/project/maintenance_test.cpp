@@ -4,6 +4,9 @@
 #include "tags/tag_history.h"
 
 namespace tavrix::project::testing {
+
+// The shared helpers, so that testing::X finds them from this folder's tests too.
+using namespace ::tavrix::testing;
 namespace {
 
 using MaintenanceTest = ProjectTest;

@@ -6,6 +6,9 @@
 #include "project_fixture.h"
 
 namespace tavrix::project::testing {
+
+// The shared helpers, so that testing::X finds them from this folder's tests too.
+using namespace ::tavrix::testing;
 namespace {
 
 // A database for the folder name, created beforehand with the given tag values.

@@ -5,6 +5,9 @@
 #include "project_fixture.h"
 
 namespace tavrix::project::testing {
+
+// The shared helpers, so that testing::X finds them from this folder's tests too.
+using namespace ::tavrix::testing;
 namespace {
 
 TEST(StripTextElements, CutsEachClosedTextElement) {

@@ -22,6 +22,9 @@
 
 namespace tavrix::server::testing {
 
+// The shared helpers, so that testing::X finds them from this folder's tests too.
+using namespace ::tavrix::testing;
+
 inline constexpr const char* kAdminPassword = "initial-admin-pw";
 inline constexpr const char* kDefaultSystemPassword = "4821";
 

@@ -16,6 +16,9 @@
 
 namespace tavrix::server::testing {
 
+// The shared helpers, so that testing::X finds them from this folder's tests too.
+using namespace ::tavrix::testing;
+
 class NetworkServersTest : public ::testing::Test {
  protected:
   static NetworkServerOptions test_options() {

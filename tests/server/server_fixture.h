@@ -15,6 +15,9 @@
 
 namespace tavrix::server::testing {
 
+// The shared helpers, so that testing::X finds them from this folder's tests too.
+using namespace ::tavrix::testing;
+
 class ServedDatabaseTest : public ::testing::Test {
  protected:
   ServedDatabaseTest() {

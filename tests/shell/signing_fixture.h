@@ -12,6 +12,9 @@
 
 namespace tavrix::shell::testing {
 
+// The shared helpers, so that testing::X finds them from this folder's tests too.
+using namespace ::tavrix::testing;
+
 using tavrix::testing::file_text;
 using tavrix::testing::write_text;
 

@@ -3,6 +3,9 @@
 #include "tags/tags_fixture.h"
 
 namespace tavrix::tags::testing {
+
+// The shared helpers, so that testing::X finds them from this folder's tests too.
+using namespace ::tavrix::testing;
 namespace {
 
 using nlohmann::json;

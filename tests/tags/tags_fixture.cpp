@@ -13,6 +13,9 @@
 
 namespace tavrix::tags::testing {
 
+// The shared helpers, so that testing::X finds them from this folder's tests too.
+using namespace ::tavrix::testing;
+
 TagsTest::TagsTest() = default;
 TagsTest::~TagsTest() = default;
 

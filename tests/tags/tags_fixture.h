@@ -24,6 +24,9 @@ namespace tavrix::http { class Server; }
 
 namespace tavrix::tags::testing {
 
+// The shared helpers, so that testing::X finds them from this folder's tests too.
+using namespace ::tavrix::testing;
+
 // Concatenation by append: GCC 12 warns falsely on chains of std::string operator+ at -O2.
 template <class... Parts>
 std::string cat(const Parts&... parts) {

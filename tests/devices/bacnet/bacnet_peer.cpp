@@ -22,6 +22,9 @@
 extern char** environ;
 
 namespace tavrix::devices::bacnet::testing {
+
+// The shared helpers, so that testing::X finds them from this folder's tests too.
+using namespace ::tavrix::testing;
 namespace {
 
 std::string find_program(const std::string& name) {

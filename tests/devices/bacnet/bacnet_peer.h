@@ -16,6 +16,9 @@
 
 namespace tavrix::devices::bacnet::testing {
 
+// The shared helpers, so that testing::X finds them from this folder's tests too.
+using namespace ::tavrix::testing;
+
 // The device listens on `settings["address"]` (127.0.0.2 unless given) at a port the kernel
 // picks unless `settings["port"]` names one.
 class BacnetDevicePeer {

@@ -24,6 +24,9 @@
 
 namespace tavrix::engines::testing {
 
+// The shared helpers, so that testing::X finds them from this folder's tests too.
+using namespace ::tavrix::testing;
+
 using RecordingSink = tavrix::testing::RecordingSink;
 
 // 2024-05-01 23:30:15 UTC plus `seconds` (08:30 the next morning in Seoul).

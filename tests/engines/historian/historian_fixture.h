@@ -19,6 +19,9 @@
 
 namespace tavrix::engines::historian::testing {
 
+// The shared helpers, so that testing::X finds them from this folder's tests too.
+using namespace ::tavrix::testing;
+
 using tavrix::testing::file_text;
 
 // The wall-clock instant of a local date and time.

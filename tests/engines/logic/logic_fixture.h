@@ -12,6 +12,9 @@
 
 namespace tavrix::engines::logic::testing {
 
+// The shared helpers, so that testing::X finds them from this folder's tests too.
+using namespace ::tavrix::testing;
+
 // Both clocks read the same settable time; the time of day is taken in UTC so cases do not
 // depend on the machine's zone.
 class FakeClock final : public LogicClock {

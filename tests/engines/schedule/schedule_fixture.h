@@ -22,6 +22,9 @@
 
 namespace tavrix::engines::schedule::testing {
 
+// The shared helpers, so that testing::X finds them from this folder's tests too.
+using namespace ::tavrix::testing;
+
 // The wall-clock instant of a local date and time.
 inline std::chrono::system_clock::time_point local_time(int y, int mo, int d, int h, int mi, int s = 0) {
   std::tm tm{};
