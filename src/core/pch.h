@@ -1,4 +1,5 @@
-// Precompiled for every library: the standard headers and nlohmann::json that nearly all files use.
+// Precompiled for every library: the standard headers, nlohmann::json and the logging facade that
+// nearly all files use.
 #pragma once
 #include <algorithm>
 #include <atomic>
@@ -6,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,3 +22,4 @@
 #include <nlohmann/json.hpp>
 
 #include "core/fmt_format.h"
+#include <spdlog/spdlog.h>
