@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
+
+#include "database/tag_values.h"
 
 namespace tavrix::database {
 
@@ -19,6 +22,12 @@ constexpr const char* kConnectionSettings[] = {
     "PRAGMA mmap_size = 268435456",
     "PRAGMA busy_timeout = 5000",
 };
+
+// Rows of `tags` that come or go move the rowids a writer of values may remember.
+void on_row_change(void*, int operation, const char* database, const char* table, sqlite3_int64) {
+  if (operation == SQLITE_UPDATE) return;  // the value writers' own statements: the hot path
+  if (std::strcmp(table, "tags") == 0 && std::strcmp(database, "main") == 0) tag_rows_changed();
+}
 
 }  // namespace
 
@@ -137,6 +146,7 @@ Result<std::unique_ptr<Connection>> Connection::open(const std::string& path) {
   // Several pools open the same file at start-up; the switch to WAL must wait for a writer
   // like every later statement does, not fail at once.
   sqlite3_busy_timeout(db, 5000);
+  sqlite3_update_hook(db, on_row_change, nullptr);
   for (const char* pragma : kConnectionSettings) {
     if (auto st = conn->exec(pragma); !st) return Error{st.error()};
   }
