@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "database/tag_values.h"
 
@@ -30,6 +31,16 @@ void on_row_change(void*, int operation, const char* database, const char* table
 }
 
 }  // namespace
+
+void configure_sqlite() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // Nothing here reads SQLite's memory statistics, and keeping them takes a process-wide mutex
+    // on every allocation (this SQLite is built without lookaside, so statements allocate a lot).
+    // Refused once SQLite has started; the statistics then stay on and nothing else changes.
+    (void)sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  });
+}
 
 // ---- Statement ----
 
@@ -132,6 +143,7 @@ struct Connection::CacheEntry {
 };
 
 Result<std::unique_ptr<Connection>> Connection::open(const std::string& path) {
+  configure_sqlite();
   sqlite3* db = nullptr;
   // NOMUTEX: a pooled connection is used by one thread at a time. No URI parsing, so a "?" or
   // "#" in a project path stays part of the file name.
