@@ -115,6 +115,7 @@ class RowidBatch {
     if (rowids_.filled_ && rowids_.generation_ == generation && rowids_.path_ == path) return;
     rowids_.filled_ = false;
     rowids_.rowids_.clear();
+    rowids_.by_place_.clear();
     auto walked = conn.for_each_row(kRowids, {}, [&](const Statement& s) {
       if (s.column_type(1) != SQLITE_TEXT) return;  // a NULL id is no key of any batch
       rowids_.rowids_.emplace(std::string(s.text_view(1)), s.int64(0));
@@ -128,10 +129,16 @@ class RowidBatch {
     rowids_.path_ = path;
   }
 
-  std::optional<std::int64_t> find(const std::string& id) const {
+  // The rowid of `id`, the batch's element number `place`.
+  std::optional<std::int64_t> find(std::size_t place, const std::string& id) {
+    auto& by_place = rowids_.by_place_;
+    if (place < by_place.size() && by_place[place].first == id) return by_place[place].second;
     auto it = rowids_.rowids_.find(id);
-    if (it == rowids_.rowids_.end()) return std::nullopt;
-    return it->second;
+    const std::optional<std::int64_t> rowid =
+        it == rowids_.rowids_.end() ? std::nullopt : std::optional<std::int64_t>(it->second);
+    if (place >= by_place.size()) by_place.resize(place + 1);
+    by_place[place] = {id, rowid};
+    return rowid;
   }
   // A row was found by its id that the rowids missed or had elsewhere: fill again next batch.
   void outdated() { rowids_.filled_ = false; }
@@ -197,12 +204,13 @@ Status store_batch(Connection& conn, const std::vector<V>& values, const StoreRu
   }
 
   sqlite3* db = conn.raw();
-  for (const V& v : values) {
+  for (std::size_t place = 0; place < values.size(); ++place) {
+    const V& v = values[place];
     const std::string& id = id_of(v);
     start_row(binder, v);
     // Whether the row is settled by its rowid: changed, or found holding the value already.
     bool settled = false;
-    const std::optional<std::int64_t> rowid = rowids ? rowids->find(id) : std::nullopt;
+    const std::optional<std::int64_t> rowid = rowids ? rowids->find(place, id) : std::nullopt;
     if (rowid) {
       int rc = binder(update_by_rowid, v);
       if (rc == SQLITE_OK) rc = bind_id(update_by_rowid, 2, id);

@@ -61,6 +61,9 @@ class TagRowids {
   friend class RowidBatch;
   mutable std::mutex mutex_;  // one batch at a time; held only inside its transaction
   std::unordered_map<std::string, std::int64_t> rowids_;
+  // The previous batch's ids with their rowids, in its order: a producer that sends the same
+  // tags in the same order each time finds each rowid beside its id, without hashing the id.
+  std::vector<std::pair<std::string, std::optional<std::int64_t>>> by_place_;
   std::string path_;
   std::uint64_t generation_ = 0;
   bool filled_ = false;
