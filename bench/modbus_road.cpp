@@ -12,6 +12,11 @@
 // Targets: CPU at most 1.5x the baseline, RSS at most 60 MB, no new connections at steady state,
 // no cycle over 600 ms.
 //
+// Then the store half alone, in a process of its own on a project database of the same rows: the
+// intake's store of one flush (every row changed) beside a bare rowid-keyed batch of the same
+// rows and the bare statement by id, the three taking turns, in thread CPU per flush. Target:
+// the intake at most 1.2x the rowid batch.
+//
 // The sides take turns, each round a fresh process of each, so that a slower spell of the machine
 // weighs on both alike; the figures are the rounds' means (RSS and cycles: the worst round).
 // TAVRIX_BENCH_SECONDS sets each round's window (default 20 s, after a warm-up of 5 s);
@@ -27,6 +32,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,6 +62,7 @@
 #include "devices/modbus/malloc_arenas.h"
 #include "devices/modbus/native_engine.h"
 #include "http/server.h"
+#include "tags/rtu_ingest.h"
 #include "tags/tag_csv_backup.h"
 
 using namespace tavrix;
@@ -471,6 +478,142 @@ Figures run_tavrix(Shared& shared, int devices, int registers, int seconds, cons
   return f;
 }
 
+// ---- the store half: one flush of every row, three ways, in one process ----
+
+struct StoreFigures {
+  double intake_ms = 0;  // thread CPU per flush
+  double rowid_ms = 0;
+  double by_id_ms = 0;
+  int flushes = 0;
+  bool ok = false;
+};
+
+double thread_cpu_ms() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// A bare loop of one statement over the rows, in one transaction, on a connection with the
+// project database's own flags and settings; `key` binds parameter 2 of row i.
+template <typename Key>
+void bare_flush(sqlite3* db, sqlite3_stmt* update, const std::vector<std::string>& texts, Key key) {
+  sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    sqlite3_bind_text(update, 1, texts[i].data(), static_cast<int>(texts[i].size()), SQLITE_STATIC);
+    key(update, i);
+    sqlite3_step(update);
+    sqlite3_reset(update);
+  }
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+StoreFigures run_store_half(Shared& shared, int devices, int registers, int flushes, const std::filesystem::path& dir) {
+  StoreFigures f;
+  auto project = make_project(dir, shared, devices, registers);
+  if (!project) return f;
+  const std::string path = (dir / "project.db").string();
+  std::vector<std::string> ids;
+  for (int d = 0; d < devices; ++d)
+    for (int r = 0; r < registers; ++r) ids.push_back(tag_id(d, r));
+
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA temp_store = MEMORY",
+                             "PRAGMA mmap_size = 268435456", "PRAGMA busy_timeout = 5000"}) {
+    sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
+  }
+  std::vector<sqlite3_int64> rowids(ids.size());
+  {
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid FROM tags WHERE id = ?", -1, &q, nullptr);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      sqlite3_bind_text(q, 1, ids[i].c_str(), -1, SQLITE_STATIC);
+      if (sqlite3_step(q) == SQLITE_ROW) rowids[i] = sqlite3_column_int64(q, 0);
+      sqlite3_reset(q);
+    }
+    sqlite3_finalize(q);
+  }
+  sqlite3_stmt* by_rowid = nullptr;
+  sqlite3_stmt* by_id = nullptr;
+  sqlite3_prepare_v2(db, "UPDATE tags SET value = ? WHERE rowid = ?", -1, &by_rowid, nullptr);
+  sqlite3_prepare_v2(db, "UPDATE tags SET value = ? WHERE id = ?", -1, &by_id, nullptr);
+
+  database::TagRowids intake_rowids;  // the route's own, kept from flush to flush
+  std::uint64_t tick = 0;
+  // Every flush stores new texts for every row, as when every register changed in the second.
+  auto next_texts = [&] {
+    ++tick;
+    std::vector<std::string> texts;
+    texts.reserve(ids.size());
+    for (int d = 0; d < devices; ++d)
+      for (int r = 0; r < registers; ++r) texts.push_back(std::to_string(value_of(d, r, tick)));
+    return texts;
+  };
+  // The write-ahead log is folded back between flushes, outside the measured time: otherwise the
+  // side whose commit happens to fill it pays every checkpoint.
+  auto checkpoint = [&] { sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr); };
+  bool stored_all = true;
+  for (int round = -1; round < flushes; ++round) {  // round -1 warms every side up
+    {
+      auto texts = next_texts();
+      tags::IngestBatch batch;
+      batch.values.reserve(ids.size());
+      for (std::size_t i = 0; i < ids.size(); ++i) batch.values.push_back({ids[i], std::move(texts[i])});
+      const double t0 = thread_cpu_ms();
+      stored_all = tags::ingest_values(*project, batch, &intake_rowids).ok() && stored_all;
+      if (round >= 0) f.intake_ms += thread_cpu_ms() - t0;
+      checkpoint();
+    }
+    {
+      const auto texts = next_texts();
+      const double t0 = thread_cpu_ms();
+      bare_flush(db, by_rowid, texts, [&](sqlite3_stmt* s, std::size_t i) { sqlite3_bind_int64(s, 2, rowids[i]); });
+      if (round >= 0) f.rowid_ms += thread_cpu_ms() - t0;
+      checkpoint();
+    }
+    {
+      const auto texts = next_texts();
+      const double t0 = thread_cpu_ms();
+      bare_flush(db, by_id, texts, [&](sqlite3_stmt* s, std::size_t i) {
+        sqlite3_bind_text(s, 2, ids[i].data(), static_cast<int>(ids[i].size()), SQLITE_STATIC);
+      });
+      if (round >= 0) f.by_id_ms += thread_cpu_ms() - t0;
+      checkpoint();
+    }
+  }
+  sqlite3_finalize(by_rowid);
+  sqlite3_finalize(by_id);
+  sqlite3_close(db);
+  f.flushes = flushes;
+  f.intake_ms /= flushes;
+  f.rowid_ms /= flushes;
+  f.by_id_ms /= flushes;
+  f.ok = stored_all;
+  return f;
+}
+
+// As in_child, for the store half's figures.
+template <typename F>
+StoreFigures store_in_child(F body) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    if (const int null = ::open("/dev/null", O_WRONLY); null >= 0) ::dup2(null, 1);
+    StoreFigures f = body();
+    (void)!::write(fds[1], &f, sizeof f);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  StoreFigures f;
+  if (::read(fds[0], &f, sizeof f) != static_cast<ssize_t>(sizeof f)) f = {};
+  ::close(fds[0]);
+  ::waitpid(pid, nullptr, 0);
+  return f;
+}
+
 // One side's rounds as one figure: CPU, rates and threads averaged, the worst RSS and cycle.
 Figures combined(const std::vector<Figures>& rounds) {
   Figures c;
@@ -544,6 +687,17 @@ int main() {
                   "longest cycle %.0f ms (target <= 600), stored values follow the devices: %s\n",
                   o.cpu_seconds_per_minute / b.cpu_seconds_per_minute, o.rss_mb, o.new_connections_per_second,
                   o.longest_cycle_ms, o.table_follows ? "yes" : "NO");
+    }
+    const StoreFigures store = store_in_child(
+        [&] { return run_store_half(*shared, devices, registers, 10 * rounds, root / "store"); });
+    if (store.ok) {
+      std::printf("  store half, %d rows per flush, all changed, mean of %d flushes (thread CPU): intake %.1f ms, "
+                  "bare rowid batch %.1f ms, bare statement by id %.1f ms; intake / rowid batch %.2f (target <= 1.20), "
+                  "intake / by id %.2f\n",
+                  devices * registers, store.flushes, store.intake_ms, store.rowid_ms, store.by_id_ms,
+                  store.intake_ms / store.rowid_ms, store.intake_ms / store.by_id_ms);
+    } else {
+      std::printf("  store half failed to run\n");
     }
     shared->stop = true;
     ::waitpid(farm, nullptr, 0);

@@ -3,6 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "database/tag_values.h"
 
 namespace tavrix::database {
 
@@ -20,7 +24,23 @@ constexpr const char* kConnectionSettings[] = {
     "PRAGMA busy_timeout = 5000",
 };
 
+// Rows of `tags` that come or go move the rowids a writer of values may remember.
+void on_row_change(void*, int operation, const char* database, const char* table, sqlite3_int64) {
+  if (operation == SQLITE_UPDATE) return;  // the value writers' own statements: the hot path
+  if (std::strcmp(table, "tags") == 0 && std::strcmp(database, "main") == 0) tag_rows_changed();
+}
+
 }  // namespace
+
+void configure_sqlite() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // Nothing here reads SQLite's memory statistics, and keeping them takes a process-wide mutex
+    // on every allocation (this SQLite is built without lookaside, so statements allocate a lot).
+    // Refused once SQLite has started; the statistics then stay on and nothing else changes.
+    (void)sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  });
+}
 
 // ---- Statement ----
 
@@ -123,6 +143,7 @@ struct Connection::CacheEntry {
 };
 
 Result<std::unique_ptr<Connection>> Connection::open(const std::string& path) {
+  configure_sqlite();
   sqlite3* db = nullptr;
   // NOMUTEX: a pooled connection is used by one thread at a time. No URI parsing, so a "?" or
   // "#" in a project path stays part of the file name.
@@ -137,6 +158,7 @@ Result<std::unique_ptr<Connection>> Connection::open(const std::string& path) {
   // Several pools open the same file at start-up; the switch to WAL must wait for a writer
   // like every later statement does, not fail at once.
   sqlite3_busy_timeout(db, 5000);
+  sqlite3_update_hook(db, on_row_change, nullptr);
   for (const char* pragma : kConnectionSettings) {
     if (auto st = conn->exec(pragma); !st) return Error{st.error()};
   }

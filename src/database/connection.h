@@ -16,6 +16,10 @@ struct sqlite3_stmt;
 
 namespace tavrix::database {
 
+// Process-wide SQLite settings, applied once before SQLite starts (the first open or the
+// extension registration, whichever comes first).
+void configure_sqlite();
+
 // A bound parameter or a read column value.
 using Value = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
 

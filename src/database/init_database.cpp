@@ -65,6 +65,7 @@ Status register_vec0() {
     }
     known = loaded.emplace(file.string(), reinterpret_cast<void (*)()>(symbol)).first;
   }
+  configure_sqlite();  // the registration starts SQLite
   // Registering the same entry point again is a no-op in SQLite.
   sqlite3_auto_extension(known->second);
   return {};

@@ -6,6 +6,7 @@
 
 #include "core/logging.h"
 #include "database/pool.h"
+#include "database/tag_values.h"
 #include "project/file_tree.h"
 #include "project/project_log.h"
 #include "tags/tag_history.h"
@@ -66,7 +67,9 @@ Status clean_history(const database::Pool& pool) {
     auto done = (*conn)->execute("DELETE FROM " + tags::quote_identifier(table));
     if (!done) failures.push_back(table + ": " + done.error());
   }
-  if (auto vacuumed = (*conn)->execute("VACUUM"); !vacuumed) failures.push_back("VACUUM: " + vacuumed.error());
+  auto vacuumed = (*conn)->execute("VACUUM");
+  database::tag_rows_changed();  // a VACUUM may renumber the rowids of `tags`
+  if (!vacuumed) failures.push_back("VACUUM: " + vacuumed.error());
   if (failures.empty()) return {};
   const std::string text = join(failures);
   core::logger(kProjectLogTarget)->warn("clean-history: {}", text);
@@ -75,6 +78,7 @@ Status clean_history(const database::Pool& pool) {
 
 Status vacuum_database(const database::Pool& pool) {
   auto done = pool.execute("VACUUM");
+  database::tag_rows_changed();  // a VACUUM may renumber the rowids of `tags`
   if (!done) return make_error(kVacuumFailedText + done.error());
   return {};
 }

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <memory>
 #include <tuple>
 #include <variant>
 
@@ -198,11 +199,14 @@ void register_rtu_routes(http::Router& router, database::SwappableDbPool& pool) 
     res.body = rtu_blocks_body(guard.pool());
     return res;
   });
-  router.post("/api/rtu-ingest", [&pool](http::Request& req) {
+  // The intake stores the same tags every second: it keeps where their rows are.
+  auto rowids = std::make_shared<database::TagRowids>();
+  router.post("/api/rtu-ingest", [&pool, rowids](http::Request& req) {
     auto batch = http::decode_body<IngestBatch>(req.header("content-type"), req.body);
     if (!batch) return http::refusal(batch);
     auto guard = pool.read_pool();
-    if (auto stored = ingest_values(guard.pool(), *batch.value); !stored) return http::status_error(stored.error());
+    if (auto stored = ingest_values(guard.pool(), *batch.value, rowids.get()); !stored)
+      return http::status_error(stored.error());
     return http::status_success();
   });
 }

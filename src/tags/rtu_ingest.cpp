@@ -1,7 +1,5 @@
 #include "tags/rtu_ingest.h"
 
-#include <sqlite3.h>
-
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "database/pool.h"
@@ -55,10 +53,10 @@ bool read_element(Reader& r, IngestValue& out, bool& usable) {
     const bool is_value = !is_key && name == "value";
     if (is_key) {
       has_key = r.peek() == '"';
-      if (!(has_key ? r.read_string(out.key) : r.skip_value())) return false;
+      if (!(has_key ? r.read_string(out.id) : r.skip_value())) return false;
     } else if (is_value) {
       has_value = true;
-      if (!read_value_text(r, out.value)) return false;
+      if (!read_value_text(r, out.text)) return false;
     } else if (!r.skip_value()) {
       return false;
     }
@@ -87,8 +85,8 @@ bool read_elements(Reader& r, std::vector<IngestValue>& out) {
 }
 
 
-Status failed(std::string_view step, const std::string& cause) {
-  log()->error("{} storing polled values failed ({}): {}", http::kApiLogPrefix, step, cause);
+Status failed(const std::string& cause) {
+  log()->error("{} storing polled values failed: {}", http::kApiLogPrefix, cause);
   return make_error(database_error(cause));
 }
 
@@ -101,34 +99,14 @@ std::string ingest_value_text(const nlohmann::json& value) {
   return "0";
 }
 
-Status ingest_values(const database::Pool& pool, const IngestBatch& batch) {
+Status ingest_values(const database::Pool& pool, const IngestBatch& batch, database::TagRowids* rowids) {
   if (batch.values.empty()) return {};
   auto conn = pool.acquire();
-  if (!conn) return failed("connection", conn.error());
-  if (auto begun = (*conn)->exec("BEGIN IMMEDIATE"); !begun) return failed("BEGIN", begun.error());
-  // Most polled values repeat the stored one; skipping those rows saves a page write per tag
-  // every second and leaves the same table behind.
-  constexpr const char* kUpdate = "UPDATE tags SET value = ?1 WHERE id = ?2 AND value IS NOT ?1";
-  auto stmt = (*conn)->prepare(kUpdate);
-  if (!stmt) return failed("UPDATE", stmt.error());  // rolled back when the connection goes back
-  // The batch outlives every step, so its texts are bound where they are instead of copied, and
-  // both parameters are bound anew for each row, so between rows the statement is only reset.
-  // The bindings are cleared on the way out: they point into the batch.
-  database::Statement& update = **stmt;
-  struct ClearBindings {
-    database::Statement& s;
-    ~ClearBindings() { s.reset(); }
-  } clear_bindings{update};
-  sqlite3_stmt* raw = update.raw();
-  for (const IngestValue& v : batch.values) {
-    int rc = sqlite3_bind_text64(raw, 1, v.value.data(), v.value.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_text64(raw, 2, v.key.data(), v.key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (rc != SQLITE_OK) return failed("UPDATE", sqlite3_errmsg(sqlite3_db_handle(raw)));
-    auto ran = update.run();
-    sqlite3_reset(raw);
-    if (!ran) return failed("UPDATE", ran.error());
-  }
-  if (auto committed = (*conn)->exec("COMMIT"); !committed) return failed("COMMIT", committed.error());
+  if (!conn) return failed(conn.error());
+  database::StoreRules rules;
+  rules.on_failure = database::BatchFailure::kStoresNothing;
+  rules.rowids = rowids;
+  if (auto stored = database::store_tag_texts(**conn, batch.values, rules); !stored) return failed(stored.error());
   return {};
 }
 

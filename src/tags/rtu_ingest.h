@@ -8,6 +8,7 @@
 
 #include "core/json/record.h"
 #include "core/result.h"
+#include "database/tag_values.h"
 
 namespace tavrix::database { class Pool; }
 namespace tavrix::http { class Router; }
@@ -17,12 +18,8 @@ namespace tavrix::tags {
 // Text unchanged; a number as its shortest decimal; true/false as "1"/"0"; anything else "0".
 std::string ingest_value_text(const nlohmann::json& value);
 
-// One usable element of the batch: the tag id and its value already as the stored text.
-struct IngestValue {
-  std::string key;
-  std::string value;
-  bool operator==(const IngestValue&) const = default;
-};
+// One usable element of the batch: the tag id ("key") and its value already as the stored text.
+using IngestValue = database::TagText;
 
 // The batch as the route reads it. Decoded straight from the body text (no generic tree): an
 // object is required; "tags" that is missing or not a list gives no values; an element that is
@@ -32,10 +29,11 @@ struct IngestBatch {
   std::vector<IngestValue> values;
 };
 
-// Writes each value whose text differs from the stored one, in one transaction. Every failure
-// (no connection, the write lock not had within the busy time-out, a failed UPDATE or COMMIT)
-// writes nothing and comes back as the reply text, the cause logged.
-Status ingest_values(const database::Pool& pool, const IngestBatch& batch);
+// Writes each value whose text differs from the stored one, in one transaction, finding the rows
+// by `rowids` where it can. Every failure (no connection, the write lock not had within the busy
+// time-out, a failed UPDATE or COMMIT) writes nothing and comes back as the reply text, the cause
+// logged.
+Status ingest_values(const database::Pool& pool, const IngestBatch& batch, database::TagRowids* rowids = nullptr);
 
 }  // namespace tavrix::tags
 

@@ -61,6 +61,41 @@ TEST_F(RtuIngestRoute, OtherShapesStoreNothingAndStillSucceed) {
   EXPECT_EQ(dispatch(http::Method::kPost, "/api/rtu-ingest", std::string("{}"), "text/plain").status, 415);
 }
 
+// The intake finds its rows by remembered rowids; tags that went and came back through the tag
+// routes, a VACUUM and a project switch between two batches still get exactly their own values.
+TEST_F(RtuIngestRoute, RowsThatMovedBetweenBatchesGetTheirOwnValues) {
+  const std::string first = R"({"tags":[{"key":"T1","value":"1"},{"key":"T2","value":"2"},{"key":"T3","value":"3"}]})";
+  ASSERT_EQ(request("POST", "/api/rtu-ingest", first).json()["status"], "success");
+  // T1 and T2 deleted and created again in the other order, in rows of their own.
+  ASSERT_EQ(request("DELETE", "/api/tags/T1").json()["status"], "success");
+  ASSERT_EQ(request("DELETE", "/api/tags/T2").json()["status"], "success");
+  ASSERT_EQ(request("POST", "/api/tags", R"([{"id":"T2","type":"AI"},{"id":"T1","type":"AI"}])").json()["status"], "success");
+  exec("DELETE FROM tags WHERE id = 'T4'");
+  exec("VACUUM");
+  const std::string second = R"({"tags":[{"key":"T1","value":"11"},{"key":"T3","value":"33"},{"key":"T4","value":"44"}]})";
+  ASSERT_EQ(request("POST", "/api/rtu-ingest", second).json()["status"], "success");
+  EXPECT_EQ(value("T1"), "11");
+  EXPECT_EQ(value("T2"), "0");  // as created, untouched by T1's value
+  EXPECT_EQ(value("T3"), "33");
+  EXPECT_EQ(value("T5"), "old");
+  EXPECT_EQ(count("SELECT count(*) FROM tags"), 4);
+
+  // Another project whose rows hold the same ids in another order.
+  const std::string other = (home_.root() / "other.db").string();
+  auto pool = database::Pool::create(other);
+  ASSERT_TRUE(pool);
+  ASSERT_TRUE(pool->execute("CREATE TABLE tags (id VARCHAR PRIMARY KEY, value VARCHAR)"));
+  ASSERT_TRUE(pool->execute("INSERT INTO tags VALUES ('T3', 'x'), ('X', 'x'), ('T1', 'x')"));
+  shared_.swap(*pool);
+  ASSERT_EQ(request("POST", "/api/rtu-ingest", second).json()["status"], "success");
+  auto rows = pool->query("SELECT id, value FROM tags ORDER BY id");
+  ASSERT_TRUE(rows);
+  std::vector<std::string> got;
+  for (const auto& row : *rows) got.push_back(std::get<std::string>(row[0]) + "=" + std::get<std::string>(row[1]));
+  EXPECT_EQ(got, (std::vector<std::string>{"T1=11", "T3=33", "X=x"}));
+  EXPECT_EQ(value("T3"), "33");  // the first project keeps its own
+}
+
 class RtuIngestLocked : public RtuIngestRoute {
  protected:
   RtuIngestLocked() { busy_timeout_ = std::chrono::milliseconds(50); }

@@ -6,6 +6,8 @@
 #include "core/json/record.h"
 #include "core/logging.h"
 #include "core/number_text.h"
+#include "core/tag_cache.h"
+#include "database/tag_values.h"
 #include "devices/bacnet/target.h"
 #include "devices/log_target.h"
 
@@ -101,24 +103,21 @@ std::optional<double> present_value_of(const ExchangeOutcome& outcome) {
 }
 
 std::size_t store_values(const database::Pool& pool, core::TagCache& cache,
-                         const std::vector<std::pair<std::string, double>>& values) {
-  constexpr const char* kUpdate = "UPDATE tags SET value = ? WHERE id = ?";
+                         const std::vector<database::TagNumber>& values) {
   auto conn = pool.acquire();
-  const bool in_transaction = conn && (*conn)->exec("BEGIN").ok();
-  std::size_t stored = 0;
-  for (const auto& [id, number] : values) {
-    // Bound as a float: the VARCHAR column then keeps SQLite's text form (21 -> "21.0").
-    const std::vector<database::Value> params{number, id};
-    auto updated = in_transaction ? (*conn)->execute(kUpdate, params) : pool.execute(kUpdate, params);
-    if (!updated) core::logger(kDevicesLogTarget)->debug("{} update of {} failed: {}", kEngineLogPrefix, id, updated.error());
-    cache.insert(id, number);
-    ++stored;
+  if (!conn) {
+    // Nothing reaches the table, but the cache still takes what the devices answered.
+    core::logger(kDevicesLogTarget)->debug("{} no connection to store the values: {}", kEngineLogPrefix, conn.error());
+    cache.insert_many(values);
+    return values.size();
   }
-  if (in_transaction) {
-    if (auto committed = (*conn)->exec("COMMIT"); !committed)
-      core::logger(kDevicesLogTarget)->debug("{} commit failed: {}", kEngineLogPrefix, committed.error());
-  }
-  return stored;
+  database::StoreRules rules;
+  rules.number_text = database::NumberText::kSqliteReal;  // the VARCHAR column keeps 21 as "21.0"
+  rules.on_failure = database::BatchFailure::kPassedOver;
+  rules.mirror = &cache;
+  if (auto stored = database::store_tag_numbers(**conn, values, rules); !stored)
+    core::logger(kDevicesLogTarget)->debug("{} storing the values: {}", kEngineLogPrefix, stored.error());
+  return values.size();
 }
 
 }  // namespace

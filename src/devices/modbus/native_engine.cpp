@@ -10,6 +10,7 @@
 #include "core/number_text.h"
 #include "core/text.h"
 #include "devices/modbus/batch_channel.h"
+#include "devices/modbus/flush_schedule.h"
 #include "devices/modbus/latest_values.h"
 #include "http/loopback_client.h"
 #include "devices/modbus/reply_decoding.h"
@@ -285,27 +286,25 @@ void NativeModbusEngine::run_native_engine(std::stop_token stop) {
 void NativeModbusEngine::supervise(std::stop_token stop, BatchPublisher& published, http::LoopbackClient& http,
                                    const std::set<std::string>& ports) {
   using Clock = std::chrono::steady_clock;
-  auto last_flush = Clock::now();
+  FlushSchedule schedule(Clock::now(), options_.flush_period, options_.turn_wait);
   std::uint64_t writes_seen = 0;
   while (!stop.stop_requested()) {
     for (auto& w : deps_.writes->take([&](const PendingWrite& w) { return ports.count(port_key(w.port)) == 0; })) {
       if (w.begin()) w.answer(make_error(fmt::format("Port {} is not configured in SCADA settings", w.port)));
     }
 
-    auto next = last_flush + options_.flush_period;
-    if (Clock::now() >= next) {
+    if (const auto now = Clock::now(); schedule.is_due(now)) {
       if (const std::string body = published.take_json(); !body.empty()) {
+        schedule.flush_began(now);
         if (auto reply = http.post_json("/api/rtu-ingest", body); !reply) {
           core::logger(kModbusLogTarget)->debug("posting the polled values failed: {}", reply.error());
         }
-        last_flush = Clock::now();
-        next = last_flush + options_.flush_period;
       } else {
-        next = Clock::now() + options_.turn_wait;  // nothing came in the period: look again soon
+        schedule.nothing_to_flush(now);  // nothing came in the period: look again soon
       }
     }
     // Every wake-up costs: the supervisor sleeps to the next flush unless a write is queued.
-    deps_.writes->wait_queued(stop, writes_seen, next);
+    deps_.writes->wait_queued(stop, writes_seen, schedule.due());
   }
 }
 

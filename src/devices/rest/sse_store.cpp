@@ -6,6 +6,7 @@
 #include "core/number_text.h"
 #include "core/tag_cache.h"
 #include "database/pool.h"
+#include "database/tag_values.h"
 #include "devices/log_target.h"
 #include "devices/rest/point_type.h"
 #include "devices/rest/rest_text.h"
@@ -49,20 +50,12 @@ void bootstrap(Connection& conn, core::TagCache& tag_cache, const ValueMap& valu
     commit(conn);
   }
   core::console_line(fmt::format("{} Auto-bootstrapped {} tags into SQLite database.", kSsePrefix, outcome.inserted));
-  auto rows = conn.query(kSelectValuesSql);
-  if (!rows) {
-    log()->debug("{} reload after bootstrap failed: {}", kSsePrefix, rows.error());
+  auto loaded = database::read_tag_numbers(conn, decimal_number);
+  if (!loaded) {
+    log()->debug("{} reload after bootstrap failed: {}", kSsePrefix, loaded.error());
     return;
   }
-  std::vector<std::pair<std::string, double>> loaded;
-  for (const auto& row : *rows) {
-    if (row.size() < 2) continue;
-    const std::string* id = text_of(row[0]);
-    const std::string* text = text_of(row[1]);
-    if (id == nullptr || text == nullptr) continue;
-    if (auto v = decimal_number(*text)) loaded.emplace_back(*id, *v);
-  }
-  if (!loaded.empty()) tag_cache.insert_many(loaded);
+  if (!loaded->empty()) tag_cache.insert_many(*loaded);
 }
 
 }  // namespace
@@ -92,7 +85,7 @@ StoreOutcome store_sse_message(const database::Pool& pool, core::TagCache& tag_c
     return outcome;
   }
 
-  const bool in_transaction = begin(**conn);
+  std::vector<database::TagNumber> matched;
   for (const auto& row : *rows) {
     if (row.size() < 2) continue;
     const std::string* id = text_of(row[0]);
@@ -102,12 +95,15 @@ StoreOutcome store_sse_message(const database::Pool& pool, core::TagCache& tag_c
     if (address != nullptr) hit = values.find(*address);
     if (hit == values.end()) hit = values.find(*id);
     if (hit == values.end()) continue;
-    if (auto r = (*conn)->execute(kUpdateValueSql, {hit->second, *id}); !r)
-      log()->debug("{} update of {} failed: {}", kSsePrefix, *id, r.error());
-    tag_cache.insert(*id, hit->second);
-    ++outcome.matched;
+    matched.emplace_back(*id, hit->second);
   }
-  if (in_transaction) commit(**conn);
+  outcome.matched = matched.size();
+  database::StoreRules rules;
+  rules.number_text = database::NumberText::kSqliteReal;  // the VARCHAR column keeps 21 as "21.0"
+  rules.on_failure = database::BatchFailure::kPassedOver;
+  rules.mirror = &tag_cache;
+  if (auto stored = database::store_tag_numbers(**conn, matched, rules); !stored)
+    log()->debug("{} storing the values: {}", kSsePrefix, stored.error());
   if (outcome.matched > 0)
     core::console_line(
         fmt::format("{} Updated {}/{} tags in real time from SSE", kSsePrefix, outcome.matched, outcome.rows));

@@ -13,10 +13,8 @@ namespace tavrix::devices::rest {
 inline constexpr const char* kSsePrefix = "[RestAPI SSE Engine]";
 
 inline constexpr const char* kSelectTagsSql = "SELECT id, address FROM tags";
-inline constexpr const char* kUpdateValueSql = "UPDATE tags SET value = ? WHERE id = ?";
 inline constexpr const char* kInsertTagSql =
     "INSERT OR IGNORE INTO tags (id, name, type, address, scale, value, mobile_expose) VALUES (?, ?, ?, ?, 1.0, ?, 0)";
-inline constexpr const char* kSelectValuesSql = "SELECT id, value FROM tags";
 
 // The type a bootstrapped tag takes: the first point type found anywhere in the key, else "AV".
 std::string bootstrap_type(std::string_view key);

@@ -10,10 +10,12 @@
 #include "core/text.h"
 #include "database/pool.h"
 #include "database/swappable_pool.h"
+#include "database/tag_values.h"
 #include "devices/modbus/modbus_routes.h"
 #include "http/status_reply.h"
 #include "tags/control/control_target.h"
 #include "tags/port_map.h"
+#include "tags/tag_columns.h"
 
 namespace tavrix::tags::control {
 namespace {
@@ -36,22 +38,26 @@ std::optional<std::string> text_of(const database::Value& v) {
 }
 
 std::optional<TagFields> load_tag(const database::Pool& pool, const std::string& id) {
-  auto rows = pool.query("SELECT address, comm_port, type, write_expr, scale, priority FROM tags WHERE id = ?", {id});
-  if (!rows || rows->empty() || rows->front().size() < 6) return std::nullopt;
+  static const std::string sql = select_tag_columns_sql() + " WHERE id = ?";
+  static const std::size_t address = tag_column_index("address"), comm_port = tag_column_index("comm_port"),
+                           type = tag_column_index("type"), write_expr = tag_column_index("write_expr"),
+                           scale = tag_column_index("scale"), priority = tag_column_index("priority");
+  auto rows = pool.query(sql, {id});
+  if (!rows || rows->empty() || rows->front().size() != tag_columns().size()) return std::nullopt;
   const database::Row& row = rows->front();
   TagFields tag;
-  tag.address = text_of(row[0]).value_or("0");
-  tag.comm_port = text_of(row[1]);
-  tag.type = text_of(row[2]).value_or("AO");
-  tag.write_expr = text_of(row[3]);
-  if (const auto* d = std::get_if<double>(&row[4])) {
+  tag.address = text_of(row[address]).value_or("0");
+  tag.comm_port = text_of(row[comm_port]);
+  tag.type = text_of(row[type]).value_or("AO");
+  tag.write_expr = text_of(row[write_expr]);
+  if (const auto* d = std::get_if<double>(&row[scale])) {
     tag.scale = *d;
-  } else if (const auto* i = std::get_if<std::int64_t>(&row[4])) {
+  } else if (const auto* i = std::get_if<std::int64_t>(&row[scale])) {
     tag.scale = static_cast<double>(*i);
-  } else if (const auto* s = std::get_if<std::string>(&row[4])) {
+  } else if (const auto* s = std::get_if<std::string>(&row[scale])) {
     tag.scale = core::parse_f64(core::trim(*s));
   }
-  tag.priority = text_of(row[5]);
+  tag.priority = text_of(row[priority]);
   return tag;
 }
 
@@ -71,9 +77,16 @@ Status failed(const std::string& line, std::string text) {
 }  // namespace
 
 Status store_control_value(const database::Pool& pool, core::TagCache& cache, const std::string& id, double value) {
-  auto updated = pool.execute("UPDATE tags SET value = ? WHERE id = ?", {core::shortest_decimal(value), id});
-  if (!updated) return failed("logic_control: storing failed: ", fmt::format(fmt::runtime(kStoreFailedText), updated.error()));
-  cache.insert(id, value);
+  auto conn = pool.acquire();
+  Status stored = conn ? Status() : Status(make_error(conn.error()));
+  if (conn) {
+    database::StoreRules rules;
+    rules.number_text = database::NumberText::kShortest;
+    rules.on_failure = database::BatchFailure::kStoresNothing;
+    rules.mirror = &cache;
+    stored = database::store_tag_numbers(**conn, {{id, value}}, rules);
+  }
+  if (!stored) return failed("logic_control: storing failed: ", fmt::format(fmt::runtime(kStoreFailedText), stored.error()));
   return {};
 }
 
