@@ -6,6 +6,7 @@
 
 #include "core/logging.h"
 #include "database/pool.h"
+#include "database/sql_identifier.h"
 #include "project/file_tree.h"
 #include "project/project_log.h"
 #include "tags/tag_history.h"
@@ -63,7 +64,7 @@ Status clean_history(const database::Pool& pool) {
   // One prepared statement per table: the names come from the file and are quoted, never run as
   // a batch of text.
   for (const auto& table : tables) {
-    auto done = (*conn)->execute("DELETE FROM " + tags::quote_identifier(table));
+    auto done = (*conn)->execute("DELETE FROM " + database::quote_identifier(table));
     if (!done) failures.push_back(table + ": " + done.error());
   }
   if (auto vacuumed = (*conn)->execute("VACUUM"); !vacuumed) failures.push_back("VACUUM: " + vacuumed.error());

@@ -1,13 +1,13 @@
 #include "project/maintenance.h"
 
 #include "project_fixture.h"
-#include "tags/tag_history.h"
+#include "database/sql_identifier.h"
 
 namespace tavrix::project::testing {
 namespace {
 
 using MaintenanceTest = ProjectTest;
-using tags::quote_identifier;
+using database::quote_identifier;
 
 TEST_F(MaintenanceTest, ProjectFileServesOnlyProjectFileTypesFromItsFolder) {
   write_text(served_folder() / "pages.spg", "[\"pages\"]");
