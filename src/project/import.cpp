@@ -13,12 +13,12 @@
 #include "core/db_path.h"
 #include "core/event_sink.h"
 #include "core/logging.h"
+#include "core/zip_error_text.h"
 #include "project/backup.h"
 #include "project/file_tree.h"
 #include "project/import_entry_reader.h"
 #include "project/project_log.h"
 #include "project/project_switch.h"
-#include "project/zip_error_text.h"
 
 namespace tavrix::project {
 namespace {
@@ -201,7 +201,7 @@ Result<ImportOutcome> import_project(OpenDialog& dialog, const ImportRequest& re
   int open_error = 0;
   ZipArchive zip(zip_open(package.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &open_error));
   if (!zip) {
-    return make_error((is_open_error(open_error) ? kZipOpenFailedText : kZipInvalidText) + zip_error_text(open_error));
+    return make_error((is_open_error(open_error) ? kZipOpenFailedText : kZipInvalidText) + core::zip_error_text(open_error));
   }
 
   const zip_int64_t count = zip_get_num_entries(zip.get(), 0);

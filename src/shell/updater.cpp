@@ -14,7 +14,7 @@
 #include "core/file_write.h"
 #include "core/logging.h"
 #include "core/places.h"
-#include "project/zip_error_text.h"
+#include "core/zip_error_text.h"
 #include "shell/log_target.h"
 #include "shell/minisign.h"
 
@@ -163,7 +163,7 @@ Status unpack(const fs::path& package, const fs::path& folder) {
   std::unique_ptr<zip_t, decltype(&zip_discard)> zip(zip_open(package.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &open_error),
                                                      &zip_discard);
   if (!zip) {
-    return make_error("The update package cannot be opened: " + project::zip_error_text(open_error));
+    return make_error("The update package cannot be opened: " + core::zip_error_text(open_error));
   }
   const zip_int64_t entries = zip_get_num_entries(zip.get(), 0);
   if (entries < 0 || entries > kMaxPackageEntries) return make_error("The update package holds too many entries");
