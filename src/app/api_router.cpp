@@ -34,7 +34,7 @@ http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPo
   tags::control::register_control_routes(router, pool, tag_cache, std::move(control));
   devices::bacnet::register_bacnet_routes(router);
   // Writes through the web server follow its saved allow_control setting.
-  devices::modbus::WebControlAllowed web_control_allowed;
+  http::WebControlAllowed web_control_allowed;
   if (server_states.servers != nullptr)
     web_control_allowed = [servers = server_states.servers] { return servers->web_settings().allow_control(); };
   devices::modbus::register_modbus_routes(router, modbus_writes, web_control_allowed);

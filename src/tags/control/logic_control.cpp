@@ -10,7 +10,6 @@
 #include "core/text.h"
 #include "database/pool.h"
 #include "database/swappable_pool.h"
-#include "devices/modbus/modbus_routes.h"
 #include "http/status_reply.h"
 #include "tags/control/control_target.h"
 #include "tags/port_map.h"
@@ -79,11 +78,8 @@ Status store_control_value(const database::Pool& pool, core::TagCache& cache, co
 
 Status logic_control(const database::SwappableDbPool& shared, core::TagCache& cache, const ControlRequest& request,
                      const ControlOptions& options) {
-  if (request.server_type == http::ServerType::kWeb &&
-      !(options.web_control_allowed && options.web_control_allowed())) {
-    api_line("logic_control: Web server write rejected (allow_control is false)");
-    return make_error(devices::modbus::kWebControlRefusedText);
-  }
+  if (http::web_write_refused(request.server_type, options.web_control_allowed, "logic_control"))
+    return make_error(http::kWebControlRefusedText);
 
   auto guard = shared.read_pool();
   const database::Pool& pool = guard.pool();
