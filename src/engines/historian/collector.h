@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/clock.h"
 #include "core/tag_cache.h"
 #include "database/records/automation_records.h"
 #include "engines/historian/day_file.h"
@@ -29,8 +30,8 @@ inline constexpr double kEventDeadband = 1e-6;
 
 // Wall time for row times, dates and file ages; monotonic time for periods. Tests set both.
 struct HistorianClock {
-  std::function<std::chrono::steady_clock::time_point()> monotonic = [] { return std::chrono::steady_clock::now(); };
-  std::function<std::chrono::system_clock::time_point()> wall = [] { return std::chrono::system_clock::now(); };
+  core::SteadyClock monotonic = core::steady_now;
+  core::WallClock wall = core::wall_now;
 };
 
 struct CollectorOptions {
