@@ -96,15 +96,6 @@ fs::path system_log_path_or_relative() {
   return fs::path(kProductFolder) / "logs" / kSystemLogFileName;
 }
 
-std::string local_time_text() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  char buffer[32];
-  const std::size_t n = std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &local);
-  return std::string(buffer, n);
-}
-
 Json system_log_entry_json(const SystemLogEntry& entry) {
   Json object = Json::object();
   object["componentStack"] = entry.component_stack;

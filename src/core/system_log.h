@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/result.h"
+#include "core/time_text.h"
 
 namespace tavrix::core {
 
@@ -34,9 +35,6 @@ std::optional<std::filesystem::path> system_log_path();
 // The file the IPC commands use: system_log_path(), else Tavrix/logs/system_log.json relative
 // to the working folder.
 std::filesystem::path system_log_path_or_relative();
-
-// Local time now as "%Y-%m-%d %H:%M:%S".
-std::string local_time_text();
 
 // The entry as the file holds it: a generic object, so its keys come out in alphabetical order.
 nlohmann::json system_log_entry_json(const SystemLogEntry& entry);

@@ -39,10 +39,6 @@ struct CollectorOptions {
   std::chrono::seconds retention_every{3601};          // more than an hour between sweeps
 };
 
-// The local time forms of the rows: "%Y-%m-%d %H:%M:%S" and "%Y-%m-%d".
-std::string local_time_text(std::chrono::system_clock::time_point t);
-std::string local_date_text(std::chrono::system_clock::time_point t);
-
 // The models of "historyModels"; a text that does not decode gives none.
 std::vector<database::records::HistoryModel> decode_history_models(const std::optional<std::string>& text);
 
