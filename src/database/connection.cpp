@@ -22,6 +22,11 @@ constexpr const char* kConnectionSettings[] = {
 
 }  // namespace
 
+std::optional<std::string> text_of(const Value& value) {
+  if (const auto* text = std::get_if<std::string>(&value)) return *text;
+  return std::nullopt;
+}
+
 // ---- Statement ----
 
 Status Statement::bind(int index, const Value& value) {

@@ -20,12 +20,9 @@
 namespace tavrix::engines::schedule {
 namespace {
 
-auto log() { return core::logger(kEnginesLogTarget); }
+using database::text_of;
 
-std::optional<std::string> text_of(const database::Value& v) {
-  if (const auto* s = std::get_if<std::string>(&v)) return *s;
-  return std::nullopt;
-}
+auto log() { return core::logger(kEnginesLogTarget); }
 
 std::optional<bool> bool_of(const database::Value& v) {
   if (const auto* i = std::get_if<std::int64_t>(&v)) return *i != 0;
