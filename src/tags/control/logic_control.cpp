@@ -29,10 +29,7 @@ struct TagFields {
   std::optional<std::string> priority;
 };
 
-std::optional<std::string> text_of(const database::Value& v) {
-  if (const auto* s = std::get_if<std::string>(&v)) return *s;
-  return std::nullopt;
-}
+using database::text_of;
 
 std::optional<TagFields> load_tag(const database::Pool& pool, const std::string& id) {
   auto rows = pool.query("SELECT address, comm_port, type, write_expr, scale, priority FROM tags WHERE id = ?", {id});
