@@ -14,6 +14,7 @@
 
 #include "bench_support.h"
 #include "core/tag_cache.h"
+#include "core/time_text.h"
 #include "database/pool.h"
 #include "database/swappable_pool.h"
 #include "engines/historian/collector.h"
@@ -118,7 +119,7 @@ int main() {
   mono += std::chrono::seconds(1);
   const auto start = Clock::now();
   for (int c = 0; c < kCycles; ++c) {
-    times.push_back(local_time_text(wall + std::chrono::hours(24 * 40)));  // the baseline's own times
+    times.push_back(core::local_time_text(wall + std::chrono::hours(24 * 40)));  // the baseline's own times
     collector.run_cycle({model}, reply, cache);
     wall += std::chrono::seconds(1);
     mono += std::chrono::seconds(1);

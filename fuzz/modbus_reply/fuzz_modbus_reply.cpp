@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/expr/tag_expr.h"
 #include "devices/modbus/modbus_client.h"
 #include "devices/modbus/port_loop.h"
 #include "devices/modbus/reply_decoding.h"
@@ -55,7 +56,7 @@ void registers(std::string_view input) {
   const std::size_t nul = input.find('\0');
   const auto words = words_of(input.substr(0, nul));
   std::string value = modbus::decode_registers(words, type, order);
-  if (nul != std::string_view::npos) value = modbus::apply_read_expr(value, std::string(input.substr(nul + 1)));
+  if (nul != std::string_view::npos) value = tavrix::core::expr::apply_read_expr(value, std::string(input.substr(nul + 1)));
 }
 
 }  // namespace

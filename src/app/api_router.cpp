@@ -19,7 +19,7 @@ namespace tavrix::app {
 http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPool& pool,
                               tags::TagCsvBackup& csv_backup, const devices::modbus::WriteOptions& modbus_writes,
                               engines::redundancy::RedundancyState* redundancy,
-                              const ServerRouteStates& server_states) {
+                              const ServerRouteStates& server_states, const ApiRouterSettings& settings) {
   http::Router router;
   server::register_health_routes(router);
   server::accounts::register_account_routes(router, pool);
@@ -29,12 +29,13 @@ http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPo
   tags::register_rtu_routes(router, pool);
   tags::control::ControlOptions control;
   control.modbus = modbus_writes;
+  control.bacnet.trace_file = settings.bacnet_write_trace_file;
   if (server::NetworkServers* servers = server_states.servers; servers != nullptr)
     control.web_control_allowed = [servers] { return servers->web_settings().allow_control(); };
   tags::control::register_control_routes(router, pool, tag_cache, std::move(control));
   devices::bacnet::register_bacnet_routes(router);
   // Writes through the web server follow its saved allow_control setting.
-  devices::modbus::WebControlAllowed web_control_allowed;
+  http::WebControlAllowed web_control_allowed;
   if (server_states.servers != nullptr)
     web_control_allowed = [servers = server_states.servers] { return servers->web_settings().allow_control(); };
   devices::modbus::register_modbus_routes(router, modbus_writes, web_control_allowed);

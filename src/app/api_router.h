@@ -1,7 +1,9 @@
 // The one router of the HTTP API: every subsystem's routes, each registered with the states it
 // needs. Each call builds an independent router and has no side effects.
 #pragma once
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "http/router.h"
 
@@ -20,9 +22,14 @@ struct ServerRouteStates {
   std::shared_ptr<server::TagFeed> tag_feed;
 };
 
+// What the application's start-up hands the routes from its settings.
+struct ApiRouterSettings {
+  std::optional<std::filesystem::path> bacnet_write_trace_file;  // none: BACnet writes are not traced
+};
+
 http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPool& pool,
                               tags::TagCsvBackup& csv_backup, const devices::modbus::WriteOptions& modbus_writes,
                               engines::redundancy::RedundancyState* redundancy = nullptr,
-                              const ServerRouteStates& server_states = {});
+                              const ServerRouteStates& server_states = {}, const ApiRouterSettings& settings = {});
 
 }  // namespace tavrix::app

@@ -4,15 +4,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "app/command_table.h"
+#include "app/start_environment.h"
 #include "app/startup.h"
 #include "core/event_sink.h"
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "core/places.h"
 #include "core/tag_cache.h"
+#include "database/init_database.h"
 #include "database/swappable_pool.h"
 #include "desktop/gtk_desktop_shell.h"
 #include "desktop/gtk_file_dialogs.h"
@@ -35,16 +35,13 @@
 namespace tavrix::app {
 namespace {
 
-// The loopback API's port; tests start the binary with 0 so the kernel picks a free one.
-constexpr const char* kApiPortVariable = "TAVRIX_API_PORT";
 constexpr std::uint16_t kDefaultApiPort = 5001;
 
-std::uint16_t loopback_port() {
-  const char* text = std::getenv(kApiPortVariable);
-  if (text == nullptr) return kDefaultApiPort;
-  if (auto port = core::parse_u16(text)) return *port;
+std::uint16_t loopback_port(const std::optional<std::string>& text) {
+  if (!text) return kDefaultApiPort;
+  if (auto port = core::parse_u16(*text)) return *port;
   std::string line = "[Startup] ❌ Ignoring ";
-  line.append(kApiPortVariable).append("=").append(text).append(": not a port number");
+  line.append(kApiPortVariable).append("=").append(*text).append(": not a port number");
   core::console_error_line(line);
   return kDefaultApiPort;
 }
@@ -97,6 +94,9 @@ void run_application() {
   devices::modbus::bound_malloc_arenas();
   core::init_logging();
   shell::install_fatal_error_hook();
+  // The settings that come from the environment, read once here and handed on.
+  const StartEnvironment environment = read_start_environment();
+  database::set_vec0_file(environment.vec0_file);
 
   // Before anything writes: a second start leaves the running one's files alone.
   shell::InstanceLock instance(core::app_data_dir());
@@ -126,11 +126,12 @@ void run_application() {
   context.events = &events;
   context.csv_backup = &csv_backup;
   context.modbus_writes = {&modbus_writes, &modbus_connector};
+  context.bacnet_write_trace_file = environment.bacnet_write_trace_file;
   // A window that cannot be recovered ends the process with the restart code for the guardian.
   context.start_watchdog = [&] {
     crash_detector = std::make_unique<shell::CrashDetector>(heartbeats, desktop_shell->windows());
   };
-  context.loopback_port = loopback_port();
+  context.loopback_port = loopback_port(environment.api_port);
   if (context.loopback_port == 0) context.loopback_port = choose_free_loopback_port();
   if (auto ready = setup_app(*desktop_shell, context, startup_table()); !ready) {
     shell::fatal_error("error while building Tavrix: " + ready.error(), context.exit_code_on_failure);

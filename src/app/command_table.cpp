@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/project_dialogs.h"
 #include "core/event_sink.h"
 #include "database/config_commands.h"
 #include "devices/bacnet/local_ips.h"
@@ -17,7 +18,6 @@
 #include "shell/dialog_commands.h"
 #include "shell/external_programs.h"
 #include "shell/file_integrity.h"
-#include "shell/project_dialogs.h"
 #include "shell/system_log_commands.h"
 #include "shell/update_commands.h"
 #include "shell/window_commands.h"
@@ -35,9 +35,9 @@ void build_command_table(ipc::Registry& registry, const CommandStates& states) {
   project_options.resource_dir = states.resource_dir;
   project::BackupCommandOptions backup_options;
   if (states.dialogs) {
-    project_options.save_dialog = shell::project_save_dialog(states.dialogs);
+    project_options.save_dialog = project_save_dialog(states.dialogs);
     backup_options.save_dialog = project_options.save_dialog;
-    backup_options.open_dialog = shell::project_open_dialog(states.dialogs);
+    backup_options.open_dialog = project_open_dialog(states.dialogs);
   }
   // The sink outlives the registry (the shell owns it): shared without ownership.
   if (states.events != nullptr) backup_options.events = std::shared_ptr<core::EventSink>(std::shared_ptr<void>{}, states.events);

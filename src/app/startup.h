@@ -3,6 +3,7 @@
 // context; what a step starts stays in `running` for the life of the process.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +32,7 @@ struct StartupContext {
   std::uint16_t loopback_port = 5001;
   tags::TagCsvBackup* csv_backup = nullptr;           // the application's, for the tag routes
   devices::modbus::WriteOptions modbus_writes;        // the application's write queue and connector
+  std::optional<std::filesystem::path> bacnet_write_trace_file;  // the control path's BACnet trace
   // The window heartbeats' watchdog, started right after the tray; empty: none (no windows).
   std::function<void()> start_watchdog;
 

@@ -19,6 +19,36 @@ inline constexpr mode_t kSharedFileMode = 0644;
 Status write_file_atomically(const std::filesystem::path& path, std::string_view bytes,
                              mode_t mode = kSharedFileMode);
 
+// The streaming form, for bytes that arrive in pieces (an archive entry): they go to a hidden
+// temporary file beside the target (".<name>.tmp-XXXXXX", never one that exists, so a link there
+// is not followed), and commit renames it over the target. Dropped before its commit, the
+// temporary file is removed and the target is untouched. Error texts are the system's reason.
+class AtomicFileWriter {
+ public:
+  // The target's folder must exist. The file gets exactly `mode`, whatever the umask.
+  static Result<AtomicFileWriter> open(const std::filesystem::path& target, mode_t mode = kSharedFileMode);
+  AtomicFileWriter(AtomicFileWriter&& other) noexcept;
+  AtomicFileWriter& operator=(AtomicFileWriter&&) = delete;
+  ~AtomicFileWriter();
+
+  Status write(std::string_view bytes);
+  // Closes the temporary file, synced first when `sync`.
+  Status close(bool sync = true);
+  // After close: renames the temporary file over the target; when it was synced, the folder's
+  // entry is synced too, so the rename itself survives a power cut.
+  Status replace_target();
+  // close, then replace_target.
+  Status commit(bool sync = true);
+
+ private:
+  AtomicFileWriter(std::filesystem::path target, std::filesystem::path temp, int fd)
+      : target_(std::move(target)), temp_(std::move(temp)), fd_(fd) {}
+  std::filesystem::path target_;
+  std::filesystem::path temp_;  // empty once renamed or removed
+  int fd_ = -1;
+  bool synced_ = false;
+};
+
 // Appends the bytes to the file (created with `mode` when missing) and syncs it. An existing file
 // is set to `mode` too, so an older file with wider permissions is narrowed.
 Status append_file_synced(const std::filesystem::path& path, std::string_view bytes,

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/result.h"
+#include "core/time_text.h"
 
 namespace tavrix::core {
 

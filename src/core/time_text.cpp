@@ -4,13 +4,21 @@
 
 namespace tavrix::core {
 
-std::string local_time_text(std::chrono::system_clock::time_point when) {
+namespace {
+
+std::string local_format(WallTime when, const char* format) {
   const std::time_t t = std::chrono::system_clock::to_time_t(when);
   std::tm tm{};
   ::localtime_r(&t, &tm);
   char buf[32];
-  const std::size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+  const std::size_t n = std::strftime(buf, sizeof buf, format, &tm);
   return std::string(buf, n);
 }
+
+}  // namespace
+
+std::string local_time_text(WallTime when) { return local_format(when, "%Y-%m-%d %H:%M:%S"); }
+
+std::string local_date_text(WallTime when) { return local_format(when, "%Y-%m-%d"); }
 
 }  // namespace tavrix::core

@@ -1,11 +1,15 @@
-// Local wall-clock time as the text the history, the CSV files, the backup files and the
-// credential notes show: "YYYY-MM-DD HH:MM:SS".
+// Local wall-clock time as the texts the history, the CSV files, the system log, the backup
+// files and the credential notes show.
 #pragma once
-#include <chrono>
 #include <string>
+
+#include "core/clock.h"
 
 namespace tavrix::core {
 
-std::string local_time_text(std::chrono::system_clock::time_point when = std::chrono::system_clock::now());
+// "YYYY-MM-DD HH:MM:SS"
+std::string local_time_text(WallTime when = wall_now());
+// "YYYY-MM-DD"
+std::string local_date_text(WallTime when);
 
 }  // namespace tavrix::core

@@ -42,6 +42,11 @@ void configure_sqlite() {
   });
 }
 
+std::optional<std::string> text_of(const Value& value) {
+  if (const auto* text = std::get_if<std::string>(&value)) return *text;
+  return std::nullopt;
+}
+
 // ---- Statement ----
 
 Status Statement::bind(int index, const Value& value) {

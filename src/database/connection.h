@@ -23,6 +23,9 @@ void configure_sqlite();
 // A bound parameter or a read column value.
 using Value = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
 
+// A column's text; nullopt for NULL and for numbers.
+std::optional<std::string> text_of(const Value& value);
+
 class Statement {
  public:
   Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}

@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -19,12 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kVec0FileName = "vec0.so";
-constexpr const char* kVec0PathVariable = "TAVRIX_VEC0_PATH";
 constexpr const char* kVec0EntryPoint = "sqlite3_vec_init";
 
 
-fs::path vec0_location() {
-  if (const char* env = std::getenv(kVec0PathVariable); env != nullptr && *env != '\0') return env;
+std::mutex vec0_file_mutex;
+std::optional<fs::path> chosen_vec0_file;  // guarded by vec0_file_mutex
+
+fs::path beside_executable() {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return kVec0FileName;
@@ -32,6 +32,19 @@ fs::path vec0_location() {
 }
 
 }  // namespace
+
+void set_vec0_file(std::optional<std::filesystem::path> file) {
+  std::lock_guard lock(vec0_file_mutex);
+  chosen_vec0_file = std::move(file);
+}
+
+std::filesystem::path vec0_file() {
+  {
+    std::lock_guard lock(vec0_file_mutex);
+    if (chosen_vec0_file && !chosen_vec0_file->empty()) return *chosen_vec0_file;
+  }
+  return beside_executable();
+}
 
 std::string choose_database_path() {
   // An empty value would open a private temporary database per connection: treated as unset.
@@ -45,7 +58,7 @@ Status register_vec0() {
   static std::mutex mutex;
   static std::map<std::string, void (*)()> loaded;  // by file; handles stay open for the process
   std::lock_guard lock(mutex);
-  const fs::path file = vec0_location();
+  const fs::path file = vec0_file();
   auto known = loaded.find(file.string());
   if (known == loaded.end()) {
     std::error_code ec;

@@ -19,7 +19,7 @@ bool is_comm_port_piece(std::string_view piece) {
   return true;
 }
 
-const std::string* text_of(const Value& v) { return std::get_if<std::string>(&v); }
+const std::string* string_in(const Value& v) { return std::get_if<std::string>(&v); }
 
 void fill_comm_ports(const Pool& pool) {
   auto rows = pool.query("SELECT id FROM tags WHERE comm_port IS NULL OR comm_port = ''");
@@ -29,7 +29,7 @@ void fill_comm_ports(const Pool& pool) {
   }
   std::size_t count = 0;
   for (const Row& row : *rows) {
-    const std::string* id = row.empty() ? nullptr : text_of(row[0]);
+    const std::string* id = row.empty() ? nullptr : string_in(row[0]);
     if (id == nullptr) continue;
     auto port = comm_port_of_tag_id(*id);
     if (!port) continue;
@@ -52,8 +52,8 @@ bool rewrite_addresses(const Pool& pool) {
   std::size_t count = 0;
   for (const Row& row : *rows) {
     if (row.size() < 2) continue;
-    const std::string* id = text_of(row[0]);
-    const std::string* address = text_of(row[1]);
+    const std::string* id = string_in(row[0]);
+    const std::string* address = string_in(row[1]);
     if (id == nullptr || address == nullptr) continue;
     const auto cut = address->rfind('_');
     const std::string tail = cut == std::string::npos ? *address : address->substr(cut + 1);
@@ -92,11 +92,11 @@ void warm_tag_cache(const Pool& pool, core::TagCache& tag_cache) {
   values.reserve(rows->size());
   for (const Row& row : *rows) {
     if (row.size() < 2) continue;
-    const std::string* id = text_of(row[0]);
+    const std::string* id = string_in(row[0]);
     if (id == nullptr) continue;
     // The value column is text; a number stored by a foreign writer reads as its text form.
     std::string text;
-    if (const std::string* s = text_of(row[1])) text = *s;
+    if (const std::string* s = string_in(row[1])) text = *s;
     else if (const auto* i = std::get_if<std::int64_t>(&row[1])) text = std::to_string(*i);
     else if (const auto* d = std::get_if<double>(&row[1])) text = core::shortest_decimal(*d);
     if (auto number = core::parse_f64(text)) values.emplace_back(*id, *number);

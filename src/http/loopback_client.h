@@ -1,13 +1,13 @@
-// The engines' HTTP client for the application's own loopback API (libcurl, one handle per
-// engine run). Every request is bounded: an API that accepts and never answers must not hold
-// an engine (the Modbus supervisor, and through its full batch channel, every port loop).
+// The engines' HTTP client for the application's own loopback API (one outbound client per
+// engine run, never through a proxy). Every request is bounded: an API that accepts and never
+// answers must not hold an engine (the Modbus supervisor, and through its full batch channel,
+// every port loop).
 #pragma once
 #include <chrono>
 #include <string>
 
 #include "core/result.h"
-
-typedef void CURL;
+#include "http/outbound_client.h"
 
 namespace tavrix::http {
 
@@ -33,7 +33,7 @@ class LoopbackClient {
   std::string base_url_;
   std::chrono::milliseconds connect_timeout_;
   std::chrono::milliseconds request_timeout_;
-  CURL* curl_ = nullptr;
+  OutboundClient client_;
 };
 
 }  // namespace tavrix::http

@@ -11,15 +11,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/app_version.h"
 #include "core/event_sink.h"
 #include "core/logging.h"
 #include "core/places.h"
 #include "core/system_log.h"
 #include "core/time_text.h"
+#include "core/zip_error_text.h"
 #include "project/file_tree.h"
 #include "project/project_log.h"
 #include "project/project_switch.h"
-#include "project/zip_error_text.h"
 
 namespace tavrix::project {
 namespace {
@@ -139,7 +140,7 @@ Result<BackupOutcome> backup_project(SaveDialog& dialog, const BackupRequest& re
 
   int open_error = 0;
   zip_t* zip = zip_open(package.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &open_error);
-  if (zip == nullptr) return make_error(zip_error_text(open_error));
+  if (zip == nullptr) return make_error(core::zip_error_text(open_error));
   auto fail = [&](const std::string& text) -> Result<BackupOutcome> {
     zip_discard(zip);
     return make_error(text);
@@ -171,7 +172,7 @@ Result<BackupOutcome> backup_project(SaveDialog& dialog, const BackupRequest& re
 
   nlohmann::ordered_json meta;
   meta["backupDate"] = core::local_time_text();
-  meta["appVersion"] = kAppVersion;
+  meta["appVersion"] = core::kAppVersion;
   meta["projectName"] = request.project_name;
   meta["includesDb"] = request.include_db;
   const std::string meta_text = meta.dump(2);

@@ -20,7 +20,6 @@ inline constexpr const char* kProjectMissingText = "Project directory does not e
 
 inline constexpr const char* kBackupMetaName = "_backup_meta.json";
 inline constexpr const char* kDatabaseEntry = "db/scada.db";
-inline constexpr const char* kAppVersion = "1.2.235";
 // Whole percent of the package written so far, sent when it grows.
 inline constexpr const char* kBackupProgressEvent = "project-backup-progress";
 

@@ -1,13 +1,9 @@
 #include "project/file_tree.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <system_error>
 
 #include "core/file_read.h"
+#include "core/file_write.h"
 #include "core/logging.h"
 #include "core/text.h"
 #include "project/project_log.h"
@@ -16,7 +12,6 @@ namespace tavrix::project {
 namespace {
 
 Status error_status(const std::error_code& ec) { return make_error(ec.message()); }
-Status errno_status(int err) { return make_error(std::generic_category().message(err)); }
 
 fs::path normal_form(const fs::path& path) {
   std::error_code ec;
@@ -48,36 +43,10 @@ std::optional<std::string> read_text_file(const fs::path& path) {
 }
 
 Status write_text_file(const fs::path& path, std::string_view text) {
-  static std::atomic<unsigned> sequence{0};
-  const fs::path temp = path.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++sequence);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return errno_status(errno);
-  std::error_code ec;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      fs::remove(temp, ec);
-      return errno_status(err);
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  const bool synced = ::fsync(fd) == 0;
-  const int sync_error = errno;
-  if (::close(fd) != 0 || !synced) {
-    const int err = synced ? errno : sync_error;
-    fs::remove(temp, ec);
-    return errno_status(err);
-  }
-  fs::rename(temp, path, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return error_status(ec);
-  }
-  return {};
+  auto writer = core::AtomicFileWriter::open(path);
+  if (!writer) return make_error(writer.error());
+  if (Status written = writer->write(text); !written) return written;
+  return writer->commit();
 }
 
 Status copy_tree(const fs::path& from, const fs::path& to, const fs::path& skip) {

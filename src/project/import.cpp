@@ -1,24 +1,20 @@
 #include "project/import.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <zip.h>
 
-#include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <system_error>
 
 #include "core/db_path.h"
 #include "core/event_sink.h"
+#include "core/file_write.h"
 #include "core/logging.h"
+#include "core/zip_error_text.h"
 #include "project/backup.h"
 #include "project/file_tree.h"
 #include "project/import_entry_reader.h"
 #include "project/project_log.h"
 #include "project/project_switch.h"
-#include "project/zip_error_text.h"
 
 namespace tavrix::project {
 namespace {
@@ -77,36 +73,12 @@ struct WriteFailure {
 // The entry goes to a temporary file beside `target` that then replaces it: a link at the target
 // is replaced rather than followed, and a failed read leaves the old file whole.
 std::optional<WriteFailure> extract_to(zip_t* zip, zip_uint64_t index, const fs::path& target, bool sync) {
-  static std::atomic<unsigned> sequence{0};
-  const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".import" +
-                                                std::to_string(::getpid()) + "-" + std::to_string(++sequence));
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return WriteFailure{true, std::strerror(errno)};
-  auto discard = [&] {
-    std::error_code ec;
-    fs::remove(temp, ec);
-  };
-  Status copied = read_zip_entry(zip, index, [fd](std::string_view piece) -> Status {
-    while (!piece.empty()) {
-      const ssize_t n = ::write(fd, piece.data(), piece.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return make_error(std::strerror(errno));
-      piece.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return {};
-  });
-  if (copied && sync && ::fsync(fd) != 0) copied = make_error(std::strerror(errno));
-  if (::close(fd) != 0 && copied) copied = make_error(std::strerror(errno));
-  if (!copied) {
-    discard();
-    return WriteFailure{false, copied.error()};
-  }
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) {
-    discard();
-    return WriteFailure{true, ec.message()};
-  }
+  auto writer = core::AtomicFileWriter::open(target);
+  if (!writer) return WriteFailure{true, writer.error()};
+  Status copied = read_zip_entry(zip, index, [&writer](std::string_view piece) { return writer->write(piece); });
+  if (copied) copied = writer->close(sync);
+  if (!copied) return WriteFailure{false, copied.error()};
+  if (Status replaced = writer->replace_target(); !replaced) return WriteFailure{true, replaced.error()};
   return std::nullopt;
 }
 
@@ -201,7 +173,8 @@ Result<ImportOutcome> import_project(OpenDialog& dialog, const ImportRequest& re
   int open_error = 0;
   ZipArchive zip(zip_open(package.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &open_error));
   if (!zip) {
-    return make_error((is_open_error(open_error) ? kZipOpenFailedText : kZipInvalidText) + zip_error_text(open_error));
+    return make_error((is_open_error(open_error) ? kZipOpenFailedText : kZipInvalidText) +
+                      core::zip_error_text(open_error));
   }
 
   const zip_int64_t count = zip_get_num_entries(zip.get(), 0);

@@ -7,6 +7,7 @@
 #include "core/logging.h"
 #include "database/pool.h"
 #include "database/tag_values.h"
+#include "database/sql_identifier.h"
 #include "project/file_tree.h"
 #include "project/project_log.h"
 #include "tags/tag_history.h"
@@ -64,7 +65,7 @@ Status clean_history(const database::Pool& pool) {
   // One prepared statement per table: the names come from the file and are quoted, never run as
   // a batch of text.
   for (const auto& table : tables) {
-    auto done = (*conn)->execute("DELETE FROM " + tags::quote_identifier(table));
+    auto done = (*conn)->execute("DELETE FROM " + database::quote_identifier(table));
     if (!done) failures.push_back(table + ": " + done.error());
   }
   auto vacuumed = (*conn)->execute("VACUUM");

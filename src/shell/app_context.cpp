@@ -1,14 +1,14 @@
 #include "shell/app_context.h"
 
+#include "core/app_version.h"
 #include "core/places.h"
-#include "project/backup.h"
 #include "shell/window_labels.h"
 
 namespace tavrix::shell {
 
 const AppIdentity& app_identity() {
   static constexpr AppIdentity kIdentity{
-      "Tavrix", project::kAppVersion, core::kAppIdentifier, "Tavrix Industrial Monitoring System", "tavrix"};
+      "Tavrix", core::kAppVersion, core::kAppIdentifier, "Tavrix Industrial Monitoring System", "tavrix"};
   return kIdentity;
 }
 

@@ -12,12 +12,12 @@
 #include <system_error>
 #include <thread>
 
+#include "core/app_version.h"
 #include "core/file_write.h"
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "core/places.h"
 #include "core/system_log.h"
-#include "project/backup.h"
 #include "shell/fatal_hook.h"
 #include "shell/guardian_program.h"
 #include "shell/instance_lock.h"
@@ -140,7 +140,7 @@ int guardian_main() {
   // restart that follows it.
   GuardianSeams seams = process_seams({*executable, kChildArgument});
   seams.spawn = [running = fs::path(*executable), prefix = default_install_prefix()] {
-    const fs::path program = application_program(running, project::kAppVersion, installed_version(prefix));
+    const fs::path program = application_program(running, core::kAppVersion, installed_version(prefix));
     if (program != running) core::logger(kShellLogTarget)->info("starting the installed {}", program.string());
     return spawn_child({program.string(), kChildArgument});
   };

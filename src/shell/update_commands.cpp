@@ -4,11 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/app_version.h"
 #include "core/event_sink.h"
 #include "core/install_settings.h"
 #include "core/places.h"
 #include "ipc/registry.h"
-#include "project/backup.h"
 #include "shell/guardian.h"
 #include "shell/process_exit.h"
 #include "shell/setup_steps.h"
@@ -39,7 +39,7 @@ json failure(const std::string& error) { return json{{"success", false}, {"error
 
 Result<UpdaterOptions> installed_updater_options() {
   UpdaterOptions options;
-  options.current_version = project::kAppVersion;
+  options.current_version = core::kAppVersion;
   options.download_dir = core::app_state_dir() / kUpdateFolder;
   options.install_prefix = default_install_prefix();
   auto settings = core::load_install_settings();
@@ -57,7 +57,7 @@ void register_update_commands(ipc::Registry& registry, core::EventSink& events, 
 
   registry.add_async("check_for_update", {}, [settings](const ipc::Args&, const ipc::CallContext&) -> Result<json> {
     auto opts = settings();
-    const std::string current = opts ? opts->current_version : std::string(project::kAppVersion);
+    const std::string current = opts ? opts->current_version : std::string(core::kAppVersion);
     if (!opts) return check_reply(current, make_error(opts.error()));
     auto updater = Updater::create(std::move(*opts));
     if (!updater) return check_reply(current, make_error(updater.error()));

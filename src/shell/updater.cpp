@@ -14,7 +14,8 @@
 #include "core/file_write.h"
 #include "core/logging.h"
 #include "core/places.h"
-#include "project/zip_error_text.h"
+#include "core/zip_error_text.h"
+#include "http/outbound_client.h"
 #include "shell/log_target.h"
 #include "shell/minisign.h"
 
@@ -35,43 +36,28 @@ bool is_https(std::string_view url) {
   return url.size() > 8 && (url.substr(0, 8) == "https://" || url.substr(0, 8) == "HTTPS://");
 }
 
-// One transfer on its own handle: HTTPS only, redirects only to HTTPS, bounded times.
+// One transfer on its own client: HTTPS only, redirects only to HTTPS, bounded times.
 class Transfer {
  public:
-  Transfer(const UpdaterOptions& options, const std::string& url) : curl_(curl_easy_init()) {
-    curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl_, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
-    if (options.ca_file) curl_easy_setopt(curl_, CURLOPT_CAINFO, options.ca_file->c_str());
-    curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, &Transfer::on_header);
-    curl_easy_setopt(curl_, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error_);
-  }
-  ~Transfer() {
-    if (headers_ != nullptr) curl_slist_free_all(headers_);
-    curl_easy_cleanup(curl_);
+  Transfer(const UpdaterOptions& options, const std::string& url, std::chrono::milliseconds total_timeout) {
+    http::OutboundOptions outbound;
+    outbound.connect_timeout = options.connect_timeout;
+    outbound.total_timeout = total_timeout;
+    outbound.protocols = "https";
+    outbound.max_redirects = 5;
+    if (options.ca_file) outbound.ca_file = options.ca_file->c_str();
+    client_.prepare(url, outbound);
+    curl_easy_setopt(client_.handle(), CURLOPT_HEADERFUNCTION, &Transfer::on_header);
+    curl_easy_setopt(client_.handle(), CURLOPT_HEADERDATA, this);
   }
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
 
-  CURL* handle() { return curl_; }
-  void accept(const char* media_type) {
-    headers_ = curl_slist_append(headers_, (std::string("Accept: ") + media_type).c_str());
-    curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers_);
-  }
+  CURL* handle() { return client_.handle(); }
+  void accept(const char* media_type) { client_.add_header(std::string("Accept: ") + media_type); }
 
   // The transfer's failure text, or its status with the reason phrase.
-  Result<long> perform() {
-    const CURLcode code = curl_easy_perform(curl_);
-    if (code != CURLE_OK) return make_error(error_[0] != '\0' ? std::string(error_) : curl_easy_strerror(code));
-    long status = 0;
-    curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
-    return status;
-  }
+  Result<long> perform() { return client_.perform(); }
   std::string status_text(long status) const {
     return reason_.empty() ? std::to_string(status) : std::to_string(status) + " " + reason_;
   }
@@ -91,10 +77,8 @@ class Transfer {
     return size * count;
   }
 
-  CURL* curl_;
-  curl_slist* headers_ = nullptr;
+  http::OutboundClient client_;
   std::string reason_;
-  char error_[CURL_ERROR_SIZE] = {};
 };
 
 struct TextSink {
@@ -163,7 +147,7 @@ Status unpack(const fs::path& package, const fs::path& folder) {
   std::unique_ptr<zip_t, decltype(&zip_discard)> zip(zip_open(package.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &open_error),
                                                      &zip_discard);
   if (!zip) {
-    return make_error("The update package cannot be opened: " + project::zip_error_text(open_error));
+    return make_error("The update package cannot be opened: " + core::zip_error_text(open_error));
   }
   const zip_int64_t entries = zip_get_num_entries(zip.get(), 0);
   if (entries < 0 || entries > kMaxPackageEntries) return make_error("The update package holds too many entries");
@@ -236,11 +220,10 @@ Result<Updater> Updater::create(UpdaterOptions options) {
 }
 
 Result<std::optional<UpdateManifest>> Updater::check() const {
-  Transfer transfer(options_, options_.manifest_url);
+  Transfer transfer(options_, options_.manifest_url, options_.manifest_timeout);
   TextSink sink;
   curl_easy_setopt(transfer.handle(), CURLOPT_WRITEFUNCTION, &append_text);
   curl_easy_setopt(transfer.handle(), CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(transfer.handle(), CURLOPT_TIMEOUT_MS, static_cast<long>(options_.manifest_timeout.count()));
   transfer.accept("application/json");
   auto status = transfer.perform();
   if (sink.too_long) return make_error("The update manifest is larger than allowed");
@@ -273,7 +256,8 @@ Result<fs::path> Updater::download(const UpdateManifest& update, const ChunkCall
     fs::remove(file, ec);
   };
 
-  Transfer transfer(options_, update.url);
+  // No total bound: a large package on a slow line takes long; a stalled one is given up below.
+  Transfer transfer(options_, update.url, std::chrono::milliseconds(0));
   FileSink sink{out.get(), transfer.handle(), &on_chunk, 0, options_.max_package_bytes};
   curl_easy_setopt(transfer.handle(), CURLOPT_WRITEFUNCTION, &write_chunk);
   curl_easy_setopt(transfer.handle(), CURLOPT_WRITEDATA, &sink);

@@ -8,12 +8,14 @@
 #include "core/number_text.h"
 #include "core/text.h"
 #include "database/connection.h"
+#include "database/sql_identifier.h"
 #include "tags/tag_data.h"
 
 namespace tavrix::tags {
 
 namespace {
 
+using database::quote_identifier;
 using nlohmann::json;
 
 // The underscores are escaped: a bare "_" in LIKE matches any character, so "tag_historyless"
@@ -113,8 +115,6 @@ class Pivot {
 };
 
 }  // namespace
-
-std::string quote_identifier(std::string_view name) { return core::double_quoted(name); }
 
 Result<std::vector<std::string>> history_table_names(database::Connection& conn) {
   std::vector<std::string> names;

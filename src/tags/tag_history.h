@@ -23,10 +23,6 @@ inline constexpr const char* kHistoryDeleteFailed = "Failed to delete tag histor
 inline constexpr const char* kLegacyHistoryTable = "tag_history_legacy";
 inline constexpr std::uint64_t kDefaultHistoryLimit = 500;
 
-// A table name as an SQL identifier, "name" with inner quotes doubled: table names come from the
-// file, not from us.
-std::string quote_identifier(std::string_view name);
-
 // The history table set in the database's order: "tag_history" and every "tag_history_*" table.
 Result<std::vector<std::string>> history_table_names(database::Connection& conn);
 

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <vector>
 
 #include "testing/file_text.h"
 #include "testing/temp_home.h"
@@ -54,6 +58,64 @@ TEST(AppendFileSynced, AppendsAndNarrowsTheMode) {
   ASSERT_TRUE(append_file_synced(target, "b\n", kPrivateFileMode).ok());
   EXPECT_EQ(file_text(target), "a\nb\n");
   EXPECT_EQ(tavrix::testing::file_mode(target), 0600u);
+}
+
+std::vector<fs::path> entries_of(const fs::path& folder) {
+  std::vector<fs::path> entries;
+  for (const auto& entry : fs::directory_iterator(folder)) entries.push_back(entry.path().filename());
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+TEST(AtomicFileWriter, PiecesReplaceTheTargetOnlyAtCommit) {
+  tavrix::testing::TempDir dir;
+  const fs::path target = dir.path() / "entry.json";
+  { std::ofstream(target) << "old"; }
+  auto writer = AtomicFileWriter::open(target, kPrivateFileMode);
+  ASSERT_TRUE(writer.ok()) << writer.error();
+  ASSERT_TRUE(writer->write("new ").ok());
+  ASSERT_TRUE(writer->write(std::string("bytes\0", 6)).ok());
+  EXPECT_EQ(file_text(target), "old");  // readers see the old file until the rename
+  ASSERT_TRUE(writer->commit().ok());
+  EXPECT_EQ(file_text(target), std::string("new bytes\0", 10));
+  EXPECT_EQ(mode_of(target), 0600u);
+  EXPECT_EQ(entries_of(dir.path()), std::vector<fs::path>{"entry.json"});
+}
+
+TEST(AtomicFileWriter, DroppedBeforeItsCommitLeavesTheTargetAndNoTemporaryFile) {
+  tavrix::testing::TempDir dir;
+  const fs::path target = dir.path() / "entry.json";
+  { std::ofstream(target) << "old"; }
+  {
+    auto writer = AtomicFileWriter::open(target);
+    ASSERT_TRUE(writer.ok()) << writer.error();
+    ASSERT_TRUE(writer->write("half").ok());
+    ASSERT_TRUE(writer->close(false).ok());
+  }
+  EXPECT_EQ(file_text(target), "old");
+  EXPECT_EQ(entries_of(dir.path()), std::vector<fs::path>{"entry.json"});
+}
+
+TEST(AtomicFileWriter, ALinkAtTheTargetIsReplacedNotFollowed) {
+  tavrix::testing::TempDir dir;
+  const fs::path outside = dir.path() / "outside.txt";
+  { std::ofstream(outside) << "outside"; }
+  const fs::path target = dir.path() / "entry.json";
+  fs::create_symlink(outside, target);
+  auto writer = AtomicFileWriter::open(target);
+  ASSERT_TRUE(writer.ok()) << writer.error();
+  ASSERT_TRUE(writer->write("inside").ok());
+  ASSERT_TRUE(writer->commit(false).ok());
+  EXPECT_FALSE(fs::is_symlink(target));
+  EXPECT_EQ(file_text(target), "inside");
+  EXPECT_EQ(file_text(outside), "outside");
+}
+
+TEST(AtomicFileWriter, AMissingFolderFailsWithTheSystemReason) {
+  tavrix::testing::TempDir dir;
+  auto writer = AtomicFileWriter::open(dir.path() / "missing" / "entry.json");
+  ASSERT_FALSE(writer.ok());
+  EXPECT_EQ(writer.error(), std::system_category().message(ENOENT));
 }
 
 }  // namespace

@@ -329,13 +329,11 @@ namespace tavrix::database::testing {
 namespace {
 
 TEST_F(DatabaseTest, MissingVectorExtensionFailsTheOpenNamingTheFile) {
-  const char* saved = std::getenv("TAVRIX_VEC0_PATH");
-  const std::string restore = saved != nullptr ? saved : "";
+  const std::filesystem::path saved = vec0_file();
   const std::string missing = (home_.root() / "nowhere" / "vec0.so").string();
-  ::setenv("TAVRIX_VEC0_PATH", missing.c_str(), 1);
+  set_vec0_file(missing);
   auto pool = init_database();
-  if (saved != nullptr) ::setenv("TAVRIX_VEC0_PATH", restore.c_str(), 1);
-  else ::unsetenv("TAVRIX_VEC0_PATH");
+  set_vec0_file(saved);
   ASSERT_FALSE(pool.ok());
   EXPECT_EQ(pool.error(), "The vector-search extension was not found: " + missing);
   EXPECT_FALSE(std::filesystem::exists(path_));

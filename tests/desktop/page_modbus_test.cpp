@@ -5,6 +5,7 @@
 
 #include "testing/missing_tool.h"
 #include "app/api_router.h"
+#include "core/app_version.h"
 #include "core/tag_cache.h"
 #include "database/init_database.h"
 #include "database/pool.h"
@@ -108,7 +109,7 @@ TEST(PageModbus, PageStartsTheEngineAndReceivesTagUpdates) {
   std::string all;
   for (const auto& line : reports.lines()) all += line + "\n";
   EXPECT_TRUE(seen) << all;
-  EXPECT_TRUE(reports.saw(std::string("main: version \"") + project::kAppVersion + "\"")) << all;
+  EXPECT_TRUE(reports.saw(std::string("main: version \"") + core::kAppVersion + "\"")) << all;
   EXPECT_TRUE(events.has_subscribers());
   EXPECT_EQ(cache.get("TEMP"), 21.5);
 

@@ -1,7 +1,7 @@
 #include "project/maintenance.h"
 
 #include "project_fixture.h"
-#include "tags/tag_history.h"
+#include "database/sql_identifier.h"
 
 namespace tavrix::project::testing {
 
@@ -10,7 +10,7 @@ using namespace ::tavrix::testing;
 namespace {
 
 using MaintenanceTest = ProjectTest;
-using tags::quote_identifier;
+using database::quote_identifier;
 
 TEST_F(MaintenanceTest, ProjectFileServesOnlyProjectFileTypesFromItsFolder) {
   write_text(served_folder() / "pages.spg", "[\"pages\"]");

@@ -1,6 +1,5 @@
 #include "devices/bacnet/write_property.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -62,12 +61,6 @@ void write_trace(const std::filesystem::path& file, const std::string& text) {
 }
 
 }  // namespace
-
-std::optional<std::filesystem::path> write_trace_file_from_environment() {
-  const char* value = std::getenv(kWriteTraceVariable);
-  if (value == nullptr || *value == '\0') return std::nullopt;
-  return std::filesystem::path(value);
-}
 
 std::uint16_t written_object_type(std::string_view t) { return object_type_of_tag(t).value_or(kAnalogOutput); }
 

@@ -1,7 +1,8 @@
 // bacnet_write_property: the BACnet branch of the control path. One confirmed WriteProperty of
 // Present_Value, then at most 1.5 s for the answer of the addressed device carrying the
-// request's invoke id. Optionally the exchange is traced to a file named by the environment
-// variable `bacnet_write_trace_file` (a debugging aid, never part of a project's configuration).
+// request's invoke id. Optionally the exchange is traced to a file: the application names it from
+// the environment variable `bacnet_write_trace_file` at start-up (a debugging aid, never part of
+// a project's configuration).
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -18,7 +19,6 @@ namespace tavrix::database { class Pool; }
 
 namespace tavrix::devices::bacnet {
 
-inline constexpr const char* kWriteTraceVariable = "bacnet_write_trace_file";
 inline constexpr const char* kDeviceRejectedWriteText = "Device rejected write";
 inline constexpr const char* kDeviceReturnedErrorText = "Device returned error";
 inline constexpr const char* kNoResponseStatusText = "No response status found";
@@ -32,12 +32,9 @@ struct BacnetWriteRequest {
   double value = 0;                      // the control value
 };
 
-// The trace file named by the environment, if any.
-std::optional<std::filesystem::path> write_trace_file_from_environment();
-
 struct BacnetWriteOptions {
   std::chrono::milliseconds reply_timeout{1500};
-  std::optional<std::filesystem::path> trace_file = write_trace_file_from_environment();
+  std::optional<std::filesystem::path> trace_file;  // none: no trace
   const WhoIsState* whois = &whois_state();
 };
 

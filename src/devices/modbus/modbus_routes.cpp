@@ -15,12 +15,9 @@ namespace {
 using nlohmann::json;
 
 json modbus_write(const json& body, const http::Request& request, const WriteOptions& writes,
-                  const WebControlAllowed& web_control_allowed) {
-  if (request.server_type == http::ServerType::kWeb && !(web_control_allowed && web_control_allowed())) {
-    core::console_line(fmt::format("{} modbus_write: Web server write rejected (allow_control is false)",
-                                   http::kApiLogPrefix));
-    return modbus_error(kWebControlRefusedText);
-  }
+                  const http::WebControlAllowed& web_control_allowed) {
+  if (http::web_write_refused(request.server_type, web_control_allowed, "modbus_write"))
+    return modbus_error(http::kWebControlRefusedText);
   // Without a port the defaults would switch coil 0 of 127.0.0.1:502 off.
   if (!body.is_object() || !body.contains("port") || !body.at("port").is_string())
     return modbus_error(kWriteWithoutPortText);
@@ -37,7 +34,7 @@ json modbus_write(const json& body, const http::Request& request, const WriteOpt
 
 }  // namespace
 
-void register_modbus_routes(http::Router& router, WriteOptions writes, WebControlAllowed web_control_allowed,
+void register_modbus_routes(http::Router& router, WriteOptions writes, http::WebControlAllowed web_control_allowed,
                             ModbusRouteOptions options) {
   // Routes that read a body take it through the JSON body reader; a refused body never runs them.
   auto with_body = [](auto handler) {

@@ -2,20 +2,15 @@
 // discovery (Modbus TCP probe or REST source), one-shot reads, writes and the forced-poll
 // acknowledgement. Every outcome is HTTP 200 with "status" and "success".
 #pragma once
-#include <functional>
-
 #include "devices/modbus/probe_client.h"
 #include "devices/modbus/write_entry.h"
+#include "http/web_control.h"
 
 namespace tavrix::http { class Router; }
 
 namespace tavrix::devices::modbus {
 
-inline constexpr const char* kWebControlRefusedText = "웹 원격 제어가 비활성화되어 있습니다. (모니터링 전용)";
 inline constexpr const char* kWriteWithoutPortText = "Modbus write refused: the request names no \"port\"";
-
-// Whether the web server's allow_control setting lets control writes through.
-using WebControlAllowed = std::function<bool()>;
 
 struct ModbusRouteOptions {
   ProbeDeadlines deadlines;
@@ -26,6 +21,6 @@ struct ModbusRouteOptions {
 // outlive the router. An empty `web_control_allowed` refuses every write that arrives through
 // the web server.
 void register_modbus_routes(http::Router& router, WriteOptions writes,
-                            WebControlAllowed web_control_allowed = {}, ModbusRouteOptions options = {});
+                            http::WebControlAllowed web_control_allowed = {}, ModbusRouteOptions options = {});
 
 }  // namespace tavrix::devices::modbus

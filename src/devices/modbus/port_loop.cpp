@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/engine_loop.h"
+#include "core/expr/tag_expr.h"
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "core/text.h"
@@ -105,7 +106,7 @@ void decode_into(const CompiledBlock& c, const std::vector<std::uint16_t>& words
     }
     std::span<const std::uint16_t> regs(words.data() + slot.position, slot.width);
     std::string value = decode_registers(regs, tag.data_type, tag.byte_order);
-    if (tag.read_expr) value = apply_read_expr(value, tag.read_expr);
+    if (tag.read_expr) value = core::expr::apply_read_expr(value, tag.read_expr);
     batch.push_back({tag.key, tag.type, std::move(value)});
   }
 }

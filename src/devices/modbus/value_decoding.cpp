@@ -3,12 +3,8 @@
 #include <bit>
 #include <cstring>
 
-#include <fmt/format.h>
-
-#include "core/expr/expression.h"
 #include "core/logging.h"
 #include "core/number_text.h"
-#include "core/text.h"
 
 namespace tavrix::devices::modbus {
 namespace {
@@ -23,8 +19,6 @@ std::uint32_t assemble(std::uint16_t first, std::uint16_t second, std::string_vi
   if (order == "DCBA") return word(d, c, b, a);
   return word(a, b, c, d);
 }
-
-bool is_blank(std::string_view s) { return core::trim(s).empty(); }
 
 }  // namespace
 
@@ -53,19 +47,6 @@ std::string decode_registers(std::span<const std::uint16_t> registers, std::stri
     return core::two_decimals(static_cast<double>(std::bit_cast<float>(word)));
   }
   return "0";
-}
-
-std::string apply_read_expr(const std::string& value, const std::optional<std::string>& read_expr) {
-  if (!read_expr || is_blank(*read_expr)) return value;
-  const double x = core::parse_f64(value).value_or(0.0);
-  auto result = core::expr::evaluate_text(*read_expr, {{"x", core::expr::Value::of(x)}});
-  if (!result) {
-    engine_line(fmt::format("{}{}", kExpressionErrorText, result.error()));
-    return value;
-  }
-  if (result->is_float()) return core::two_decimals(result->as_float());
-  if (result->is_int()) return std::to_string(result->as_int());
-  return value;
 }
 
 }  // namespace tavrix::devices::modbus

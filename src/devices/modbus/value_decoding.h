@@ -1,9 +1,7 @@
 // From device words to value texts: decode_registers assembles one tag's registers by data type
-// and byte order; apply_read_expr applies the tag's read expression to that text. The control
-// path and the alarm engine call apply_read_expr too, so it is the one place that rule lives.
+// and byte order (the tag's read expression is core::expr::apply_read_expr).
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,7 +12,6 @@ namespace tavrix::devices::modbus {
 inline constexpr std::string_view kLogPrefix = "[Native Modbus]";
 // The log target of the Modbus engine's records.
 inline constexpr const char* kModbusLogTarget = "tavrix::modbus";
-inline constexpr std::string_view kExpressionErrorText = "Expression evaluation error: ";
 
 // One console line of the engine: the prefix, a blank, the text.
 void engine_line(std::string_view text);
@@ -26,10 +23,6 @@ std::size_t register_count(std::string_view data_type);
 // any other type, or fewer registers than the type needs, gives "0".
 std::string decode_registers(std::span<const std::uint16_t> registers, std::string_view data_type,
                              std::string_view byte_order);
-
-// `value` unchanged when no expression applies or the result is not a number; an evaluation
-// error prints one line and also keeps `value`.
-std::string apply_read_expr(const std::string& value, const std::optional<std::string>& read_expr);
 
 // Coils and discrete inputs: "1" or "0", no expression.
 inline std::string bit_text(bool set) { return set ? "1" : "0"; }

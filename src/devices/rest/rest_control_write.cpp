@@ -15,8 +15,8 @@
 #include "database/pool.h"
 #include "database/token_protect.h"
 #include "devices/log_target.h"
-#include "devices/rest/curl_handle.h"
 #include "devices/rest/rest_text.h"
+#include "http/outbound_client.h"
 #include "http/status_reply.h"
 
 namespace tavrix::devices::rest {
@@ -174,33 +174,25 @@ Status rest_control_write(const database::Pool& pool, std::string_view tag_id, s
   const std::string body = rest_write_body(settings, register_number, *function, value).dump();
   api_line(fmt::format("RestAPI POST: {} -> {}", redact_url(url), body));
 
-  CurlHandle handle;
-  if (!handle.valid()) return make_error(fmt::format(fmt::runtime(kRestSendFailedText), "no HTTP client"));
-  handle.reset();
-  CURL* curl = handle.get();
-  char error_buffer[CURL_ERROR_SIZE] = {0};
+  http::OutboundClient client;
+  if (!client.valid()) return make_error(fmt::format(fmt::runtime(kRestSendFailedText), "no HTTP client"));
+  http::OutboundOptions outbound;
+  outbound.connect_timeout = options.connect_timeout;
+  outbound.total_timeout = options.total_timeout;
+  client.prepare(url, outbound);
+  CURL* curl = client.handle();
   std::string answer;
-  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-  if (!settings.token.empty()) headers = curl_slist_append(headers, ("Authorization: " + settings.token).c_str());
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_POST, 1L);
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
+  client.add_header("Content-Type: application/json");
+  if (!settings.token.empty()) client.add_header("Authorization: " + settings.token);
+  client.set_post_body(body);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect_body);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connect_timeout.count()));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options.total_timeout.count()));
-  const CURLcode code = curl_easy_perform(curl);
-  curl_slist_free_all(headers);
-  if (code != CURLE_OK) {
-    const std::string reason = curl_error_text(code, error_buffer);
-    api_line("RestAPI POST request failed: " + reason);
-    return make_error(fmt::format(fmt::runtime(kRestSendFailedText), reason));
+  const auto performed = client.perform();
+  if (!performed) {
+    api_line("RestAPI POST request failed: " + performed.error());
+    return make_error(fmt::format(fmt::runtime(kRestSendFailedText), performed.error()));
   }
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  const long status = *performed;
   const std::string status_line = rest_status_text(status);
   if (status >= 200 && status <= 299) {
     api_line(fmt::format("RestAPI POST success: {} = {} (status={})", tag_id, core::shortest_decimal(value),

@@ -7,9 +7,9 @@
 #include "core/tag_cache.h"
 #include "database/swappable_pool.h"
 #include "devices/log_target.h"
-#include "devices/rest/curl_handle.h"
 #include "devices/rest/sse_lines.h"
 #include "devices/rest/sse_values.h"
+#include "http/outbound_client.h"
 
 namespace tavrix::devices::rest {
 namespace {
@@ -107,7 +107,7 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }  // namespace
 
 void run_sse_cycle(std::stop_token stop, const SseEngineDeps& deps, const SseEngineOptions& options,
-                   CurlHandle& client) {
+                   http::OutboundClient& client) {
   if (deps.is_standby && deps.is_standby()) {
     core::interruptible_sleep(stop, options.standby_wait);
     return;
@@ -126,18 +126,15 @@ void run_sse_cycle(std::stop_token stop, const SseEngineDeps& deps, const SseEng
     core::interruptible_sleep(stop, interval);
     return;
   }
-  client.reset();
-  CURL* curl = client.get();
+  // No total bound: the stream lasts; it is given up when it stays idle (below).
+  client.prepare(url);
+  CURL* curl = client.handle();
   Transfer transfer(options.max_line_bytes);
   transfer.stop = stop;
   transfer.deps = &deps;
   transfer.curl = curl;
-  char error[CURL_ERROR_SIZE] = {};
-  curl_slist* headers = curl_slist_append(nullptr, "Accept: text/event-stream");
-  if (!settings->token.empty()) headers = curl_slist_append(headers, ("Authorization: " + settings->token).c_str());
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+  client.add_header("Accept: text/event-stream");
+  if (!settings->token.empty()) client.add_header("Authorization: " + settings->token);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
@@ -147,24 +144,22 @@ void run_sse_cycle(std::stop_token stop, const SseEngineDeps& deps, const SseEng
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.idle_timeout.count()));
-  const CURLcode rc = curl_easy_perform(curl);
-  curl_slist_free_all(headers);
+  const auto performed = client.perform();
   if (stop.stop_requested()) return;
 
   if (transfer.error_status) {
     // the status line was written by the header callback
   } else if (!transfer.connected) {
-    say(fmt::format("Connection failed ({}): {}", redact_url(url), curl_error_text(rc, error)));
+    say(fmt::format("Connection failed ({}): {}", redact_url(url), client.error_text()));
   } else {
-    if (rc != CURLE_OK)
-      say(fmt::format("Stream read error: {}", transfer.stream_error.value_or(curl_error_text(rc, error))));
+    if (!performed) say(fmt::format("Stream read error: {}", transfer.stream_error.value_or(performed.error())));
     say(fmt::format("Stream disconnected. Reconnecting in {}s...", settings->interval.count() / 1000));
   }
   core::interruptible_sleep(stop, interval);
 }
 
 RestApiSseEngine::RestApiSseEngine(SseEngineDeps deps, SseEngineOptions options)
-    : deps_(std::move(deps)), options_(std::move(options)), client_(std::make_unique<CurlHandle>()) {
+    : deps_(std::move(deps)), options_(std::move(options)), client_(std::make_unique<http::OutboundClient>()) {
   say("Starting...");
   loop_ = std::make_unique<core::EngineLoop>(
       core::EngineLoop::Options{kSsePrefix, milliseconds(0), options_.start_delay},

@@ -20,6 +20,7 @@
 #include "devices/rest/sse_store.h"
 
 namespace tavrix::core { class TagCache; }
+namespace tavrix::http { class OutboundClient; }
 namespace tavrix::database { class SwappableDbPool; }
 
 namespace tavrix::devices::rest {
@@ -49,12 +50,11 @@ struct SseEngineDeps {
   StandbyCheck is_standby;  // empty: never standing by
 };
 
-class CurlHandle;
 
 // One cycle: the checks, one connection and its stream, then the cycle's wait. Returns early
 // when `stop` is requested.
 void run_sse_cycle(std::stop_token stop, const SseEngineDeps& deps, const SseEngineOptions& options,
-                   CurlHandle& client);
+                   http::OutboundClient& client);
 
 class RestApiSseEngine {
  public:
@@ -66,7 +66,7 @@ class RestApiSseEngine {
  private:
   SseEngineDeps deps_;
   SseEngineOptions options_;
-  std::unique_ptr<CurlHandle> client_;
+  std::unique_ptr<http::OutboundClient> client_;
   std::unique_ptr<core::EngineLoop> loop_;
 };
 

@@ -4,8 +4,8 @@
 #include <fmt/format.h>
 
 #include "core/logging.h"
-#include "devices/rest/curl_handle.h"
 #include "devices/rest/point_type.h"
+#include "http/outbound_client.h"
 #include "http/status_reply.h"
 
 namespace tavrix::devices::rest {
@@ -162,28 +162,23 @@ json discover_tags_restapi(const json& body, const DiscoveryOptions& options) {
   core::console_line(fmt::format("{} discover_tags_restapi: GET {}", http::kApiLogPrefix, redact_url(url)));
   const std::string authorization = discovery_authorization(token);
 
-  CurlHandle handle;
-  if (!handle.valid()) return error_reply(fmt::format(kClientFailedText, "curl_easy_init failed"));
-  handle.reset();
-  CURL* curl = handle.get();
+  http::OutboundClient client;
+  if (!client.valid()) return error_reply(fmt::format(kClientFailedText, "curl_easy_init failed"));
+  http::OutboundOptions outbound;
+  outbound.total_timeout = options.total_timeout;
+  client.prepare(url, outbound);
+  CURL* curl = client.handle();
   Collected collected;
   collected.limit = options.max_body_bytes;
-  char error[CURL_ERROR_SIZE] = {};
-  curl_slist* headers = curl_slist_append(nullptr, "Accept:");  // no Accept header of our own
-  if (!authorization.empty()) headers = curl_slist_append(headers, ("Authorization: " + authorization).c_str());
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options.total_timeout.count()));
+  client.add_header("Accept:");  // no Accept header of our own
+  if (!authorization.empty()) client.add_header("Authorization: " + authorization);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &collected);
-  const CURLcode rc = curl_easy_perform(curl);
-  curl_slist_free_all(headers);
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  const auto performed = client.perform();
+  const long status = client.status();
 
-  if (rc != CURLE_OK) {
-    const std::string why = collected.too_large ? std::string(kReplyTooLargeText) : curl_error_text(rc, error);
+  if (!performed) {
+    const std::string why = collected.too_large ? std::string(kReplyTooLargeText) : performed.error();
     // An answer had begun: its body could not be read whole.
     if (status > 0) return error_reply(fmt::format(kParseFailedText, status_text(status), why));
     return error_reply(fmt::format(kRequestFailedText, url, why));

@@ -10,8 +10,8 @@ namespace {
 
 AlarmEngineOptions with_defaults(AlarmEngineOptions o) {
   if (!o.project_dir) o.project_dir = [] { return core::current_project_dir(); };
-  if (!o.utc_clock) o.utc_clock = [] { return std::chrono::system_clock::now(); };
-  if (!o.mono_clock) o.mono_clock = [] { return std::chrono::steady_clock::now(); };
+  o.utc_clock = core::wall_or_system(std::move(o.utc_clock));
+  o.mono_clock = core::steady_or_system(std::move(o.mono_clock));
   return o;
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/clock.h"
 #include "core/engine_loop.h"
 #include "core/event_sink.h"
 #include "core/tag_cache.h"
@@ -23,8 +24,8 @@ struct AlarmEngineOptions {
   std::chrono::milliseconds period{1000};
   std::chrono::milliseconds first_delay{1000};
   std::function<std::filesystem::path()> project_dir;  // default core::current_project_dir
-  std::function<UtcTime()> utc_clock;                  // default system_clock::now
-  std::function<MonoTime()> mono_clock;                // default steady_clock::now
+  core::WallClock utc_clock;                           // default core::wall_now
+  core::SteadyClock mono_clock;                        // default core::steady_now
   SystemLogWriter system_log = default_system_log();
 };
 

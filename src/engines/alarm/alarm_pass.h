@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/clock.h"
 #include "core/event_sink.h"
 #include "core/tag_cache.h"
 #include "database/records/reply_records.h"
@@ -24,7 +25,7 @@ namespace tavrix::database { class SwappableDbPool; }
 namespace tavrix::engines::alarm {
 
 using database::records::ActiveAlarm;
-using MonoTime = std::chrono::steady_clock::time_point;
+using MonoTime = core::SteadyTime;
 
 // The metadata is read again at most this often while the project stays the same.
 inline constexpr std::chrono::seconds kMetaRefresh{10};

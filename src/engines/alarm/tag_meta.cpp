@@ -5,10 +5,10 @@
 
 #include <sqlite3.h>
 
+#include "core/expr/tag_expr.h"
 #include "core/number_text.h"
 #include "core/text.h"
 #include "database/swappable_pool.h"
-#include "devices/modbus/value_decoding.h"
 
 namespace tavrix::engines::alarm {
 
@@ -99,7 +99,7 @@ const std::string& resolve_tag_key(const std::string& tag_name, const core::TagC
 double engineering_value(double raw, const TagMeta* meta) {
   if (meta == nullptr) return raw;
   if (meta->read_expr) {
-    const std::string result = devices::modbus::apply_read_expr(core::shortest_decimal(raw), meta->read_expr);
+    const std::string result = core::expr::apply_read_expr(core::shortest_decimal(raw), meta->read_expr);
     return core::parse_f64(result).value_or(raw);
   }
   const double s = meta->scale;

@@ -1,12 +1,13 @@
 // UTC texts of the alarm engine and the anomaly detector. Both write UTC, never local time,
 // whatever the process time zone says.
 #pragma once
-#include <chrono>
 #include <string>
+
+#include "core/clock.h"
 
 namespace tavrix::engines::alarm {
 
-using UtcTime = std::chrono::system_clock::time_point;
+using UtcTime = core::WallTime;
 
 // "%H:%M:%S"
 std::string utc_time_of_day(UtcTime t);

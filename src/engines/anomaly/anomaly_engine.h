@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/clock.h"
 #include "core/engine_loop.h"
 #include "engines/anomaly/anomaly_pass.h"
 
@@ -16,7 +17,7 @@ namespace tavrix::engines::anomaly {
 struct AiEngineOptions {
   std::chrono::milliseconds period{2000};
   std::chrono::milliseconds first_delay{2000};
-  std::function<UtcTime()> utc_clock;  // default system_clock::now
+  core::WallClock utc_clock;  // default core::wall_now
 };
 
 class AiEngine {
@@ -28,7 +29,7 @@ class AiEngine {
 
  private:
   AnomalyPassDeps deps_;
-  std::function<UtcTime()> clock_;
+  core::WallClock clock_;
   AnomalyState state_;
   core::EngineLoop loop_;  // last: its thread uses everything above
 };

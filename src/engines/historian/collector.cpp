@@ -7,6 +7,7 @@
 #include "core/json/record.h"
 #include "core/logging.h"
 #include "core/number_text.h"
+#include "core/time_text.h"
 #include "engines/historian/history_rules.h"
 #include "engines/historian/retention.h"
 #include "engines/log_target.h"
@@ -18,19 +19,7 @@ namespace fs = std::filesystem;
 using database::records::HistoryModel;
 
 
-std::string local_format(std::chrono::system_clock::time_point t, const char* format) {
-  const std::time_t secs = std::chrono::system_clock::to_time_t(t);
-  std::tm tm{};
-  ::localtime_r(&secs, &tm);
-  char buf[32];
-  const std::size_t n = std::strftime(buf, sizeof buf, format, &tm);
-  return std::string(buf, n);
-}
-
 }  // namespace
-
-std::string local_time_text(std::chrono::system_clock::time_point t) { return local_format(t, "%Y-%m-%d %H:%M:%S"); }
-std::string local_date_text(std::chrono::system_clock::time_point t) { return local_format(t, "%Y-%m-%d"); }
 
 std::vector<HistoryModel> decode_history_models(const std::optional<std::string>& text) {
   if (!text) return {};
@@ -58,9 +47,9 @@ void Collector::run_cycle(const std::vector<HistoryModel>& models, const std::op
     // table always agree, also across midnight.
     const auto wall = clock_.wall();
     const auto mono = clock_.monotonic();
-    const std::string row_time = local_time_text(wall);
+    const std::string row_time = core::local_time_text(wall);
     std::vector<HistoryRow> rows = sample_model(model, key, tables, cache, row_time, mono);
-    if (!rows.empty()) write_rows(model, key, folder, local_date_text(wall), rows);
+    if (!rows.empty()) write_rows(model, key, folder, core::local_date_text(wall), rows);
   }
   const auto now = clock_.monotonic();
   if (now - retention_clock_ >= options_.retention_every) {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/clock.h"
 #include "core/tag_cache.h"
 #include "database/records/automation_records.h"
 #include "engines/historian/day_file.h"
@@ -29,18 +30,14 @@ inline constexpr double kEventDeadband = 1e-6;
 
 // Wall time for row times, dates and file ages; monotonic time for periods. Tests set both.
 struct HistorianClock {
-  std::function<std::chrono::steady_clock::time_point()> monotonic = [] { return std::chrono::steady_clock::now(); };
-  std::function<std::chrono::system_clock::time_point()> wall = [] { return std::chrono::system_clock::now(); };
+  core::SteadyClock monotonic = core::steady_now;
+  core::WallClock wall = core::wall_now;
 };
 
 struct CollectorOptions {
   std::filesystem::path default_dir;                   // default_log_dir() in the application
   std::chrono::seconds retention_every{3601};          // more than an hour between sweeps
 };
-
-// The local time forms of the rows: "%Y-%m-%d %H:%M:%S" and "%Y-%m-%d".
-std::string local_time_text(std::chrono::system_clock::time_point t);
-std::string local_date_text(std::chrono::system_clock::time_point t);
 
 // The models of "historyModels"; a text that does not decode gives none.
 std::vector<database::records::HistoryModel> decode_history_models(const std::optional<std::string>& text);

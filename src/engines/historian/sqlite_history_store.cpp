@@ -4,14 +4,14 @@
 #include <string_view>
 
 #include "database/connection.h"
+#include "database/sql_identifier.h"
 #include "database/swappable_pool.h"
 #include "engines/historian/history_rules.h"
-#include "tags/tag_history.h"
 
 namespace tavrix::engines::historian {
 namespace {
 
-using tags::quote_identifier;
+using database::quote_identifier;
 
 }  // namespace
 

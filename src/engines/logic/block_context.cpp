@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "core/clock.h"
 #include "core/text.h"
 #include "engines/logic/numeric.h"
 
@@ -27,9 +28,9 @@ const double* find_output(const OutputMap& outputs, std::string_view pin) {
   return nullptr;
 }
 
-double SystemLogicClock::wall_ms() const { return millis_of<std::chrono::system_clock>(std::chrono::system_clock::now()); }
+double SystemLogicClock::wall_ms() const { return millis_of<std::chrono::system_clock>(core::wall_now()); }
 
-double SystemLogicClock::steady_ms() const { return millis_of<std::chrono::steady_clock>(std::chrono::steady_clock::now()); }
+double SystemLogicClock::steady_ms() const { return millis_of<std::chrono::steady_clock>(core::steady_now()); }
 
 LocalMinute SystemLogicClock::local_minute(double wall_ms) const {
   const std::time_t seconds = static_cast<std::time_t>(saturate_i64(std::floor(wall_ms / 1000.0)));

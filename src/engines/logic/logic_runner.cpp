@@ -10,6 +10,7 @@
 #include <string_view>
 #include <algorithm>
 
+#include "core/clock.h"
 #include "core/json/record.h"
 #include "core/json/writer.h"
 #include "core/logging.h"
@@ -86,7 +87,7 @@ const Result<WirePages>* LogicRunner::load(const fs::path& file) {
     return &*cache_.pages;
   }
   const std::int64_t read_at_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                      std::chrono::system_clock::now().time_since_epoch())
+                                      core::wall_now().time_since_epoch())
                                       .count();
   auto text = read_whole_file(file);
   if (!text) {

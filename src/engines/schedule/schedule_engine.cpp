@@ -11,7 +11,7 @@ struct ScheduleEngine::Run {
   Run(SchedulePassDeps d, const ScheduleEngineOptions& options)
       : deps(std::move(d)),
         client(options.base_url, options.connect_timeout, options.request_timeout),
-        clock(options.clock ? options.clock : [] { return std::chrono::system_clock::now(); }) {
+        clock(core::wall_or_system(options.clock)) {
     deps.loopback = &client;
   }
 
@@ -19,7 +19,7 @@ struct ScheduleEngine::Run {
 
   SchedulePassDeps deps;
   http::LoopbackClient client;
-  std::function<std::chrono::system_clock::time_point()> clock;
+  core::WallClock clock;
   WriteReports reports;
 };
 

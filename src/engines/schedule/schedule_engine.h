@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/clock.h"
 #include "core/engine_loop.h"
 #include "engines/schedule/schedule_pass.h"
 
@@ -21,7 +22,7 @@ struct ScheduleEngineOptions {
   std::string base_url = "http://127.0.0.1:5001";
   std::chrono::milliseconds connect_timeout{2000};
   std::chrono::milliseconds request_timeout{5000};
-  std::function<std::chrono::system_clock::time_point()> clock;  // default system_clock::now
+  core::WallClock clock;  // default core::wall_now
 };
 
 class ScheduleEngine {

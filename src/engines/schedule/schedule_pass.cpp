@@ -20,11 +20,7 @@
 namespace tavrix::engines::schedule {
 namespace {
 
-
-std::optional<std::string> text_of(const database::Value& v) {
-  if (const auto* s = std::get_if<std::string>(&v)) return *s;
-  return std::nullopt;
-}
+using database::text_of;
 
 std::optional<bool> bool_of(const database::Value& v) {
   if (const auto* i = std::get_if<std::int64_t>(&v)) return *i != 0;

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "core/text.h"
+#include "core/time_text.h"
 #include "engines/schedule/schedule_texts.h"
 #include "tags/port_map.h"
 #include "tags/rtu_blocks.h"
@@ -14,9 +15,7 @@ LocalMoment local_moment(std::chrono::system_clock::time_point now) {
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
   std::tm tm{};
   localtime_r(&t, &tm);
-  char date[16];
-  std::strftime(date, sizeof date, "%Y-%m-%d", &tm);
-  return LocalMoment{tm.tm_wday, tm.tm_hour * 2 + (tm.tm_min >= 30 ? 1 : 0), date};
+  return LocalMoment{tm.tm_wday, tm.tm_hour * 2 + (tm.tm_min >= 30 ? 1 : 0), core::local_date_text(now)};
 }
 
 bool schedule_on(const database::records::ScheduleData& data, const LocalMoment& moment) {

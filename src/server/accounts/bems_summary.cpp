@@ -20,6 +20,7 @@ namespace tavrix::server::accounts {
 
 namespace {
 
+using database::text_of;
 using database::Value;
 
 constexpr std::array<const char*, 5> kStandardCategories = {"cooling_heating", "heating_device", "lighting",
@@ -35,11 +36,6 @@ double number_of(const Value& v) {
   if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
   if (const auto* s = std::get_if<std::string>(&v)) return finite_or_zero(core::parse_f64(*s));
   return 0.0;
-}
-
-std::optional<std::string> text_of(const Value& v) {
-  if (const auto* s = std::get_if<std::string>(&v)) return *s;
-  return std::nullopt;
 }
 
 struct YearMonth {

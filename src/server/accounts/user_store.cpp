@@ -15,12 +15,8 @@ namespace tavrix::server::accounts {
 
 namespace {
 
+using database::text_of;
 using database::Value;
-
-std::optional<std::string> text_of(const Value& v) {
-  if (const auto* s = std::get_if<std::string>(&v)) return *s;
-  return std::nullopt;
-}
 
 const nlohmann::json& default_permissions() {
   static const nlohmann::json kDefault = {{"monitoring", true}, {"control", false}, {"admin", false}};

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "core/expr/tag_expr.h"
 #include "core/number_text.h"
 #include "core/text.h"
-#include "devices/modbus/value_decoding.h"
 #include "devices/modbus/write_entry.h"
 #include "tags/rtu_blocks.h"
 
@@ -13,7 +13,7 @@ namespace tavrix::tags::control {
 ControlValue control_value(double requested, const std::optional<std::string>& write_expr,
                            std::optional<double> scale) {
   ControlValue out{requested, false};
-  const std::string result = devices::modbus::apply_read_expr(core::shortest_decimal(requested), write_expr);
+  const std::string result = core::expr::apply_read_expr(core::shortest_decimal(requested), write_expr);
   if (auto number = core::parse_f64(result)) out.value = *number;
   const bool has_expr = write_expr && !write_expr->empty();
   if (!has_expr && scale && *scale > 0 && *scale != 1) {

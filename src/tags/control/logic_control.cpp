@@ -32,10 +32,7 @@ struct TagFields {
   std::optional<std::string> priority;
 };
 
-std::optional<std::string> text_of(const database::Value& v) {
-  if (const auto* s = std::get_if<std::string>(&v)) return *s;
-  return std::nullopt;
-}
+using database::text_of;
 
 std::optional<TagFields> load_tag(const database::Pool& pool, const std::string& id) {
   static const std::string sql = select_tag_columns_sql() + " WHERE id = ?";
@@ -92,11 +89,8 @@ Status store_control_value(const database::Pool& pool, core::TagCache& cache, co
 
 Status logic_control(const database::SwappableDbPool& shared, core::TagCache& cache, const ControlRequest& request,
                      const ControlOptions& options) {
-  if (request.server_type == http::ServerType::kWeb &&
-      !(options.web_control_allowed && options.web_control_allowed())) {
-    api_line("logic_control: Web server write rejected (allow_control is false)");
-    return make_error(devices::modbus::kWebControlRefusedText);
-  }
+  if (http::web_write_refused(request.server_type, options.web_control_allowed, "logic_control"))
+    return make_error(http::kWebControlRefusedText);
 
   auto guard = shared.read_pool();
   const database::Pool& pool = guard.pool();

@@ -17,6 +17,7 @@
 #include "devices/modbus/write_entry.h"
 #include "devices/rest/rest_control_write.h"
 #include "http/request.h"
+#include "http/web_control.h"
 
 namespace tavrix::core { class TagCache; }
 namespace tavrix::database {
@@ -32,14 +33,11 @@ inline constexpr const char* kNoObjectInstanceText = "BACnet write refused: addr
 inline constexpr const char* kNoRestRegisterText = "REST API write refused: address '{}' names no register";
 inline constexpr const char* kStoreFailedText = "The value was not stored: {}";
 
-// Whether the web server's allow_control setting lets writes through; empty refuses them.
-using WebControlAllowed = std::function<bool()>;
-
 struct ControlOptions {
   devices::modbus::WriteOptions modbus;  // the application's write queue and connector
   devices::bacnet::BacnetWriteOptions bacnet;
   devices::rest::RestWriteOptions rest;
-  WebControlAllowed web_control_allowed;
+  http::WebControlAllowed web_control_allowed;
 };
 
 struct ControlRequest {

@@ -160,7 +160,7 @@ TEST_F(ModbusRoutesTest, WritesNeedAPortAndTheWebGate) {
   testing::LibmodbusServer device;
   const std::string write = json{{"port", device.endpoint()}, {"fc", 6}, {"address", 3}, {"value", 77}}.dump();
   EXPECT_EQ(post("/api/modbus/write", R"({"fc":5,"value":1})").at("message"), kWriteWithoutPortText);
-  EXPECT_EQ(post("/api/modbus/write", write, http::ServerType::kWeb).at("message"), kWebControlRefusedText);
+  EXPECT_EQ(post("/api/modbus/write", write, http::ServerType::kWeb).at("message"), http::kWebControlRefusedText);
   EXPECT_EQ(device.holding(3), 0);
   EXPECT_EQ(post("/api/modbus/write", write, http::ServerType::kMobile),
             json({{"status", "success"}, {"success", true}, {"message", "Modbus write successful"}}));

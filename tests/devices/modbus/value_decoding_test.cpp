@@ -3,10 +3,13 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "core/expr/tag_expr.h"
 #include "core/logging.h"
 
 namespace tavrix::devices::modbus {
 namespace {
+
+using core::expr::apply_read_expr;
 
 TEST(DecodeRegisters, FollowsDataTypeAndByteOrder) {
   struct Case {

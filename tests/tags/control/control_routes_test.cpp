@@ -137,7 +137,7 @@ TEST_F(ControlRoutesTest, OnlyTheWebServerIsGatedAndOnlyForControl) {
     ASSERT_EQ(reply.status, 200) << reply.body;
     const std::string where = cat(std::to_string(static_cast<int>(c.server->options().server_type)), c.path);
     if (c.refused) {
-      EXPECT_EQ(reply.json(), (json{{"status", "error"}, {"message", devices::modbus::kWebControlRefusedText}})) << where;
+      EXPECT_EQ(reply.json(), (json{{"status", "error"}, {"message", http::kWebControlRefusedText}})) << where;
       EXPECT_EQ(stored_value("V1"), "7") << where;
       EXPECT_FALSE(cache_.get("V1")) << where;
     } else {

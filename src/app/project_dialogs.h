@@ -7,9 +7,9 @@
 #include "project/save_dialog.h"
 #include "shell/file_dialogs.h"
 
-namespace tavrix::shell {
+namespace tavrix::app {
 
-std::shared_ptr<project::SaveDialog> project_save_dialog(std::shared_ptr<FileDialogs> dialogs);
-std::shared_ptr<project::OpenDialog> project_open_dialog(std::shared_ptr<FileDialogs> dialogs);
+std::shared_ptr<project::SaveDialog> project_save_dialog(std::shared_ptr<shell::FileDialogs> dialogs);
+std::shared_ptr<project::OpenDialog> project_open_dialog(std::shared_ptr<shell::FileDialogs> dialogs);
 
-}  // namespace tavrix::shell
+}  // namespace tavrix::app

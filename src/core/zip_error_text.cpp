@@ -1,8 +1,8 @@
-#include "project/zip_error_text.h"
+#include "core/zip_error_text.h"
 
 #include <zip.h>
 
-namespace tavrix::project {
+namespace tavrix::core {
 
 std::string zip_error_text(int code) {
   zip_error_t error;
@@ -12,4 +12,4 @@ std::string zip_error_text(int code) {
   return text;
 }
 
-}  // namespace tavrix::project
+}  // namespace tavrix::core
