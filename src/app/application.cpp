@@ -52,7 +52,7 @@ std::uint16_t loopback_port() {
 // Port 0 (tests) lets the kernel choose; the engines start before the loopback API and need to
 // know its address, so a free port is chosen here once and then bound by the API.
 std::uint16_t choose_free_loopback_port() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return 0;
   sockaddr_in address{};
   address.sin_family = AF_INET;

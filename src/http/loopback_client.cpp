@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+#include "http/curl_easy.h"
+
 namespace tavrix::http {
 namespace {
 
@@ -19,7 +21,7 @@ LoopbackClient::LoopbackClient(std::string base_url, std::chrono::milliseconds c
     : base_url_(std::move(base_url)), connect_timeout_(connect_timeout), request_timeout_(request_timeout) {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  curl_ = curl_easy_init();
+  curl_ = new_curl_easy();
 }
 
 LoopbackClient::~LoopbackClient() {
@@ -34,7 +36,7 @@ Result<HttpReply> LoopbackClient::post_json(const std::string& path, const std::
 
 Result<HttpReply> LoopbackClient::perform(const std::string& path, const std::string* body) {
   if (curl_ == nullptr) return make_error("HTTP client could not be created");
-  curl_easy_reset(curl_);
+  reset_curl_easy(curl_);
   HttpReply reply;
   const std::string url = base_url_ + path;
   char error[CURL_ERROR_SIZE] = {};

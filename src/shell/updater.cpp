@@ -7,13 +7,13 @@
 #include <zip.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <random>
 
 #include "core/file_write.h"
 #include "core/logging.h"
 #include "core/places.h"
+#include "http/curl_easy.h"
 #include "project/zip_error_text.h"
 #include "shell/log_target.h"
 #include "shell/minisign.h"
@@ -38,7 +38,7 @@ bool is_https(std::string_view url) {
 // One transfer on its own handle: HTTPS only, redirects only to HTTPS, bounded times.
 class Transfer {
  public:
-  Transfer(const UpdaterOptions& options, const std::string& url) : curl_(curl_easy_init()) {
+  Transfer(const UpdaterOptions& options, const std::string& url) : curl_(http::new_curl_easy()) {
     curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR, "https");
@@ -266,7 +266,7 @@ Result<fs::path> Updater::download(const UpdateManifest& update, const ChunkCall
   fs::create_directories(options_.download_dir, ec);
   if (ec) return make_error("Cannot create " + options_.download_dir.string() + ": " + ec.message());
   const fs::path file = options_.download_dir / ("package-" + random_suffix() + ".zip");
-  std::unique_ptr<std::FILE, decltype(&std::fclose)> out(std::fopen(file.c_str(), "wbx"), &std::fclose);
+  std::unique_ptr<std::FILE, decltype(&std::fclose)> out(std::fopen(file.c_str(), "wbxe"), &std::fclose);
   if (!out) return make_error("Cannot write " + file.string() + ": " + std::strerror(errno));
   const auto remove_file = [&] {
     out.reset();

@@ -4,12 +4,14 @@
 
 #include <curl/curl.h>
 
+#include "http/curl_easy.h"
+
 namespace tavrix::devices::rest {
 
 CurlHandle::CurlHandle() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  curl_ = curl_easy_init();
+  curl_ = http::new_curl_easy();
 }
 
 CurlHandle::~CurlHandle() {
@@ -18,7 +20,7 @@ CurlHandle::~CurlHandle() {
 
 void CurlHandle::reset() {
   if (curl_ == nullptr) return;
-  curl_easy_reset(curl_);
+  http::reset_curl_easy(curl_);
   curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);

@@ -6,6 +6,7 @@
 
 #include "core/logging.h"
 #include "engines/log_target.h"
+#include "http/curl_easy.h"
 
 namespace tavrix::engines::redundancy {
 namespace {
@@ -22,7 +23,7 @@ std::string heartbeat_url(std::string_view peer_url) {
 bool peer_alive(const std::string& url, std::chrono::milliseconds timeout) {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  CURL* curl = curl_easy_init();
+  CURL* curl = http::new_curl_easy();
   if (curl == nullptr) return false;
   const long bound = static_cast<long>(timeout.count());
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
