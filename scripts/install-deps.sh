@@ -18,6 +18,8 @@ packages=(
   zip unzip zstd xz-utils
   minisign
   libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev
+  # Korean glyphs for the texts GTK draws itself (window titles, the tray menu, file dialogs).
+  fonts-nanum
   xvfb xauth openbox
   clang-16 libclang-rt-16-dev mold
 )

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "app/command_table.h"
+#include "app/desktop_loader.h"
 #include "app/start_environment.h"
 #include "app/startup.h"
 #include "core/event_sink.h"
@@ -14,8 +15,6 @@
 #include "core/tag_cache.h"
 #include "database/init_database.h"
 #include "database/swappable_pool.h"
-#include "desktop/gtk_desktop_shell.h"
-#include "desktop/gtk_file_dialogs.h"
 #include "devices/modbus/malloc_arenas.h"
 #include "devices/modbus/native_engine.h"
 #include "ipc/registry.h"
@@ -24,6 +23,7 @@
 #include "shell/crash_detector.h"
 #include "shell/desktop_shell.h"
 #include "shell/embedded_files.h"
+#include "shell/external_programs.h"
 #include "shell/fatal_hook.h"
 #include "shell/instance_lock.h"
 #include "shell/process_exit.h"
@@ -49,7 +49,7 @@ std::uint16_t loopback_port(const std::optional<std::string>& text) {
 // Port 0 (tests) lets the kernel choose; the engines start before the loopback API and need to
 // know its address, so a free port is chosen here once and then bound by the API.
 std::uint16_t choose_free_loopback_port() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return 0;
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -64,8 +64,9 @@ std::uint16_t choose_free_loopback_port() {
   return port;
 }
 
-// The windows show the embedded front end; the tray shows its application icon.
-desktop::DesktopShellOptions desktop_options() {
+// The windows show the embedded front end and reach the loopback API at `api_base`; the tray
+// shows its application icon.
+desktop::DesktopShellOptions desktop_options(std::string api_base) {
   desktop::DesktopShellOptions options;
   options.pages = [](std::string_view address) {
     shell::ServedFile file = shell::serve_embedded(shell::ui_files(), address);
@@ -75,6 +76,7 @@ desktop::DesktopShellOptions desktop_options() {
   options.windows.is_valid_label = shell::is_valid_window_label;
   options.windows.is_granted = shell::is_shell_operation_granted;
   options.windows.website_data_dir = core::app_data_dir() / "webview";
+  options.windows.api_base = std::move(api_base);
   options.show_main = [](shell::WindowHost& host) { shell::restore_main_window(host); };
   options.open_alarm = [](shell::WindowHost& host) { shell::show_alarm_window(host); };
   for (const char* key : {"/icon.png", "/favicon.png"}) {
@@ -105,9 +107,14 @@ void run_application() {
     shell::exit_process(0);
   }
 
+  std::uint16_t api_port = loopback_port(environment.api_port);
+  if (api_port == 0) api_port = choose_free_loopback_port();
   // Made before any thread: the shell blocks the stop signals for all of them. Without a display
-  // it is the headless shell, which says so in one line.
-  std::unique_ptr<shell::DesktopShell> desktop_shell = desktop::make_desktop_shell(desktop_options());
+  // it is the headless shell, which says so in one line. The pages are handed the API this
+  // process serves, whatever port it was given.
+  desktop::DesktopParts desktop =
+      load_desktop(desktop_options("http://127.0.0.1:" + std::to_string(api_port) + "/api"), shell::executable_folder());
+  std::unique_ptr<shell::DesktopShell> desktop_shell = std::move(desktop.shell);
 
   // Process-wide state that outlives every task started below.
   core::TagCache tag_cache;
@@ -122,6 +129,7 @@ void run_application() {
   devices::modbus::LibmodbusConnector modbus_connector;
 
   StartupContext context;
+  context.loopback_port = api_port;
   context.tag_cache = &tag_cache;
   context.events = &events;
   context.csv_backup = &csv_backup;
@@ -131,8 +139,6 @@ void run_application() {
   context.start_watchdog = [&] {
     crash_detector = std::make_unique<shell::CrashDetector>(heartbeats, desktop_shell->windows());
   };
-  context.loopback_port = loopback_port(environment.api_port);
-  if (context.loopback_port == 0) context.loopback_port = choose_free_loopback_port();
   if (auto ready = setup_app(*desktop_shell, context, startup_table()); !ready) {
     shell::fatal_error("error while building Tavrix: " + ready.error(), context.exit_code_on_failure);
   }
@@ -154,9 +160,7 @@ void run_application() {
   command_states.events = &events;
   command_states.windows = &desktop_shell->windows();
   // Native dialogs only where GTK runs; otherwise the dialogs that cancel.
-  if (dynamic_cast<desktop::GtkDesktopShell*>(desktop_shell.get()) != nullptr) {
-    command_states.dialogs = desktop::make_gtk_file_dialogs();
-  }
+  command_states.dialogs = std::move(desktop.dialogs);
   command_states.heartbeats = &heartbeats;
   build_command_table(commands, command_states);
   desktop_shell->attach_commands(commands);

@@ -37,7 +37,7 @@ void sync_folder(const std::filesystem::path& folder) {
 
 Result<AtomicFileWriter> AtomicFileWriter::open(const std::filesystem::path& target, mode_t mode) {
   std::string temp = (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());  // unique, so two writers never share a temporary file
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // unique, so two writers never share a temporary file
   if (fd < 0) return make_error(errno_text(errno));
   if (::fchmod(fd, mode) != 0) {
     const int err = errno;
@@ -119,6 +119,43 @@ Status append_file_synced(const std::filesystem::path& path, std::string_view by
   }
   if (!ok) return make_error("Cannot write " + path.string() + ": " + errno_text(err));
   return {};
+}
+
+bool copy_file_contents(const std::filesystem::path& from, const std::filesystem::path& to, bool overwrite,
+                        std::error_code& ec) {
+  ec.clear();
+  const auto fail = [&](int err, int in, int out) {
+    ec.assign(err, std::generic_category());
+    if (in >= 0) ::close(in);
+    if (out >= 0) ::close(out);
+    return false;
+  };
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return fail(errno, -1, -1);
+  struct stat source {};
+  if (::fstat(in, &source) != 0) return fail(errno, in, -1);
+  if (!S_ISREG(source.st_mode)) return fail(EINVAL, in, -1);
+  const mode_t mode = source.st_mode & 07777;
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL), mode);
+  if (out < 0) {
+    if (!overwrite && errno == EEXIST) {
+      ::close(in);
+      return false;
+    }
+    return fail(errno, in, -1);
+  }
+  if (overwrite && ::fchmod(out, mode) != 0) return fail(errno, in, out);
+  char buffer[64 * 1024];
+  while (true) {
+    const ssize_t got = ::read(in, buffer, sizeof(buffer));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return fail(errno, in, out);
+    if (got == 0) break;
+    if (!write_all(out, std::string_view(buffer, static_cast<std::size_t>(got)))) return fail(errno, in, out);
+  }
+  ::close(in);
+  if (::close(out) != 0) return fail(errno, -1, -1);
+  return true;
 }
 
 }  // namespace tavrix::core

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "core/result.h"
 
@@ -53,5 +54,12 @@ class AtomicFileWriter {
 // is set to `mode` too, so an older file with wider permissions is narrowed.
 Status append_file_synced(const std::filesystem::path& path, std::string_view bytes,
                           mode_t mode = kSharedFileMode);
+
+// std::filesystem::copy_file for a regular file, with both files opened close-on-exec (the
+// library's own copy leaves them inheritable by a program started meanwhile). The copy gets the
+// source's permissions. With `overwrite` false an existing target is left alone and the answer
+// is false without an error; otherwise the answer is true once the bytes are copied.
+bool copy_file_contents(const std::filesystem::path& from, const std::filesystem::path& to, bool overwrite,
+                        std::error_code& ec);
 
 }  // namespace tavrix::core

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -53,8 +53,9 @@ fs::path home_or_account_home() {
 // One line of user-dirs.dirs: XDG_DOCUMENTS_DIR="$HOME/Documents" or an absolute path in quotes.
 std::optional<fs::path> documents_from_user_dirs(const fs::path& home) {
   fs::path config = absolute_env_path("XDG_CONFIG_HOME").value_or(home / ".config");
-  std::ifstream in(config / "user-dirs.dirs");
-  if (!in) return std::nullopt;
+  const auto text = read_file_text(config / "user-dirs.dirs");
+  if (!text) return std::nullopt;
+  std::istringstream in(*text);
   std::optional<fs::path> found;
   std::string line;
   while (std::getline(in, line)) {

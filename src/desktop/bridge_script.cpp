@@ -3,6 +3,8 @@
 #include <sodium.h>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -47,6 +49,7 @@ constexpr const char* kScriptBody = R"JS(
   };
   const windowOp = (name, args) => send({ kind: 'window', name, args: args || {} }).then(() => undefined);
   const bridge = Object.freeze({
+    apiBase: API_BASE,
     core: Object.freeze({
       invoke: (command, args) => send({ kind: 'invoke', name: String(command), args: args === undefined ? {} : args }),
     }),
@@ -68,10 +71,23 @@ constexpr const char* kScriptBody = R"JS(
   Object.defineProperty(window, DELIVER, fixed(deliver));
 )JS";
 
-void replace_all(std::string& text, std::string_view from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
+// One pass over the body, so no marker inside an inserted text (a label) is ever replaced.
+std::string fill_markers(std::string_view body, const std::vector<std::pair<std::string_view, std::string>>& values) {
+  std::string out;
+  out.reserve(body.size() + 256);
+  for (std::size_t at = 0; at < body.size();) {
+    bool replaced = false;
+    for (const auto& [marker, value] : values) {
+      if (body.substr(at, marker.size()) == marker) {
+        out += value;
+        at += marker.size();
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) out += body[at++];
   }
+  return out;
 }
 
 }  // namespace
@@ -84,13 +100,12 @@ std::string make_bridge_secret() {
   return std::string(hex.data(), bytes.size() * 2);
 }
 
-std::string bridge_script(std::string_view secret, std::string_view window_label) {
-  std::string body = kScriptBody;
-  // The label goes in last, so no marker inside it is ever replaced (the secret is hexadecimal).
-  replace_all(body, "HANDLER", js_string(kBridgeHandlerName));
-  replace_all(body, "DELIVER", js_string(kDeliverFunction));
-  replace_all(body, "SECRET", js_string(secret));
-  replace_all(body, "LABEL", js_string(window_label));
+std::string bridge_script(std::string_view secret, std::string_view window_label, std::string_view api_base) {
+  const std::string body = fill_markers(kScriptBody, {{"HANDLER", js_string(kBridgeHandlerName)},
+                                                      {"DELIVER", js_string(kDeliverFunction)},
+                                                      {"SECRET", js_string(secret)},
+                                                      {"LABEL", js_string(window_label)},
+                                                      {"API_BASE", js_string(api_base)}});
   return "(function () {\n  'use strict';" + body + "})();\n";
 }
 

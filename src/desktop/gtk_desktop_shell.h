@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "desktop/desktop_options.h"
 #include "desktop/gtk_window_host.h"
 #include "desktop/main_thread.h"
 #include "desktop/page_source.h"
@@ -22,18 +23,6 @@ namespace tavrix::desktop {
 
 inline constexpr const char* kDisplayUnusableLine =
     "[Startup] ❌ The display could not be opened: windows and tray are off, everything else runs.";
-
-struct DesktopShellOptions {
-  PageSource pages;
-  shell::WindowSpec main_window;  // built when the loop starts
-  WindowHostOptions windows;
-  // The tray's items "show_main" and "open_alarm"; "quit" ends the process with exit code 0.
-  std::function<void(shell::WindowHost&)> show_main;
-  std::function<void(shell::WindowHost&)> open_alarm;
-  // The application icon (PNG) and the file it is kept in for the tray; no icon, no tray.
-  std::optional<std::string> tray_icon_png;
-  std::filesystem::path tray_icon_file;
-};
 
 class GtkDesktopShell final : public shell::DesktopShell {
  public:

@@ -213,7 +213,7 @@ bool GtkWindowHost::create(const shell::WindowSpec& spec) {
         window->content = webkit_user_content_manager_new();
         const gchar* const allow[] = {"tavrix://localhost/*", nullptr};
         WebKitUserScript* script =
-            webkit_user_script_new(bridge_script(secret_, spec.label).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+            webkit_user_script_new(bridge_script(secret_, spec.label, options_.api_base).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
         webkit_user_content_manager_add_script(window->content, script);
         webkit_user_script_unref(script);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "desktop/bridge_dispatch.h"
+#include "desktop/desktop_options.h"
 #include "desktop/event_subscriptions.h"
 #include "desktop/main_thread.h"
 #include "desktop/page_source.h"
@@ -20,17 +21,6 @@
 typedef struct _WebKitWebContext WebKitWebContext;
 
 namespace tavrix::desktop {
-
-struct WindowHostOptions {
-  // Which labels may name a window.
-  std::function<bool(std::string_view label)> is_valid_label;
-  // Whether a window may use a shell operation of its page's bridge ("plugin:event|listen").
-  std::function<bool(std::string_view label, std::string_view operation)> is_granted;
-  // Where the pages' local storage and caches live; nullopt: in memory only (tests).
-  std::optional<std::filesystem::path> website_data_dir;
-  // Off for tests under Xvfb, which has no GPU.
-  bool hardware_acceleration = true;
-};
 
 class GtkWindowHost final : public shell::WindowHost {
  public:

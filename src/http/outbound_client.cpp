@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+#include "http/curl_easy.h"
+
 namespace tavrix::http {
 namespace {
 
@@ -21,7 +23,7 @@ std::size_t drop(char*, std::size_t size, std::size_t count, void*) { return siz
 OutboundClient::OutboundClient() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  curl_ = curl_easy_init();
+  curl_ = new_curl_easy();
 }
 
 OutboundClient::~OutboundClient() {
@@ -31,7 +33,7 @@ OutboundClient::~OutboundClient() {
 
 void OutboundClient::prepare(const std::string& url, const OutboundOptions& options) {
   if (curl_ == nullptr) return;
-  curl_easy_reset(curl_);
+  reset_curl_easy(curl_);
   if (headers_ != nullptr) curl_slist_free_all(headers_);
   headers_ = nullptr;
   last_code_ = CURLE_OK;

@@ -1,5 +1,6 @@
 #include "http/server.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 
 #include "core/logging.h"
 #include "core/text.h"
+#include "http/cloexec_socket.h"
 #include "http/framing.h"
 #include "http/log_target.h"
 #include "http/refusals.h"
@@ -377,7 +379,13 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
   void respond_file(Response response, bool close_after) {
     auto reply = std::make_shared<FileReply>();
     beast::error_code ec;
-    reply->file.open(response.file_path.c_str(), beast::file_mode::scan, ec);
+    // Opened here rather than by beast::file, which leaves the descriptor inheritable.
+    const int fd = ::open(response.file_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      reply->file.native_handle(fd);
+    } else {
+      ec.assign(errno, boost::system::system_category());
+    }
     if (!ec) reply->remaining = reply->file.size(ec);
     if (ec) {
       Response missing = Response::empty(404);
@@ -496,9 +504,15 @@ struct Server::Impl {
   std::atomic<bool> accepting{false};
   std::mutex accept_mutex;
 
+  // The connection is taken with accept_cloexec: asio's own accept would leave it open in every
+  // program the process starts.
   void accept() {
-    acceptor->async_accept(asio::make_strand(*ioc), [this](beast::error_code ec, tcp::socket socket) {
+    acceptor->async_wait(tcp::acceptor::wait_read, [this](beast::error_code ec) {
       if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
+      tcp::socket socket(asio::make_strand(*ioc));
+      if (!ec) accept_cloexec(*acceptor, socket, ec);
+      // Nothing left to take (another wake-up took it, or the peer gave up while queued).
+      if (ec == asio::error::would_block || ec == asio::error::connection_aborted) return accept();
       if (is_resource_shortage(ec)) {
         // The connection stays in the backlog; existing clients are served meanwhile.
         core::logger(kHttpLogTarget)->warn("{} accept failed ({}); retrying in {} ms", shared->options.log_prefix,
@@ -544,10 +558,11 @@ Status Server::start(std::chrono::milliseconds retry_for) {
   while (true) {
     auto acceptor = std::make_unique<tcp::acceptor>(*impl_->ioc);
     ec.clear();
-    acceptor->open(endpoint.protocol(), ec);
+    open_cloexec(*acceptor, endpoint.protocol(), ec);
     if (!ec) acceptor->set_option(asio::socket_base::reuse_address(true), ec);
     if (!ec) acceptor->bind(endpoint, ec);
     if (!ec) acceptor->listen(asio::socket_base::max_listen_connections, ec);
+    if (!ec) acceptor->non_blocking(true, ec);
     if (!ec) {
       impl_->acceptor = std::move(acceptor);
       break;

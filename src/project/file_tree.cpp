@@ -69,7 +69,7 @@ Status copy_tree(const fs::path& from, const fs::path& to, const fs::path& skip)
       if (!skipped.empty() && same_path(source, skipped)) continue;
       if (Status st = copy_tree(source, target, skip); !st) return st;
     } else {
-      fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
+      core::copy_file_contents(source, target, true, ec);
     }
     if (ec) return error_status(ec);
   }

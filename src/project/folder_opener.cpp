@@ -19,7 +19,12 @@ void SystemFolderOpener::open(const std::filesystem::path& folder) {
   std::string argument = folder.string();
   char* argv[] = {program.data(), argument.data(), nullptr};
   pid_t pid = 0;
-  const int failed = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+  // Only the standard streams go with it: no port or file of the application stays open there.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  const int failed = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) {
     core::logger(kProjectLogTarget)->info("Cannot start {}: {}", program, std::strerror(failed));
     return;

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "core/base64.h"
+#include "core/file_write.h"
 #include "core/logging.h"
 #include "core/text.h"
 #include "project/file_tree.h"
@@ -43,7 +44,7 @@ void seed_symbols(const fs::path& shipped, const fs::path& user_dir) {
     if (it->is_directory(entry_ec)) {
       fs::create_directories(target, entry_ec);
     } else if (!fs::exists(fs::symlink_status(target, entry_ec))) {
-      fs::copy_file(it->path(), target, fs::copy_options::skip_existing, entry_ec);
+      core::copy_file_contents(it->path(), target, false, entry_ec);
     }
     if (entry_ec) log()->debug("Seeding {}: {}", target.string(), entry_ec.message());
   }

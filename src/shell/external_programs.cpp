@@ -61,8 +61,14 @@ Status start_detached(const fs::path& program, const std::vector<std::string>& a
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
+  // Only the standard streams go with it: a descriptor a library left inheritable (a transfer's
+  // socket) would keep a port or a file of the application for the program's whole life.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
   // An absolute path: no search of PATH or the working folder.
-  const int failed = ::posix_spawn(&pid, words[0].c_str(), nullptr, nullptr, argv.data(), environ);
+  const int failed = ::posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) return make_error(std::strerror(failed));
   std::thread([pid] {
     int status = 0;

@@ -1,7 +1,7 @@
 #include "shell/file_integrity.h"
 
-#include <fstream>
 
+#include "core/file_read.h"
 #include "core/places.h"
 #include "core/siphash.h"
 #include "database/swappable_pool.h"
@@ -41,21 +41,23 @@ FileCheckResult file_fingerprint(const fs::path& path, const std::string& shown_
   if (ec || !fs::exists(status)) return {shown_name, false, kMissingHash, 0, std::nullopt};
   const auto length = fs::file_size(path, ec);
   if (ec) return {shown_name, false, kMissingHash, 0, std::nullopt};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {shown_name, false, kErrorHash, 0, std::nullopt};
+  core::InputFile in(path);
+  if (!in.is_open()) return {shown_name, false, kErrorHash, 0, std::nullopt};
   // The length goes in first, so the file is read in pieces instead of whole.
   core::FileDigest digest(length);
   std::vector<char> buffer(kReadPiece);
   std::uint64_t read = 0;
-  while (read < length && in) {
-    const auto want = static_cast<std::streamsize>(std::min<std::uint64_t>(buffer.size(), length - read));
-    in.read(buffer.data(), want);
-    const auto got = static_cast<std::size_t>(in.gcount());
-    digest.update(std::string_view(buffer.data(), got));
-    read += got;
+  bool failed = false;
+  while (read < length) {
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), length - read));
+    const auto got = in.read(buffer.data(), want);
+    if (!got) failed = true;
+    if (!got || *got == 0) break;
+    digest.update(std::string_view(buffer.data(), *got));
+    read += *got;
   }
   // A file cut short while it was read cannot give the fingerprint of its announced length.
-  if (in.bad() || read != length) return {shown_name, false, kErrorHash, 0, std::nullopt};
+  if (failed || read != length) return {shown_name, false, kErrorHash, 0, std::nullopt};
   return {shown_name, true, digest.hex(), read, std::nullopt};
 }
 

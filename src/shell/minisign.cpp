@@ -3,10 +3,10 @@
 #include <sodium.h>
 
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "core/base64.h"
+#include "core/file_read.h"
 #include "core/text.h"
 
 namespace tavrix::shell {
@@ -135,15 +135,16 @@ Result<std::string> verify_minisign(std::string_view bytes, const MinisignSignat
 Result<std::string> verify_minisign_file(const std::filesystem::path& file, const MinisignSignature& signature,
                                          const MinisignPublicKey& key) {
   ensure_sodium();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return make_error("Cannot read " + file.string());
+  core::InputFile in(file);
+  if (!in.is_open()) return make_error("Cannot read " + file.string());
   SignedBytes message(signature.prehashed);
   std::vector<char> buffer(1 << 16);
-  while (in) {
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    message.update(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount())));
+  while (true) {
+    const auto got = in.read(buffer.data(), buffer.size());
+    if (!got) return make_error("Cannot read " + file.string());
+    if (*got == 0) break;
+    message.update(std::string_view(buffer.data(), *got));
   }
-  if (in.bad()) return make_error("Cannot read " + file.string());
   return check(message.finish(), signature, key);
 }
 

@@ -7,7 +7,6 @@
 #include <zip.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <random>
 
@@ -249,7 +248,7 @@ Result<fs::path> Updater::download(const UpdateManifest& update, const ChunkCall
   fs::create_directories(options_.download_dir, ec);
   if (ec) return make_error("Cannot create " + options_.download_dir.string() + ": " + ec.message());
   const fs::path file = options_.download_dir / ("package-" + random_suffix() + ".zip");
-  std::unique_ptr<std::FILE, decltype(&std::fclose)> out(std::fopen(file.c_str(), "wbx"), &std::fclose);
+  std::unique_ptr<std::FILE, decltype(&std::fclose)> out(std::fopen(file.c_str(), "wbxe"), &std::fclose);
   if (!out) return make_error("Cannot write " + file.string() + ": " + std::strerror(errno));
   const auto remove_file = [&] {
     out.reset();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/app_process.h"
+#include "desktop/desktop_module.h"
 #include "shell/desktop_shell.h"
 #include "shell/instance_lock.h"
+#include "testing/file_text.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::app {
@@ -22,6 +24,23 @@ TEST(ChildStart, OpensTheDefaultProjectAndStopsOnSigterm) {
   EXPECT_EQ(child.wait_exit(), 0) << child.output();
   EXPECT_TRUE(fs::is_directory(home.path() / "Documents/Tavrix/data"));
   EXPECT_NE(child.output().find(shell::kNoDisplayLine), std::string::npos) << child.output();
+}
+
+// Without a display the desktop module is never loaded: none of GTK, WebKit or the module itself
+// is mapped once everything else runs (its loopback API listens).
+TEST(ChildStart, HeadlessMapsNoWindowLibraries) {
+  tavrix::testing::TempDir home;
+  AppProcess child(home.path(), {"--child"});
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(wait_until([&] { return child.output().find("API server LISTENING") != std::string::npos; }))
+      << child.output();
+  const std::string maps = tavrix::testing::file_text("/proc/" + std::to_string(child.pid()) + "/maps");
+  ASSERT_NE(maps.find("libc.so"), std::string::npos);
+  for (const char* library : {"libgtk-3", "libgdk-3", "libwebkit2gtk", "libjavascriptcoregtk", "libayatana",
+                              desktop::kDesktopModuleFile})
+    EXPECT_EQ(maps.find(library), std::string::npos) << library;
+  child.terminate();
+  EXPECT_EQ(child.wait_exit(), 0) << child.output();
 }
 
 TEST(ChildStart, UnopenableDatabaseEndsWithAnErrorNamingThePath) {

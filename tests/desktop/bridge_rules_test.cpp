@@ -80,15 +80,16 @@ TEST(BridgeMessage, NamesTheShellOperationEachKindNeeds) {
   }
 }
 
-TEST(BridgeScript, CarriesTheSecretAndLabelAsLiteralsAndASecretPerRun) {
+TEST(BridgeScript, CarriesTheSecretLabelAndApiBaseAsLiteralsAndASecretPerRun) {
   const std::string a = make_bridge_secret();
   const std::string b = make_bridge_secret();
   EXPECT_EQ(a.size(), 64u);  // 256 bits
   EXPECT_NE(a, b);
   // A label cannot break out of its literal, and no marker inside it is replaced.
-  const std::string script = bridge_script(a, "popout_\"SECRET</script>");
+  const std::string script = bridge_script(a, "popout_\"SECRET</script>API_BASE", "http://127.0.0.1:40123/api");
   EXPECT_NE(script.find("\"" + a + "\""), std::string::npos);
-  EXPECT_NE(script.find(R"("popout_\"SECRET</script>")"), std::string::npos);
+  EXPECT_NE(script.find(R"("popout_\"SECRET</script>API_BASE")"), std::string::npos);
+  EXPECT_NE(script.find(R"(apiBase: "http://127.0.0.1:40123/api")"), std::string::npos);
   for (const char* global : {"__TAVRIX_INTERNALS__", "__TAVRIX_IPC__", "__TAVRIX__"})
     EXPECT_NE(script.find(global), std::string::npos) << global;
   EXPECT_EQ(deliver_script("tag-updates", "{\"v\":\"\xE2\x80\xA8\"}"),

@@ -71,6 +71,7 @@ class WindowHostTest : public ::testing::Test {
     options.is_valid_label = [](std::string_view label) { return !label.empty() && label.find(' ') == std::string_view::npos; };
     options.is_granted = tavrix::testing::test_is_granted;
     options.hardware_acceleration = false;
+    options.api_base = "http://127.0.0.1:40123/api";
     host_ = std::make_unique<GtkWindowHost>(*main_, pages_.source(), options);
     host_->attach(registry_);
   }
@@ -106,6 +107,7 @@ TEST_F(WindowHostTest, PageCallsCommandsAndReceivesTheEventsItListensTo) {
     (async () => {
       await report('globals ' + ['__TAVRIX_INTERNALS__', '__TAVRIX_IPC__', '__TAVRIX__'].every((n) => window[n] === shell));
       await report('label ' + await shell.window.label());
+      await report('api ' + shell.apiBase);
       await report('version ' + await shell.core.invoke('get_app_version', {}));
       try { await shell.core.invoke('no_such_command', {}); } catch (e) { await report('rejected ' + e); }
       await shell.event.listen('tag-updates', (p) => report('event ' + JSON.stringify(p)));
@@ -117,6 +119,7 @@ TEST_F(WindowHostTest, PageCallsCommandsAndReceivesTheEventsItListensTo) {
   ASSERT_TRUE(wait_report("main: listening")) << all_reports();
   EXPECT_TRUE(reports_.saw("main: globals true"));
   EXPECT_TRUE(reports_.saw("main: label main"));
+  EXPECT_TRUE(reports_.saw("main: api http://127.0.0.1:40123/api")) << all_reports();
   EXPECT_TRUE(reports_.saw("main: version 1.2.235"));
   EXPECT_TRUE(reports_.saw("main: rejected " + ipc::not_found_text("no_such_command"))) << all_reports();
   EXPECT_TRUE(host_->has_subscribers());
@@ -133,7 +136,7 @@ TEST_F(WindowHostTest, PageCallsCommandsAndReceivesTheEventsItListensTo) {
 
   // A reloaded page starts without listeners.
   ASSERT_TRUE(host_->eval_script("main", "window.location.reload()"));
-  ASSERT_TRUE(pump_until([&] { return reports_.lines().size() >= 10; })) << all_reports();
+  ASSERT_TRUE(pump_until([&] { return reports_.lines().size() >= 12; })) << all_reports();
   EXPECT_TRUE(pump_until([&] { return host_->has_subscribers(); }));
 }
 

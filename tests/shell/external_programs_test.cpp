@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+#include <sstream>
 
 #include "ipc/registry.h"
 #include "signing_fixture.h"
@@ -128,6 +133,34 @@ TEST(RemoteSupport, HandsTheConfiguredAddressToTheDesktopOrReportsWhy) {
       EXPECT_EQ(opened, std::vector<std::string>{url}) << c.name;
     }
   }
+}
+
+// A program the application starts keeps nothing of it but the standard streams, even a
+// descriptor some library left inheritable.
+TEST(LaunchedPrograms, KeepOnlyTheStandardStreams) {
+  int inheritable[2];
+  ASSERT_EQ(::pipe(inheritable), 0);
+  ASSERT_TRUE(start_detached("/bin/sleep", {"30"}));
+  ::close(inheritable[0]);
+  ::close(inheritable[1]);
+
+  // The spawn returns once the program runs: it is the child named "sleep".
+  pid_t child = 0;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string stat = file_text(entry.path() / "stat");
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos || stat.find("(sleep)") == std::string::npos) continue;
+    std::istringstream fields(stat.substr(close + 1));
+    char state = 0;
+    pid_t parent = 0;
+    if (fields >> state >> parent && parent == ::getpid()) child = std::stoi(entry.path().filename().string());
+  }
+  ASSERT_NE(child, 0);
+  std::set<std::string> open;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(child) + "/fd"))
+    open.insert(entry.path().filename().string());
+  ::kill(child, SIGKILL);
+  EXPECT_EQ(open, (std::set<std::string>{"0", "1", "2"}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "core/number_text.h"
 #include "devices/bacnet/asio_endpoint.h"
+#include "http/cloexec_socket.h"
 
 namespace tavrix::devices::bacnet {
 namespace {
@@ -87,7 +88,7 @@ class Batch {
     error_code ec;
     asio::ip::address local = asio::ip::address_v4::any();
     if (exchange.local_address) local = asio::ip::make_address(*exchange.local_address, ec);
-    if (!ec) slot->socket.open(local.is_v6() ? udp::v6() : udp::v4(), ec);
+    if (!ec) http::open_cloexec(slot->socket, local.is_v6() ? udp::v6() : udp::v4(), ec);
     if (!ec) slot->socket.bind(udp::endpoint(local, 0), ec);
     if (ec) return finish(slot, ExchangeFailure::kBind, ec);
 
@@ -263,7 +264,7 @@ std::optional<std::string> route_local_address(std::string_view destination) {
   udp::endpoint endpoint;
   if (!detail::resolve_udp_endpoint(io, destination, endpoint, ec) || !endpoint.address().is_v4()) return std::nullopt;
   udp::socket socket(io);
-  socket.open(udp::v4(), ec);
+  http::open_cloexec(socket, udp::v4(), ec);
   if (!ec) socket.bind(udp::endpoint(asio::ip::address_v4::any(), 0), ec);
   if (!ec) socket.connect(endpoint, ec);
   if (ec) return std::nullopt;

@@ -9,6 +9,7 @@
 #include "devices/bacnet/asio_endpoint.h"
 #include "devices/bacnet/udp_exchange.h"
 #include "devices/log_target.h"
+#include "http/cloexec_socket.h"
 
 namespace tavrix::devices::bacnet {
 namespace {
@@ -215,7 +216,7 @@ void run_whois_scan(WhoIsState& state, std::uint64_t generation, const WhoIsRequ
   asio::io_context io;
   udp::socket socket(io);
   error_code ec;
-  socket.open(udp::v4(), ec);
+  http::open_cloexec(socket, udp::v4(), ec);
   if (ec) {
     log_line("Failed to create socket: " + ec.message());
     state.end_scan(generation);

@@ -1,8 +1,8 @@
 #include "devices/bacnet/write_property.h"
 
 #include <cstring>
-#include <fstream>
 
+#include "core/file_write.h"
 #include "core/json/record.h"
 #include "core/logging.h"
 #include "core/number_text.h"
@@ -54,10 +54,8 @@ const char* status_line(WriteReplyStatus status) {
 }
 
 void write_trace(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) core::logger(kDevicesLogTarget)->debug("BACnet write trace to {} failed", file.string());
+  if (!core::write_file_atomically(file, text))
+    core::logger(kDevicesLogTarget)->debug("BACnet write trace to {} failed", file.string());
 }
 
 }  // namespace

@@ -2,12 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "core/file_read.h"
 #include "core/number_text.h"
 #include "core/text.h"
 #include "engines/alarm/alarm_texts.h"
@@ -40,14 +39,13 @@ const std::vector<AlarmConfig>& AlarmRuleFile::load(const fs::path& path, const 
 }
 
 void AlarmRuleFile::read(const fs::path& path, const SystemLogWriter& system_log) {
-  std::ifstream in(path, std::ios::binary);
-  std::string text;
-  if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
+  const auto read_text = core::read_file_text(path);
+  if (!read_text) {
     settled_ = true;  // reported once; read again when the stamp changes
     report_problem(system_log, fmt::format(kReadFailedText, path.string(), std::strerror(errno)));
     return;
   }
+  const std::string& text = *read_text;
   // Read again only to rule out an unseen rewrite: the same text was decoded (and reported) already.
   if (text_ && *text_ == text) return;
   text_ = text;

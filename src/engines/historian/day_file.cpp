@@ -39,8 +39,9 @@ std::string csv_record(const std::vector<std::string_view>& fields) {
 Status append_day_rows(const std::filesystem::path& file, const std::vector<HistoryRow>& rows) {
   std::error_code ec;
   const bool existed = std::filesystem::exists(file, ec);
-  // "a": every write lands at the end, so a crash can cost the last rows but never the earlier.
-  std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(file.c_str(), "a"), &std::fclose);
+  // "a": every write lands at the end, so a crash can cost the last rows but never the earlier;
+  // "e": close-on-exec.
+  std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(file.c_str(), "ae"), &std::fclose);
   if (!out) return make_error(system_error_text(file, errno));
   std::setvbuf(out.get(), nullptr, _IOFBF, kWriteBufferBytes);
   std::string text;

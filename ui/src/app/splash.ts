@@ -1,4 +1,6 @@
 // The start-up splash of the desktop main window: five timed steps and a probe of the back end.
+import { apiBase } from '../bridge/desktop';
+
 export const kSplashSteps: ReadonlyArray<{ key: string; ms: number }> = [
   { key: 'startup.step1', ms: 800 },
   { key: 'startup.step2', ms: 1000 },
@@ -6,7 +8,7 @@ export const kSplashSteps: ReadonlyArray<{ key: string; ms: number }> = [
   { key: 'startup.step4', ms: 800 },
   { key: 'startup.step5', ms: 600 },
 ];
-export const kProbeUrl = 'http://127.0.0.1:5001/api/tags';
+export const kProbeUrl = `${apiBase}/tags`;
 export const kProbeTimeoutMs = 2000;
 export const kProbeRetryMs = 1500;
 export const kProbeGiveUpMs = 30000;

@@ -5,6 +5,8 @@ import { kShellGlobals } from './desktop';
 export type Unlisten = () => void;
 
 export interface ShellBridge {
+  // The loopback API this page's shell serves ("http://127.0.0.1:<port>/api").
+  apiBase?: string;
   core: { invoke(command: string, args: Record<string, unknown>): Promise<unknown> };
   event: {
     listen(event: string, handler: (payload: unknown) => void): Promise<Unlisten>;

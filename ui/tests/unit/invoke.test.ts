@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import { buildArguments, commandName, deliver } from '../../src/bridge/invoke';
-import { computeApiBase, detectDesktop } from '../../src/bridge/desktop';
+import { computeApiBase, detectDesktop, handedApiBase } from '../../src/bridge/desktop';
 
 describe('shell command arguments', () => {
   const cases: Array<[string, unknown[], Record<string, unknown>]> = [
@@ -47,4 +47,13 @@ describe('desktop test and API base', () => {
     expect(computeApiBase(false, 'http://plant-pc:8080')).toBe('http://plant-pc:8080/api');
     expect(computeApiBase(true, 'tavrix://localhost')).toBe('http://127.0.0.1:5001/api');
   });
+
+  it.each([
+    [{ __TAVRIX__: { apiBase: 'http://127.0.0.1:40123/api' } }, 'http://127.0.0.1:40123/api'],
+    [{ __TAVRIX_IPC__: { apiBase: 'http://127.0.0.1:40123/api' } }, 'http://127.0.0.1:40123/api'],
+    [{ __TAVRIX__: { apiBase: '' } }, 'http://127.0.0.1:5001/api'],
+    [{ __TAVRIX__: { apiBase: 40123 } }, 'http://127.0.0.1:5001/api'],
+    [{ __TAVRIX__: {} }, 'http://127.0.0.1:5001/api'],
+  ])('the desktop uses the base its shell hands over: %j', (scope, want) =>
+    expect(computeApiBase(true, 'tavrix://localhost', handedApiBase(scope))).toBe(want));
 });
