@@ -1,6 +1,7 @@
 // TagCache: tag id -> latest value, shared by every engine and the WebSocket feed. The lock is
 // held only to copy, insert or serialise; never across I/O.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <shared_mutex>
@@ -44,9 +45,25 @@ class TagCache {
   Map snapshot() const;
   std::size_t size() const;
 
+  // Moves on with every change to the map; storing the value an entry already holds is none.
+  std::uint64_t version() const { return version_.load(std::memory_order_acquire); }
+  // Calls `read(map)` under the read lock, so a reader can serialise without copying; answers the
+  // version of the map it saw.
+  template <typename F>
+  std::uint64_t read(F&& read) const {
+    std::shared_lock lock(mutex_);
+    read(static_cast<const Map&>(values_));
+    return version_.load(std::memory_order_relaxed);
+  }
+
  private:
+  // Stores `value` at `entry`; true when that changed the entry.
+  static bool store(double& entry, double value);
+  void changed() { version_.fetch_add(1, std::memory_order_release); }
+
   mutable std::shared_mutex mutex_;
   Map values_;
+  std::atomic<std::uint64_t> version_{0};  // written under the write lock only
   static std::uint64_t fresh_generation();
   // Renewed whenever an entry may be erased; Places of another generation are forgotten.
   std::uint64_t generation_ = fresh_generation();

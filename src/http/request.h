@@ -1,6 +1,7 @@
 // The small request and reply types that handlers see. No Beast header reaches a handler.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +33,9 @@ struct Request {
   // Who sent the request, set by the router's guard before the handler runs: the session's
   // user on the web server, the "X-User-Id" header on the loopback API, empty otherwise.
   std::string user;
+  // Set by the guard when what admitted the request can end (a login session): whether it still
+  // holds. A WebSocket session asks before every message and closes once it does not.
+  std::function<bool()> still_admitted{};
 
   // First header of that name (case-insensitive), nullopt when absent.
   std::optional<std::string_view> header(std::string_view name) const;

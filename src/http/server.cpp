@@ -322,8 +322,10 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
     setup.channel = response.upgrade->channel;
     setup.registry = shared_->connections;
     setup.send_timeout = options().websocket_send_timeout;
-    if (options().request_filter) {
-      setup.still_allowed = [filter = options().request_filter, request = request_] { return !filter(request); };
+    if (options().request_filter || request_.still_admitted) {
+      setup.still_allowed = [filter = options().request_filter, request = request_] {
+        return (!filter || !filter(request)) && (!request.still_admitted || request.still_admitted());
+      };
     }
     upgraded_ = true;
     detail::start_websocket_session(std::move(stream_), header_parser_->release(), std::move(setup));

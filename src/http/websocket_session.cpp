@@ -35,6 +35,8 @@ class WebSocketSession : public LiveConnection, public std::enable_shared_from_t
     timeouts.idle_timeout = websocket::stream_base::none();  // the feed never reads; sends have their own deadline
     timeouts.keep_alive_pings = false;
     ws_.set_option(timeouts);
+    // One frame per message: the shared buffer goes out in one gathered write, not in 4 KiB frames.
+    ws_.auto_fragment(false);
     auto req = std::make_shared<bhttp::request<bhttp::empty_body>>(std::move(request));
     ws_.async_accept(*req, [self = shared_from_this(), req](beast::error_code ec) {
       if (ec) return self->close();

@@ -50,19 +50,19 @@ TagFeed::~TagFeed() {
 }
 
 http::MessageChannel::Message TagFeed::current() {
-  auto snapshot = tag_cache_.snapshot();
   std::lock_guard lock(snapshot_mutex_);
-  if (last_message_ && last_snapshot_ && *last_snapshot_ == snapshot) return last_message_;
+  if (last_message_ && tag_cache_.version() == last_version_) return last_message_;
   std::string text;
+  std::uint64_t version = 0;
   try {
-    text = serialise_tag_snapshot(snapshot);
+    version = tag_cache_.read([&](const core::TagCache::Map& map) { text = serialise_tag_snapshot(map); });
   } catch (const std::exception& e) {
     core::logger(kServerLogTarget)->error("tag feed: snapshot not serialised: {}", e.what());
-    text = "{}";
+    return std::make_shared<const std::string>("{}");  // not kept: the next tick tries again
   }
   serialisations_.fetch_add(1);
   last_message_ = std::make_shared<const std::string>(std::move(text));
-  last_snapshot_ = std::move(snapshot);
+  last_version_ = version;
   return last_message_;
 }
 

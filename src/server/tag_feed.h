@@ -1,7 +1,8 @@
 // The WebSocket tag feed (GET /ws/tags): every period the whole TagCache as one JSON object, tag
-// id -> number. One ticker serves every session of all three servers: a snapshot is serialised
-// once per tick and the same text goes to everyone; a snapshot equal to the previous one is not
-// serialised again. Ticks keep a fixed schedule and a late ticker skips the ticks it missed.
+// id -> number. One ticker serves every session of all three servers: the cache is serialised
+// at most once per tick, under its read lock, and the same buffer goes to everyone; a cache that
+// did not change since the last serialisation is not serialised again. Ticks keep a fixed
+// schedule and a late ticker skips the ticks it missed.
 //
 // Owns one thread, started by the constructor and joined by the destructor. It works only
 // while at least one session listens.
@@ -58,7 +59,7 @@ class TagFeed : public http::MessageChannel {
   core::TagCache& tag_cache_;
   TagFeedOptions options_;
   std::mutex snapshot_mutex_;
-  std::optional<core::TagCache::Map> last_snapshot_;
+  std::uint64_t last_version_ = 0;  // of the cache last_message_ was written from
   Message last_message_;
   std::atomic<std::uint64_t> serialisations_{0};
   std::mutex wait_mutex_;

@@ -1,5 +1,7 @@
 #include "core/tag_cache.h"
 
+#include <cmath>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -65,6 +67,49 @@ TEST(TagCache, PlacedInsertsLandByIdAfterEveryRemoval) {
   EXPECT_EQ(cache.size(), 2002u);
   EXPECT_EQ(cache.get("T0"), 1);
   EXPECT_EQ(cache.get("T1999"), 2000);
+}
+
+// The version is how a reader knows it may keep what it built from the map: every write path
+// that changes a value moves it on, and storing what an entry already holds does not.
+TEST(TagCache, VersionMovesOnExactlyWhenTheMapChanges) {
+  using V = TagCache::PlacedValue;
+  TagCache cache;
+  TagCache::Places places;
+  const double nan = std::nan("");
+  struct Step {
+    const char* name;
+    std::function<void()> write;
+    bool changes;
+  };
+  const Step steps[] = {
+      {"new key", [&] { cache.insert("A", 1); }, true},
+      {"same value", [&] { cache.insert("A", 1); }, false},
+      {"new value", [&] { cache.insert("A", 2); }, true},
+      {"zero", [&] { cache.insert("Z", 0.0); }, true},
+      {"negative zero", [&] { cache.insert("Z", -0.0); }, true},
+      {"-0.0 again", [&] { cache.insert("Z", -0.0); }, false},
+      {"NaN", [&] { cache.insert("N", nan); }, true},
+      {"NaN again", [&] { cache.insert("N", nan); }, false},
+      {"batch, same values", [&] { cache.insert_many({{"A", 2}, {"Z", -0.0}}); }, false},
+      {"batch, one new value", [&] { cache.insert_many({{"A", 2}, {"Z", 5}}); }, true},
+      {"placed, new keys", [&] { cache.insert_many(std::vector<V>{{"P", 1, 0}, {"Q", 2, 1}}, places); }, true},
+      {"placed, same values", [&] { cache.insert_many(std::vector<V>{{"P", 1, 0}, {"Q", 2, 1}}, places); }, false},
+      {"placed, new value", [&] { cache.insert_many(std::vector<V>{{"P", 1, 0}, {"Q", 3, 1}}, places); }, true},
+      {"placed, key moved", [&] { cache.insert_many(std::vector<V>{{"A", 2, 0}}, places); }, false},
+      {"remove", [&] { cache.remove("P"); }, true},
+      {"remove absent", [&] { cache.remove("P"); }, false},
+      {"replace_all", [&] { cache.replace_all({{"A", 2}}); }, true},
+      {"clear", [&] { cache.clear(); }, true},
+      {"clear empty", [&] { cache.clear(); }, false},
+  };
+  for (const auto& step : steps) {
+    const auto before = cache.version();
+    step.write();
+    EXPECT_EQ(cache.version() != before, step.changes) << step.name;
+    std::size_t seen = 0;
+    EXPECT_EQ(cache.read([&](const TagCache::Map& map) { seen = map.size(); }), cache.version()) << step.name;
+    EXPECT_EQ(seen, cache.size()) << step.name;
+  }
 }
 
 TEST(TagCache, ConcurrentInsertsAreAllKept) {

@@ -48,7 +48,7 @@ class AccountsTest : public ::testing::Test {
   virtual http::Router build_router() {
     http::Router router;
     register_health_routes(router);
-    accounts::register_account_routes(router, pool_);
+    accounts::register_account_routes(router, pool_, accounts_options_);
     register_server_routes(router, servers_.get(), feed_);
     return router;
   }
@@ -63,7 +63,7 @@ class AccountsTest : public ::testing::Test {
     o.loopback_bind_retry = std::chrono::milliseconds(0);
     o.front_end_folder = dist_.path();
     servers_ = std::make_unique<NetworkServers>(web_settings_, mobile_settings_, o);
-    feed_ = std::make_shared<TagFeed>(tag_cache_);
+    feed_ = std::make_shared<TagFeed>(tag_cache_, feed_options_);
     servers_->set_router(std::make_shared<const http::Router>(build_router()));
     servers_->start_at_setup();
     loopback_ = servers_->loopback_state().port;
@@ -104,6 +104,10 @@ class AccountsTest : public ::testing::Test {
                             {name, core::hash_password(password), permissions.dump()})
                     .ok());
   }
+
+  // Read by start_servers().
+  accounts::AccountsOptions accounts_options_;
+  TagFeedOptions feed_options_;
 
   tavrix::testing::TempHome home_;
   tavrix::testing::TempDir dist_;

@@ -4,16 +4,20 @@
 
 #include "core/db_path.h"
 
+#include <atomic>
+#include <functional>
 #include <set>
 
 #include "database/audit_log.h"
 #include "server/accounts/accounts.h"
 #include "server/accounts_fixture.h"
+#include "server/ws_peer.h"
 
 namespace tavrix::server::accounts {
 namespace {
 
 using testing::kAdminPassword;
+using testing::Peer;
 
 class LoginRoutes : public testing::AccountsTest {
  protected:
@@ -137,6 +141,68 @@ TEST_F(LoginRoutes, RepeatedFailuresLockTheUserOfThatAddress) {
   EXPECT_EQ(locked.json()["message"], kAccountLockedText);
   // Other accounts are not locked with it.
   EXPECT_FALSE(login(web_, "admin", kAdminPassword).empty());
+}
+
+// Feeds opened with a web session, on sessions whose idle clock the test moves on.
+class SessionFeeds : public testing::AccountsTest {
+ protected:
+  ~SessionFeeds() override { servers_.reset(); }  // their guard reads idle_minutes_
+  void SetUp() override {
+    accounts_options_.sessions.idle_expiry = std::chrono::minutes(30);
+    accounts_options_.sessions.clock = [this] {
+      return std::chrono::steady_clock::now() + std::chrono::minutes(idle_minutes_.load());
+    };
+    feed_options_.period = std::chrono::milliseconds(100);
+    add_user("op1", "op-pass", {{"monitoring", true}});
+    start_servers();
+  }
+  std::atomic<int> idle_minutes_{0};
+};
+
+TEST_F(SessionFeeds, EndingASessionClosesItsFeeds) {
+  constexpr auto kTicks = std::chrono::milliseconds(250);
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& token, Peer& feed)> end;
+  };
+  const Case cases[] = {
+      {"logout", [&](const std::string& token, Peer&) { call(web_, "POST", "/api/logout", "", bearer(token)); }},
+      {"idle time",
+       [&](const std::string&, Peer& feed) {
+         // The feed's messages are no use of the session: it still runs out.
+         idle_minutes_ += 20;
+         ASSERT_TRUE(feed.message_after(std::chrono::steady_clock::now(), kTicks));
+         idle_minutes_ += 20;
+       }},
+      {"project switch",
+       [&](const std::string&, Peer&) { core::db_path_set("/elsewhere/other-project/scada.db"); }},
+  };
+  const auto project = core::db_path_get().value_or("");
+  for (const auto& c : cases) {
+    const std::string token = login(web_, "op1", "op-pass");
+    ASSERT_FALSE(token.empty()) << c.name;
+    Peer feed(web_, 100000, "Bearer " + token);
+    ASSERT_EQ(feed.line(), "open") << c.name;
+    feed.message();
+    c.end(token, feed);
+    EXPECT_TRUE(feed.closed_within(50)) << c.name;
+    core::db_path_set(project);
+    EXPECT_EQ(call(web_, "POST", "/api/heartbeat/session", "", bearer(token)).status, 401) << c.name;
+    idle_minutes_ = 0;
+  }
+}
+
+TEST_F(SessionFeeds, AFeedOutlivesTheEndOfAnotherSession) {
+  const std::string token = login(web_, "op1", "op-pass");
+  const std::string other = login(web_, "op1", "op-pass");
+  Peer ending(web_, 100000, "Bearer " + token);
+  Peer going_on(web_, 100000, "Bearer " + other);
+  ASSERT_EQ(ending.line(), "open");
+  ASSERT_EQ(going_on.line(), "open");
+  const auto logout = std::chrono::steady_clock::now();
+  call(web_, "POST", "/api/logout", "", bearer(token));
+  ASSERT_TRUE(ending.closed_within(50));
+  EXPECT_TRUE(going_on.message_after(logout, std::chrono::milliseconds(300)));
 }
 
 TEST(PasswordChecks, LockRunsOutAndSuccessClearsTheCount) {

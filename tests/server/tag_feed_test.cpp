@@ -4,11 +4,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "network_fixture.h"
 #include "server/server_settings.h"
 #include "testing/eventually.h"
+#include "ws_peer.h"
 
 namespace tavrix::server {
 namespace {
@@ -16,49 +21,68 @@ namespace {
 using testing::NetworkServersTest;
 using tavrix::testing::eventually;
 using tavrix::testing::RawConnection;
+using testing::Peer;
 
-constexpr const char* kPeer = TAVRIX_SOURCE_DIR "/tests/peers/ws_peer.py";
-
-// The Python WebSocket peer as a child process whose lines are read as they come.
-class Peer {
+// A feed session over a raw socket, read frame by frame with the frame's header: what the wire
+// carries, not what a client library makes of it.
+class RawFeedSession {
  public:
-  Peer(std::uint16_t port, int count, const std::string& authorization = "") {
-    std::string command = "/usr/bin/python3 " + std::string(kPeer) + " ws://127.0.0.1:" + std::to_string(port) +
-                          "/ws/tags " + std::to_string(count);
-    if (!authorization.empty()) command += " '" + authorization + "'";
-    pipe_ = ::popen(command.c_str(), "r");
-    if (!pipe_) throw std::runtime_error("cannot start the WebSocket peer");
+  explicit RawFeedSession(std::uint16_t port) : connection_(port) {
+    connection_.send("GET /ws/tags HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                     "\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n"
+                     "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    buffer_ = connection_.read_until("\r\n\r\n");
+    const auto end = buffer_.find("\r\n\r\n");
+    if (!buffer_.starts_with("HTTP/1.1 101") || end == std::string::npos) throw std::runtime_error("no upgrade: " + buffer_);
+    buffer_.erase(0, end + 4);
   }
-  ~Peer() {
-    if (pipe_) ::pclose(pipe_);
-  }
-  // The next line, "" at the end.
-  std::string line() {
-    char buffer[1 << 16];
-    std::string out;
-    while (std::fgets(buffer, sizeof buffer, pipe_)) {
-      out += buffer;
-      if (!out.empty() && out.back() == '\n') {
-        out.pop_back();
+  // The next frame, header included; "" when the connection ends first.
+  std::string frame() {
+    while (true) {
+      if (const auto size = frame_size(); size && buffer_.size() >= *size) {
+        std::string out = buffer_.substr(0, *size);
+        buffer_.erase(0, *size);
         return out;
       }
+      const auto more = connection_.read_some();
+      if (more.empty()) return "";
+      buffer_ += more;
     }
-    return out;
-  }
-  struct Message {
-    double seconds;
-    nlohmann::json body;
-  };
-  Message message() {
-    const auto l = line();
-    const auto space = l.find(' ');
-    if (space == std::string::npos) throw std::runtime_error("not a message: " + l);
-    return {std::stod(l.substr(0, space)), nlohmann::json::parse(l.substr(space + 1))};
   }
 
  private:
-  FILE* pipe_ = nullptr;
+  std::optional<std::size_t> frame_size() const {
+    if (buffer_.size() < 2) return std::nullopt;
+    const std::size_t length = static_cast<unsigned char>(buffer_[1]) & 0x7F;
+    const std::size_t extra = length == 126 ? 2 : length == 127 ? 8 : 0;
+    if (buffer_.size() < 2 + extra) return std::nullopt;
+    std::size_t payload = length;
+    if (extra != 0) {
+      payload = 0;
+      for (std::size_t i = 0; i < extra; ++i) payload = payload << 8 | static_cast<unsigned char>(buffer_[2 + i]);
+    }
+    return 2 + extra + payload;
+  }
+
+  RawConnection connection_;
+  std::string buffer_;
 };
+
+// `text` as one unmasked text frame with FIN set, in the shortest length form.
+std::string text_frame(const std::string& text) {
+  std::string out(1, '\x81');
+  const std::uint64_t n = text.size();
+  if (n < 126) {
+    out.push_back(static_cast<char>(n));
+  } else if (n < 65536) {
+    out.push_back(static_cast<char>(126));
+    for (int shift = 8; shift >= 0; shift -= 8) out.push_back(static_cast<char>(n >> shift));
+  } else {
+    out.push_back(static_cast<char>(127));
+    for (int shift = 56; shift >= 0; shift -= 8) out.push_back(static_cast<char>(n >> shift));
+  }
+  return out + text;
+}
 
 TEST(TagSnapshotText, WritesNumbersInTheirShortestForm) {
   struct Case {
@@ -149,6 +173,54 @@ TEST_F(NetworkServersTest, FeedSendsTheWholeCacheAtOnceThenEveryPeriod) {
   // Three more ticks: a cadence, not a burst.
   EXPECT_GE(messages[3].seconds - messages[0].seconds, 0.2);
   EXPECT_EQ(messages[3].body, messages[0].body);
+}
+
+TEST_F(NetworkServersTest, EachChangeIsSerialisedOnceAndEverySessionGetsTheSameFrames) {
+  // Messages of many KiB, and of both long length forms.
+  for (int i = 0; i < 3000; ++i) tag_cache_.insert("tag-" + std::to_string(i), i * 0.37 + 1e-3);
+  start(test_options(), {std::chrono::hours(1)});  // the test ticks
+  const auto expected_frame = [&] {
+    std::string text;
+    tag_cache_.read([&](const core::TagCache::Map& map) { text = serialise_tag_snapshot(map); });
+    return text_frame(text);
+  };
+  std::vector<std::unique_ptr<RawFeedSession>> sessions;
+  for (int i = 0; i < 3; ++i) sessions.push_back(std::make_unique<RawFeedSession>(loopback_port()));
+  for (auto& session : sessions) EXPECT_EQ(session->frame(), expected_frame());
+  EXPECT_EQ(feed_->serialisations(), 1u);
+
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool changes;
+  };
+  const Step steps[] = {
+      {"a new value", [&] { tag_cache_.insert("tag-7", 42); }, true},
+      {"nothing", [] {}, false},
+      {"values the tags already hold",
+       [&] {
+         tag_cache_.insert("tag-7", 42);
+         tag_cache_.insert_many({{"tag-8", 8 * 0.37 + 1e-3}, {"tag-9", 9 * 0.37 + 1e-3}});
+       },
+       false},
+      {"a new tag", [&] { tag_cache_.insert("new", 1); }, true},
+      {"a removed tag", [&] { tag_cache_.remove("new"); }, true},
+      {"a short map", [&] { tag_cache_.replace_all({{"T1", 12}}); }, true},
+  };
+  for (const auto& step : steps) {
+    const auto before = feed_->serialisations();
+    step.change();
+    feed_->tick();
+    const auto frame = expected_frame();
+    for (auto& session : sessions) EXPECT_EQ(session->frame(), frame) << step.name;
+    EXPECT_EQ(feed_->serialisations() - before, step.changes ? 1u : 0u) << step.name;
+  }
+
+  // A session opened while nothing changed gets the current message at once, serialised before.
+  const auto before = feed_->serialisations();
+  RawFeedSession late(loopback_port());
+  EXPECT_EQ(late.frame(), expected_frame());
+  EXPECT_EQ(feed_->serialisations(), before);
 }
 
 TEST_F(NetworkServersTest, EveryServerStreamsTheFeed) {

@@ -73,6 +73,12 @@ std::string RawConnection::read_all() {
   return out;
 }
 
+std::string RawConnection::read_some() {
+  char buf[65536];
+  const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+  return n <= 0 ? std::string() : std::string(buf, static_cast<std::size_t>(n));
+}
+
 std::vector<HttpReply> parse_replies(const std::string& bytes, const std::vector<bool>& head_requests) {
   std::vector<HttpReply> replies;
   std::size_t pos = 0;

@@ -31,6 +31,7 @@ class RawConnection {
   // keeps nothing back.
   std::string read_until(const std::string& marker);
   std::string read_all();  // until the peer closes
+  std::string read_some();  // what has arrived, waiting for at least one byte; "" once the peer closed
 
  private:
   int fd_ = -1;

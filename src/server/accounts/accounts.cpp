@@ -35,7 +35,9 @@ std::optional<std::string> query_token(std::string_view raw_query) {
 
 }  // namespace
 
-std::optional<http::Response> admit_request(Accounts& accounts, const http::RouteMatch& match, http::Request& request) {
+std::optional<http::Response> admit_request(const std::shared_ptr<Accounts>& shared, const http::RouteMatch& match,
+                                            http::Request& request) {
+  Accounts& accounts = *shared;
   const auto access = required_access(match.method, match.pattern);
   switch (request.server_type) {
     case http::ServerType::kLoopback:
@@ -65,6 +67,14 @@ std::optional<http::Response> admit_request(Accounts& accounts, const http::Rout
   }
   if (!grants(session->permissions, *access)) return refuse(403, kPermissionDeniedText);
   request.user = session->user;
+  // A feed outlives its handshake and ends with the session: logout, idle time, a project switch.
+  request.still_admitted = [weak = std::weak_ptr<Accounts>(shared), token = *token, project = session->project] {
+    auto accounts = weak.lock();
+    if (!accounts || !accounts->sessions.peek(token)) return false;
+    if (project == core::db_path_get().value_or("")) return true;
+    accounts->sessions.close(token);
+    return false;
+  };
   return std::nullopt;
 }
 
@@ -78,7 +88,7 @@ std::shared_ptr<Accounts> register_account_routes(http::Router& router, database
   register_plugin_routes(router, accounts->options.plugin_catalogue);
   register_bems_routes(router, pool, accounts->options.clock);
   router.set_guard([accounts](const http::RouteMatch& match, http::Request& request) {
-    return admit_request(*accounts, match, request);
+    return admit_request(accounts, match, request);
   });
   return accounts;
 }

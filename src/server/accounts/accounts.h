@@ -49,8 +49,10 @@ struct Accounts {
 std::shared_ptr<Accounts> register_account_routes(http::Router& router, database::SwappableDbPool& pool,
                                                   AccountsOptions options = {});
 
-// The guard alone (register_account_routes installs it).
-std::optional<http::Response> admit_request(Accounts& accounts, const http::RouteMatch& match, http::Request& request);
+// The guard alone (register_account_routes installs it). A request it admits by a session carries
+// Request::still_admitted, false once that session ends.
+std::optional<http::Response> admit_request(const std::shared_ptr<Accounts>& accounts, const http::RouteMatch& match,
+                                            http::Request& request);
 
 // The routes by group; register_account_routes calls them all.
 void register_login_routes(http::Router& router, std::shared_ptr<Accounts> accounts);

@@ -41,6 +41,14 @@ std::optional<Session> SessionStore::touch(const std::string& token) {
   return found->second.session;
 }
 
+std::optional<Session> SessionStore::peek(const std::string& token) const {
+  const auto now = options_.clock();
+  std::lock_guard lock(mutex_);
+  auto found = sessions_.find(token);
+  if (found == sessions_.end() || now - found->second.last_used >= options_.idle_expiry) return std::nullopt;
+  return found->second.session;
+}
+
 std::optional<std::string> SessionStore::close(const std::string& token) {
   std::lock_guard lock(mutex_);
   auto found = sessions_.find(token);

@@ -37,6 +37,8 @@ class SessionStore {
   std::string open(Session session);
   // The session, its idle deadline moved; nullopt for an unknown or expired token.
   std::optional<Session> touch(const std::string& token);
+  // The same without moving the deadline: a feed that only listens keeps no session alive.
+  std::optional<Session> peek(const std::string& token) const;
   // Ends the session; the user it belonged to, nullopt when there was none.
   std::optional<std::string> close(const std::string& token);
   // Ends every session of a user (deleted or renamed account).
