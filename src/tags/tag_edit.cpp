@@ -26,9 +26,8 @@ Status save_tag(database::Connection& conn, const TagData& tag) {
 Status delete_tag(database::Connection& conn, const std::string& tag_key) {
   auto removed = conn.execute("DELETE FROM tags WHERE id = ?", {tag_key});
   if (!removed) {
-    // The client sees the same error as for a missing id; the log tells the two apart.
     log()->error("{} deleting tag {} failed: {}", http::kApiLogPrefix, tag_key, removed.error());
-    return make_error(kTagNotFound);
+    return make_error(database_error(removed.error()));
   }
   if (*removed == 0) return make_error(kTagNotFound);
   return {};

@@ -18,7 +18,7 @@ inline constexpr const char* kDeleteAllTagsFailed = "Failed to delete all tags";
 // database error; "Tag not found or invalid" only when no row was written.
 Status save_tag(database::Connection& conn, const TagData& tag);
 
-// "Tag not found" when no row had that id or the statement failed (the log tells them apart).
+// A failed statement is the database error; "Tag not found" only when no row had that id.
 Status delete_tag(database::Connection& conn, const std::string& tag_key);
 
 // Empties the table; "Failed to delete all tags" when the statement fails.

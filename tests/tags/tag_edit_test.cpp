@@ -100,7 +100,7 @@ TEST_F(TagEdit, FailedStatementsAreErrors) {
   // A database failure says so; the not-found text is kept for a row that was not written.
   EXPECT_EQ(put("/api/tags/T1", "{}"), (json{{"status", "error"}, {"message", database_error("no such table: tags")}}));
   EXPECT_EQ(request("DELETE", "/api/tags/T1").json(),
-            json::parse(R"({"status":"error","message":"Tag not found"})"));
+            (json{{"status", "error"}, {"message", database_error("no such table: tags")}}));
   EXPECT_EQ(request("DELETE", "/api/tags/all").json(),
             json::parse(R"({"status":"error","message":"Failed to delete all tags"})"));
   EXPECT_EQ(cache_.get("T1"), 1.0);
@@ -122,6 +122,8 @@ TEST_F(TagWritesLocked, WriteLockHeldElsewhereIsADatabaseError) {
     json bulk = locked;
     bulk["count"] = 0;
     EXPECT_EQ(request("POST", "/api/tags", R"([{"id":"T1","value":"6"},{"id":"T2"}])").json(), bulk);
+    EXPECT_EQ(request("DELETE", "/api/tags/T1").json(), locked);
+    EXPECT_EQ(request("DELETE", "/api/tags/item/T1").json(), locked);
   }
   EXPECT_EQ(stored("T1")->name, "old");
   EXPECT_FALSE(stored("T2"));
