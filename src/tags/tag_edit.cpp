@@ -1,6 +1,7 @@
 #include "tags/tag_edit.h"
 
 #include "core/logging.h"
+#include "core/text.h"
 #include "database/connection.h"
 #include "http/status_reply.h"
 #include "tags/database_error.h"
@@ -14,6 +15,7 @@ auto log() { return core::logger(kTagsLogTarget); }
 }  // namespace
 
 Status save_tag(database::Connection& conn, const TagData& tag) {
+  if (core::has_control_character(tag.id)) return make_error(kTagNotFoundOrInvalid);
   auto stored = upsert_tag_row(conn, tag);
   if (!stored) {
     log()->error("{} saving tag {} failed: {}", http::kApiLogPrefix, tag.id, stored.error());
@@ -24,6 +26,7 @@ Status save_tag(database::Connection& conn, const TagData& tag) {
 }
 
 Status delete_tag(database::Connection& conn, const std::string& tag_key) {
+  if (core::has_control_character(tag_key)) return make_error(kTagNotFound);
   auto removed = conn.execute("DELETE FROM tags WHERE id = ?", {tag_key});
   if (!removed) {
     log()->error("{} deleting tag {} failed: {}", http::kApiLogPrefix, tag_key, removed.error());
