@@ -32,6 +32,8 @@ struct Request {
   // Who sent the request, set by the router's guard before the handler runs: the session's
   // user on the web server, the "X-User-Id" header on the loopback API, empty otherwise.
   std::string user;
+  // Set by the router's guard when the web server's session belongs to an administrator.
+  bool admin_session = false;
 
   // First header of that name (case-insensitive), nullopt when absent.
   std::optional<std::string_view> header(std::string_view name) const;

@@ -65,6 +65,7 @@ std::optional<http::Response> admit_request(Accounts& accounts, const http::Rout
   }
   if (!grants(session->permissions, *access)) return refuse(403, kPermissionDeniedText);
   request.user = session->user;
+  request.admin_session = session->permissions.admin;
   return std::nullopt;
 }
 
