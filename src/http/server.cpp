@@ -52,7 +52,17 @@ struct Shared {
   asio::thread_pool* workers = nullptr;
   std::shared_ptr<detail::ConnectionRegistry> connections = std::make_shared<detail::ConnectionRegistry>();
   asio::thread_pool* cheap_workers = nullptr;
+  asio::thread_pool* hashing_workers = nullptr;
   std::size_t connection_cap = 0;
+
+  asio::thread_pool& lane(Lane which) const {
+    switch (which) {
+      case Lane::kCheap: return *cheap_workers;
+      case Lane::kHashing: return *hashing_workers;
+      case Lane::kBlocking: break;
+    }
+    return *workers;
+  }
   std::atomic<std::size_t> queued_reply_bytes{0};
 };
 
@@ -281,8 +291,7 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
   void run_handler() {
     stream_.expires_never();
     // The session waits while the handler runs, so request_ and match_ are the worker's alone.
-    auto& pool = match_.lane == Lane::kCheap ? *shared_->cheap_workers : *shared_->workers;
-    asio::post(pool, [self = shared_from_this()] {
+    asio::post(shared_->lane(match_.lane), [self = shared_from_this()] {
       Response response = self->shared_->router->run(self->match_, self->request_);
       asio::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
         if (response.upgrade) return self->upgrade(std::move(response));
@@ -486,6 +495,7 @@ struct Server::Impl {
   std::unique_ptr<asio::io_context> ioc;
   std::unique_ptr<asio::thread_pool> workers;
   std::unique_ptr<asio::thread_pool> cheap_workers;
+  std::unique_ptr<asio::thread_pool> hashing_workers;
   std::unique_ptr<tcp::acceptor> acceptor;
   // Keeps the I/O threads alive while every connection waits on a handler and, once the
   // acceptor is closed, nothing else is pending.
@@ -565,6 +575,8 @@ Status Server::start(std::chrono::milliseconds retry_for) {
   impl_->shared->workers = impl_->workers.get();
   impl_->cheap_workers = std::make_unique<asio::thread_pool>(std::max<std::size_t>(1, opts.cheap_threads));
   impl_->shared->cheap_workers = impl_->cheap_workers.get();
+  impl_->hashing_workers = std::make_unique<asio::thread_pool>(std::max<std::size_t>(1, opts.hashing_threads));
+  impl_->shared->hashing_workers = impl_->hashing_workers.get();
   impl_->shared->connection_cap = std::max<std::size_t>(1, std::min(opts.max_connections, raise_descriptor_limit() / 4));
   impl_->accept_timer = std::make_unique<asio::steady_timer>(*impl_->ioc);
   impl_->running = true;
@@ -620,13 +632,14 @@ void Server::stop() {
   impl_->io_threads.clear();
   // Handlers already running finish; their replies go nowhere. Queued ones are dropped with
   // the pool, which must go before the io_context their sockets belong to.
-  for (auto* pool : {&impl_->workers, &impl_->cheap_workers}) {
+  for (auto* pool : {&impl_->workers, &impl_->cheap_workers, &impl_->hashing_workers}) {
     (*pool)->stop();
     (*pool)->join();
     pool->reset();
   }
   impl_->shared->workers = nullptr;
   impl_->shared->cheap_workers = nullptr;
+  impl_->shared->hashing_workers = nullptr;
   impl_->accept_timer.reset();
   impl_->acceptor.reset();
   impl_->ioc.reset();

@@ -269,5 +269,40 @@ TEST(Overload, CheapRoutesAnswerWhileEveryWorkerIsBlocked) {
   EXPECT_EQ(queued.get().body, "read");
 }
 
+TEST(Overload, HashingRoutesQueueOnTheirOwnLaneWhileReadsAreServed) {
+  std::promise<void> released;
+  auto release_seen = released.get_future().share();
+  std::atomic<int> hashing{0};
+  auto router = std::make_shared<Router>();
+  router->post("/login", [&hashing, release_seen](Request&) {
+    ++hashing;
+    release_seen.wait_for(std::chrono::seconds(10));
+    --hashing;
+    return Response::text(kStatusOk, "checked");
+  }, Lane::kHashing);
+  router->get("/read", [](Request&) { return Response::text(kStatusOk, "read"); });
+  ServerOptions options = test_options();
+  options.worker_threads = 1;  // one login on the workers would be enough to starve the read
+  options.hashing_threads = 2;
+  Server server(options, router);
+  ASSERT_TRUE(server.start().ok());
+
+  std::vector<std::future<testing::HttpReply>> logins;
+  for (int i = 0; i < 6; ++i) {
+    logins.push_back(std::async(std::launch::async, [&server] {
+      return http_request(server.port(), HttpRequest{"POST", "/login", {}, "x"});
+    }));
+  }
+  ASSERT_TRUE(eventually([&] { return hashing == 2; }));
+  auto read = std::async(std::launch::async, [&server] { return http_get(server.port(), "/read"); });
+  const bool read_served = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  EXPECT_TRUE(read_served) << "the read waited behind the logins";
+  EXPECT_EQ(hashing, 2) << "the lane runs no more than its threads";
+
+  released.set_value();
+  for (auto& login : logins) EXPECT_EQ(login.get().body, "checked");
+  EXPECT_EQ(read.get().body, "read");
+}
+
 }  // namespace
 }  // namespace tavrix::http
