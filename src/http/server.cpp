@@ -1,5 +1,6 @@
 #include "http/server.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -44,6 +45,17 @@ using tcp = asio::ip::tcp;
 constexpr std::chrono::milliseconds kDrainTimeout{2000};
 // Files go out in pieces of this size, so a large asset never sits in memory whole.
 constexpr std::size_t kFileChunkBytes = 64u * 1024u;
+// A request body at least this large is handed back to the system once it is gone.
+constexpr std::size_t kTrimAfterBodyBytes = 4u * 1024u * 1024u;
+
+// glibc keeps freed blocks in its arenas for the next allocations; after the first large body it
+// also serves bodies of that size from them instead of mapping them afresh. Eight large bodies at
+// once then stay resident for good, so the pages of a large one go back as soon as it is freed.
+void release_body(std::string& body) {
+  const std::size_t bytes = body.capacity();
+  std::string().swap(body);
+  if (bytes >= kTrimAfterBodyBytes) ::malloc_trim(0);
+}
 
 struct Shared {
   ServerOptions options;
@@ -258,7 +270,14 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
   }
 
   void refuse_body_limit() {
+    drop_body_parser();  // what was read of the body goes now, not once the refusal is drained
     respond(refusal_response(body_too_large()), true);
+  }
+
+  void drop_body_parser() {
+    if (!body_parser_) return;
+    release_body(body_parser_->get().body());
+    body_parser_.reset();
   }
 
   void read_body() {
@@ -277,9 +296,11 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
       // trailers that never end.
       if (ec == bhttp::error::buffer_overflow ||
           (!ec && header_section_bytes(self->body_parser_->get()) > self->options().max_header_bytes)) {
+        self->drop_body_parser();
         return self->respond(refusal_response(header_too_large()), true);
       }
       if (ec) {
+        self->drop_body_parser();
         return self->respond(refusal_response(body_unreadable(ec.message())), true);
       }
       self->request_.body = std::move(self->body_parser_->get().body());
@@ -293,6 +314,8 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
     // The session waits while the handler runs, so request_ and match_ are the worker's alone.
     asio::post(shared_->lane(match_.lane), [self = shared_from_this()] {
       Response response = self->shared_->router->run(self->match_, self->request_);
+      // A kept-alive connection may idle for minutes: it keeps no body it has answered.
+      release_body(self->request_.body);
       asio::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
         if (response.upgrade) return self->upgrade(std::move(response));
         self->respond(std::move(response), false);
