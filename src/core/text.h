@@ -62,4 +62,9 @@ inline std::size_t utf8_sequence_length(std::string_view s, std::size_t i) {
 
 bool is_valid_utf8(std::string_view text);
 
+// True when `text` holds a control character: C0 (NUL, tab and line ends included), DEL, or a
+// C1 control (U+0080-U+009F) in its UTF-8 form. Names, paths and ids from outside input carry
+// none; a NUL would cut a path short in the system's calls and a line end splits log lines.
+bool has_control_character(std::string_view text);
+
 }  // namespace tavrix::core

@@ -13,11 +13,14 @@ namespace tavrix::database {
 using json = nlohmann::json;
 
 void register_config_routes(http::Router& router, SwappableDbPool& pool) {
-  router.get("/api/configs", [&pool](http::Request&) {
+  router.get("/api/configs", [&pool](http::Request& request) {
+    // The desktop window and the engines need the device tokens; on the web and mobile servers
+    // only an administrator's session does.
+    const bool clear = request.server_type == http::ServerType::kLoopback || request.admin_session;
     json data = json::object();
     {
       auto guard = pool.read_pool();
-      data = read_configs(guard.pool());
+      data = read_configs(guard.pool(), clear ? ConfigSecrets::kClear : ConfigSecrets::kMasked);
     }
     return http::status_success(json{{"data", std::move(data)}});
   });

@@ -59,7 +59,7 @@ json config_value_json(const std::string& text) {
   return std::move(parsed.value());
 }
 
-json read_configs(const Pool& pool) {
+json read_configs(const Pool& pool, ConfigSecrets secrets) {
   json data = json::object();
   auto conn = pool.acquire();
   if (!conn) {
@@ -76,7 +76,11 @@ json read_configs(const Pool& pool) {
     const auto* text = std::get_if<std::string>(&rows->front().front());
     if (text == nullptr) continue;
     json value = config_value_json(*text);
-    if (std::string_view(key) == kRestApiConfigKey) restore_restapi_tokens(value);
+    if (std::string_view(key) == kRestApiConfigKey) {
+      // Opened first even when masked: an empty token is sealed too, and must still read empty.
+      restore_restapi_tokens(value);
+      if (secrets == ConfigSecrets::kMasked) mask_restapi_tokens(value);
+    }
     data[key] = std::move(value);
   }
   return data;

@@ -45,8 +45,11 @@ std::string config_value_text(const nlohmann::json& value);
 // the text as a JSON string.
 nlohmann::json config_value_json(const std::string& text);
 
-// GET /api/configs's "data": every returned key that has a row; REST tokens in clear.
-nlohmann::json read_configs(const Pool& pool);
+enum class ConfigSecrets { kClear, kMasked };
+
+// GET /api/configs's "data": every returned key that has a row; REST tokens in clear, or
+// masked (kMaskedToken) for a reader who may not see them.
+nlohmann::json read_configs(const Pool& pool, ConfigSecrets secrets = ConfigSecrets::kClear);
 
 struct ConfigSaveOutcome {
   std::vector<std::string> unknown_keys;  // not stored

@@ -150,4 +150,10 @@ void restore_restapi_tokens(nlohmann::json& restapi_config) {
   });
 }
 
+void mask_restapi_tokens(nlohmann::json& restapi_config) {
+  for_each_token(restapi_config, [](nlohmann::json& token) {
+    if (!token.get_ref<const std::string&>().empty()) token = kMaskedToken;
+  });
+}
+
 }  // namespace tavrix::database

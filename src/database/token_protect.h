@@ -24,9 +24,15 @@ Result<std::string> protect_token(std::string_view clear);
 Result<std::string> restore_token(std::string_view stored);
 bool is_sealed_token(std::string_view stored);
 
+// What a reader who may not see secrets gets for a token that is set; an empty token stays
+// empty, so "none configured" still reads as such.
+inline constexpr const char* kMaskedToken = "********";
+
 // The "token" member of every object element of a "restapiConfig" value (an array, or one
 // object), sealed or restored in place. Restoring leaves a token it cannot open as stored.
 Status protect_restapi_tokens(nlohmann::json& restapi_config);
 void restore_restapi_tokens(nlohmann::json& restapi_config);
+// Every non-empty clear token becomes kMaskedToken.
+void mask_restapi_tokens(nlohmann::json& restapi_config);
 
 }  // namespace tavrix::database

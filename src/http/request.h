@@ -36,6 +36,8 @@ struct Request {
   // Set by the guard when what admitted the request can end (a login session): whether it still
   // holds. A WebSocket session asks before every message and closes once it does not.
   std::function<bool()> still_admitted{};
+  // Set by the router's guard when the web server's session belongs to an administrator.
+  bool admin_session = false;
 
   // First header of that name (case-insensitive), nullopt when absent.
   std::optional<std::string_view> header(std::string_view name) const;

@@ -23,7 +23,9 @@ using RouteGuard = std::function<std::optional<Response>(const RouteMatch&, Requ
 // Where a route's handler runs, fixed when it is registered. Most handlers may block on SQLite or
 // a device and run on the server's worker pool; cheap ones answer from memory (health probes,
 // counters) and run on a lane of their own, so they never queue behind blocked handlers.
-enum class Lane : std::uint8_t { kBlocking, kCheap };
+// Password hashing (Argon2: tens of megabytes and most of a core each) has a small lane too: a
+// flood of logins then waits there instead of taking every worker from the reads.
+enum class Lane : std::uint8_t { kBlocking, kCheap, kHashing };
 
 // The outcome of matching a method and raw path, before any body is read: either a handler
 // with its decoded path parameters, or the framework's refusal (404, 405 with Allow, 400).

@@ -1,6 +1,7 @@
 #include "http/server.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -46,6 +47,17 @@ using tcp = asio::ip::tcp;
 constexpr std::chrono::milliseconds kDrainTimeout{2000};
 // Files go out in pieces of this size, so a large asset never sits in memory whole.
 constexpr std::size_t kFileChunkBytes = 64u * 1024u;
+// A request body at least this large is handed back to the system once it is gone.
+constexpr std::size_t kTrimAfterBodyBytes = 4u * 1024u * 1024u;
+
+// glibc keeps freed blocks in its arenas for the next allocations; after the first large body it
+// also serves bodies of that size from them instead of mapping them afresh. Eight large bodies at
+// once then stay resident for good, so the pages of a large one go back as soon as it is freed.
+void release_body(std::string& body) {
+  const std::size_t bytes = body.capacity();
+  std::string().swap(body);
+  if (bytes >= kTrimAfterBodyBytes) ::malloc_trim(0);
+}
 
 struct Shared {
   ServerOptions options;
@@ -54,7 +66,17 @@ struct Shared {
   asio::thread_pool* workers = nullptr;
   std::shared_ptr<detail::ConnectionRegistry> connections = std::make_shared<detail::ConnectionRegistry>();
   asio::thread_pool* cheap_workers = nullptr;
+  asio::thread_pool* hashing_workers = nullptr;
   std::size_t connection_cap = 0;
+
+  asio::thread_pool& lane(Lane which) const {
+    switch (which) {
+      case Lane::kCheap: return *cheap_workers;
+      case Lane::kHashing: return *hashing_workers;
+      case Lane::kBlocking: break;
+    }
+    return *workers;
+  }
   std::atomic<std::size_t> queued_reply_bytes{0};
 };
 
@@ -250,7 +272,14 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
   }
 
   void refuse_body_limit() {
+    drop_body_parser();  // what was read of the body goes now, not once the refusal is drained
     respond(refusal_response(body_too_large()), true);
+  }
+
+  void drop_body_parser() {
+    if (!body_parser_) return;
+    release_body(body_parser_->get().body());
+    body_parser_.reset();
   }
 
   void read_body() {
@@ -269,9 +298,11 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
       // trailers that never end.
       if (ec == bhttp::error::buffer_overflow ||
           (!ec && header_section_bytes(self->body_parser_->get()) > self->options().max_header_bytes)) {
+        self->drop_body_parser();
         return self->respond(refusal_response(header_too_large()), true);
       }
       if (ec) {
+        self->drop_body_parser();
         return self->respond(refusal_response(body_unreadable(ec.message())), true);
       }
       self->request_.body = std::move(self->body_parser_->get().body());
@@ -283,9 +314,10 @@ class Session : public detail::LiveConnection, public std::enable_shared_from_th
   void run_handler() {
     stream_.expires_never();
     // The session waits while the handler runs, so request_ and match_ are the worker's alone.
-    auto& pool = match_.lane == Lane::kCheap ? *shared_->cheap_workers : *shared_->workers;
-    asio::post(pool, [self = shared_from_this()] {
+    asio::post(shared_->lane(match_.lane), [self = shared_from_this()] {
       Response response = self->shared_->router->run(self->match_, self->request_);
+      // A kept-alive connection may idle for minutes: it keeps no body it has answered.
+      release_body(self->request_.body);
       asio::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
         if (response.upgrade) return self->upgrade(std::move(response));
         self->respond(std::move(response), false);
@@ -496,6 +528,7 @@ struct Server::Impl {
   std::unique_ptr<asio::io_context> ioc;
   std::unique_ptr<asio::thread_pool> workers;
   std::unique_ptr<asio::thread_pool> cheap_workers;
+  std::unique_ptr<asio::thread_pool> hashing_workers;
   std::unique_ptr<tcp::acceptor> acceptor;
   // Keeps the I/O threads alive while every connection waits on a handler and, once the
   // acceptor is closed, nothing else is pending.
@@ -582,6 +615,8 @@ Status Server::start(std::chrono::milliseconds retry_for) {
   impl_->shared->workers = impl_->workers.get();
   impl_->cheap_workers = std::make_unique<asio::thread_pool>(std::max<std::size_t>(1, opts.cheap_threads));
   impl_->shared->cheap_workers = impl_->cheap_workers.get();
+  impl_->hashing_workers = std::make_unique<asio::thread_pool>(std::max<std::size_t>(1, opts.hashing_threads));
+  impl_->shared->hashing_workers = impl_->hashing_workers.get();
   impl_->shared->connection_cap = std::max<std::size_t>(1, std::min(opts.max_connections, raise_descriptor_limit() / 4));
   impl_->accept_timer = std::make_unique<asio::steady_timer>(*impl_->ioc);
   impl_->running = true;
@@ -637,13 +672,14 @@ void Server::stop() {
   impl_->io_threads.clear();
   // Handlers already running finish; their replies go nowhere. Queued ones are dropped with
   // the pool, which must go before the io_context their sockets belong to.
-  for (auto* pool : {&impl_->workers, &impl_->cheap_workers}) {
+  for (auto* pool : {&impl_->workers, &impl_->cheap_workers, &impl_->hashing_workers}) {
     (*pool)->stop();
     (*pool)->join();
     pool->reset();
   }
   impl_->shared->workers = nullptr;
   impl_->shared->cheap_workers = nullptr;
+  impl_->shared->hashing_workers = nullptr;
   impl_->accept_timer.reset();
   impl_->acceptor.reset();
   impl_->ioc.reset();

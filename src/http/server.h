@@ -35,6 +35,7 @@ struct ServerOptions {
   std::size_t io_threads = 2;
   std::size_t worker_threads = 8;  // handlers that may block (Lane::kBlocking)
   std::size_t cheap_threads = 2;   // the lane of cheap routes (Lane::kCheap)
+  std::size_t hashing_threads = 2; // the lane of routes that hash passwords (Lane::kHashing)
   // Connections served at once; past the cap a new connection is closed at once. The cap in
   // force is at most a quarter of the descriptor limit, which start() raises to its hard limit.
   std::size_t max_connections = 1024;

@@ -5,6 +5,7 @@
 #include "core/number_text.h"
 #include "core/places.h"
 #include "core/tag_cache.h"
+#include "core/text.h"
 #include "database/init_database.h"
 #include "database/swappable_pool.h"
 #include "project/project_log.h"
@@ -36,6 +37,7 @@ Result<std::string> ProjectSwitch::configure(const std::optional<std::string>& p
   const std::string received = path.value_or("");
   const std::string reply = kConfiguredText + received;
   if (received.empty()) return reply;
+  if (core::has_control_character(received)) return make_error(kInvalidProjectPathText);
 
   auto lock = hold();
   const std::string db_path = database_path_for(received).string();

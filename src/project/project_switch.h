@@ -14,6 +14,8 @@ namespace tavrix::database { class SwappableDbPool; }
 namespace tavrix::project {
 
 inline constexpr const char* kConfiguredText = "Project configured: ";
+// The reply for a path holding a control character (a NUL, a line end); nothing changes.
+inline constexpr const char* kInvalidProjectPathText = "Invalid project path: it holds a control character";
 // The reply when the new database cannot be opened; the old project stays open.
 inline constexpr const char* kOpenFailedText = "Failed to open the project database at ";
 
@@ -37,6 +39,7 @@ class ProjectSwitch {
 
   // POST /api/configure-project. An absent or empty path changes nothing. The answer is the
   // reply message; an error keeps the previous project (pointer, TAVRIX_DB_PATH, pool and cache).
+  // A path with a control character is refused before anything is written.
   Result<std::string> configure(const std::optional<std::string>& path);
 
   // Held by whoever changes which database the pool serves.

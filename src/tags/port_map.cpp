@@ -2,6 +2,7 @@
 
 #include "core/json/reader.h"
 
+#include "core/number_text.h"
 #include "core/text.h"
 #include "database/pool.h"
 
@@ -23,6 +24,20 @@ std::optional<std::string> config_text(const database::Pool& pool, const char* s
   return std::nullopt;
 }
 
+// A whole number as the settings screen may store it: a non-negative JSON integer, or its text
+// of decimal digits (optional "+") below 2^64, since every field is saved exactly as typed.
+std::optional<std::uint64_t> whole_number_of(const json* v) {
+  if (v == nullptr) return std::nullopt;
+  if (v->is_number_unsigned()) return v->get<std::uint64_t>();
+  if (v->is_number_integer()) {
+    const auto n = v->get<std::int64_t>();
+    if (n < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(n);
+  }
+  if (v->is_string()) return core::parse_u64(v->get_ref<const std::string&>());
+  return std::nullopt;
+}
+
 }  // namespace
 
 const PortTarget& PortMap::resolve(std::optional<std::string> label) const {
@@ -35,25 +50,8 @@ const PortTarget& PortMap::resolve(std::optional<std::string> label) const {
 }
 
 std::uint8_t slave_id_of(const json* v) {
-  if (v == nullptr) return 1;
-  if (v->is_number_unsigned()) return static_cast<std::uint8_t>(v->get<std::uint64_t>() & 0xFF);
-  if (v->is_number_integer()) {
-    const auto n = v->get<std::int64_t>();
-    return n < 0 ? 1 : static_cast<std::uint8_t>(n & 0xFF);
-  }
-  if (v->is_string()) {
-    std::string_view s = v->get_ref<const std::string&>();
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty() || s.find_first_not_of("0123456789") != std::string_view::npos) return 1;
-    std::uint64_t n = 0;
-    for (char c : s) {
-      const std::uint64_t d = static_cast<std::uint64_t>(c - '0');
-      if (n > (UINT64_MAX - d) / 10) return 1;  // 2^64 and above
-      n = n * 10 + d;
-    }
-    return static_cast<std::uint8_t>(n & 0xFF);
-  }
-  return 1;
+  const auto n = whole_number_of(v);
+  return n ? static_cast<std::uint8_t>(*n & 0xFF) : 1;
 }
 
 PortMap port_map_from_settings(const std::optional<std::string>& comm_type, const std::optional<std::string>& tcp_config,
@@ -77,8 +75,7 @@ PortMap port_map_from_settings(const std::optional<std::string>& comm_type, cons
       const json* ip = member(e, "ip");
       const json* port = member(e, "port");
       const std::string host = ip && ip->is_string() ? ip->get<std::string>() : "127.0.0.1";
-      const bool port_given = port && port->is_number_integer() && (port->is_number_unsigned() || port->get<std::int64_t>() >= 0);
-      const std::uint64_t port_number = port_given ? port->get<std::uint64_t>() : 502;
+      const std::uint64_t port_number = whole_number_of(port).value_or(502);
       PortTarget target{host + ":" + std::to_string(port_number), slave_id_of(member(e, "slaveId"))};
       const json* label = member(e, "port_label");
       if (label == nullptr) label = member(e, "commPort");

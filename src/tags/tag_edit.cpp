@@ -1,6 +1,7 @@
 #include "tags/tag_edit.h"
 
 #include "core/logging.h"
+#include "core/text.h"
 #include "database/connection.h"
 #include "http/status_reply.h"
 #include "tags/database_error.h"
@@ -13,6 +14,7 @@ namespace {
 }  // namespace
 
 Status save_tag(database::Connection& conn, const TagData& tag) {
+  if (core::has_control_character(tag.id)) return make_error(kTagNotFoundOrInvalid);
   auto stored = upsert_tag_row(conn, tag);
   if (!stored) {
     log()->error("{} saving tag {} failed: {}", http::kApiLogPrefix, tag.id, stored.error());
@@ -23,11 +25,11 @@ Status save_tag(database::Connection& conn, const TagData& tag) {
 }
 
 Status delete_tag(database::Connection& conn, const std::string& tag_key) {
+  if (core::has_control_character(tag_key)) return make_error(kTagNotFound);
   auto removed = conn.execute("DELETE FROM tags WHERE id = ?", {tag_key});
   if (!removed) {
-    // The client sees the same error as for a missing id; the log tells the two apart.
     log()->error("{} deleting tag {} failed: {}", http::kApiLogPrefix, tag_key, removed.error());
-    return make_error(kTagNotFound);
+    return make_error(database_error(removed.error()));
   }
   if (*removed == 0) return make_error(kTagNotFound);
   return {};

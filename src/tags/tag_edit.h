@@ -15,10 +15,12 @@ inline constexpr const char* kTagNotFound = "Tag not found";
 inline constexpr const char* kDeleteAllTagsFailed = "Failed to delete all tags";
 
 // Saves the row (every written column replaced, `comment` kept). A failed statement is the
-// database error; "Tag not found or invalid" only when no row was written.
+// database error; "Tag not found or invalid" when no row was written or the id holds a control
+// character (a NUL, a line end), which no tag id may.
 Status save_tag(database::Connection& conn, const TagData& tag);
 
-// "Tag not found" when no row had that id or the statement failed (the log tells them apart).
+// A failed statement is the database error; "Tag not found" when no row had that id (an id with
+// a control character never does).
 Status delete_tag(database::Connection& conn, const std::string& tag_key);
 
 // Empties the table; "Failed to delete all tags" when the statement fails.

@@ -103,7 +103,7 @@ Response remove_tag(database::SwappableDbPool& pool, core::TagCache& cache, TagC
   auto conn = guard->acquire();
   if (!conn) {
     log()->error("{} deleting tag {} found no connection: {}", http::kApiLogPrefix, tag_key, conn.error());
-    return http::status_error(kTagNotFound);
+    return http::status_error(database_error(conn.error()));
   }
   if (auto removed = delete_tag(**conn, tag_key); !removed) return http::status_error(removed.error());
   // The deleted tag must not live on in the feed and the engines until the next restart.

@@ -6,6 +6,7 @@
 #include "core/logging.h"
 #include "core/number_text.h"
 #include "core/tag_cache.h"
+#include "core/text.h"
 #include "database/connection.h"
 #include "http/status_reply.h"
 #include "tags/database_error.h"
@@ -193,6 +194,11 @@ Result<UpsertOutcome> upsert_tags(database::Connection& conn, const std::vector<
   if (auto begun = conn.exec("BEGIN IMMEDIATE"); !begun) return database_failure("BEGIN", begun.error());
   UpsertOutcome outcome;
   for (const TagData& tag : tags) {
+    if (core::has_control_character(tag.id)) {
+      core::logger(kTagsLogTarget)->warn("{} tag id with a control character refused", http::kApiLogPrefix);
+      ++outcome.refused;
+      continue;
+    }
     auto stored = upsert_tag_row(conn, tag);
     if (!stored) {
       // Some errors (a full disk, an I/O error) end the whole transaction: nothing is kept.

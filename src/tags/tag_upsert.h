@@ -38,7 +38,7 @@ std::vector<TagData> tags_from_post_list(const nlohmann::json& list);
 
 struct UpsertOutcome {
   std::vector<const TagData*> stored;  // into the list given, in its order
-  std::size_t refused = 0;             // rows whose own statement failed
+  std::size_t refused = 0;             // rows whose own statement failed, or whose id holds a control character
 };
 
 // The rows in one transaction. A row refused by itself is counted and the rest go on; an error

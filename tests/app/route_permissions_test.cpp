@@ -5,6 +5,7 @@
 #include <set>
 
 #include "app/api_router.h"
+#include "database/token_protect.h"
 #include "devices/modbus/write_entry.h"
 #include "engines/redundancy/redundancy_state.h"
 #include "server/accounts_fixture.h"
@@ -14,6 +15,7 @@ namespace tavrix::server::accounts {
 namespace {
 
 using testing::kAdminPassword;
+using nlohmann::json;
 
 // Every route the application serves is listed, so none is served unchecked.
 TEST(RoutePermissions, ListEveryRouteOfTheApplicationRouter) {
@@ -116,6 +118,32 @@ TEST_F(ServedPermissions, TheMobileServerRefusesAdministrationAndTheLoopbackKeep
   foreign.default_host = false;
   foreign.headers = {{"Host", "attacker.example:" + std::to_string(loopback_)}};
   EXPECT_EQ(tavrix::testing::http_request(loopback_, foreign).status, 403);
+}
+
+TEST_F(ServedPermissions, OnlyAnAdministratorsSessionAndTheLoopbackReadDeviceTokens) {
+  const json rest = json::array({{{"endpointUrl", "http://127.0.0.1:9/x"}, {"token", "Bearer SECRET123"}}});
+  ASSERT_EQ(call(loopback_, "POST", "/api/configs", json{{"restapiConfig", rest}}.dump()).json()["status"], "success");
+  const Headers mobile_token = {{"Authorization", "Bearer " + mobile_settings_.token()}};
+  struct Case {
+    const char* who;
+    std::uint16_t port;
+    Headers headers;
+    const char* token;
+  };
+  const Case cases[] = {
+      {"viewer on the web server", web_, bearer(tokens_["viewer"]), database::kMaskedToken},
+      {"operator on the web server", web_, bearer(tokens_["operator"]), database::kMaskedToken},
+      {"admin on the web server", web_, bearer(tokens_["admin"]), "Bearer SECRET123"},
+      {"mobile client", mobile_, mobile_token, database::kMaskedToken},
+      {"desktop window", loopback_, {}, "Bearer SECRET123"},
+  };
+  for (const auto& c : cases) {
+    const auto reply = call(c.port, "GET", "/api/configs", "", c.headers);
+    ASSERT_EQ(reply.status, 200) << c.who << ": " << reply.body;
+    const json data = reply.json()["data"];
+    EXPECT_EQ(data["restapiConfig"][0]["token"], c.token) << c.who;
+    EXPECT_EQ(data["restapiConfig"][0]["endpointUrl"], "http://127.0.0.1:9/x") << c.who;
+  }
 }
 
 TEST_F(ServedPermissions, AChangedAccountLogsInAgain) {

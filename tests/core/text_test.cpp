@@ -56,5 +56,32 @@ TEST(Text, Utf8SequencesAreWellFormedOnly) {
   EXPECT_EQ(hex_digit_value('g'), -1);
 }
 
+TEST(Text, ControlCharactersAreFoundAnywhere) {
+  using namespace std::string_view_literals;
+  struct Case {
+    std::string_view text;
+    bool control;
+  };
+  const Case cases[] = {
+      {"", false},
+      {"Plant A/Pump 1", false},
+      {"/home/op/Documents/Tavrix/projects/현장 1", false},
+      {"C:\\Work\\Plant A\\", false},
+      {"\xC2\xA0nbsp and \xC2\xBF", false},  // U+00A0 and U+00BF: printable
+      {"\xF0\x9F\x98\x80", false},
+      {"a\0b"sv, true},
+      {"\0"sv, true},
+      {"tail\0"sv, true},
+      {"tab\there", true},
+      {"line\nend", true},
+      {"cr\r", true},
+      {"\x1F", true},
+      {"del\x7F", true},
+      {"c1 \xC2\x80", true},  // U+0080
+      {"c1 \xC2\x9F", true},  // U+009F
+  };
+  for (const auto& c : cases) EXPECT_EQ(has_control_character(c.text), c.control) << c.text;
+}
+
 }  // namespace
 }  // namespace tavrix::core

@@ -152,6 +152,29 @@ TEST_F(ConfigStore, KeepsRestTokensSealedAtRest) {
   EXPECT_EQ(restore_token(line.substr(0, line.find('\n'))).value(), "SECRET123");
 }
 
+TEST_F(ConfigStore, MasksSetRestTokensForReadersWhoMayNotSeeThem) {
+  const json rest = json::parse(R"([{"endpointUrl":"http://127.0.0.1:9/x","token":"SECRET123"},{"token":""},
+                                     {"token":7},{"endpointUrl":"http://127.0.0.1:9/y"}])");
+  ASSERT_EQ(post(json{{"restapiConfig", rest}}.dump())["status"], "success");
+  json masked = rest;
+  masked[0]["token"] = kMaskedToken;
+  {
+    auto guard = shared_.read_pool();
+    EXPECT_EQ(read_configs(guard.pool(), ConfigSecrets::kMasked)["restapiConfig"], masked);
+    EXPECT_EQ(read_configs(guard.pool())["restapiConfig"], rest);
+  }
+  // Served on the web server without a session guard, the route keeps the tokens back.
+  http::Router router;
+  register_config_routes(router, shared_);
+  http::ServerOptions options;
+  options.port = 0;
+  options.server_type = http::ServerType::kWeb;
+  http::Server web(options, std::make_shared<const http::Router>(std::move(router)));
+  ASSERT_TRUE(web.start().ok());
+  EXPECT_EQ(json::parse(http_get(web.port(), "/api/configs").body)["data"]["restapiConfig"], masked);
+  EXPECT_EQ(get()["data"]["restapiConfig"], rest);
+}
+
 TEST_F(ConfigStore, WritesTheTokenBackupOnlyForAnArrayWithAToken) {
   const auto file = home_.documents() / "Tavrix" / "data" / kTokenBackupFile;
   EXPECT_EQ(post(R"({"restapiConfig": [{"token": " \t"}, {"token": "\u3000\u00a0"}]})")["status"], "success");

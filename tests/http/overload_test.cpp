@@ -175,6 +175,53 @@ TEST(Overload, RefusesADenseBodyBeforeItCostsAGigabyte) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// Runs in a child process of its own. Dense bodies refused one after another on one kept-alive
+// connection: each costs about its own text, never its decoded size. (What stays resident
+// afterwards depends on the allocator's history; bench/refused_bodies prints it.)
+std::string refuse_dense_bodies_within_their_text() {
+  auto router = std::make_shared<Router>();
+  router->post("/decode", [](Request& r) {
+    auto decoded = decode_body<nlohmann::json>(r.header("content-type"), r.body);
+    if (!decoded) return refusal(decoded);
+    return Response::text(kStatusOk, std::to_string(decoded.value->size()));
+  });
+  Server server(test_options(), router);
+  if (!server.start().ok()) return "start failed";
+  std::string body = "[";
+  body.reserve(33'000'001);
+  for (int i = 0; i < 11'000'000; ++i) body += "{},";
+  body.back() = ']';
+  const std::string head = "POST /decode HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) +
+                           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+                           "\r\n\r\n";
+  RawConnection kept(server.port());
+  const long peak_before = peak_rss_mib();
+  for (int round = 0; round < 3; ++round) {
+    kept.send(head);
+    kept.send(body);
+    const std::string reply = kept.read_until(std::string(kDecodedTooLargeText));
+    if (reply.find(" 413 ") == std::string::npos) return "answered " + reply.substr(0, 40);
+  }
+  const long grown = peak_rss_mib() - peak_before;
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr long kTextMib = 200;  // the sanitizer's bookkeeping; it keeps freed memory in quarantine
+#else
+  constexpr long kTextMib = 80;  // the body's 33 MB; decoding up to the budget would add 128 MiB
+#endif
+  if (grown > kTextMib) return "peak resident size grew by " + std::to_string(grown) + " MiB";
+  return "";
+}
+
+TEST(Overload, ARefusedDenseBodyCostsItsTextNotItsDecodedSize) {
+  EXPECT_EXIT(
+      {
+        const std::string failure = refuse_dense_bodies_within_their_text();
+        std::fputs(failure.c_str(), stderr);
+        std::_Exit(failure.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 // A client that asks and never reads, with a receive buffer as small as the kernel allows, so
 // a large reply stays queued on the server's side for as long as the socket is open.
 class NonReader {
@@ -262,6 +309,41 @@ TEST(Overload, CheapRoutesAnswerWhileEveryWorkerIsBlocked) {
   unlocked.set_value();
   for (auto& w : writers) EXPECT_EQ(w.get().body, "written");
   EXPECT_EQ(queued.get().body, "read");
+}
+
+TEST(Overload, HashingRoutesQueueOnTheirOwnLaneWhileReadsAreServed) {
+  std::promise<void> released;
+  auto release_seen = released.get_future().share();
+  std::atomic<int> hashing{0};
+  auto router = std::make_shared<Router>();
+  router->post("/login", [&hashing, release_seen](Request&) {
+    ++hashing;
+    release_seen.wait_for(std::chrono::seconds(10));
+    --hashing;
+    return Response::text(kStatusOk, "checked");
+  }, Lane::kHashing);
+  router->get("/read", [](Request&) { return Response::text(kStatusOk, "read"); });
+  ServerOptions options = test_options();
+  options.worker_threads = 1;  // one login on the workers would be enough to starve the read
+  options.hashing_threads = 2;
+  Server server(options, router);
+  ASSERT_TRUE(server.start().ok());
+
+  std::vector<std::future<testing::HttpReply>> logins;
+  for (int i = 0; i < 6; ++i) {
+    logins.push_back(std::async(std::launch::async, [&server] {
+      return http_request(server.port(), HttpRequest{"POST", "/login", {}, "x"});
+    }));
+  }
+  ASSERT_TRUE(eventually([&] { return hashing == 2; }));
+  auto read = std::async(std::launch::async, [&server] { return http_get(server.port(), "/read"); });
+  const bool read_served = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  EXPECT_TRUE(read_served) << "the read waited behind the logins";
+  EXPECT_EQ(hashing, 2) << "the lane runs no more than its threads";
+
+  released.set_value();
+  for (auto& login : logins) EXPECT_EQ(login.get().body, "checked");
+  EXPECT_EQ(read.get().body, "read");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "project/project_switch.h"
 
+#include <set>
 #include <thread>
 
 #include "core/logging.h"
@@ -99,6 +100,26 @@ TEST_F(SwitchTest, AnUnopenableDatabaseIsAnErrorAndKeepsTheOpenProject) {
   }
   auto rows = pool_.read_pool()->query("SELECT COUNT(*) FROM tags");
   EXPECT_TRUE(rows.ok()) << "the old pool still serves";
+}
+
+TEST_F(SwitchTest, APathWithAControlCharacterIsRefusedAndNothingMoves) {
+  ASSERT_EQ(post("/api/configure-project", R"({"path": "/work/Good"})")["status"], "success");
+  const std::string good = pool_path();
+  auto folders = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(data_root())) names.insert(entry.path().filename().string());
+    return names;
+  };
+  const auto folders_before = folders();
+  for (const char* path : {R"(/work/Ev\u0000il)", R"(/work/Evil\n)", R"(/work/\u001b[2J)", R"(/work/Evil\u007f)",
+                           R"(/work/\u0085)"}) {
+    const json reply = post("/api/configure-project", std::string(R"({"path": ")") + path + "\"}");
+    EXPECT_EQ(reply, (json{{"status", "error"}, {"message", kInvalidProjectPathText}})) << path;
+    EXPECT_EQ(pool_path(), good) << path;
+    EXPECT_EQ(file_text(home_.app_data() / ".last_project"), "/work/Good") << path;
+    EXPECT_EQ(file_text(home_.documents() / "Tavrix/.last_project"), "/work/Good") << path;
+  }
+  EXPECT_EQ(folders(), folders_before) << "no database was opened for them";
 }
 
 TEST_F(SwitchTest, ConcurrentSwitchesLeavePointerPoolAndCacheOnOneProject) {

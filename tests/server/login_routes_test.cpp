@@ -5,10 +5,14 @@
 #include "core/db_path.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <set>
 
 #include "database/audit_log.h"
+#include "http/server.h"
 #include "server/accounts/accounts.h"
 #include "server/accounts_fixture.h"
 #include "server/ws_peer.h"
@@ -203,6 +207,64 @@ TEST_F(SessionFeeds, AFeedOutlivesTheEndOfAnotherSession) {
   call(web_, "POST", "/api/logout", "", bearer(token));
   ASSERT_TRUE(ending.closed_within(50));
   EXPECT_TRUE(going_on.message_after(logout, std::chrono::milliseconds(300)));
+}
+
+// Logins held inside the password check fill the hashing lane; a session's read still runs.
+TEST_F(LoginRoutes, ReadsAreServedWhileLoginsWaitForTheirHashes) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool hold = false;
+  int held = 0;
+  AccountsOptions options;
+  options.password_checks.max_concurrent_hashes = 16;
+  options.password_checks.verify_password = [&](std::string_view stored, std::string_view password) {
+    {
+      std::unique_lock lock(mutex);
+      ++held;
+      changed.notify_all();
+      changed.wait_for(lock, std::chrono::seconds(10), [&] { return !hold; });
+      --held;
+    }
+    return core::verify_password(stored, password);
+  };
+  http::Router router;
+  register_account_routes(router, pool_, options);
+  http::ServerOptions served;
+  served.port = 0;
+  served.server_type = http::ServerType::kWeb;
+  served.worker_threads = 1;
+  served.hashing_threads = 2;
+  http::Server web(served, std::make_shared<const http::Router>(std::move(router)));
+  ASSERT_TRUE(web.start().ok());
+  const std::string admin = login(web.port(), "admin", kAdminPassword);
+  ASSERT_FALSE(admin.empty());
+
+  {
+    std::lock_guard lock(mutex);
+    hold = true;
+  }
+  std::vector<std::future<tavrix::testing::HttpReply>> logins;
+  for (int i = 0; i < 6; ++i) {
+    logins.push_back(std::async(std::launch::async, [&web] {
+      return call(web.port(), "POST", "/api/login", R"({"userId":"op1","password":"wrong"})");
+    }));
+  }
+  bool lane_full = false;
+  {
+    std::unique_lock lock(mutex);
+    lane_full = changed.wait_for(lock, std::chrono::seconds(10), [&] { return held == 2; });
+  }
+  EXPECT_TRUE(lane_full) << "two logins hash at once";
+  auto read = std::async(std::launch::async, [&] { return call(web.port(), "GET", "/api/access-logs", "", bearer(admin)); });
+  const bool served_in_time = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  {
+    std::lock_guard lock(mutex);
+    hold = false;
+  }
+  changed.notify_all();
+  EXPECT_TRUE(served_in_time) << "the read waited behind the logins";
+  EXPECT_EQ(read.get().json()["status"], "success");
+  for (auto& failed : logins) EXPECT_EQ(failed.get().status, 401);
 }
 
 TEST(PasswordChecks, LockRunsOutAndSuccessClearsTheCount) {

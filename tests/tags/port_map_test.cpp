@@ -22,7 +22,7 @@ TEST(PortMap, BuildsEntriesAndTheDefaultFromTheSelectedSettings) {
       {"unlabelled entries share default", "tcp", R"([{"ip":"127.0.0.2","port":1},{"ip":"127.0.0.3","port":2}])", {},
        {{"default", {"127.0.0.3:2", 1}}}, {"127.0.0.2:1", 1}},
       {"commPort, port as text, no ip", "tcp", R"({"port":"5020","commPort":" A1 "})", {},
-       {{"A1", {"127.0.0.1:502", 1}}}, {"127.0.0.1:502", 1}},
+       {{"A1", {"127.0.0.1:5020", 1}}}, {"127.0.0.1:5020", 1}},
       {"label not a text wins over commPort", "tcp", R"({"port_label":7,"commPort":"A1"})", {},
        {{"default", {"127.0.0.1:502", 1}}}, {"127.0.0.1:502", 1}},
       {"rtu port twice", "rtu", {}, R"({"port":" com3 ","slaveId":"2"})",
@@ -50,6 +50,23 @@ TEST(PortMap, SlaveIdIsTheLowByteOfAWholeNumberOrItsTextElseOne) {
                         {"+", 1}, {"", 1}, {"18446744073709551616", 1}, {"18446744073709551615", 255}};
   for (const auto& c : cases) EXPECT_EQ(slave_id_of(&c.value), c.want) << c.value.dump();
   EXPECT_EQ(slave_id_of(nullptr), 1);
+}
+
+TEST(PortMap, TcpPortIsAWholeNumberOrItsDecimalTextElse502) {
+  struct Case {
+    json port;
+    const char* want;
+  };
+  const Case cases[] = {{5020, "127.0.0.1:5020"}, {"5020", "127.0.0.1:5020"}, {"+5020", "127.0.0.1:5020"},
+                        {"0", "127.0.0.1:0"},     {" 5020", "127.0.0.1:502"},  {"5020 ", "127.0.0.1:502"},
+                        {"50a", "127.0.0.1:502"}, {"", "127.0.0.1:502"},       {"-5020", "127.0.0.1:502"},
+                        {-1, "127.0.0.1:502"},    {2.5, "127.0.0.1:502"},      {true, "127.0.0.1:502"},
+                        {nullptr, "127.0.0.1:502"}, {"18446744073709551616", "127.0.0.1:502"}};
+  for (const auto& c : cases) {
+    const json entry = {{"port", c.port}, {"port_label", "P"}};
+    const PortMap m = port_map_from_settings("tcp", entry.dump(), {});
+    EXPECT_EQ(m.resolve("P").endpoint, c.want) << c.port.dump();
+  }
 }
 
 TEST(PortMap, LabelsResolveTrimmedThenUpperCaseThenDefault) {

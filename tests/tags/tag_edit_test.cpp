@@ -2,6 +2,7 @@
 
 #include "tags/database_error.h"
 #include "tags/tag_csv_backup.h"
+#include "tags/tag_upsert.h"
 #include "tags/tags_fixture.h"
 
 namespace tavrix::tags::testing {
@@ -74,6 +75,28 @@ TEST_F(TagEdit, FixedSegmentsWinAndItemPathsReachAnyId) {
   EXPECT_EQ(request("PUT", "/api/tags/T1", "{}", "text/plain").status, 415);
 }
 
+TEST_F(TagEdit, IdsWithControlCharactersAreRefused) {
+  const json put_refused = {{"status", "error"}, {"message", kTagNotFoundOrInvalid}};
+  const json delete_refused = {{"status", "error"}, {"message", kTagNotFound}};
+  for (const char* key : {"%00%2Fetc", "T%0A1", "T%0D", "T%091", "%1B%5B2J", "T%7F", "T%C2%85"}) {
+    for (const char* prefix : {"/api/tags/", "/api/tags/item/"}) {
+      const std::string target = cat(prefix, key);
+      EXPECT_EQ(request("PUT", target, R"({"name":"x","value":"1"})").json(), put_refused) << target;
+      EXPECT_EQ(request("DELETE", target).json(), delete_refused) << target;
+    }
+  }
+  // The same ids in a batch: each is refused, the others are stored.
+  const json batch = json::array({{{"id", std::string("A\0/b", 4)}}, {{"id", "B\n"}}, {{"id", "ok"}, {"value", "2"}}});
+  EXPECT_EQ(request("POST", "/api/tags", batch.dump()).json(),
+            (json{{"status", "error"}, {"message", kSaveTagsFailed}, {"count", 1}}));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM tags"), 1);
+  EXPECT_TRUE(stored("ok"));
+  EXPECT_EQ(cache_.size(), 1u);
+  // A printable id with a slash and non-ASCII letters is fine.
+  EXPECT_EQ(request("PUT", "/api/tags/%ED%8E%8C%ED%94%84%2F1", "{}").json(), json::parse(R"({"status":"success"})"));
+  EXPECT_TRUE(stored("펌프/1"));
+}
+
 TEST_F(TagEdit, DeleteTwiceAndTheCache) {
   exec("INSERT INTO tags (id, name, type, value) VALUES ('T1', 'p', 'AV', '3'), ('T2', 'q', 'AV', '4')");
   cache_.insert("T1", 3);
@@ -103,7 +126,7 @@ TEST_F(TagEdit, FailedStatementsAreErrors) {
   // A database failure says so; the not-found text is kept for a row that was not written.
   EXPECT_EQ(put("/api/tags/T1", "{}"), (json{{"status", "error"}, {"message", database_error("no such table: tags")}}));
   EXPECT_EQ(request("DELETE", "/api/tags/T1").json(),
-            json::parse(R"({"status":"error","message":"Tag not found"})"));
+            (json{{"status", "error"}, {"message", database_error("no such table: tags")}}));
   EXPECT_EQ(request("DELETE", "/api/tags/all").json(),
             json::parse(R"({"status":"error","message":"Failed to delete all tags"})"));
   EXPECT_EQ(cache_.get("T1"), 1.0);
@@ -125,6 +148,8 @@ TEST_F(TagWritesLocked, WriteLockHeldElsewhereIsADatabaseError) {
     json bulk = locked;
     bulk["count"] = 0;
     EXPECT_EQ(request("POST", "/api/tags", R"([{"id":"T1","value":"6"},{"id":"T2"}])").json(), bulk);
+    EXPECT_EQ(request("DELETE", "/api/tags/T1").json(), locked);
+    EXPECT_EQ(request("DELETE", "/api/tags/item/T1").json(), locked);
   }
   EXPECT_EQ(stored("T1")->name, "old");
   EXPECT_FALSE(stored("T2"));

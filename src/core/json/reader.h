@@ -51,6 +51,14 @@ class Reader {
   static constexpr std::size_t kValueCost = 32;
   static constexpr std::size_t kContainerCost = 64;
   static constexpr std::size_t kKeyCost = 48;
+  // The most one byte of text can be charged: "[]," is three bytes that cost a value and a
+  // container. Opening brackets cost more, but only as deep as kMaxDepth.
+  static constexpr std::size_t kMaxCostPerByte = (kValueCost + kContainerCost + 2) / 3;
+  // Whether a text of this length could pass the budget at all; most cannot.
+  static constexpr bool may_exceed(std::size_t text_bytes, std::size_t budget_bytes) {
+    constexpr std::size_t kNesting = kMaxDepth * (kValueCost + kContainerCost);
+    return budget_bytes != kUnlimited && (budget_bytes < kNesting || text_bytes > (budget_bytes - kNesting) / kMaxCostPerByte);
+  }
 
   explicit Reader(std::string_view text, std::size_t budget_bytes = kUnlimited)
       : text_(text), budget_left_(budget_bytes) {}

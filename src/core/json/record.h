@@ -269,6 +269,19 @@ struct DecodeOutcome {
 template <class T>
 DecodeOutcome<T> decode_document(std::string_view text, std::size_t budget_bytes = Reader::kUnlimited) {
   DecodeOutcome<T> outcome;
+  // A text long enough to pass the budget is measured first, building nothing: a document refused
+  // for its decoded size then costs no more than its own bytes, however many arrive at once.
+  if (Reader::may_exceed(text.size(), budget_bytes)) {
+    Reader measure(text, budget_bytes);
+    if (!measure.skip_value()) {
+      DecodeError error = measure.take_error();
+      if (error.kind == ErrorKind::kTooLarge) {
+        outcome.error = std::move(error);
+        return outcome;
+      }
+      // Any other fault is reported by the decode itself, with the record's own path and wording.
+    }
+  }
   Reader reader(text, budget_bytes);
   T value{};
   if (Codec<T>::read(reader, value) && reader.finish()) {

@@ -75,6 +75,7 @@ std::optional<http::Response> admit_request(const std::shared_ptr<Accounts>& sha
     accounts->sessions.close(token);
     return false;
   };
+  request.admin_session = session->permissions.admin;
   return std::nullopt;
 }
 

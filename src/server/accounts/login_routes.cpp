@@ -144,7 +144,8 @@ http::Response heartbeat(Accounts& accounts, http::Request& request) {
 }  // namespace
 
 void register_login_routes(http::Router& router, std::shared_ptr<Accounts> accounts) {
-  router.post("/api/login", [accounts](http::Request& r) { return login(*accounts, r); });
+  // The login hashes; its lane keeps a flood of them from taking the workers the reads need.
+  router.post("/api/login", [accounts](http::Request& r) { return login(*accounts, r); }, http::Lane::kHashing);
   router.post("/api/logout", [accounts](http::Request& r) { return logout(*accounts, r); });
   router.post("/api/heartbeat/session", [accounts](http::Request& r) { return heartbeat(*accounts, r); });
 }

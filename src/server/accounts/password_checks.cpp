@@ -35,11 +35,11 @@ core::PasswordCheck PasswordChecks::verify(const std::optional<std::string>& sto
       dummy_hash_ = core::hash_password(core::random_token(16));
     });
     Slot slot(*this);
-    (void)core::verify_password(dummy_hash_, password);
+    (void)options_.verify_password(dummy_hash_, password);
     return core::PasswordCheck::kMismatch;
   }
   Slot slot(*this);
-  return core::verify_password(*stored, password);
+  return options_.verify_password(*stored, password);
 }
 
 std::string PasswordChecks::hash(std::string_view password) {

@@ -24,6 +24,9 @@ struct PasswordCheckOptions {
   std::chrono::minutes lockout{15};
   std::size_t max_tracked_keys = 4096;     // failure counters kept; the oldest go first
   std::function<std::chrono::steady_clock::time_point()> clock = [] { return std::chrono::steady_clock::now(); };
+  // The Argon2 check itself; tests hold it to keep logins inside the hashing lane.
+  std::function<core::PasswordCheck(std::string_view stored, std::string_view password)> verify_password =
+      core::verify_password;
 };
 
 class PasswordChecks {

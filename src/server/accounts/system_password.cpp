@@ -102,7 +102,7 @@ void register_system_password_routes(http::Router& router, std::shared_ptr<Accou
       accounts->checks.record_failure(key);
     }
     return http::status_success({{"valid", *valid}});
-  });
+  }, http::Lane::kHashing);
   router.put("/api/auth/system-password", [accounts](http::Request& r) {
     const TextBody body = read_text_body(r);
     if (body.refusal) return *body.refusal;
@@ -120,7 +120,7 @@ void register_system_password_routes(http::Router& router, std::shared_ptr<Accou
       return http::status_error(st.error());
     }
     return http::status_success();
-  });
+  }, http::Lane::kHashing);
 }
 
 }  // namespace tavrix::server::accounts

@@ -27,7 +27,7 @@ void register_user_routes(http::Router& router, std::shared_ptr<Accounts> accoun
     if (!payload) return http::refusal(payload);
     auto guard = accounts->pool.read_pool();
     return reply(create_user(guard.pool(), accounts->checks, *payload.value));
-  });
+  }, http::Lane::kHashing);
   router.put("/api/users/{username}", [accounts](http::Request& r) {
     auto payload = http::decode_body<UserPayload>(r.header("content-type"), r.body);
     if (!payload) return http::refusal(payload);
@@ -39,7 +39,7 @@ void register_user_routes(http::Router& router, std::shared_ptr<Accounts> accoun
     // Sessions carry the permissions of their login; a changed account logs in again.
     if (done) accounts->sessions.close_user(username);
     return reply(done);
-  });
+  }, http::Lane::kHashing);
   router.del("/api/users/{username}", [accounts](http::Request& r) {
     const std::string& username = r.param("username");
     Status done = [&] {
