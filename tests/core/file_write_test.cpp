@@ -78,7 +78,7 @@ TEST(AtomicFileWriter, PiecesReplaceTheTargetOnlyAtCommit) {
   EXPECT_EQ(file_text(target), "old");  // readers see the old file until the rename
   ASSERT_TRUE(writer->commit().ok());
   EXPECT_EQ(file_text(target), std::string("new bytes\0", 10));
-  EXPECT_EQ(mode_of(target), 0600u);
+  EXPECT_EQ(tavrix::testing::file_mode(target), 0600u);
   EXPECT_EQ(entries_of(dir.path()), std::vector<fs::path>{"entry.json"});
 }
 

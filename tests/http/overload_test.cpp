@@ -19,6 +19,15 @@
 #include "testing/eventually.h"
 #include "testing/http_client.h"
 
+// GCC names AddressSanitizer by a macro, clang by a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVRIX_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVRIX_UNDER_ASAN 1
+#endif
+#endif
+
 namespace tavrix::http {
 namespace {
 
@@ -156,7 +165,7 @@ std::string decode_a_dense_body_within_budget() {
   }
   // The request's copies (about 100 MB) and the decoded budget; without the budget this body
   // takes over a gigabyte. The sanitizer's own bookkeeping roughly doubles what is allocated.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TAVRIX_UNDER_ASAN)
   constexpr long kBudgetMib = 900;
 #else
   constexpr long kBudgetMib = 400;
@@ -185,7 +194,7 @@ std::string refuse_dense_bodies_within_their_text() {
     if (!decoded) return refusal(decoded);
     return Response::text(kStatusOk, std::to_string(decoded.value->size()));
   });
-  Server server(test_options(), router);
+  Server server(overload_options(), router);
   if (!server.start().ok()) return "start failed";
   std::string body = "[";
   body.reserve(33'000'001);
@@ -203,7 +212,7 @@ std::string refuse_dense_bodies_within_their_text() {
     if (reply.find(" 413 ") == std::string::npos) return "answered " + reply.substr(0, 40);
   }
   const long grown = peak_rss_mib() - peak_before;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TAVRIX_UNDER_ASAN)
   constexpr long kTextMib = 200;  // the sanitizer's bookkeeping; it keeps freed memory in quarantine
 #else
   constexpr long kTextMib = 80;  // the body's 33 MB; decoding up to the budget would add 128 MiB
@@ -323,7 +332,7 @@ TEST(Overload, HashingRoutesQueueOnTheirOwnLaneWhileReadsAreServed) {
     return Response::text(kStatusOk, "checked");
   }, Lane::kHashing);
   router->get("/read", [](Request&) { return Response::text(kStatusOk, "read"); });
-  ServerOptions options = test_options();
+  ServerOptions options = overload_options();
   options.worker_threads = 1;  // one login on the workers would be enough to starve the read
   options.hashing_threads = 2;
   Server server(options, router);
