@@ -16,8 +16,16 @@ namespace tavrix::tags {
 
 namespace {
 
-const int kIdColumn = static_cast<int>(tag_column_index("id"));
-const int kTypeColumn = static_cast<int>(tag_column_index("type"));
+// Looked up on first use: the column table is another file's static, which need not be
+// initialised before this file's.
+int id_column() {
+  static const int index = static_cast<int>(tag_column_index("id"));
+  return index;
+}
+int type_column() {
+  static const int index = static_cast<int>(tag_column_index("type"));
+  return index;
+}
 
 
 struct StringHash {
@@ -28,7 +36,7 @@ struct StringHash {
 // Appends `"id":{...}` for the current row; false (out unchanged) for a row that does not read
 // as a tag.
 bool append_member(std::string& out, const database::Statement& row) {
-  auto id = text_column(row, kIdColumn);
+  auto id = text_column(row, id_column());
   if (!id) return false;
   const std::size_t mark = out.size();
   append_json_string(out, *id);
@@ -137,7 +145,7 @@ std::string list_tags_json(const database::SwappableDbPool& pool, bool all) {
       return "{}";
     }
     auto walked = (*conn)->for_each_row(sql, {}, [&](const database::Statement& row) {
-      if (auto type = text_column(row, kTypeColumn)) grouper.add(row, *type);
+      if (auto type = text_column(row, type_column())) grouper.add(row, *type);
     });
     if (!walked) {
       log()->debug("{} tag listing failed: {}", http::kApiLogPrefix, walked.error());
