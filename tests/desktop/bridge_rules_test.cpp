@@ -12,6 +12,7 @@
 #include "desktop/close_action.h"
 #include "desktop/event_subscriptions.h"
 #include "ipc/registry.h"
+#include "testing/eventually.h"
 
 namespace tavrix::desktop {
 namespace {
@@ -164,7 +165,9 @@ struct DispatchFixture {
                       if (answers->fetch_add(1) == 0) answer->set_value(result ? "ok:" + result->dump() : "error:" + result.error());
                     });
     if (future.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return "no answer";
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a second answer would land by now
+    // Once every copy of the reply is gone (an asynchronous command's is dropped when its task
+    // ends), no second answer can come.
+    EXPECT_TRUE(testing::eventually([&] { return answers.use_count() == 1; })) << json;
     EXPECT_EQ(answers->load(), 1) << json;
     return future.get();
   }

@@ -165,7 +165,14 @@ TEST(CrashDetectorThread, LooksEveryPeriodUntilStopped) {
     EXPECT_TRUE(testing::eventually([&] { return host.calls().size() >= 2; }));
   }
   const auto seen = host.calls().size();
-  std::this_thread::sleep_for(20ms);
+  // A twin detector on a host of its own runs three more periods; the stopped one looked no more
+  // meanwhile.
+  FakeWindowHost twin_host;
+  twin_host.add("main");
+  {
+    CrashDetector twin(heartbeats, twin_host, options);
+    EXPECT_TRUE(testing::eventually([&] { return twin_host.calls().size() >= 3; }));
+  }
   EXPECT_EQ(host.calls().size(), seen);
 }
 

@@ -12,9 +12,11 @@ namespace {
 using namespace std::chrono_literals;
 using testing::BacnetDevicePeer;
 
-ExchangeOptions scan_options() {
+// For scans where every request is answered or refused: the time-out only bounds a peer process
+// the machine starves, so it is long; an answered scan does not wait for it.
+ExchangeOptions scan_options(std::chrono::milliseconds reply_timeout = 10s) {
   ExchangeOptions o;
-  o.reply_timeout = 300ms;
+  o.reply_timeout = reply_timeout;
   return o;
 }
 
@@ -22,6 +24,19 @@ std::vector<std::string> summary(const std::vector<nlohmann::json>& points) {
   std::vector<std::string> out;
   for (const auto& p : points) out.push_back(p["name"].get<std::string>() + "=" + p["value"].dump());
   return out;
+}
+
+// A scan of a device with a silent object waits out the time-out, so that starts short; when the
+// device's answers came too late for it (a loaded machine), the scan runs again with twice the
+// time-out. The last scan's points.
+Result<std::vector<nlohmann::json>> scan_past_silent_objects(const nlohmann::json& body,
+                                                             const std::vector<std::string>& expected) {
+  Result<std::vector<nlohmann::json>> points = make_error("not scanned");
+  for (auto timeout = 250ms; timeout <= 16s; timeout *= 2) {
+    points = bacnet_scan_device(body, scan_options(timeout));
+    if (points && summary(*points) == expected) break;
+  }
+  return points;
 }
 
 nlohmann::json listed_device() {
@@ -42,10 +57,11 @@ TEST(BacnetDeviceScan, TheObjectListGivesOnePointPerValueObject) {
   ASSERT_TRUE(points);
   EXPECT_TRUE(points->empty());
 
-  points = bacnet_scan_device({{"ip", device.endpoint()}, {"deviceId", 2051}}, scan_options());
+  // The silent object's read times out: its point reads 0.
+  const std::vector<std::string> listed = {"2051_AI_3=21.5", "2051_BD_4=1.0", "2051_MV_2=3.0", "2051_AO_9=0.0"};
+  points = scan_past_silent_objects({{"ip", device.endpoint()}, {"deviceId", 2051}}, listed);
   ASSERT_TRUE(points) << points.error();
-  EXPECT_EQ(summary(*points),
-            (std::vector<std::string>{"2051_AI_3=21.5", "2051_BD_4=1.0", "2051_MV_2=3.0", "2051_AO_9=0.0"}));
+  EXPECT_EQ(summary(*points), listed);
   const auto& first = points->front();
   EXPECT_EQ(first["key"], "2051_AI_3");
   EXPECT_EQ(first["type"], "AI");

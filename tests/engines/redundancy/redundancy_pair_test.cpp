@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <future>
-#include <thread>
 
 #include <fmt/format.h>
 
@@ -120,6 +119,8 @@ TEST_F(RedundancyPairTest, TheStandbyTakesOverWhenItsPeerStops) {
 
   active.server->stop();
   ASSERT_TRUE(eventually([&] { return standby.get(kStatusPath)["active_role"] == "ACTIVE"; }, 30s));
+  // The role turns before the cycle prints its lines; the joined monitor has printed them all.
+  monitor.reset();
   // The count climbs to the threshold, then the node promotes itself.
   EXPECT_TRUE(capture.contains(fmt::format(kHeartbeatFailedText, 3, 3)));
   EXPECT_EQ(capture.count(kPromotingText), 1u);
@@ -127,8 +128,12 @@ TEST_F(RedundancyPairTest, TheStandbyTakesOverWhenItsPeerStops) {
   EXPECT_EQ(status["config_role"], "STANDBY");
   EXPECT_EQ(status["consecutive_failures"], 0);
   EXPECT_FALSE(standby.state.is_standby());
+  // An active node polls no more: the monitor's further cycles only wait (the stopped peer would
+  // refuse a heartbeat at once, and the failure would be printed).
   const std::size_t failures = capture.count("Peer heartbeat failed");
-  std::this_thread::sleep_for(300ms);  // an active node polls no more
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    EXPECT_EQ(run_monitor_cycle(standby.state, standby.state.generation(), options), options.idle_wait);
+  }
   EXPECT_EQ(capture.count("Peer heartbeat failed"), failures);
 }
 
