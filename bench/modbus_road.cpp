@@ -47,6 +47,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include <modbus/modbus.h>
@@ -292,10 +293,11 @@ std::optional<database::Pool> make_project(const std::filesystem::path& dir, con
   return std::move(pool.value());
 }
 
-// Runs `body` in a child process forked from this single-threaded one; its figures come back
-// through a pipe.
-template <typename F>
-Figures in_child(F body) {
+// Runs `body` in a child process forked from this single-threaded one; its figures (a plain
+// struct) come back through a pipe.
+template <typename F, typename R = std::invoke_result_t<F>>
+R in_child(F body) {
+  static_assert(std::is_trivially_copyable_v<R>, "the figures cross the pipe as bytes");
   int fds[2];
   if (::pipe(fds) != 0) return {};
   const pid_t pid = ::fork();
@@ -303,12 +305,12 @@ Figures in_child(F body) {
     ::close(fds[0]);
     // The side's own console lines would bury the figures; its errors still show.
     if (const int null = ::open("/dev/null", O_WRONLY); null >= 0) ::dup2(null, 1);
-    Figures f = body();
+    R f = body();
     (void)!::write(fds[1], &f, sizeof f);
     ::_exit(0);
   }
   ::close(fds[1]);
-  Figures f;
+  R f;
   if (::read(fds[0], &f, sizeof f) != static_cast<ssize_t>(sizeof f)) f = {};
   ::close(fds[0]);
   ::waitpid(pid, nullptr, 0);
@@ -593,27 +595,6 @@ StoreFigures run_store_half(Shared& shared, int devices, int registers, int flus
   return f;
 }
 
-// As in_child, for the store half's figures.
-template <typename F>
-StoreFigures store_in_child(F body) {
-  int fds[2];
-  if (::pipe(fds) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    if (const int null = ::open("/dev/null", O_WRONLY); null >= 0) ::dup2(null, 1);
-    StoreFigures f = body();
-    (void)!::write(fds[1], &f, sizeof f);
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  StoreFigures f;
-  if (::read(fds[0], &f, sizeof f) != static_cast<ssize_t>(sizeof f)) f = {};
-  ::close(fds[0]);
-  ::waitpid(pid, nullptr, 0);
-  return f;
-}
-
 // One side's rounds as one figure: CPU, rates and threads averaged, the worst RSS and cycle.
 Figures combined(const std::vector<Figures>& rounds) {
   Figures c;
@@ -688,7 +669,7 @@ int main() {
                   o.cpu_seconds_per_minute / b.cpu_seconds_per_minute, o.rss_mb, o.new_connections_per_second,
                   o.longest_cycle_ms, o.table_follows ? "yes" : "NO");
     }
-    const StoreFigures store = store_in_child(
+    const StoreFigures store = in_child(
         [&] { return run_store_half(*shared, devices, registers, 10 * rounds, root / "store"); });
     if (store.ok) {
       std::printf("  store half, %d rows per flush, all changed, mean of %d flushes (thread CPU): intake %.1f ms, "

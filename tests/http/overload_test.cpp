@@ -141,21 +141,32 @@ long peak_rss_mib() {
   return usage.ru_maxrss / 1024;
 }
 
-// Runs in a child process of its own, so that the peak is this case's alone.
-std::string decode_a_dense_body_within_budget() {
+// Decodes the body as JSON and answers the number of its elements.
+std::shared_ptr<Router> decoding_router() {
   auto router = std::make_shared<Router>();
   router->post("/decode", [](Request& r) {
     auto decoded = decode_body<nlohmann::json>(r.header("content-type"), r.body);
     if (!decoded) return refusal(decoded);
     return Response::text(kStatusOk, std::to_string(decoded.value->size()));
   });
-  Server server(overload_options(), router);
-  if (!server.start().ok()) return "start failed";
-  // Eleven million empty objects: 33 MB of text, within the length limit.
+  return router;
+}
+
+// Eleven million empty objects: 33 MB of text, within the length limit, whose decoded form
+// would pass the decode budget many times over.
+std::string dense_json_body() {
   std::string body = "[";
   body.reserve(33'000'001);
   for (int i = 0; i < 11'000'000; ++i) body += "{},";
   body.back() = ']';
+  return body;
+}
+
+// Runs in a child process of its own, so that the peak is this case's alone.
+std::string decode_a_dense_body_within_budget() {
+  Server server(overload_options(), decoding_router());
+  if (!server.start().ok()) return "start failed";
+  const std::string body = dense_json_body();
   if (body.size() > kDefaultMaxBodyBytes) return "body past the length limit";
   const long before = peak_rss_mib();
   const auto reply = http_request(server.port(), HttpRequest{"POST", "/decode", {{"Content-Type", "application/json"}}, body});
@@ -188,18 +199,9 @@ TEST(Overload, RefusesADenseBodyBeforeItCostsAGigabyte) {
 // connection: each costs about its own text, never its decoded size. (What stays resident
 // afterwards depends on the allocator's history; bench/refused_bodies prints it.)
 std::string refuse_dense_bodies_within_their_text() {
-  auto router = std::make_shared<Router>();
-  router->post("/decode", [](Request& r) {
-    auto decoded = decode_body<nlohmann::json>(r.header("content-type"), r.body);
-    if (!decoded) return refusal(decoded);
-    return Response::text(kStatusOk, std::to_string(decoded.value->size()));
-  });
-  Server server(overload_options(), router);
+  Server server(overload_options(), decoding_router());
   if (!server.start().ok()) return "start failed";
-  std::string body = "[";
-  body.reserve(33'000'001);
-  for (int i = 0; i < 11'000'000; ++i) body += "{},";
-  body.back() = ']';
+  const std::string body = dense_json_body();
   const std::string head = "POST /decode HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) +
                            "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
                            "\r\n\r\n";
