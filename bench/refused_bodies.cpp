@@ -41,18 +41,6 @@ double rss_mb() { return static_cast<double>(status_kib("VmRSS")) / 1024.0; }
 double peak_mb() { return static_cast<double>(status_kib("VmHWM")) / 1024.0; }
 void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-int connect_to(std::uint16_t port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
 
 void send_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -96,7 +84,7 @@ Figures run_case(http::Server& server, Send send) {
   std::vector<std::thread> clients;
   for (int i = 0; i < kClients; ++i) {
     clients.emplace_back([&, i] {
-      fds[i] = connect_to(server.port());
+      fds[i] = bench::connect_to_loopback(server.port());
       if (fds[i] < 0) return;
       send(fds[i]);
       statuses[i] = read_status(fds[i]);

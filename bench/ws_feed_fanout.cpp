@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_support.h"
 #include "core/tag_cache.h"
 #include "http/router.h"
 #include "http/server.h"
@@ -36,12 +37,8 @@ double cpu_seconds() {
 }
 
 int connect_loopback(std::uint16_t port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) _exit(2);
+  const int fd = tavrix::bench::connect_to_loopback(port);
+  if (fd < 0) _exit(2);
   return fd;
 }
 
