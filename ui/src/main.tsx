@@ -1,6 +1,6 @@
 import '@fontsource/noto-sans-kr/400.css';
 import '@fontsource/noto-sans-kr/700.css';
-import './settings/theme.css';
+import './kit/theme.css';
 
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';

@@ -2,8 +2,8 @@ import { createContext, useContext } from 'react';
 
 import type { TagPoller } from '../polling/useTagPoller';
 import type { SettingsStore } from '../settings/useSettingsStore';
-import type { Mode } from './storageKeys';
-import type { Project } from './useSession';
+import type { Mode } from '../platform/storageKeys';
+import type { Project } from '../session/useSession';
 import type { WindowRole } from './windowRole';
 
 // What the main view offers the screens and dialogs below it.

@@ -1,7 +1,7 @@
 import { Component, useEffect, useState, type ErrorInfo, type ReactNode } from 'react';
 
-import { isDesktop } from '../bridge/desktop';
-import { send } from '../bridge/invoke';
+import { isDesktop } from '../platform/desktop';
+import { send } from '../platform/invoke';
 
 const kCountdownSeconds = 15;
 

@@ -4,13 +4,13 @@ import { Languages } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useLocation, useNavigate, useSearchParams } from 'react-router-dom';
 
-import { isDesktop } from '../bridge/desktop';
-import { http, type StatusReply } from '../bridge/http';
-import { send } from '../bridge/invoke';
-import { loadShell } from '../bridge/shell';
+import { isDesktop } from '../platform/desktop';
+import { http, type StatusReply } from '../platform/http';
+import { send } from '../platform/invoke';
+import { loadShell } from '../platform/shell';
 import { useI18n } from '../i18n/I18nProvider';
 import { LanguageDialog } from '../i18n/LanguageDialog';
-import { kAppVersion } from '../i18n/version';
+import { kAppVersion } from '../platform/version';
 import { useDialogs } from '../notifications/AlertProvider';
 import { ComponentStatusPopup } from '../notifications/ComponentStatusPopup';
 import { ReleaseNotesDialog } from '../notifications/ReleaseNotesDialog';
@@ -20,7 +20,7 @@ import { useToast } from '../notifications/ToastProvider';
 import { useTagPoller } from '../polling/useTagPoller';
 import { saveConfigs } from '../settings/saveConfigs';
 import { kProjectSyncedSettings } from '../settings/settingsKeys';
-import { readLocal, readSession, removeLocal, removeSession, writeLocal, writeSession } from '../settings/storage';
+import { readLocal, readSession, removeLocal, removeSession, writeLocal, writeSession } from '../platform/storage';
 import { useSettingsStore } from '../settings/useSettingsStore';
 import { AppContext, type AppContextValue } from './AppContext';
 import { readBranding } from './branding';
@@ -28,8 +28,8 @@ import { nativeEngineAction, planLogin, switchMode as runSwitchMode, windowTitle
 import { activeTab, isEditPath, resolveRoute, routingGuard, type HeaderTab, type SessionStore } from './routes';
 import { showsSplash } from './splash';
 import { Splash } from './Splash';
-import { StorageKey, type Mode } from './storageKeys';
-import { useSession, type Project } from './useSession';
+import { StorageKey, type Mode } from '../platform/storageKeys';
+import { useSession, type Project } from '../session/useSession';
 import { computeWindowRole, type WindowRole } from './windowRole';
 
 const sessionStore: SessionStore = { get: readSession, set: writeSession, remove: removeSession };

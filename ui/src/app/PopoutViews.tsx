@@ -2,12 +2,12 @@
 // the logout broadcast of another window.
 import { useLayoutEffect, useState } from 'react';
 
-import { invoke, on } from '../bridge/invoke';
-import { ShellEvent } from '../bridge/windowEvents';
+import { invoke, on } from '../platform/invoke';
+import { ShellEvent } from '../platform/windowEvents';
 import { useTagPoller } from '../polling/useTagPoller';
-import { readLocal } from '../settings/storage';
+import { readLocal } from '../platform/storage';
 import { applyTheme } from '../settings/useSettingsStore';
-import { StorageKey } from './storageKeys';
+import { StorageKey } from '../platform/storageKeys';
 
 // From the commit on, like the main view's settings: a theme change made as the window appears is
 // not lost.

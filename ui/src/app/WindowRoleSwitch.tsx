@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 
-import { isDesktop } from '../bridge/desktop';
-import { loadShell } from '../bridge/shell';
+import { isDesktop } from '../platform/desktop';
+import { loadShell } from '../platform/shell';
 import { MainApp } from './MainApp';
 import { BemsView, ThreeDView } from './PopoutViews';
 import { viewForLabel } from './windowRole';

@@ -1,4 +1,4 @@
-import { readLocal } from '../settings/storage';
+import { readLocal } from '../platform/storage';
 import type { Branding } from './Splash';
 
 export const kBrandName = 'Tavrix';

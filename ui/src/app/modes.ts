@@ -2,8 +2,8 @@
 // storage writes and one navigation, so the rules read (and test) apart from React.
 import type { ConfirmRequest } from '../notifications/AlertProvider';
 import type { SessionStore } from './routes';
-import { StorageKey, type Mode } from './storageKeys';
-import type { Project } from './useSession';
+import { StorageKey, type Mode } from '../platform/storageKeys';
+import type { Project } from '../session/useSession';
 
 export interface LoginPlan {
   user: string;

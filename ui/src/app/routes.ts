@@ -1,5 +1,5 @@
 // The hash routes of the two working modes, the header tab of a path, and the routing guard.
-import { StorageKey, type Mode } from './storageKeys';
+import { StorageKey, type Mode } from '../platform/storageKeys';
 
 export type Screen = 'login' | 'graphic' | 'trend' | 'schedule' | 'bems' | 'psychrometric';
 export type RouteOutcome = { screen: Screen; editable: boolean } | { redirect: string };

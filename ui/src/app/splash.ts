@@ -1,5 +1,5 @@
 // The start-up splash of the desktop main window: five timed steps and a probe of the back end.
-import { apiBase } from '../bridge/desktop';
+import { apiBase } from '../platform/desktop';
 
 export const kSplashSteps: ReadonlyArray<{ key: string; ms: number }> = [
   { key: 'startup.step1', ms: 800 },

@@ -1,8 +1,8 @@
 import { createContext, useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from 'react';
 
-import { isDesktop } from '../bridge/desktop';
-import { on, send } from '../bridge/invoke';
-import { ShellEvent } from '../bridge/windowEvents';
+import { isDesktop } from '../platform/desktop';
+import { on, send } from '../platform/invoke';
+import { ShellEvent } from '../platform/windowEvents';
 import { kLanguageKey, langFromEvent, storedLang, translate, type Lang } from './translate';
 
 export interface I18n {

@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
 
-import { Modal } from '../notifications/Modal';
+import { Modal } from '../kit/Modal';
 import { useI18n } from './I18nProvider';
 import type { Lang } from './translate';
 

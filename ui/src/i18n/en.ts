@@ -1,5 +1,5 @@
 // English texts; a key missing here falls back to Korean.
-import { kAppVersion } from './version';
+import { kAppVersion } from '../platform/version';
 
 export const en: Readonly<Record<string, string>> = {
   'app.systemRunning': 'System running',

@@ -1,5 +1,5 @@
 // Korean texts: the default language and the fallback of every lookup.
-import { kAppVersion } from './version';
+import { kAppVersion } from '../platform/version';
 
 export const ko: Readonly<Record<string, string>> = {
   'app.systemRunning': '시스템 가동 중',

@@ -4,9 +4,9 @@ import { AlertTriangle, CheckCircle2, Info, X, XCircle } from 'lucide-react';
 import { createContext, useCallback, useContext, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 
 import { kSettings } from '../settings/settingsKeys';
-import { readLocal } from '../settings/storage';
+import { readLocal } from '../platform/storage';
 import { alertKind, kAlertLabels, type AlertKind } from './alertStyle';
-import { Modal } from './Modal';
+import { Modal } from '../kit/Modal';
 
 export interface ConfirmRequest {
   title?: string;

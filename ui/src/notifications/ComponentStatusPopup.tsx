@@ -1,8 +1,8 @@
 import { Tag, X } from 'lucide-react';
 import { useLayoutEffect, useRef, useState } from 'react';
 
-import { WindowEvent, type CompStatusDetail } from '../bridge/windowEvents';
-import { Modal } from './Modal';
+import { WindowEvent, type CompStatusDetail } from '../platform/windowEvents';
+import { Modal } from '../kit/Modal';
 
 // Opened by the window event "show-comp-status"; draggable by its header, centred each time.
 export function ComponentStatusPopup() {

@@ -1,10 +1,10 @@
 import { X } from 'lucide-react';
 import { useState } from 'react';
 
-import { kAppVersion } from '../i18n/version';
-import { writeLocal } from '../settings/storage';
+import { kAppVersion } from '../platform/version';
+import { writeLocal } from '../platform/storage';
 import { kLastSeenReleaseKey, kReleaseTable } from './releaseNotes';
-import { Modal } from './Modal';
+import { Modal } from '../kit/Modal';
 
 const kCloseDelayMs = 300;
 

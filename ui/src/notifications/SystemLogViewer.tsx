@@ -1,8 +1,8 @@
 import { RefreshCw, Trash2, X } from 'lucide-react';
 import { useCallback, useEffect, useState } from 'react';
 
-import { invoke } from '../bridge/invoke';
-import { Modal } from './Modal';
+import { invoke } from '../platform/invoke';
+import { Modal } from '../kit/Modal';
 
 export interface SystemLogEntry {
   time?: string;

@@ -1,7 +1,7 @@
 import { AlertTriangle, Bell, CheckCircle2, X, XCircle } from 'lucide-react';
 import { createContext, useCallback, useContext, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 
-import { WindowEvent, dispatchWindowEvent, type ToastDetail } from '../bridge/windowEvents';
+import { WindowEvent, dispatchWindowEvent, type ToastDetail } from '../platform/windowEvents';
 
 export type ToastType = 'success' | 'error' | 'warning' | 'info';
 

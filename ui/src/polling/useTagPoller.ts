@@ -2,9 +2,9 @@
 // and every answer lands in the page-wide tag value store on the page's own thread.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 
-import { apiBase } from '../bridge/desktop';
-import { kSessionTokenKey } from '../bridge/http';
-import { WindowEvent, dispatchWindowEvent } from '../bridge/windowEvents';
+import { apiBase } from '../platform/desktop';
+import { kSessionTokenKey } from '../platform/http';
+import { WindowEvent, dispatchWindowEvent } from '../platform/windowEvents';
 import { fetchTags } from './fetchTags';
 import { type PageToWorker, type WorkerToPage } from './messages';
 import { afterAnswer, afterFailure, kInitialPollerState, type PollerState } from './pollerState';

@@ -1,9 +1,9 @@
 // Configuration values that travel with the project (the `configs` table and "config.scf").
-import { isDesktop } from '../bridge/desktop';
-import { http, isSuccess, type StatusReply } from '../bridge/http';
-import { invoke } from '../bridge/invoke';
+import { isDesktop } from '../platform/desktop';
+import { http, isSuccess, type StatusReply } from '../platform/http';
+import { invoke } from '../platform/invoke';
 import { kProjectSyncedSettings, kSettings } from './settingsKeys';
-import { readSession, writeLocal } from './storage';
+import { readSession, writeLocal } from '../platform/storage';
 
 export const kConfigFile = 'config.scf';
 export const kSaveConfigsFailedText = 'Failed to save configs';

@@ -3,7 +3,7 @@
 import { useCallback, useLayoutEffect, useMemo, useState } from 'react';
 
 import { kSettings, readAllSettings, writeSetting, type SettingName, type Settings } from './settingsKeys';
-import { readLocal, writeLocal } from './storage';
+import { readLocal, writeLocal } from '../platform/storage';
 
 export interface SettingsStore extends Settings {
   setGlobalShowCoords: (on: boolean) => void;

@@ -3,7 +3,7 @@
 import { createRoot } from 'react-dom/client';
 import { useState } from 'react';
 
-import '../../../src/settings/theme.css';
+import '../../../src/kit/theme.css';
 import { ErrorBoundary } from '../../../src/app/ErrorBoundary';
 import { I18nProvider } from '../../../src/i18n/I18nProvider';
 import { AlertProvider, useDialogs } from '../../../src/notifications/AlertProvider';

@@ -3,8 +3,8 @@
 // session of the origin; every other window reads its own session storage.
 import { useCallback, useState } from 'react';
 
-import { readLocal, readSession } from '../settings/storage';
-import { StorageKey } from './storageKeys';
+import { readLocal, readSession } from '../platform/storage';
+import { StorageKey } from '../platform/storageKeys';
 
 export interface Project {
   id?: string;

@@ -1,11 +1,11 @@
 import { describe, expect, it } from 'vitest';
 
-import { planLogin, nativeEngineAction, switchMode, windowTitle, type SwitchContext } from '../../src/app/modes';
-import type { ConfirmRequest } from '../../src/notifications/AlertProvider';
-import { confirmWithDefaults } from '../../src/notifications/AlertProvider';
-import { alertKind } from '../../src/notifications/alertStyle';
-import { readAllSettings } from '../../src/settings/settingsKeys';
-import { memoryStore } from './memoryStore';
+import { planLogin, nativeEngineAction, switchMode, windowTitle, type SwitchContext } from '../../../src/app/modes';
+import type { ConfirmRequest } from '../../../src/notifications/AlertProvider';
+import { confirmWithDefaults } from '../../../src/notifications/AlertProvider';
+import { alertKind } from '../../../src/notifications/alertStyle';
+import { readAllSettings } from '../../../src/settings/settingsKeys';
+import { memoryStore } from '../testing/memoryStore';
 
 describe('settings read back', () => {
   it('defaults when nothing is stored', () => {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { langFromEvent, storedLang, translate } from '../../src/i18n/translate';
+import { langFromEvent, storedLang, translate } from '../../../src/i18n/translate';
 
 describe('dictionary lookup', () => {
   const tables = { ko: { a: '가', onlyKo: '한국어만' }, en: { a: 'A' } };

@@ -1,4 +1,4 @@
-import type { SessionStore } from '../../src/app/routes';
+import type { SessionStore } from '../../../src/app/routes';
 
 export function memoryStore(initial: Record<string, string> = {}): SessionStore & { data: Record<string, string> } {
   const data = { ...initial };

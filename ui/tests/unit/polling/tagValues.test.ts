@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
-import { pollInterval } from '../../src/polling/pollInterval';
-import { applyControlLocks, applyValueRule, normalizeValue, updateTagStore, type NestedTags, type TagStore } from '../../src/polling/tagValues';
+import { pollInterval } from '../../../src/polling/pollInterval';
+import { applyControlLocks, applyValueRule, normalizeValue, updateTagStore, type NestedTags, type TagStore } from '../../../src/polling/tagValues';
 
 describe('value rule', () => {
   const cases: Array<[string, Record<string, unknown>, unknown]> = [
@@ -90,7 +90,7 @@ describe('poll period', () => {
 
 describe('answer accepted by the page', () => {
   it('gives the same store as the lock overlay followed by the store update', async () => {
-    const { acceptAnswer } = await import('../../src/polling/tagValues');
+    const { acceptAnswer } = await import('../../../src/polling/tagValues');
     const make = (): NestedTags => ({ g: { a: { id: 'a', value: '1.0' }, b: { key: 'bk', value: '2.0', quality: 'bad' }, c: { value: null } } });
     const locks = () => ({ bk: { value: '9', expiresAt: 2000 }, a: { value: '8', expiresAt: 500 } });
     const one: TagStore = { __SCADA_CONTROL_LOCKS__: locks() };
@@ -106,7 +106,7 @@ describe('answer accepted by the page', () => {
 
 describe('poller state', () => {
   it('an outage sets the error once, the next answer clears it, loading ends once', async () => {
-    const { afterAnswer, afterFailure, kInitialPollerState } = await import('../../src/polling/pollerState');
+    const { afterAnswer, afterFailure, kInitialPollerState } = await import('../../../src/polling/pollerState');
     const monitoring = { editMode: false, manual: false };
     let s = afterAnswer(kInitialPollerState, { ...monitoring, hasContent: true });
     expect(s).toEqual({ loading: false, error: null, tagVersion: 1, hadContent: true });
@@ -122,7 +122,7 @@ describe('poller state', () => {
   });
 
   it('a first failure ends loading with an empty list; the first answer with content bumps the version', async () => {
-    const { afterAnswer, afterFailure, kInitialPollerState } = await import('../../src/polling/pollerState');
+    const { afterAnswer, afterFailure, kInitialPollerState } = await import('../../../src/polling/pollerState');
     const failed = afterFailure(kInitialPollerState);
     expect([failed.loading, failed.error]).toEqual([false, 'Backend not available']);
     const empty = afterAnswer(failed, { editMode: false, manual: false, hasContent: false });

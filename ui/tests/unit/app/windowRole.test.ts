@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { computeWindowRole, splitHash, viewForLabel } from '../../src/app/windowRole';
+import { computeWindowRole, splitHash, viewForLabel } from '../../../src/app/windowRole';
 
 describe('window role', () => {
   const base = 'http://host:8080/index.html';

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
-import { buildArguments, commandName, deliver } from '../../src/bridge/invoke';
-import { computeApiBase, detectDesktop, handedApiBase } from '../../src/bridge/desktop';
+import { buildArguments, commandName, deliver } from '../../../src/platform/invoke';
+import { computeApiBase, detectDesktop, handedApiBase } from '../../../src/platform/desktop';
 
 describe('shell command arguments', () => {
   const cases: Array<[string, unknown[], Record<string, unknown>]> = [

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
-import { activeTab, resolveRoute, routingGuard } from '../../src/app/routes';
-import { memoryStore } from './memoryStore';
+import { activeTab, resolveRoute, routingGuard } from '../../../src/app/routes';
+import { memoryStore } from '../testing/memoryStore';
 
 describe('routing guard', () => {
   const cases: Array<{
