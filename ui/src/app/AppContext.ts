@@ -19,7 +19,18 @@ export interface AppContextValue {
   switchMode: () => void;
   launchViewer: () => void;
   onLogin: (project: Project | null, user: string, mode?: Mode) => void;
+  // Ends the session in this window (and, by its broadcast, in every window).
+  logout: () => void;
+  // Writes the open project's files now; says whether anything was saved.
+  forceSave: () => Promise<SaveOutcome>;
+  openProjectManager: () => void;
+  openNewProject: () => void;
+  activePage: string;
+  setActivePage: (pageId: string) => void;
 }
+
+// What a save did: written, nothing to write to (no project folder), or failed with a message.
+export type SaveOutcome = { saved: true } | { saved: false; reason: 'no-folder' } | { saved: false; reason: 'error'; message: string };
 
 export const AppContext = createContext<AppContextValue | null>(null);
 

@@ -236,6 +236,13 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
     switchMode,
     launchViewer,
     onLogin,
+    // Filled by the session, project and frame screens as they land.
+    logout: () => undefined,
+    forceSave: async () => ({ saved: false, reason: 'no-folder' }),
+    openProjectManager: () => undefined,
+    openNewProject: () => undefined,
+    activePage,
+    setActivePage,
   };
 
   const dialogs = (
