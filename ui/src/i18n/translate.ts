@@ -1,5 +1,5 @@
-import { en } from './en';
-import { ko } from './ko';
+import { en } from './en/index';
+import { ko } from './ko/index';
 
 export type Lang = 'ko' | 'en';
 export const kLanguageKey = 'scada_language';

@@ -32,3 +32,16 @@ describe('dictionary lookup', () => {
     [{}, undefined, undefined],
   ])('lang-changed %j %j -> %s', (first, second, want) => expect(langFromEvent(first, second)).toBe(want));
 });
+
+describe('feature tables', () => {
+  it('no key is defined by two feature files of one language', async () => {
+    const { koFeatures } = await import('../../../src/i18n/ko/index');
+    const { enFeatures } = await import('../../../src/i18n/en/index');
+    for (const features of [koFeatures, enFeatures]) {
+      const seen = new Set<string>();
+      const twice: string[] = [];
+      for (const table of features) for (const key of Object.keys(table)) if (seen.has(key)) twice.push(key); else seen.add(key);
+      expect(twice).toEqual([]);
+    }
+  });
+});

@@ -1,7 +1,7 @@
 // Korean texts: the default language and the fallback of every lookup.
-import { kAppVersion } from '../platform/version';
+import { kAppVersion } from '../../platform/version';
 
-export const ko: Readonly<Record<string, string>> = {
+export const koApp: Readonly<Record<string, string>> = {
   'app.systemRunning': '시스템 가동 중',
   'app.editMode': '편집 모드',
   'app.editEnd': '편집 종료',

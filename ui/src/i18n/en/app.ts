@@ -1,7 +1,7 @@
 // English texts; a key missing here falls back to Korean.
-import { kAppVersion } from '../platform/version';
+import { kAppVersion } from '../../platform/version';
 
-export const en: Readonly<Record<string, string>> = {
+export const enApp: Readonly<Record<string, string>> = {
   'app.systemRunning': 'System running',
   'app.editMode': 'Edit Mode',
   'app.editEnd': 'End Editing',

@@ -1,0 +1,6 @@
+// The English table: one file per feature, joined here, in the same order as the Korean one.
+import { enApp } from './app';
+
+export const enFeatures: ReadonlyArray<Readonly<Record<string, string>>> = [enApp];
+
+export const en: Readonly<Record<string, string>> = Object.assign({}, ...enFeatures);

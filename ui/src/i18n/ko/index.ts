@@ -1,0 +1,6 @@
+// The Korean table: one file per feature, joined here. A key belongs to one feature file.
+import { koApp } from './app';
+
+export const koFeatures: ReadonlyArray<Readonly<Record<string, string>>> = [koApp];
+
+export const ko: Readonly<Record<string, string>> = Object.assign({}, ...koFeatures);
