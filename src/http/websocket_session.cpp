@@ -1,6 +1,9 @@
 #include "http/websocket_session.h"
 
+#include <array>
+
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/websocket.hpp>
@@ -16,6 +19,24 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 namespace bhttp = beast::http;
+
+// A final, unmasked text frame's header for a payload of `size` bytes; returns its length.
+std::size_t text_frame_header(std::size_t size, unsigned char (&header)[10]) {
+  header[0] = 0x81;
+  if (size < 126) {
+    header[1] = static_cast<unsigned char>(size);
+    return 2;
+  }
+  if (size <= 0xFFFF) {
+    header[1] = 126;
+    header[2] = static_cast<unsigned char>(size >> 8);
+    header[3] = static_cast<unsigned char>(size);
+    return 4;
+  }
+  header[1] = 127;
+  for (int i = 0; i < 8; ++i) header[2 + i] = static_cast<unsigned char>(static_cast<std::uint64_t>(size) >> (56 - 8 * i));
+  return 10;
+}
 
 class WebSocketSession : public LiveConnection, public std::enable_shared_from_this<WebSocketSession> {
  public:
@@ -35,8 +56,6 @@ class WebSocketSession : public LiveConnection, public std::enable_shared_from_t
     timeouts.idle_timeout = websocket::stream_base::none();  // the feed never reads; sends have their own deadline
     timeouts.keep_alive_pings = false;
     ws_.set_option(timeouts);
-    // One frame per message: the shared buffer goes out in one gathered write, not in 4 KiB frames.
-    ws_.auto_fragment(false);
     auto req = std::make_shared<bhttp::request<bhttp::empty_body>>(std::move(request));
     ws_.async_accept(*req, [self = shared_from_this(), req](beast::error_code ec) {
       if (ec) return self->close();
@@ -85,8 +104,15 @@ class WebSocketSession : public LiveConnection, public std::enable_shared_from_t
         self->close();
       }
     });
-    ws_.text(true);
-    ws_.async_write(asio::buffer(*in_flight_), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    frame_header_size_ = text_frame_header(in_flight_->size(), frame_header_);
+    const std::array<asio::const_buffer, 2> frame{asio::buffer(frame_header_, frame_header_size_),
+                                                  asio::buffer(*in_flight_)};
+    const std::size_t total = frame_header_size_ + in_flight_->size();
+    // The feed only sends, so after the handshake its frames go straight to the socket: asio's own
+    // write loop would cut a large message into 64 KiB system calls.
+    auto whole = [total](const beast::error_code& ec, std::size_t done) -> std::size_t { return ec ? 0 : total - done; };
+    asio::async_write(beast::get_lowest_layer(ws_).socket(), frame, whole,
+                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
       self->timer_.cancel();
       self->writing_ = false;
       self->in_flight_.reset();
@@ -120,6 +146,8 @@ class WebSocketSession : public LiveConnection, public std::enable_shared_from_t
   asio::steady_timer timer_;
   WebSocketSessionSetup setup_;
   MessageChannel::Message in_flight_;
+  unsigned char frame_header_[10] = {};
+  std::size_t frame_header_size_ = 0;
   MessageChannel::Message pending_;
   std::uint64_t subscription_ = 0;
   std::shared_ptr<WebSocketSession> keep_alive_;
