@@ -7,7 +7,10 @@ import { readFileSync } from 'node:fs';
 
 import { chromium } from 'playwright-core';
 
-const kVersion = JSON.parse(readFileSync(new URL('../../package.json', import.meta.url), 'utf8')).version;
+// The application's version, from the C++ constant the front end's build reads too.
+const kVersion = /kAppVersion = "([^"]+)"/.exec(
+  readFileSync(new URL('../../../src/core/app_version.h', import.meta.url), 'utf8'),
+)[1];
 
 export const kChromiumPath = process.env.TAVRIX_CHROMIUM ?? '/usr/bin/chromium';
 
