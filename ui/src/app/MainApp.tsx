@@ -30,6 +30,10 @@ import { showsSplash } from './splash';
 import { Splash } from './Splash';
 import { StorageKey, type Mode } from '../platform/storageKeys';
 import { useSession, type Project } from '../session/useSession';
+import { useSessionLifecycle } from '../session/useSessionLifecycle';
+import { LoginScreen } from '../screens/login/LoginScreen';
+import { openProjectOnServer } from '../screens/login/openProjectOnServer';
+import { useLogout } from '../screens/login/useLogout';
 import { computeWindowRole, type WindowRole } from './windowRole';
 
 const sessionStore: SessionStore = { get: readSession, set: writeSession, remove: removeSession };
@@ -61,6 +65,12 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
     [first, seen.isPopout, seen.isViewer],
   );
   const session = useSession(pageQuery);
+  const windowPlace = useMemo(
+    () => ({ isMainWindow: role.windowLabel === 'main', isChildWindow: role.windowLabel !== 'main' }),
+    [role.windowLabel],
+  );
+  useSessionLifecycle(windowPlace);
+  const logout = useLogout(windowPlace);
   const settings = useSettingsStore();
   const [hasUnsavedChanges, setHasUnsavedChanges] = useState(false);
   const [activePage, setActivePage] = useState('main');
@@ -237,7 +247,7 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
     launchViewer,
     onLogin,
     // Filled by the session, project and frame screens as they land.
-    logout: () => undefined,
+    logout,
     forceSave: async () => ({ saved: false, reason: 'no-folder' }),
     openProjectManager: () => undefined,
     openNewProject: () => undefined,
@@ -258,7 +268,14 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
   if (!isAuthenticated) {
     return (
       <AppContext.Provider value={context}>
-        <div className="tv-app tv-app-login" data-window={role.windowLabel} />
+        <div className="tv-app tv-app-login" data-window={role.windowLabel}>
+          <LoginScreen
+            onLogin={onLogin}
+            openProject={openProjectOnServer}
+            theme={settings.globalTheme}
+            onToggleTheme={settings.toggleGlobalTheme}
+          />
+        </div>
         {dialogs}
       </AppContext.Provider>
     );

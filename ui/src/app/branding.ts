@@ -1,21 +1,16 @@
 import { readLocal } from '../platform/storage';
+import { effectiveBranding } from '../session/branding';
 import type { Branding } from './Splash';
 
 export const kBrandName = 'Tavrix';
-export const kBrandingKey = 'scada_odm_branding';
+export { kBrandingKey } from '../session/branding';
 
-// Custom branding is stored by the login screen; without it the product's own name shows.
+// The branding of the splash and the window titles: the session's rule (custom branding is off
+// in this build, so a stored record does not change the product's name).
 export function readBranding(read = readLocal): Branding {
-  try {
-    const value = JSON.parse(read(kBrandingKey) ?? 'null') as Record<string, unknown> | null;
-    const text = (v: unknown) => (typeof v === 'string' && v !== '' ? v : undefined);
-    const branding: Branding = { name: text(value?.name) ?? text(value?.brandName) ?? kBrandName };
-    const logo = text(value?.logoUrl);
-    const company = text(value?.companyName);
-    if (logo) branding.logoUrl = logo;
-    if (company) branding.companyName = company;
-    return branding;
-  } catch {
-    return { name: kBrandName };
-  }
+  const record = effectiveBranding(read, '');
+  const branding: Branding = { name: record.brandName };
+  if (record.logoUrl) branding.logoUrl = record.logoUrl;
+  if (record.companyName) branding.companyName = record.companyName;
+  return branding;
 }

@@ -14,6 +14,8 @@ export interface RequestOptions {
   timeoutMs?: number;
   headers?: Record<string, string>;
   base?: string;
+  // Outlives the page (the logout sent while it unloads).
+  keepalive?: boolean;
 }
 
 // The web server asks for the login session on its API routes; the loopback API ignores it.
@@ -26,6 +28,26 @@ export function sessionHeaders(): Record<string, string> {
   }
 }
 
+// A call that got no HTTP answer. The codes are those the login screen tells apart: the time-out
+// ran out, the server could not be reached, or it took the request and sent no readable reply.
+export type TransportCode = 'ECONNABORTED' | 'ERR_NETWORK' | 'ERR_NO_RESPONSE';
+
+export class TransportError extends Error {
+  constructor(
+    message: string,
+    readonly code: TransportCode,
+  ) {
+    super(message);
+  }
+}
+
+// Told of every 401 to a request that carried a session: the server ended it (idle time, logout
+// elsewhere, a project switch), so the window's session is over too.
+let onUnauthorized: (() => void) | undefined;
+export function setUnauthorizedHandler(handler: (() => void) | undefined): void {
+  onUnauthorized = handler;
+}
+
 export class HttpError extends Error {
   constructor(
     message: string,
@@ -36,14 +58,33 @@ export class HttpError extends Error {
   }
 }
 
+function isTimeout(error: unknown): boolean {
+  return error instanceof DOMException && (error.name === 'TimeoutError' || error.name === 'AbortError');
+}
+
 async function request<T>(method: string, path: string, body: unknown, options: RequestOptions): Promise<T> {
-  const headers: Record<string, string> = { ...sessionHeaders(), ...(options.headers ?? {}) };
+  const session = sessionHeaders();
+  const headers: Record<string, string> = { ...session, ...(options.headers ?? {}) };
   if (body !== undefined) headers['Content-Type'] = 'application/json';
   const init: RequestInit = { method, headers };
   if (body !== undefined) init.body = JSON.stringify(body);
   if (options.timeoutMs !== undefined) init.signal = AbortSignal.timeout(options.timeoutMs);
-  const reply = await fetch(`${options.base ?? apiBase}${path}`, init);
-  const text = await reply.text();
+  if (options.keepalive) init.keepalive = true;
+  let reply: Response;
+  try {
+    reply = await fetch(`${options.base ?? apiBase}${path}`, init);
+  } catch (error) {
+    if (isTimeout(error)) throw new TransportError(`timeout of ${options.timeoutMs ?? 0}ms exceeded`, 'ECONNABORTED');
+    throw new TransportError('Network Error', 'ERR_NETWORK');
+  }
+  let text: string;
+  try {
+    text = await reply.text();
+  } catch (error) {
+    if (isTimeout(error)) throw new TransportError(`timeout of ${options.timeoutMs ?? 0}ms exceeded`, 'ECONNABORTED');
+    throw new TransportError('No response', 'ERR_NO_RESPONSE');
+  }
+  if (reply.status === 401 && session.Authorization !== undefined) onUnauthorized?.();
   let parsed: unknown = undefined;
   if (text.length > 0) {
     try {

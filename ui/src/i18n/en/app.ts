@@ -43,7 +43,6 @@ export const enApp: Readonly<Record<string, string>> = {
   'editConfirm.confirm': 'Switch',
   'editConfirm.cancel': 'Cancel',
 
-  'login.alreadyLoggedIn': 'Account is already logged in elsewhere.',
 
   'startup.title': 'System Start',
   'startup.desc': 'Preparing the system.',

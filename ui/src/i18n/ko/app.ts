@@ -45,7 +45,6 @@ export const koApp: Readonly<Record<string, string>> = {
   'editConfirm.confirm': '전환',
   'editConfirm.cancel': '취소',
 
-  'login.alreadyLoggedIn': '이미 다른 기기 또는 브라우저에서 로그인되어 있습니다.',
 
   'startup.title': '시스템 시작',
   'startup.desc': '시스템을 준비하고 있습니다.',

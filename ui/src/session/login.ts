@@ -1,0 +1,125 @@
+// One login, from the form or an automatic one: the lock, the checks, the project switch, the
+// request, and what a success or a refusal leaves in storage.
+import type { LoginReply, LoginRequest } from '../api/auth';
+import {
+  classifyLoginFailure,
+  kServerProjectName,
+  lockedMinutes,
+  loginProject,
+  pushRecentId,
+  recordRefusal,
+  startMode,
+  type LoginMessage,
+  type StartMode,
+} from './loginRules';
+import { SessionKey, type KeyStore } from './sessionKeys';
+import type { Project } from './sessionState';
+
+export interface LoginDeps {
+  isDesktop: boolean;
+  session: KeyStore;
+  local: KeyStore;
+  now: () => number;
+  post: (request: LoginRequest) => Promise<LoginReply>;
+  // Switches the back end to the project (desktop); rejects with a message when it cannot.
+  openProject: (project: Project) => Promise<void>;
+  onLogin: (project: Project, user: string, mode: StartMode) => void;
+}
+
+export interface LoginInput {
+  userId: string;
+  password?: string; // a login from the form
+  token?: string; // an automatic login
+  chosenId: string | null;
+  chosenItem: Project | null; // the list item of chosenId, when the list has it
+  mode: StartMode; // the request's mode
+  clientId: string;
+}
+
+export type LoginResult = { ok: true; project: Project; mode: StartMode } | { ok: false; message: LoginMessage };
+
+function messageOf(error: unknown): string {
+  if (error instanceof Error) return error.message;
+  return typeof error === 'string' ? error : String(error);
+}
+
+// Checks that need no request; the busy state starts only when it answers null.
+export function precheckLogin(deps: Pick<LoginDeps, 'isDesktop' | 'local' | 'now'>, input: LoginInput): LoginMessage | null {
+  const minutes = lockedMinutes(deps.local.get(SessionKey.loginLockUntil), deps.now());
+  if (minutes !== null) return { key: 'login.lockedFor', values: { minutes } };
+  if (deps.isDesktop && !input.chosenId) return { key: 'login.chooseProject' };
+  if (!input.userId) return { key: 'login.enterUserId' };
+  if (input.token === undefined && !input.password) return { key: 'login.enterPassword' };
+  return null;
+}
+
+export async function runLogin(deps: LoginDeps, input: LoginInput): Promise<LoginResult> {
+  const early = precheckLogin(deps, input);
+  if (early) return { ok: false, message: early };
+  const { session, local } = deps;
+
+  let sessionProject: Project | null = null;
+  try {
+    sessionProject = JSON.parse(session.get(SessionKey.project) ?? 'null') as Project | null;
+  } catch {
+    sessionProject = null;
+  }
+  const target = loginProject(input.chosenItem, sessionProject, input.chosenId);
+  if (deps.isDesktop) {
+    if (target.path === '.') return { ok: false, message: { key: 'login.projectLoading' } };
+    // Logging in against another project's database would check the wrong accounts and let the
+    // project load write this project's settings into that database.
+    try {
+      await deps.openProject(target);
+    } catch (error) {
+      return { ok: false, message: { key: 'login.switchFailed', values: { message: messageOf(error) } } };
+    }
+  }
+
+  const request: LoginRequest = { userId: input.userId, clientId: input.clientId, isDesktop: deps.isDesktop, mode: input.mode };
+  if (input.token !== undefined) request.token = input.token;
+  else request.password = input.password ?? '';
+
+  let reply: LoginReply;
+  try {
+    reply = await deps.post(request);
+  } catch (error) {
+    const failure = classifyLoginFailure(error);
+    if (failure.kind === 'message') return { ok: false, message: failure.message };
+    const next = recordRefusal(local.get(SessionKey.loginAttempts), deps.now());
+    if (next.lockUntil !== null) {
+      local.set(SessionKey.loginLockUntil, String(next.lockUntil));
+      local.remove(SessionKey.loginAttempts);
+    } else {
+      local.set(SessionKey.loginAttempts, String(next.attempts));
+    }
+    return { ok: false, message: next.message };
+  }
+  if (!reply || reply.status !== 'success') return { ok: false, message: { key: 'login.error' } };
+
+  local.remove(SessionKey.loginAttempts);
+  local.set(SessionKey.recentLoginIds, JSON.stringify(pushRecentId(local.get(SessionKey.recentLoginIds), input.userId)));
+  const project: Project = input.chosenItem ?? {
+    id: target.id,
+    name: typeof reply.project_name === 'string' && reply.project_name !== '' ? reply.project_name : kServerProjectName,
+    path: target.path,
+  };
+  const token = typeof reply.token === 'string' ? reply.token : '';
+  session.set(SessionKey.selectedProject, String(project.id ?? ''));
+  // The browser presents the token to the web server on every call; the desktop window also
+  // logs in again with it after a reload.
+  if (token) session.set(SessionKey.sessionToken, token);
+  else session.remove(SessionKey.sessionToken);
+  if (deps.isDesktop) {
+    session.set(SessionKey.sessionUser, input.userId);
+    session.set(SessionKey.sessionProject, String(project.id ?? ''));
+  }
+  const mode = startMode(input.userId, local.get(SessionKey.operationMode));
+  if (local.get(SessionKey.operationMode) === 'true') {
+    local.set(SessionKey.crashAutologin, JSON.stringify({ user: input.userId, token, project: project.id ?? '' }));
+  } else {
+    local.remove(SessionKey.crashAutologin);
+  }
+  deps.onLogin(project, input.userId, mode);
+  return { ok: true, project, mode };
+}

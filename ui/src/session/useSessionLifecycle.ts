@@ -1,0 +1,124 @@
+// What keeps a logged-in window's session and ends it: the heartbeat, the logout as the page
+// unloads, a 401 from the server, and the logout broadcast of another window.
+import { useCallback, useEffect, useLayoutEffect, useRef } from 'react';
+
+import {
+  closeThisWindow,
+  emitLogoutBroadcast,
+  onLogoutBroadcast,
+  postHeartbeat,
+  postLogout,
+  restoreMainWindow,
+  sendLogoutBeacon,
+} from '../api/auth';
+import { useI18n } from '../i18n/I18nProvider';
+import { isDesktop } from '../platform/desktop';
+import { HttpError, setUnauthorizedHandler } from '../platform/http';
+import { StorageKey } from '../platform/storageKeys';
+import { followLogoutBroadcast, logoutSession, type LogoutDeps } from './logout';
+import { localKeys, SessionKey, sessionKeys } from './sessionKeys';
+import { sessionStore, useSessionStore } from './sessionStore';
+
+export const kHeartbeatMs = 30000;
+
+// Reloads the page started itself keep the server's session: the page comes back logged in.
+let selfReload = false;
+export function reloadWithoutLogout(): void {
+  selfReload = true;
+  window.location.reload();
+}
+export function isSelfReload(): boolean {
+  return selfReload || sessionKeys.get(StorageKey.silentReload) === 'true';
+}
+
+export interface WindowPlace {
+  isMainWindow: boolean;
+  isChildWindow: boolean; // viewer or pop-out
+}
+
+function logoutDeps(place: WindowPlace): LogoutDeps {
+  const state = sessionStore.getState();
+  return {
+    isDesktop,
+    isChildWindow: place.isChildWindow,
+    userId: state.currentUser,
+    session: sessionKeys,
+    local: localKeys,
+    postLogout,
+    emitBroadcast: emitLogoutBroadcast,
+    restoreMainWindow,
+    closeWindow: closeThisWindow,
+    signOut: () => sessionStore.getState().signOut(),
+  };
+}
+
+// The logout without its question (the question is the screen's).
+export function endSession(place: WindowPlace): Promise<void> {
+  return logoutSession(logoutDeps(place));
+}
+
+export function useSessionLifecycle(place: WindowPlace): { forcedLogout: () => void } {
+  const { t } = useI18n();
+  const isAuthenticated = useSessionStore((s) => s.isAuthenticated);
+  const placeRef = useRef(place);
+  placeRef.current = place;
+  const ending = useRef(false);
+
+  const forcedLogout = useCallback(() => {
+    if (ending.current || !sessionStore.getState().isAuthenticated) return;
+    ending.current = true;
+    endSession(placeRef.current).finally(() => {
+      ending.current = false;
+    });
+    window.alert(t('login.alreadyLoggedIn'));
+  }, [t]);
+
+  // Any call the server refuses for want of a session ends this window's session.
+  useEffect(() => {
+    setUnauthorizedHandler(forcedLogout);
+    return () => setUnauthorizedHandler(undefined);
+  }, [forcedLogout]);
+
+  // The heartbeat runs in every mode: the server ends a session left idle.
+  useEffect(() => {
+    if (!place.isMainWindow || !isAuthenticated) return;
+    const timer = window.setInterval(() => {
+      const clientId = sessionKeys.get(SessionKey.clientId);
+      if (!clientId || !sessionStore.getState().isAuthenticated) return;
+      postHeartbeat({ userId: sessionStore.getState().currentUser, clientId }).catch((error: unknown) => {
+        if (error instanceof HttpError && error.httpStatus === 401) forcedLogout();
+      });
+    }, kHeartbeatMs);
+    return () => window.clearInterval(timer);
+  }, [place.isMainWindow, isAuthenticated, forcedLogout]);
+
+  // The logout as the page goes away, unless the page reloads itself.
+  useLayoutEffect(() => {
+    if (!place.isMainWindow) return;
+    const onHide = () => {
+      const state = sessionStore.getState();
+      const clientId = sessionKeys.get(SessionKey.clientId);
+      if (!state.isAuthenticated || !clientId || isSelfReload()) return;
+      sendLogoutBeacon({ userId: state.currentUser, clientId });
+    };
+    window.addEventListener('pagehide', onHide);
+    return () => window.removeEventListener('pagehide', onHide);
+  }, [place.isMainWindow]);
+
+  // Another desktop window logged out.
+  useEffect(() => {
+    if (!isDesktop) return;
+    return onLogoutBroadcast(() =>
+      followLogoutBroadcast({
+        isChildWindow: placeRef.current.isChildWindow,
+        session: sessionKeys,
+        local: localKeys,
+        signOut: () => sessionStore.getState().signOut(),
+        restoreMainWindow,
+        closeWindow: closeThisWindow,
+      }),
+    );
+  }, []);
+
+  return { forcedLogout };
+}

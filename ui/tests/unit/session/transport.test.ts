@@ -1,0 +1,100 @@
+// The HTTP road against real loopback servers: the three transport failures the login screen
+// tells apart, and the session's 401 signal.
+import http from 'node:http';
+import type { AddressInfo, Socket } from 'node:net';
+
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+
+import { translate } from '../../../src/i18n/translate';
+import { http as api, setUnauthorizedHandler } from '../../../src/platform/http';
+import { classifyLoginFailure, fillText } from '../../../src/session/loginRules';
+
+let server: http.Server;
+let base: string;
+const sockets = new Set<Socket>();
+
+beforeAll(async () => {
+  server = http.createServer((req, res) => {
+    if (req.url === '/api/silent') return; // takes the request, never answers
+    if (req.url === '/api/cut') {
+      res.writeHead(200, { 'Content-Type': 'application/json', 'Content-Length': '100' });
+      res.write('{"status":');
+      setImmediate(() => res.socket?.destroy());
+      return;
+    }
+    if (req.url === '/api/refuse') {
+      res.writeHead(401, { 'Content-Type': 'application/json' });
+      res.end('{"status":"error","message":"Login required"}');
+      return;
+    }
+    res.writeHead(404).end();
+  });
+  server.on('connection', (s) => {
+    sockets.add(s);
+    s.on('close', () => sockets.delete(s));
+  });
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  base = `http://127.0.0.1:${(server.address() as AddressInfo).port}/api`;
+});
+
+afterAll(async () => {
+  for (const s of sockets) s.destroy();
+  await new Promise((resolve) => server.close(resolve));
+});
+
+async function closedPortBase(): Promise<string> {
+  const probe = http.createServer();
+  await new Promise<void>((resolve) => probe.listen(0, '127.0.0.1', resolve));
+  const port = (probe.address() as AddressInfo).port;
+  await new Promise((resolve) => probe.close(resolve));
+  return `http://127.0.0.1:${port}/api`;
+}
+
+async function shownText(call: () => Promise<unknown>): Promise<string> {
+  const failure = await call().then(
+    () => null,
+    (error: unknown) => classifyLoginFailure(error),
+  );
+  if (!failure || failure.kind !== 'message') throw new Error(`no text: ${JSON.stringify(failure)}`);
+  return fillText(translate('ko', failure.message.key), failure.message.values);
+}
+
+describe('transport failures of a login', () => {
+  it('a server that takes the request and stays silent: the time-out text', async () => {
+    expect(await shownText(() => api.post('/silent', {}, { base, timeoutMs: 200 }))).toBe(
+      '서버 응답 시간이 초과되었습니다. 네트워크 상태를 확인해주세요.',
+    );
+  });
+
+  it('nothing listening: the server-not-running text', async () => {
+    const closed = await closedPortBase();
+    expect(await shownText(() => api.post('/login', {}, { base: closed, timeoutMs: 2000 }))).toBe(
+      '서버가 실행 중이지 않습니다. 백엔드 서버를 확인해주세요.',
+    );
+  });
+
+  it('a reply cut off after its headers: the no-response text', async () => {
+    expect(await shownText(() => api.post('/cut', {}, { base, timeoutMs: 2000 }))).toBe(
+      '서버에 연결할 수 없습니다. 서버가 실행 중인지 확인해주세요. (포트: 5001)',
+    );
+  });
+});
+
+describe('a 401 ends the session only when the request carried one', () => {
+  it.each([
+    ['with a session token', 'tok', 1],
+    ['without one (the login itself, a window not logged in)', null, 0],
+  ])('%s', async (_name, token, calls) => {
+    const stored: Record<string, string> = token ? { scada_session_token: token } : {};
+    (globalThis as { sessionStorage?: unknown }).sessionStorage = { getItem: (k: string) => stored[k] ?? null };
+    let told = 0;
+    setUnauthorizedHandler(() => told++);
+    try {
+      await expect(api.get('/refuse', { base })).rejects.toMatchObject({ httpStatus: 401 });
+      expect(told).toBe(calls);
+    } finally {
+      setUnauthorizedHandler(undefined);
+      delete (globalThis as { sessionStorage?: unknown }).sessionStorage;
+    }
+  });
+});
