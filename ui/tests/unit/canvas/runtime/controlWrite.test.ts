@@ -106,6 +106,13 @@ describe('controlWrite: road A', () => {
     expect(h.toasts).toEqual([{ type: 'error', message: ko('control.readOnlyAddress') }]);
   });
 
+  it('a desktop RTU tag with no address anywhere is refused', async () => {
+    const h = harness({ ...rtuDesktop, tags: { BO: { pump: { address: '' } } } });
+    expect(await h.writer.controlWrite('BO', 'pump', 1)).toBe('refused');
+    expect(h.invoked).toEqual([]);
+    expect(h.toasts).toEqual([{ type: 'error', message: ko('control.noAddress') }]);
+  });
+
   it("a failed write keeps a later write's value on screen", async () => {
     let answer: (ok: boolean) => void = () => {};
     const h = harness({ ...rtuDesktop, tags, invoke: { write_native_modbus: () => new Promise((r) => (answer = r)) } });
