@@ -1,0 +1,254 @@
+// The one road of every operator write to a tag: burst limit, approval in a browser, the entered
+// value shown at once and held against polls, then the write by road A (the desktop's native
+// Modbus engine), B (the HTTP control route) or C (a serial write with a read-back).
+import { controlApi, type ControlApi, type HttpPost, type InvokeFn } from '../../api/control';
+import { HttpError, isSuccess, type StatusReply } from '../../platform/http';
+import type { NestedTags, TagRecord, TagStore } from '../../polling/tagValues';
+import { normalizeValue } from '../../polling/tagValues';
+import {
+  BurstLimiter,
+  asNumber,
+  chooseRoad,
+  controlKey,
+  lockTimeMs,
+  modbusEndpoint,
+  needsApproval,
+  readInteger,
+  registerFor,
+  roadCAddress,
+  successText,
+  typeInUse,
+  writeValue,
+  type CommSettings,
+  type ComponentMeta,
+  type ModbusEndpoint,
+} from './controlRules';
+import { fillText } from './controlTexts';
+
+export type WriteOutcome = 'written' | 'refused' | 'failed';
+
+export interface ControlLogEntry {
+  tag: string;
+  action: string;
+  value: string | number;
+  status: string;
+  message: string;
+}
+
+export const kControlBlocked = { action: 'Control Blocked', status: 'blocked', message: 'Too many requests in 5s' } as const;
+export const kControlCancelled = { action: 'Control Cancelled', status: 'warning', message: 'User cancelled approval' } as const;
+export const kModbusWriteAction = 'Modbus Write';
+export const kModbusWriteSuccess = 'Native Modbus write success';
+export const kModbusNoResponse = 'No response from device';
+export const kModbusHardwareError = 'Hardware write error: ';
+export const kPollAfterWriteMs = 200;
+
+export interface ControlWriteDeps {
+  isDesktop: boolean;
+  now: () => number;
+  setTimeout: (run: () => void, ms: number) => void;
+  invoke: InvokeFn;
+  http: HttpPost;
+  toast: { success(message: string): void; error(message: string): void };
+  // The current language's text of a dictionary key.
+  text: (key: string) => string;
+  // Opens the approval dialog for the control key and value; true on approval.
+  confirm: (key: string, value: unknown) => Promise<boolean>;
+  recordControlLog: (entry: ControlLogEntry) => void;
+  store: TagStore;
+  tagsUpdated: () => void;
+  // One poll of the tag list at once.
+  poll: () => void;
+  comm: () => CommSettings;
+  currentUser: () => string | undefined;
+}
+
+type Plan =
+  | { road: 'A'; endpoint: ModbusEndpoint; register: number; fc: 5 | 6 }
+  | { road: 'B' }
+  | { road: 'C'; endpoint: ModbusEndpoint; register: number; fc: 5 | 6 }
+  | { refused: 'control.readOnlyAddress' | 'control.noAddress' };
+
+function errorText(error: unknown): string {
+  if (typeof error === 'string') return error;
+  if (error instanceof Error) return error.message;
+  return String(error);
+}
+
+export function recordOf(tags: NestedTags | undefined, tagType: string, tagId: string): TagRecord | undefined {
+  const group = tags?.[tagType];
+  if (!group || typeof group !== 'object' || !Object.hasOwn(group, tagId)) return undefined;
+  const record = group[tagId];
+  return record && typeof record === 'object' ? record : undefined;
+}
+
+function plan(isDesktop: boolean, tagType: string, tagId: string, record: TagRecord, comm: CommSettings): Plan {
+  const road = chooseRoad(isDesktop, tagType, record, comm);
+  if (road === 'B') return { road };
+  const address = road === 'A' ? readInteger(record.address) : roadCAddress(record, tagId);
+  if (address === undefined) return { refused: 'control.noAddress' };
+  const target = registerFor(address, tagType);
+  if ('readOnly' in target) return { refused: 'control.readOnlyAddress' };
+  const endpoint = modbusEndpoint(record, comm, road === 'A' && typeInUse(comm) === 'tcp');
+  return { road, endpoint, register: target.register, fc: target.fc };
+}
+
+export class ControlWriter {
+  private readonly burst = new BurstLimiter();
+  private readonly api: ControlApi;
+
+  constructor(private readonly deps: ControlWriteDeps) {
+    this.api = controlApi(deps.invoke, deps.http);
+  }
+
+  async controlWrite(tagType: string, tagId: string, value: unknown, meta?: ComponentMeta): Promise<WriteOutcome> {
+    const d = this.deps;
+    const key = controlKey(tagType, tagId);
+    if (!this.burst.admit(key, d.now())) {
+      d.toast.error(d.text('control.burstBlocked'));
+      d.recordControlLog({ tag: key, value: String(value), ...kControlBlocked });
+      return 'refused';
+    }
+    if (needsApproval(d.isDesktop, tagType) && !(await d.confirm(key, value))) {
+      d.recordControlLog({ tag: key, value: String(value), ...kControlCancelled });
+      return 'refused';
+    }
+
+    let release = () => {};
+    try {
+      const existing = recordOf(d.store.__SCADA_TAGS_NESTED__, tagType, tagId);
+      const record: TagRecord = existing ?? {};
+      const comm = d.comm();
+      const chosen = plan(d.isDesktop, tagType, tagId, record, comm);
+      // Refused before anything is shown, so the screen never flashes a value that is not sent.
+      if ('refused' in chosen) {
+        d.toast.error(d.text(chosen.refused));
+        return 'refused';
+      }
+
+      const locks = (d.store.__SCADA_CONTROL_LOCKS__ ??= {});
+      const lock = { value, expiresAt: d.now() + lockTimeMs(comm) };
+      locks[tagId] = lock;
+      (d.store.__SCADA_TAGS__ ??= {})[tagId] = normalizeValue(value) ?? (value as number);
+      if (existing) existing.value = value;
+      d.tagsUpdated();
+      // Only this write's own lock: a later write of the same tag keeps its value on screen.
+      release = () => {
+        if (d.store.__SCADA_CONTROL_LOCKS__?.[tagId] === lock) delete d.store.__SCADA_CONTROL_LOCKS__[tagId];
+      };
+
+      const written = writeValue(value, meta, record, chosen.road !== 'B');
+      switch (chosen.road) {
+        case 'A':
+          return await this.roadA(key, chosen, written, meta, release);
+        case 'B':
+          return await this.roadB(tagType, tagId, written, meta, release);
+        case 'C':
+          return await this.roadC(tagType, tagId, chosen, written, meta, release);
+      }
+    } catch {
+      release();
+      d.poll();
+      d.toast.error(d.text('control.systemError'));
+      return 'failed';
+    }
+  }
+
+  private async roadA(
+    key: string,
+    target: { endpoint: ModbusEndpoint; register: number; fc: 5 | 6 },
+    written: unknown,
+    meta: ComponentMeta | undefined,
+    release: () => void,
+  ): Promise<WriteOutcome> {
+    const d = this.deps;
+    const log = (status: string, message: string) =>
+      d.recordControlLog({ tag: key, action: kModbusWriteAction, value: written as string | number, status, message });
+    let answer: unknown;
+    try {
+      answer = await this.api.writeNativeModbus(target.endpoint.port, target.endpoint.slaveId, target.fc, target.register, asNumber(written));
+    } catch (error) {
+      release();
+      d.poll();
+      const text = errorText(error);
+      const reason = text.includes('timed out') ? d.text('control.engineTimeout') : text;
+      d.toast.error(fillText(d.text('control.hardwareFailed'), { reason }));
+      log('warning', kModbusHardwareError + reason);
+      return 'failed';
+    }
+    if (answer === true) {
+      d.toast.success(successText(written, meta, d.text('control.hardwareSuccess')));
+      log('normal', kModbusWriteSuccess);
+      d.setTimeout(d.poll, kPollAfterWriteMs);
+      return 'written';
+    }
+    release();
+    d.poll();
+    d.toast.error(d.text('control.hardwareNoAnswer'));
+    log('warning', kModbusNoResponse);
+    return 'failed';
+  }
+
+  private async roadB(tagType: string, tagId: string, written: unknown, meta: ComponentMeta | undefined, release: () => void): Promise<WriteOutcome> {
+    const d = this.deps;
+    let reply: StatusReply;
+    try {
+      reply = await this.api.control({ type: tagType, id: tagId, value: written }, d.currentUser() || 'unknown');
+    } catch (error) {
+      // A refusal with an HTTP status is an answer too; anything else is not.
+      if (!(error instanceof HttpError)) throw error;
+      reply = { status: 'error', message: error.message };
+    }
+    if (isSuccess(reply)) {
+      d.toast.success(successText(written, meta, d.text('control.feedbackSuccess')));
+      d.poll();
+      return 'written';
+    }
+    release();
+    d.poll();
+    const reason = typeof reply?.message === 'string' && reply.message !== '' ? reply.message : d.text('control.noAnswer');
+    d.toast.error(fillText(d.text('control.failed'), { reason }));
+    return 'failed';
+  }
+
+  private async roadC(
+    tagType: string,
+    tagId: string,
+    target: { endpoint: ModbusEndpoint; register: number; fc: 5 | 6 },
+    written: unknown,
+    meta: ComponentMeta | undefined,
+    release: () => void,
+  ): Promise<WriteOutcome> {
+    const d = this.deps;
+    const { port, slaveId } = target.endpoint;
+    let failure: string | undefined;
+    try {
+      const reply = await this.api.rtuWrite({ port, fc: target.fc, address: target.register, value: written, slaveId });
+      if (reply.success !== true) failure = typeof reply.message === 'string' && reply.message !== '' ? reply.message : d.text('control.noAnswer');
+    } catch (error) {
+      failure = errorText(error);
+    }
+    if (failure !== undefined) {
+      release();
+      d.poll();
+      d.toast.error(fillText(d.text('control.rtuFailed'), { reason: failure }));
+      return 'failed';
+    }
+
+    let fedBack: unknown = written;
+    try {
+      const readFc = target.fc === 6 ? 3 : 1;
+      const read = await this.api.rtuRead({ port, fc: readFc, startAddress: target.register, count: 1, slaveId });
+      if (read.success !== false && Array.isArray(read.data) && read.data.length > 0) {
+        fedBack = readFc === 1 ? (read.data[0] ? 1 : 0) : read.data[0];
+      }
+    } catch {
+      // The device took the write; without a read-back the sent value stands.
+    }
+    const user = d.currentUser() || 'unknown';
+    await this.api.controlFeedback({ type: tagType, id: tagId, value: fedBack }, user);
+    d.toast.success(successText(fedBack, meta, d.text('control.feedbackSuccess')));
+    d.poll();
+    return 'written';
+  }
+}

@@ -1,0 +1,22 @@
+// English texts of the control write road and its approval dialog.
+export const enControl: Readonly<Record<string, string>> = {
+  'control.burstBlocked': 'Abnormal control pattern detected: repeated control within a short time was blocked.',
+  'control.readOnlyAddress': 'Read-only addresses (input registers, discrete inputs) cannot be written.',
+  'control.noAddress': 'The tag has no Modbus address to write.',
+  'control.hardwareSuccess': 'Hardware control succeeded',
+  'control.feedbackSuccess': 'Control succeeded and hardware feedback received',
+  'control.hardwareNoAnswer': 'Communication problem: hardware control failed (no response)',
+  'control.hardwareFailed': 'Communication problem: hardware control failed ({reason})',
+  'control.engineTimeout': 'Engine response timed out',
+  'control.failed': 'Communication problem: control failed ({reason})',
+  'control.noAnswer': 'no response',
+  'control.rtuFailed': 'Communication problem (RTU): control failed ({reason})',
+  'control.systemError': 'Communication problem: a system error occurred during hardware control.',
+  'control.setValueTitle': 'Set Tag Value',
+  'control.numbersOnly': 'Only numbers can be entered.',
+  'control.approval.title': 'Important Control Request',
+  'control.approval.text': 'You are about to execute an important control command.',
+  'control.approval.cancel': 'Cancel',
+  'control.approval.wait': 'Approve available in {seconds}s...',
+  'control.approval.approve': 'Approve',
+};

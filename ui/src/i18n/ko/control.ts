@@ -1,0 +1,22 @@
+// Korean texts of the control write road and its approval dialog.
+export const koControl: Readonly<Record<string, string>> = {
+  'control.burstBlocked': '비정상 제어 패턴 감지: 단시간 내 반복 제어가 차단되었습니다.',
+  'control.readOnlyAddress': '읽기 전용 주소(입력 레지스터, 입력 접점)에는 제어할 수 없습니다.',
+  'control.noAddress': '제어할 Modbus 주소가 없습니다.',
+  'control.hardwareSuccess': '하드웨어 제어 성공',
+  'control.feedbackSuccess': '제어 성공 및 하드웨어 피드백 수신 확인',
+  'control.hardwareNoAnswer': '통신 문제: 하드웨어 제어 실패 (응답 없음)',
+  'control.hardwareFailed': '통신 문제: 하드웨어 제어 실패 ({reason})',
+  'control.engineTimeout': '엔진 응답 시간 초과',
+  'control.failed': '통신 문제: 제어 실패 ({reason})',
+  'control.noAnswer': '응답 없음',
+  'control.rtuFailed': '통신 문제 (RTU): 제어 실패 ({reason})',
+  'control.systemError': '통신 문제: 하드웨어 제어 중 시스템 오류가 발생했습니다.',
+  'control.setValueTitle': '태그 값 설정',
+  'control.numbersOnly': '숫자만 입력 가능합니다.',
+  'control.approval.title': '중요 제어 요청',
+  'control.approval.text': '중요 제어 명령을 실행하려고 합니다.',
+  'control.approval.cancel': '취소',
+  'control.approval.wait': '{seconds}초 후 승인 가능...',
+  'control.approval.approve': '승인',
+};

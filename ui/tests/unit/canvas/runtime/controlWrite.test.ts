@@ -1,0 +1,228 @@
+import { describe, expect, it } from 'vitest';
+
+import { harness, httpError, ko } from './harness';
+
+const rtuDesktop = { isDesktop: true, comm: { commType: 'rtu', rtuConfig: [{ port: 'COM4', slaveId: 2 }] } };
+
+describe('controlWrite: burst and approval', () => {
+  it.each([
+    ['quick clicks, fifth 5.1 s after the first', [0, 20, 40, 60, 5100], ['written', 'written', 'written', 'refused', 'written']],
+    ['steady clicks, fifth 5.1 s after the first', [0, 1000, 2000, 3000, 5100], ['written', 'written', 'written', 'refused', 'refused']],
+  ])('%s', async (_name, times, want) => {
+    const h = harness({ tags: { BO: { pump: { value: '0.0' } } } });
+    const start = h.clock.now;
+    const outcomes: string[] = [];
+    for (const t of times) {
+      h.clock.now = start + t;
+      outcomes.push(await h.writer.controlWrite('BO', 'pump', 1));
+    }
+    expect(outcomes).toEqual(want);
+    const refused = want.filter((o) => o === 'refused').length;
+    expect(h.posted).toHaveLength(want.length - refused);
+    expect(h.logs).toEqual(
+      Array(refused).fill({ tag: 'BO_pump', action: 'Control Blocked', value: '1', status: 'blocked', message: 'Too many requests in 5s' }),
+    );
+    expect(h.toasts.filter((t) => t.type === 'error').map((t) => t.message)).toEqual(Array(refused).fill(ko('control.burstBlocked')));
+  });
+
+  it.each([
+    ['browser AO', false, 'AO', true],
+    ['browser BO', false, 'BO', true],
+    ['browser BI', false, 'BI', false],
+    ['desktop AO', true, 'AO', false],
+  ])('%s asks for approval: %s', async (_name, isDesktop, type, asked) => {
+    const h = harness({ isDesktop, comm: { commType: 'restapi' } });
+    await h.writer.controlWrite(type, 't1', 5);
+    expect(h.approvals).toEqual(asked ? [{ key: `${type}_t1`, value: 5 }] : []);
+  });
+
+  it('a cancelled approval writes nothing and leaves the value', async () => {
+    const h = harness({ approve: false, tags: { AO: { sp: { value: '20.0' } } } });
+    expect(await h.writer.controlWrite('AO', 'sp', 25)).toBe('refused');
+    expect(h.posted).toEqual([]);
+    expect(h.store.__SCADA_TAGS_NESTED__!.AO!.sp!.value).toBe('20.0');
+    expect(h.store.__SCADA_CONTROL_LOCKS__).toBeUndefined();
+    expect(h.logs).toEqual([{ tag: 'AO_sp', action: 'Control Cancelled', value: '25', status: 'warning', message: 'User cancelled approval' }]);
+  });
+});
+
+describe('controlWrite: road A', () => {
+  const tags = { AO: { sp: { address: '40010', write_expr: 'x*10', value: '0.0' } } };
+
+  it('writes the register with the expression applied, holds the value and polls 200 ms later', async () => {
+    const h = harness({ ...rtuDesktop, tags, invoke: { write_native_modbus: () => true } });
+    expect(await h.writer.controlWrite('AO', 'sp', 2.5)).toBe('written');
+    expect(h.invoked).toEqual([{ command: 'write_native_modbus', args: ['COM4', 2, 6, 9, 25] }]);
+    expect(h.store.__SCADA_CONTROL_LOCKS__).toEqual({ sp: { value: 2.5, expiresAt: h.clock.now + 4000 } });
+    expect(h.store.__SCADA_TAGS__).toEqual({ sp: 2.5 });
+    expect(h.store.__SCADA_TAGS_NESTED__!.AO!.sp!.value).toBe(2.5);
+    expect(h.events.tagsUpdated).toBe(1);
+    expect(h.toasts).toEqual([{ type: 'success', message: '하드웨어 제어 성공' }]);
+    expect(h.logs).toEqual([{ tag: 'AO_sp', action: 'Modbus Write', value: 25, status: 'normal', message: 'Native Modbus write success' }]);
+    expect(h.events.polls).toBe(0);
+    h.advance(199);
+    expect(h.events.polls).toBe(0);
+    h.advance(1);
+    expect(h.events.polls).toBe(1);
+  });
+
+  it.each([
+    ['no answer', () => false, '통신 문제: 하드웨어 제어 실패 (응답 없음)', 'No response from device'],
+    [
+      'time-out',
+      () => {
+        throw 'write request timed out after 5 s';
+      },
+      '통신 문제: 하드웨어 제어 실패 (엔진 응답 시간 초과)',
+      'Hardware write error: 엔진 응답 시간 초과',
+    ],
+    [
+      'refusal',
+      () => {
+        throw new Error('Invalid port format');
+      },
+      '통신 문제: 하드웨어 제어 실패 (Invalid port format)',
+      'Hardware write error: Invalid port format',
+    ],
+  ])('%s: releases the value, polls at once, tells why', async (_name, answer, toast, logMessage) => {
+    const h = harness({ ...rtuDesktop, tags, invoke: { write_native_modbus: answer } });
+    expect(await h.writer.controlWrite('AO', 'sp', 2)).toBe('failed');
+    expect(h.store.__SCADA_CONTROL_LOCKS__).toEqual({});
+    expect(h.events.polls).toBe(1);
+    expect(h.toasts).toEqual([{ type: 'error', message: toast }]);
+    expect(h.logs).toEqual([{ tag: 'AO_sp', action: 'Modbus Write', value: 20, status: 'warning', message: logMessage }]);
+  });
+
+  it.each([
+    ['input register', 'A', { address: '30005' }],
+    ['discrete input', 'A', { address: '10003' }],
+    ['input register from the tag id', 'C', { address: '' }],
+  ])('a write to a read-only %s is refused before anything is shown (road %s)', async (_name, _road, record) => {
+    const h = harness({ ...rtuDesktop, tags: { AI: { 'AI:30007': { ...record, value: '1.0' } } } });
+    expect(await h.writer.controlWrite('AI', 'AI:30007', 5)).toBe('refused');
+    expect(h.invoked).toEqual([]);
+    expect(h.store.__SCADA_CONTROL_LOCKS__).toBeUndefined();
+    expect(h.events.tagsUpdated).toBe(0);
+    expect(h.toasts).toEqual([{ type: 'error', message: ko('control.readOnlyAddress') }]);
+  });
+
+  it('a desktop RTU tag with no address anywhere is refused', async () => {
+    const h = harness({ ...rtuDesktop, tags: { BO: { pump: { address: '' } } } });
+    expect(await h.writer.controlWrite('BO', 'pump', 1)).toBe('refused');
+    expect(h.invoked).toEqual([]);
+    expect(h.toasts).toEqual([{ type: 'error', message: ko('control.noAddress') }]);
+  });
+
+  it("a failed write keeps a later write's value on screen", async () => {
+    let answer: (ok: boolean) => void = () => {};
+    const h = harness({ ...rtuDesktop, tags, invoke: { write_native_modbus: () => new Promise((r) => (answer = r)) } });
+    const first = h.writer.controlWrite('AO', 'sp', 1);
+    await Promise.resolve();
+    const firstAnswer = answer;
+    const second = h.writer.controlWrite('AO', 'sp', 3);
+    await Promise.resolve();
+    firstAnswer(false);
+    expect(await first).toBe('failed');
+    expect(h.store.__SCADA_CONTROL_LOCKS__!.sp!.value).toBe(3);
+    answer(true);
+    expect(await second).toBe('written');
+  });
+});
+
+describe('controlWrite: road B', () => {
+  it.each([
+    ['the tag expression is left to the route', undefined, 2, 2],
+    ['the symbol expression applies in front', { style: { writeExpression: 'x/2' } }, 3, 1.5],
+  ])('%s', async (_name, meta, value, sent) => {
+    const h = harness({ comm: { commType: 'tcp' }, tags: { BI: { t: { address: '5', write_expr: 'x*10' } } }, user: 'op1' });
+    expect(await h.writer.controlWrite('BI', 't', value, meta)).toBe('written');
+    expect(h.posted).toEqual([{ path: '/control', body: { type: 'BI', id: 't', value: sent }, headers: { 'X-User-Id': 'op1' } }]);
+    expect(h.toasts).toEqual([{ type: 'success', message: '제어 성공 및 하드웨어 피드백 수신 확인' }]);
+    expect(h.events.polls).toBe(1);
+  });
+
+  it.each([
+    ['an error reply', () => ({ status: 'error', message: 'Tag not found' }), '통신 문제: 제어 실패 (Tag not found)'],
+    ['an error reply without message', () => ({ status: 'error' }), '통신 문제: 제어 실패 (응답 없음)'],
+    ['an HTTP refusal', httpError('Request failed with status code 422', 422), '통신 문제: 제어 실패 (Request failed with status code 422)'],
+    [
+      'no answer at all',
+      () => {
+        throw new TypeError('Failed to fetch');
+      },
+      '통신 문제: 하드웨어 제어 중 시스템 오류가 발생했습니다.',
+    ],
+  ])('%s releases the value', async (_name, reply, toast) => {
+    const h = harness({ comm: { commType: 'tcp' }, http: { '/control': reply } });
+    expect(await h.writer.controlWrite('BI', 't', 1)).toBe('failed');
+    expect(h.posted[0]!.headers).toEqual({ 'X-User-Id': 'unknown' });
+    expect(h.store.__SCADA_CONTROL_LOCKS__).toEqual({});
+    expect(h.events.polls).toBe(1);
+    expect(h.toasts).toEqual([{ type: 'error', message: toast }]);
+  });
+
+  it.each([
+    [30000, 35000],
+    [5000, 15000],
+  ])('a REST device polled every %d ms holds the entered value for %d ms', async (interval, held) => {
+    const h = harness({ isDesktop: true, comm: { commType: 'restapi', restapiConfig: [{ interval }] } });
+    await h.writer.controlWrite('AO', 'r1', 7);
+    expect(h.store.__SCADA_CONTROL_LOCKS__!.r1!.expiresAt - h.clock.now).toBe(held);
+  });
+
+  it.each([
+    [1, 'Pump on'],
+    [0, 'Pump off'],
+    ['true', 'Pump on'],
+    [false, 'Pump off'],
+  ])('the symbol texts announce %j as %s', async (value, text) => {
+    const h = harness({ comm: { commType: 'tcp' } });
+    await h.writer.controlWrite('BI', 'p', value, { toastOn: 'Pump on', toastOff: 'Pump off' });
+    expect(h.toasts).toEqual([{ type: 'success', message: text }]);
+  });
+});
+
+describe('controlWrite: road C', () => {
+  // Tags without a Modbus address of their own: the address comes from the tag id.
+  const analog = { 'AO:40005': { address: '', write_expr: 'x*10' } };
+  const digital = { 'BO:7': { address: '' } };
+  it.each([
+    ['register read back', 'AO', 'AO:40005', analog, { success: true, data: [41] }, [6, 4, 40], 3, 41],
+    ['coil read back', 'BO', 'BO:7', digital, { success: true, data: [true] }, [5, 6, 4], 1, 1],
+    ['coil read back off', 'BO', 'BO:7', digital, { success: true, data: [0] }, [5, 6, 4], 1, 0],
+    ['failed read back: the sent value', 'AO', 'AO:40005', analog, { success: false, message: 'x' }, [6, 4, 40], 3, 40],
+    ['empty read back: the sent value', 'AO', 'AO:40005', analog, { success: true, data: [] }, [6, 4, 40], 3, 40],
+  ])('%s', async (_name, type, id, group, readReply, [fc, register, sent], readFc, fedBack) => {
+    const h = harness({
+      ...rtuDesktop,
+      tags: { [type]: group },
+      invoke: { 'modbus-rtu-write': () => ({ success: true }), 'modbus-rtu-read': () => readReply },
+    });
+    expect(await h.writer.controlWrite(type, id, 4)).toBe('written');
+    expect(h.invoked).toEqual([
+      { command: 'modbus-rtu-write', args: [{ port: 'COM4', fc, address: register, value: sent, slaveId: 2 }] },
+      { command: 'modbus-rtu-read', args: [{ port: 'COM4', fc: readFc, startAddress: register, count: 1, slaveId: 2 }] },
+    ]);
+    expect(h.posted).toEqual([{ path: '/control-feedback', body: { type, id, value: fedBack }, headers: { 'X-User-Id': 'unknown' } }]);
+    expect(h.toasts).toEqual([{ type: 'success', message: '제어 성공 및 하드웨어 피드백 수신 확인' }]);
+    expect(h.events.polls).toBe(1);
+  });
+
+  it.each([
+    ['a refused write', () => ({ success: false, message: 'Port busy' }), '통신 문제 (RTU): 제어 실패 (Port busy)'],
+    [
+      'a rejected call',
+      () => {
+        throw 'Serial port not open';
+      },
+      '통신 문제 (RTU): 제어 실패 (Serial port not open)',
+    ],
+  ])('%s releases the value and reads nothing back', async (_name, write, toast) => {
+    const h = harness({ ...rtuDesktop, tags: { AO: { 'AO:40005': { address: '' } } }, invoke: { 'modbus-rtu-write': write } });
+    expect(await h.writer.controlWrite('AO', 'AO:40005', 4)).toBe('failed');
+    expect(h.invoked.map((c) => c.command)).toEqual(['modbus-rtu-write']);
+    expect(h.posted).toEqual([]);
+    expect(h.store.__SCADA_CONTROL_LOCKS__).toEqual({});
+    expect(h.toasts).toEqual([{ type: 'error', message: toast }]);
+  });
+});
