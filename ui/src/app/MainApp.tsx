@@ -350,7 +350,7 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
             {t('lang.label')}
           </Button>
         </header>
-        <main className="tv-page-area" data-screen={'screen' in route ? route.screen : ''} />
+        <main className="tv-page-area" data-screen={'screen' in route ? route.screen : ''} data-active-page={activePage} />
       </div>
       {dialogs}
       {releaseNotesOpen && <ReleaseNotesDialog onClose={() => setReleaseNotesOpen(false)} />}

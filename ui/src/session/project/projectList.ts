@@ -139,10 +139,11 @@ export function addBrowsedFolder(list: readonly ProjectListItem[], path: string,
   return { list: insertItem(list, item), selectedId: item.id };
 }
 
-// Removing the selected item selects the first (newest) remaining one, or none.
+// Removing the selected item selects the first (newest) remaining one that may be selected,
+// or none.
 export function removeItem(list: readonly ProjectListItem[], id: string, selectedId: string | null) {
   const rest = list.filter((item) => item.id !== id);
-  const selection = selectedId === id ? (rest[0]?.id ?? null) : selectedId;
+  const selection = selectedId === id ? (rest.find((item) => !isIncompatible(item.version))?.id ?? null) : selectedId;
   return { list: rest, selectedId: selection };
 }
 

@@ -105,6 +105,8 @@ describe('list actions', () => {
     ['the last one goes', 'a', 'a', 'c'],
   ])('%s', (_, removed, selected, want) => expect(removeItem(list, removed, selected).selectedId).toBe(want));
   it('removing the only item leaves no selection', () => expect(removeItem([list[0]!], 'c', 'c').selectedId).toBeNull());
+  it('an old version is never selected by a removal', () =>
+    expect(removeItem([list[0]!, { id: 'old', name: 'Old', version: '1.1.75', createdAt: 2 }, list[1]!], 'c', 'c').selectedId).toBe('b'));
 
   it.each([
     ['plant', [{ id: 'x', name: ' Plant ' }], true],
