@@ -65,3 +65,10 @@ export function migrateDescriptor(descriptor: ProjectDescriptor): Migration {
   }
   return { descriptor: copy, notice: { type: 'info', version } };
 }
+
+// The toast of a migration: a warning for a newer descriptor, a notice for an upgrade.
+export function migrationToast(notice: Migration['notice'], t: (key: string) => string): { type: 'warning' | 'info'; message: string } | null {
+  if (!notice) return null;
+  const key = notice.type === 'warning' ? 'projects.newerDescriptor' : 'projects.upgradedDescriptor';
+  return { type: notice.type, message: t(key).replace('{version}', String(notice.version)) };
+}

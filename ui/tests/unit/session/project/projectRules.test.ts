@@ -1,8 +1,9 @@
 import { describe, expect, it } from 'vitest';
 
 import { chooseActivePage, renameOldOverview, type PageRecord } from '../../../../src/session/project/activePage';
-import { buildDescriptor, migrateDescriptor } from '../../../../src/session/project/descriptor';
+import { buildDescriptor, migrateDescriptor, migrationToast } from '../../../../src/session/project/descriptor';
 import { pushRecent, type RecentProject } from '../../../../src/session/project/recentProjects';
+import { translate } from '../../../../src/i18n/translate';
 
 describe('active page after loading', () => {
   const pages: PageRecord[] = [{ id: 'f', isFolder: true }, { id: 'p1' }, { id: 'p2' }];
@@ -41,6 +42,10 @@ describe('descriptor versions', () => {
     expect(out.notice).toEqual(notice);
     expect(out.descriptor).toBe(d);
   });
+  it.each([
+    [{ type: 'info', version: 1 } as const, '프로젝트가 v1 → v2로 자동 업그레이드되었습니다.'],
+    [{ type: 'warning', version: 3 } as const, '이 프로젝트는 최신 버전(v3)에서 생성되었습니다. 현재 프로그램(v2)에서는 일부 기능이 동작하지 않을 수 있습니다.'],
+  ])('toast of %j', (notice, message) => expect(migrationToast(notice, (k) => translate('ko', k))).toEqual({ type: notice.type, message }));
   it('the forced-save descriptor', () => {
     const text = buildDescriptor(undefined, [{ id: 'a' }], 'a', 'a', new Date(Date.UTC(2026, 0, 2, 3, 4, 5)));
     expect(text).toBe(JSON.stringify({ name: 'Untitled', schemaVersion: 2, pages: [{ id: 'a' }], activePageId: 'a', startupPageId: 'a', exportedAt: '2026-01-02T03:04:05.000Z' }, null, 2));
