@@ -29,6 +29,7 @@ export interface LoadOutcome {
   content: Partial<ProjectContentState>;
   // Files left as they are on disk: what failed to read, and what was not reached.
   unwritable: ProjectFileName[];
+  // Worth a warning only where this window would otherwise write them back.
   unreadable: ProjectFileName[];
 }
 
@@ -59,6 +60,6 @@ export async function loadProject(project: OpenedProject, c: LoadContext): Promi
       isProjectLoading: false,
     },
     unwritable: [...files.unreadable, ...files.unread],
-    unreadable: files.unreadable,
+    unreadable: road === 'desktop' && !c.isPopoutOrViewer ? files.unreadable : [],
   };
 }
