@@ -18,6 +18,7 @@ namespace {
 // The project files a browser may read; "alarms.alrm" too, so its alarm check can load the rules.
 constexpr std::array<std::string_view, 9> kServedExtensions = {".spg", ".sst", ".sws", ".shs", ".srp",
                                                                ".stg", ".scf", ".proj", ".alrm"};
+constexpr std::string_view kSettingsExtension = ".scf";
 
 std::string join(const std::vector<std::string>& items) {
   std::string out;
@@ -30,7 +31,8 @@ std::string join(const std::vector<std::string>& items) {
 
 }  // namespace
 
-Result<std::string> read_served_project_file(const std::optional<std::string>& name, const std::filesystem::path& folder) {
+Result<std::string> read_served_project_file(const std::optional<std::string>& name, const std::filesystem::path& folder,
+                                             bool with_settings) {
   if (!name || name->empty()) return make_error(kMissingNameText);
   const std::string_view whole = *name;
   const std::size_t dot = whole.rfind('.');
@@ -41,6 +43,7 @@ Result<std::string> read_served_project_file(const std::optional<std::string>& n
   if (has_extension) {
     for (std::string_view extension : kServedExtensions) allowed = allowed || whole.substr(dot) == extension;
   }
+  if (allowed && !with_settings) allowed = whole.substr(dot) != kSettingsExtension;
   if (!allowed) return make_error(kFileTypeNotAllowedText);
   // Only the last component is used, so no name can reach outside the folder.
   const std::string file = separator == std::string_view::npos ? *name : name->substr(separator + 1);

@@ -20,8 +20,10 @@ inline constexpr const char* kVacuumFailedText = "최적화 실패: ";  // + the
 inline constexpr const char* kConnectionsClosedText = "Database connections closed";
 
 // The text of a project file served over HTTP: the name's last component (after '/' or '\'),
-// read in `folder`, when its extension is one of the project file types.
-Result<std::string> read_served_project_file(const std::optional<std::string>& name, const std::filesystem::path& folder);
+// read in `folder`, when its extension is one of the project file types. "config.scf" holds the
+// settings with the device tokens in clear, so it is served only when `with_settings`.
+Result<std::string> read_served_project_file(const std::optional<std::string>& name, const std::filesystem::path& folder,
+                                             bool with_settings = true);
 
 // Empties every history table, alarm_history and audit_log, then compacts the file. Every
 // statement runs; the failures are joined into the error.

@@ -31,7 +31,10 @@ void register_project_routes(http::Router& router, database::SwappableDbPool& po
     if (!query) return http::refusal(query);
     std::error_code ec;
     const std::filesystem::path folder = options.project_file_folder.value_or(std::filesystem::current_path(ec));
-    auto text = read_served_project_file(query.value->name, folder);
+    // The same readers as GET /api/configs see its tokens in clear: the loopback API and an
+    // administrator's session.
+    const bool with_settings = request.server_type == http::ServerType::kLoopback || request.admin_session;
+    auto text = read_served_project_file(query.value->name, folder, with_settings);
     if (!text) return http::status_error(text.error());
     return http::status_success(json{{"content", std::move(*text)}});
   });

@@ -82,6 +82,10 @@ TEST_F(ServedPermissions, TheWebServerChecksSessionAndPermission) {
       {"GET", "/api/tags", "", "stale", 401},
       {"GET", "/api/tags", "", "viewer", 200},
       {"GET", "/api/tags/count", "", "viewer", 200},
+      // A watching browser loads its project's files.
+      {"GET", "/api/project-file?name=pages.spg", "", "", 401},
+      {"GET", "/api/project-file?name=pages.spg", "", "viewer", 200},
+      {"GET", "/api/configs", "", "viewer", 200},
       {"POST", "/api/tags/write", R"({"tag_name":"x","value":1})", "viewer", 403},
       {"POST", "/api/tags/write", R"({"tag_name":"x","value":1})", "operator", 200},
       {"POST", "/api/configs", R"({"commType":"modbus_tcp"})", "operator", 403},

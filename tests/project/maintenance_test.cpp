@@ -44,6 +44,33 @@ TEST_F(MaintenanceTest, ProjectFileServesOnlyProjectFileTypesFromItsFolder) {
   }
 }
 
+TEST_F(MaintenanceTest, ProjectSettingsFileIsServedOnlyToTheLoopbackAndAnAdministrator) {
+  write_text(served_folder() / "pages.spg", "[]");
+  write_text(served_folder() / "config.scf", R"({"restapiConfig":[{"token":"Bearer SECRET"}]})");
+  struct Case { const char* who; http::ServerType server; bool admin; const char* name; bool served; };
+  const Case cases[] = {
+      {"desktop window", http::ServerType::kLoopback, false, "config.scf", true},
+      {"administrator's browser", http::ServerType::kWeb, true, "config.scf", true},
+      {"operator's browser", http::ServerType::kWeb, false, "config.scf", false},
+      {"operator's browser, path form", http::ServerType::kWeb, false, "x%2Fconfig.scf", false},
+      {"mobile client", http::ServerType::kMobile, false, "config.scf", false},
+      {"operator's browser", http::ServerType::kWeb, false, "pages.spg", true},
+  };
+  for (const auto& c : cases) {
+    http::Request request;
+    request.path = "/api/project-file";
+    request.raw_query = std::string("name=") + c.name;
+    request.server_type = c.server;
+    request.admin_session = c.admin;
+    const json reply = json::parse(router_.dispatch(request).body);
+    if (c.served) {
+      EXPECT_EQ(reply["status"], "success") << c.who << " " << c.name;
+    } else {
+      EXPECT_EQ(reply, (json{{"status", "error"}, {"message", kFileTypeNotAllowedText}})) << c.who << " " << c.name;
+    }
+  }
+}
+
 class CleanHistoryTest : public ProjectTest {
  protected:
   void exec(const std::string& sql) {

@@ -42,6 +42,8 @@ constexpr RoutePermission kTable[] = {
     {kGet, "/api/web-server/status", Access::kMonitoring},
     {kGet, "/ws/tags", Access::kMonitoring},
     {kGet, "/api/redundancy/status", Access::kMonitoring},
+    // A browser that watches a project reads its files here; "config.scf" only an administrator.
+    {kGet, "/api/project-file", Access::kMonitoring},
 
     // Device and value writes.
     {kPost, "/api/tags/write", Access::kControl},
@@ -91,7 +93,6 @@ constexpr RoutePermission kTable[] = {
     {kPost, "/api/shutdown", Access::kAdmin},
     {kPost, "/api/close-project", Access::kAdmin},
     {kPost, "/api/configure-project", Access::kAdmin},
-    {kGet, "/api/project-file", Access::kAdmin},
     {kPost, "/api/clean-history", Access::kAdmin},
     {kPost, "/api/vacuum-db", Access::kAdmin},
     {kPost, "/api/redundancy/config", Access::kAdmin},

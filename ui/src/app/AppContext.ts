@@ -3,6 +3,7 @@ import { createContext, useContext } from 'react';
 import type { TagPoller } from '../polling/useTagPoller';
 import type { SettingsStore } from '../settings/useSettingsStore';
 import type { Mode } from '../platform/storageKeys';
+import type { SaveOutcome } from '../session/project/saveOutcome';
 import type { Project } from '../session/useSession';
 import type { WindowRole } from './windowRole';
 
@@ -29,8 +30,7 @@ export interface AppContextValue {
   setActivePage: (pageId: string) => void;
 }
 
-// What a save did: written, nothing to write to (no project folder), or failed with a message.
-export type SaveOutcome = { saved: true } | { saved: false; reason: 'no-folder' } | { saved: false; reason: 'error'; message: string };
+export type { SaveOutcome };
 
 export const AppContext = createContext<AppContextValue | null>(null);
 

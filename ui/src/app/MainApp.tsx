@@ -34,6 +34,13 @@ import { useSessionLifecycle } from '../session/useSessionLifecycle';
 import { LoginScreen } from '../screens/login/LoginScreen';
 import { openProjectOnServer } from '../screens/login/openProjectOnServer';
 import { useLogout } from '../screens/login/useLogout';
+import { useProjectFiles } from '../session/project/useProjectFiles';
+import { useProjectStore } from '../session/project/projectStore';
+import { ProjectManagerDialog } from '../screens/projects/ProjectManagerDialog';
+import { NewProjectDialog } from '../screens/projects/NewProjectDialog';
+import { createProject, useProjectListStore } from '../session/project/projectListStore';
+import { projectsApi } from '../api/projects';
+import { fill } from '../screens/projects/texts';
 import { computeWindowRole, type WindowRole } from './windowRole';
 
 const sessionStore: SessionStore = { get: readSession, set: writeSession, remove: removeSession };
@@ -73,7 +80,10 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
   const logout = useLogout(windowPlace);
   const settings = useSettingsStore();
   const [hasUnsavedChanges, setHasUnsavedChanges] = useState(false);
-  const [activePage, setActivePage] = useState('main');
+  const activePage = useProjectStore((s) => s.activePageId);
+  const setActivePage = useProjectStore((s) => s.setActivePageId);
+  const [projectDialog, setProjectDialog] = useState<'none' | 'manager' | 'new'>('none');
+  const knownProjects = useProjectListStore((s) => s.projects);
   const [sidebar, setSidebar] = useState<{ open: boolean; tab: string | null }>({ open: false, tab: null });
   const [comm, setComm] = useState<CommConfig>({});
   const [languageOpen, setLanguageOpen] = useState(false);
@@ -89,6 +99,20 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
   const path = location.pathname;
   const isEditMode = isEditPath(path);
   const { isAuthenticated } = session;
+
+  const projectFiles = useProjectFiles({
+    project: isAuthenticated ? session.currentProject : null,
+    isDesktop,
+    isPopoutOrViewer: role.isPopout || role.isViewer,
+    windowPageId: role.pageId,
+    isEditMode,
+    isAuthenticated,
+    hasUnsavedChanges,
+    setHasUnsavedChanges,
+    onUnreadable: (files) => toast.warning(files.map((file) => fill(t('projects.unreadableFile'), { file })).join('\n')),
+    onAutosaved: () => toast.success(t('projects.autosaved')),
+    onNothingToSave: () => toast.warning(t('projects.nothingSaved')),
+  });
 
   // Routing guard; pop-out and viewer windows keep the path they were opened with.
   useEffect(() => {
@@ -206,12 +230,12 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
       isDesktop,
       isViewerWindow: role.windowLabel === 'viewer',
       launchViewer,
-      // The project save arrives with the project files; until then there is nothing to save.
-      forceSave: async () => undefined,
+      forceSave: projectFiles.forceSave,
       clearUnsaved: () => setHasUnsavedChanges(false),
       showConfirm,
       toastSuccess: (m) => toast.success(m),
       toastError: (m) => toast.error(m),
+      toastWarning: (m) => toast.warning(m),
       restoreMainWindow: () => send('restore_main_window'),
       enterEdit: () => {
         writeSession(StorageKey.mode, 'edit');
@@ -219,7 +243,7 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
         navigate('/edit/graphic');
       },
     });
-  }, [isEditMode, hasUnsavedChanges, role.windowLabel, launchViewer, showConfirm, toast, navigate]);
+  }, [isEditMode, hasUnsavedChanges, role.windowLabel, launchViewer, showConfirm, toast, navigate, projectFiles.forceSave]);
 
   const onLogin = useCallback(
     (project: Project | null, user: string, mode?: Mode) => {
@@ -248,9 +272,9 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
     onLogin,
     // Filled by the session, project and frame screens as they land.
     logout,
-    forceSave: async () => ({ saved: false, reason: 'no-folder' }),
-    openProjectManager: () => undefined,
-    openNewProject: () => undefined,
+    forceSave: projectFiles.forceSave,
+    openProjectManager: () => setProjectDialog('manager'),
+    openNewProject: () => setProjectDialog('new'),
     activePage,
     setActivePage,
   };
@@ -260,6 +284,23 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
       <LanguageDialog open={languageOpen} onClose={() => setLanguageOpen(false)} />
       <SystemLogViewer open={systemLogOpen} onClose={() => setSystemLogOpen(false)} />
       <ComponentStatusPopup />
+      <ProjectManagerDialog
+        open={projectDialog === 'manager'}
+        onClose={() => setProjectDialog('none')}
+        onOpen={() => setProjectDialog('none')}
+      />
+      <NewProjectDialog
+        open={projectDialog === 'new'}
+        projects={knownProjects}
+        onCancel={() => setProjectDialog('none')}
+        onCreate={(name) => {
+          setProjectDialog('none');
+          void createProject(
+            { api: projectsApi, isDesktop, now: Date.now, t, appVersion: kAppVersion, readLocal, writeLocal },
+            name,
+          );
+        }}
+      />
     </>
   );
 
@@ -326,7 +367,7 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
             {t('lang.label')}
           </Button>
         </header>
-        <main className="tv-page-area" data-screen={'screen' in route ? route.screen : ''} />
+        <main className="tv-page-area" data-screen={'screen' in route ? route.screen : ''} data-active-page={activePage} />
       </div>
       {dialogs}
       {releaseNotesOpen && <ReleaseNotesDialog onClose={() => setReleaseNotesOpen(false)} />}

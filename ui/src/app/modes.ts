@@ -3,6 +3,7 @@
 import type { ConfirmRequest } from '../notifications/AlertProvider';
 import type { SessionStore } from './routes';
 import { StorageKey, type Mode } from '../platform/storageKeys';
+import type { SaveOutcome } from '../session/project/saveOutcome';
 import type { Project } from '../session/useSession';
 
 export interface LoginPlan {
@@ -39,6 +40,7 @@ export const kUnsavedTitle = '저장되지 않은 변경사항';
 export const kUnsavedMessage = '변경사항을 저장하시겠습니까?\n저장하지 않으면 변경 내용이 사라집니다.';
 export const kSavedToast = '저장되었습니다.';
 export const kSaveFailedPrefix = '저장 실패: ';
+export const kNothingSavedToast = '프로젝트 폴더가 없어 저장되지 않았습니다.';
 
 export interface SwitchContext {
   isEditMode: boolean;
@@ -46,11 +48,12 @@ export interface SwitchContext {
   isDesktop: boolean;
   isViewerWindow: boolean;
   launchViewer: () => void;
-  forceSave: () => Promise<void>;
+  forceSave: () => Promise<SaveOutcome>;
   clearUnsaved: () => void;
   showConfirm: (request: ConfirmRequest) => void;
   toastSuccess: (message: string) => void;
   toastError: (message: string) => void;
+  toastWarning: (message: string) => void;
   restoreMainWindow: () => void;
   enterEdit: () => void;
 }
@@ -66,8 +69,11 @@ export function switchMode(c: SwitchContext): void {
       cancelText: '취소',
       onConfirm: () => {
         c.forceSave().then(
-          () => {
-            c.toastSuccess(kSavedToast);
+          (outcome) => {
+            if (outcome.saved) c.toastSuccess(kSavedToast);
+            else if (outcome.reason === 'error') return c.toastError(kSaveFailedPrefix + outcome.message);
+            // Nothing can be saved without a folder: said, and the changes stay marked unsaved.
+            else c.toastWarning(kNothingSavedToast);
             c.launchViewer();
           },
           (error: unknown) => c.toastError(kSaveFailedPrefix + (error instanceof Error ? error.message : String(error))),

@@ -1,13 +1,11 @@
-// The English table: one file per feature, joined here. A key belongs to one feature file.
-// One line per feature below, so features added side by side merge cleanly.
-import { enApp } from './app';
-import { enControl } from './control';
-import { enLogin } from './login';
+// The English table: every other file of this folder is one feature's texts (one exported table each),
+// joined here. A key belongs to one feature file.
+const modules = import.meta.glob<Record<string, Readonly<Record<string, string>>>>(['./*.ts', '!./index.ts'], {
+  eager: true,
+});
 
-export const enFeatures: ReadonlyArray<Readonly<Record<string, string>>> = [
-  enApp,
-  enControl,
-  enLogin,
-];
+export const enFeatures: ReadonlyArray<Readonly<Record<string, string>>> = Object.keys(modules)
+  .sort()
+  .flatMap((path) => Object.values(modules[path]!));
 
 export const en: Readonly<Record<string, string>> = Object.assign({}, ...enFeatures);

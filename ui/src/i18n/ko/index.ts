@@ -1,13 +1,11 @@
-// The Korean table: one file per feature, joined here. A key belongs to one feature file.
-// One line per feature below, so features added side by side merge cleanly.
-import { koApp } from './app';
-import { koControl } from './control';
-import { koLogin } from './login';
+// The Korean table: every other file of this folder is one feature's texts (one exported table each),
+// joined here. A key belongs to one feature file.
+const modules = import.meta.glob<Record<string, Readonly<Record<string, string>>>>(['./*.ts', '!./index.ts'], {
+  eager: true,
+});
 
-export const koFeatures: ReadonlyArray<Readonly<Record<string, string>>> = [
-  koApp,
-  koControl,
-  koLogin,
-];
+export const koFeatures: ReadonlyArray<Readonly<Record<string, string>>> = Object.keys(modules)
+  .sort()
+  .flatMap((path) => Object.values(modules[path]!));
 
 export const ko: Readonly<Record<string, string>> = Object.assign({}, ...koFeatures);

@@ -60,11 +60,12 @@ describe('mode switch', () => {
       isDesktop: false,
       isViewerWindow: false,
       launchViewer: () => calls.push('launchViewer'),
-      forceSave: async () => void calls.push('save'),
+      forceSave: async () => (calls.push('save'), { saved: true as const }),
       clearUnsaved: () => calls.push('clearUnsaved'),
       showConfirm: (r) => (confirm = r),
       toastSuccess: (m) => calls.push('toast ' + m),
       toastError: (m) => calls.push('error ' + m),
+      toastWarning: (m) => calls.push('warning ' + m),
       restoreMainWindow: () => calls.push('restore'),
       enterEdit: () => calls.push('enterEdit'),
       ...over,
@@ -104,6 +105,16 @@ describe('mode switch', () => {
     bad.confirm()!.onConfirm?.();
     await new Promise((r) => setTimeout(r, 0));
     expect(bad.calls).toEqual(['error 저장 실패: disk full']);
+  });
+
+  it.each([
+    [{ saved: false, reason: 'no-folder' } as const, ['warning 프로젝트 폴더가 없어 저장되지 않았습니다.', 'launchViewer']],
+    [{ saved: false, reason: 'error', message: 'disk full' } as const, ['error 저장 실패: disk full']],
+  ])('"저장 후 실행" that saved nothing says so and keeps the unsaved mark: %j', async (outcome, want) => {
+    const c = context({ hasUnsavedChanges: true, forceSave: async () => outcome });
+    c.confirm()!.onConfirm?.();
+    await new Promise((r) => setTimeout(r, 0));
+    expect(c.calls).toEqual(want);
   });
 
   it('a confirmation without texts after an unsaved-changes one has only the defaults', () => {

@@ -1,0 +1,62 @@
+// The project room: folder commands of the desktop shell, the served project files, and the
+// tag list and configuration that the project files mirror. Built over an injected invoke and
+// HTTP road, so the rules above it run against fakes.
+import { http as platformHttp, isSuccess, type StatusReply } from '../platform/http';
+import { invoke as platformInvoke } from '../platform/invoke';
+
+export type Invoke = <T = unknown>(command: string, ...args: unknown[]) => Promise<T>;
+
+export interface HttpRoad {
+  get: <T = StatusReply>(path: string) => Promise<T>;
+  post: <T = StatusReply>(path: string, body: unknown) => Promise<T>;
+}
+
+// One folder the back end found: {id "local_" + folder, name, path, createdAt}.
+export interface ProjectFolderEntry {
+  id: string;
+  name: string;
+  path: string;
+  createdAt?: number;
+}
+
+export interface FolderReply {
+  success: boolean;
+  path?: string;
+  error?: string;
+  message?: string;
+  newId?: string;
+  newPath?: string;
+}
+
+export function projectApi(invoke: Invoke, http: HttpRoad) {
+  return {
+    // null: the file does not exist. A rejection: the shell could not read it.
+    readFile: (folder: string, file: string) => invoke<string | null>('read-project-file', folder, file),
+    // The shell answers whether the file was written; false counts as a failure.
+    writeFile: async (folder: string, file: string, text: string) => {
+      const written = await invoke<boolean>('write-project-file', folder, file, text);
+      if (written !== true) throw new Error(`write failed: ${file}`);
+    },
+    // The browser road: the content when the route found the file, else null.
+    readServedFile: async (file: string) => {
+      const reply = await http.get<StatusReply>(`/project-file?name=${encodeURIComponent(file)}`);
+      return isSuccess(reply) && typeof reply.content === 'string' && reply.content !== '' ? reply.content : null;
+    },
+    listFolders: () => invoke<ProjectFolderEntry[]>('get-projects-list'),
+    createFolder: (name: string) => invoke<FolderReply>('create-project-folder', name),
+    deleteFolder: (path: string) => invoke<FolderReply>('delete-project-folder', path),
+    renameFolder: (oldName: string, newName: string, oldPath: string) =>
+      invoke<FolderReply>('rename-project-folder', oldName, newName, oldPath),
+    openFolder: (path: string) => invoke<FolderReply>('open-external-folder', path),
+    // The chosen folder's path, or null when the dialog was cancelled.
+    selectFolder: () => invoke<string | null>('select_project_folder'),
+    closeProject: (path: string | undefined) => http.post('/close-project', { path: path ?? '' }),
+    getTags: () => http.get<Record<string, unknown>>('/tags?all=true'),
+    getConfigs: () => http.get<StatusReply>('/configs'),
+    postConfigs: (body: unknown) => http.post<StatusReply>('/configs', body),
+  };
+}
+
+export type ProjectApi = ReturnType<typeof projectApi>;
+
+export const projectsApi: ProjectApi = projectApi(platformInvoke, platformHttp);
