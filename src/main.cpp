@@ -1,8 +1,8 @@
 #include <string_view>
 
 #include "app/application.h"
-#include "shell/guardian.h"
-#include "shell/guardian_process.h"
+#include "shell/guardian/guardian.h"
+#include "shell/guardian/guardian_process.h"
 #include "shell/process_exit.h"
 
 // "--child" anywhere among the arguments: the application; otherwise the guardian.

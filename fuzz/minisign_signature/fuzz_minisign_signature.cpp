@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/minisign.h"
+#include "shell/update/minisign.h"
 
 namespace shell = tavrix::shell;
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "shell/minisign.h"
-#include "shell/update_manifest.h"
+#include "shell/update/minisign.h"
+#include "shell/update/update_manifest.h"
 
 namespace shell = tavrix::shell;
 

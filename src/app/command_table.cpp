@@ -15,14 +15,14 @@
 #include "project/backup_commands.h"
 #include "project/project_commands.h"
 #include "shell/app_info_commands.h"
-#include "shell/dialog_commands.h"
 #include "shell/external_programs.h"
 #include "shell/file_integrity.h"
 #include "shell/system_log_commands.h"
-#include "shell/update_commands.h"
-#include "shell/window_commands.h"
-#include "shell/window_heartbeats.h"
-#include "shell/window_host.h"
+#include "shell/update/update_commands.h"
+#include "shell/windows/dialog_commands.h"
+#include "shell/windows/window_commands.h"
+#include "shell/windows/window_heartbeats.h"
+#include "shell/windows/window_host.h"
 
 namespace tavrix::app {
 

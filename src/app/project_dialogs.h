@@ -5,7 +5,7 @@
 
 #include "project/import_dialog.h"
 #include "project/save_dialog.h"
-#include "shell/file_dialogs.h"
+#include "shell/windows/file_dialogs.h"
 
 namespace tavrix::app {
 

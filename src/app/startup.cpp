@@ -25,9 +25,9 @@
 #include "server/network_servers.h"
 #include "server/server_settings.h"
 #include "server/tag_feed.h"
-#include "shell/desktop_shell.h"
-#include "shell/guardian.h"
-#include "shell/setup_steps.h"
+#include "shell/guardian/guardian.h"
+#include "shell/update/setup_steps.h"
+#include "shell/windows/desktop_shell.h"
 
 namespace tavrix::app {
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "desktop/desktop_options.h"
-#include "shell/desktop_shell.h"
-#include "shell/file_dialogs.h"
+#include "shell/windows/desktop_shell.h"
+#include "shell/windows/file_dialogs.h"
 
 namespace tavrix::desktop {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "desktop/page_source.h"
-#include "shell/window_host.h"
+#include "shell/windows/window_host.h"
 
 namespace tavrix::desktop {
 

@@ -15,7 +15,7 @@
 #include "desktop/page_source.h"
 #include "desktop/tray.h"
 #include "desktop/window_event_sink.h"
-#include "shell/desktop_shell.h"
+#include "shell/windows/desktop_shell.h"
 
 typedef struct _GMainLoop GMainLoop;
 

@@ -8,7 +8,7 @@
 #pragma once
 #include <memory>
 
-#include "shell/file_dialogs.h"
+#include "shell/windows/file_dialogs.h"
 
 namespace tavrix::desktop {
 

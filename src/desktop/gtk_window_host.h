@@ -16,7 +16,7 @@
 #include "desktop/event_subscriptions.h"
 #include "desktop/main_thread.h"
 #include "desktop/page_source.h"
-#include "shell/window_host.h"
+#include "shell/windows/window_host.h"
 
 typedef struct _WebKitWebContext WebKitWebContext;
 

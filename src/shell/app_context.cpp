@@ -2,7 +2,7 @@
 
 #include "core/app_version.h"
 #include "core/places.h"
-#include "shell/window_labels.h"
+#include "shell/windows/window_labels.h"
 
 namespace tavrix::shell {
 

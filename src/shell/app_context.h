@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-#include "shell/window_host.h"
+#include "shell/windows/window_host.h"
 
 namespace tavrix::shell {
 

@@ -2,8 +2,8 @@
 
 #include "app/app_process.h"
 #include "desktop/desktop_module.h"
-#include "shell/desktop_shell.h"
-#include "shell/instance_lock.h"
+#include "shell/guardian/instance_lock.h"
+#include "shell/windows/desktop_shell.h"
 #include "testing/file_text.h"
 #include "testing/temp_home.h"
 

@@ -8,7 +8,7 @@
 #include "ipc/registry.h"
 #include "project/backup.h"
 #include "project/import.h"
-#include "shell/file_dialogs.h"
+#include "shell/windows/file_dialogs.h"
 #include "testing/file_text.h"
 #include "testing/recording_sink.h"
 #include "testing/temp_home.h"

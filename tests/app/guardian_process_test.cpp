@@ -1,4 +1,4 @@
-#include "shell/guardian_process.h"
+#include "shell/guardian/guardian_process.h"
 
 #include <dirent.h>
 #include <signal.h>
@@ -10,7 +10,7 @@
 
 #include "app/app_process.h"
 #include "core/system_log.h"
-#include "shell/instance_lock.h"
+#include "shell/guardian/instance_lock.h"
 #include "testing/file_text.h"
 #include "testing/temp_home.h"
 

@@ -13,8 +13,8 @@
 #include "core/tag_cache.h"
 #include "database/init_database.h"
 #include "database/swappable_pool.h"
-#include "shell/desktop_shell.h"
-#include "shell/guardian.h"
+#include "shell/guardian/guardian.h"
+#include "shell/windows/desktop_shell.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::app {

@@ -13,7 +13,7 @@
 
 #include "desktop/desktop_fixture.h"
 #include "ipc/registry.h"
-#include "shell/dialog_commands.h"
+#include "shell/windows/dialog_commands.h"
 #include "testing/file_text.h"
 #include "testing/temp_home.h"
 

@@ -11,8 +11,8 @@
 #include "desktop/desktop_fixture.h"
 #include "desktop/tray.h"
 #include "shell/app_context.h"
-#include "shell/app_windows.h"
-#include "shell/brand_name.h"
+#include "shell/windows/app_windows.h"
+#include "shell/windows/brand_name.h"
 
 namespace tavrix::desktop {
 namespace {

@@ -16,9 +16,9 @@
 #include "desktop/gtk_window_host.h"
 #include "desktop/main_thread.h"
 #include "shell/app_context.h"
-#include "shell/embedded_files.h"
-#include "shell/shell_permissions.h"
-#include "shell/window_labels.h"
+#include "shell/windows/embedded_files.h"
+#include "shell/windows/shell_permissions.h"
+#include "shell/windows/window_labels.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::desktop {

@@ -145,7 +145,7 @@ std::string generated_source(const std::vector<Entry>& entries, const std::vecto
     << "// The blob's SHA-256, so that the text changes with the blob and a compiler cache never\n"
     << "// reuses an object that holds an older one: " << blob_digest << "\n"
     << "#include <array>\n#include <cstddef>\n#include <string>\n#include <vector>\n\n"
-    << "#include \"shell/embedded_files.h\"\n\n"
+    << "#include \"shell/windows/embedded_files.h\"\n\n"
     << "extern \"C\" __attribute__((visibility(\"hidden\"))) const char tavrix_ui_files_blob[];\n\n"
     << "asm(" << literal(".pushsection .rodata.tavrix_ui_files,\"a\",@progbits\n") << "\n"
     << "    \".globl tavrix_ui_files_blob\\n\"\n"
