@@ -9,8 +9,10 @@ import {
   kConnectFailureMap,
   kTestExceptionMap,
   kTestFailureMap,
+  fill,
   mapMessage,
 } from '../../../../src/settings/comm/messages';
+import { enableNameKey, headerKey, shownByCatalogue, toggledCommType } from '../../../../src/settings/comm/pages';
 import { addRecent, kRecentKeys, readList, rememberBacnetIp, rememberRecent } from '../../../../src/settings/comm/recent';
 import {
   addedRecord,
@@ -315,4 +317,42 @@ describe('recent lists', () => {
     [['a'], '  ', ['a']],
     [['1', '2', '3', '4', '5', '6', '7', '8', '9', '10'], 'n', ['n', '1', '2', '3', '4', '5', '6', '7', '8', '9']],
   ])('BACnet %j + %j newest first = %j', (list, ip, want) => expect(rememberBacnetIp(list, ip)).toEqual(want));
+});
+
+describe('pages', () => {
+  it.each([
+    ['tcp', 'Modbus TCP/IP 설정', 'Modbus TCP/IP'],
+    ['bacnet_ip', 'BACnet/IP & MS/TP 설정', 'BACnet/IP'],
+    ['rtu', 'Modbus RTU 설정', 'Modbus RTU'],
+    ['restapi', 'REST API 구성', 'REST API'],
+    ['lonworks', 'Lonworks 설정', 'Lonworks'],
+    ['development', '개발 시뮬레이션', '개발 시뮬레이션'],
+    ['plugin_manager', '플러그인 관리', 'BACnet MS/TP'],
+    ['main', '통신 설정', 'BACnet MS/TP'],
+  ])('%s: header %s, enable bar names %s', (page, header, name) => {
+    expect(ko(headerKey(page))).toBe(header);
+    expect(fill(ko('comm.enableBar'), { name: ko(enableNameKey(page)) })).toBe(`클릭하여 ${name} 통신 켜기`);
+  });
+
+  const cat = [
+    { id: 'modbus', installed: false },
+    { id: 'restapi', installed: true },
+  ];
+  it.each([
+    [cat, 'tcp', false],
+    [cat, 'rtu', false],
+    [cat, 'modbus', false],
+    [cat, 'restapi', true],
+    [cat, 'lonworks', true],
+    [cat, 'bacnet_ip', true],
+    [cat, 'development', true],
+    [[], 'tcp', true],
+    [[{ id: 'bacnet', installed: false }], 'bacnet_ip', true],
+  ])('catalogue %j shows %s: %s', (catalogue, id, want) => expect(shownByCatalogue(catalogue, id)).toBe(want));
+
+  it.each([
+    [null, 'tcp', 'tcp'],
+    ['tcp', 'tcp', null],
+    ['rtu', 'tcp', 'tcp'],
+  ])('switch with %j on page %s gives %j', (commType, page, want) => expect(toggledCommType(commType, page)).toBe(want));
 });
