@@ -13,13 +13,12 @@ const kDefaultParam = '/modbus/tags';
 const kDefaultWriteParam = '/modbus/write';
 
 // Tab in an empty field fills its usual value.
-function fillOnTab(value: string, fallback: string, set: (v: string) => void) {
+function fillOnTab(fallback: string, set: (v: string) => void) {
   return (event: React.KeyboardEvent<HTMLInputElement>) => {
     if (event.key === 'Tab' && event.currentTarget.value === '' && fallback !== '') {
       event.preventDefault();
       set(fallback);
     }
-    void value;
   };
 }
 
@@ -64,7 +63,7 @@ export function RestPage(props: PageProps) {
               </button>
             </div>
             <div className="tv-comm-fields">
-              <TextField {...common} label={t('comm.rest.url')} field="endpointUrl" onKeyDown={fillOnTab(text(record.endpointUrl), kDefaultRestEndpoint, (v) => change('endpointUrl', v))} />
+              <TextField {...common} label={t('comm.rest.url')} field="endpointUrl" onKeyDown={fillOnTab(kDefaultRestEndpoint, (v) => change('endpointUrl', v))} />
               <label className={`tv-comm-field${tokenMark ? ' marked' : ''}`}>
                 <span>
                   {t('comm.rest.token')} <span className="tv-comm-mark">*</span>
@@ -89,8 +88,8 @@ export function RestPage(props: PageProps) {
                 <span>{fill(t('comm.rest.reconnect'), { s: Math.max(2, Math.floor(interval / 1000)) })}</span>
                 <input type="range" name="interval" min={2000} max={10000} step={1000} value={interval} onChange={(e) => change('interval', e.target.value)} />
               </label>
-              <TextField {...common} label={`GET ${t('comm.rest.get')}`} field="param" hint={t('comm.rest.getHint')} onKeyDown={fillOnTab(text(record.param), kDefaultParam, (v) => change('param', v))} />
-              <TextField {...common} label={`POST ${t('comm.rest.post')}`} field="writeParam" onKeyDown={fillOnTab(text(record.writeParam), kDefaultWriteParam, (v) => change('writeParam', v))} />
+              <TextField {...common} label={`GET ${t('comm.rest.get')}`} field="param" hint={t('comm.rest.getHint')} onKeyDown={fillOnTab(kDefaultParam, (v) => change('param', v))} />
+              <TextField {...common} label={`POST ${t('comm.rest.post')}`} field="writeParam" onKeyDown={fillOnTab(kDefaultWriteParam, (v) => change('writeParam', v))} />
               <TextField {...common} label={`${t('comm.rest.targetIp')} ${t('comm.rest.optional')}`} field="targetIp" hint={t('comm.rest.targetIpHint')} />
               <TextField {...common} label={t('settings.slaveId')} field="slaveId" type="number" min={1} max={247} />
             </div>
