@@ -1,0 +1,206 @@
+// The communication dialog in Chromium against the real back end and two pymodbus TCP slaves.
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import net from 'node:net';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+
+import { build } from 'vite';
+
+import { startBackend, staticServer } from './backend.mjs';
+import { launchChromium } from './chromium.mjs';
+
+const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+const kPeer = path.resolve(import.meta.dirname, '../../../tests/peers/modbus_peer.py');
+
+// A pymodbus slave on a loopback port the kernel picks.
+function startSlave() {
+  const child = spawn('/usr/bin/python3', [kPeer, 'tcp'], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let out = '';
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`slave did not start:\n${out}`)), 20000);
+    const onData = (chunk) => {
+      out += chunk;
+      const m = /PORT (\d+)/.exec(out);
+      if (m) {
+        clearTimeout(timer);
+        resolve({ port: Number(m[1]), stop: () => child.kill('SIGTERM') });
+      }
+    };
+    child.stdout.on('data', onData);
+    child.stderr.on('data', onData);
+    child.on('exit', (code) => reject(new Error(`slave ended (${code}):\n${out}`)));
+  });
+}
+
+// A loopback port nobody listens on: taken from the kernel, then released.
+function closedPort() {
+  return new Promise((resolve) => {
+    const server = net.createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+let backend;
+let browser;
+let served;
+let out;
+const slaves = [];
+let records;
+
+const api = async (method, route, body) => {
+  const reply = await fetch(`http://127.0.0.1:${backend.apiPort}/api${route}`, {
+    method,
+    headers: body === undefined ? {} : { 'Content-Type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  return reply.json();
+};
+
+const storedConfigs = async () => (await api('GET', '/configs')).data;
+
+before(async () => {
+  backend = await startBackend();
+  slaves.push(await startSlave(), await startSlave());
+  const closed = await closedPort();
+  records = [slaves[0].port, closed, slaves[1].port].map((port) => ({ ip: '127.0.0.1', port: String(port), slaveId: '1', interval: '2000' }));
+  out = mkdtempSync(path.join(tmpdir(), 'tavrix-comm-'));
+  await build({
+    configFile: path.join(import.meta.dirname, 'harness/vite.config.mjs'),
+    root: path.join(import.meta.dirname, 'harness/comm'),
+    build: { outDir: out },
+  });
+  served = await staticServer(out, backend.apiPort);
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+  served?.server.close();
+  for (const s of slaves) s.stop();
+  await backend?.stop();
+  if (out) rmSync(out, { recursive: true, force: true });
+});
+
+// The page with the state stored as given, every toast recorded with the time it appeared.
+async function openPage(configs) {
+  assert.equal((await api('POST', '/configs', configs)).status, 'success');
+  const page = await browser.context.newPage();
+  await page.addInitScript(() => {
+    window.__toasts = [];
+    new MutationObserver((changes) => {
+      for (const change of changes)
+        for (const node of change.addedNodes)
+          if (node instanceof HTMLElement && node.matches('[data-testid="toast"]'))
+            window.__toasts.push({ text: node.querySelector('.tv-toast-message')?.textContent ?? '', at: performance.now() });
+    }).observe(document, { childList: true, subtree: true });
+  });
+  await page.goto(`http://127.0.0.1:${served.port}/index.html`);
+  await page.locator('#loaded', { hasText: 'true' }).waitFor();
+  return page;
+}
+
+const stateOf = async (page) => JSON.parse(await page.textContent('#state'));
+
+describe('communication settings', () => {
+  it('tests three TCP records in order with pauses between them and one summary', async () => {
+    const page = await openPage({ ui_commType: 'tcp', commType: null, tcpConfig: records });
+    await page.click('#open');
+    const dialog = page.getByTestId('comm-settings-dialog');
+    await dialog.getByTestId('comm-tcp-page').waitFor();
+    assert.equal(await dialog.getByTestId('comm-card').count(), 3);
+    mkdirSync(kArtefacts, { recursive: true });
+    await page.screenshot({ path: path.join(kArtefacts, 'comm-tcp-page.png') });
+
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+    await page.click('#test-all');
+    await page.locator('.tv-toast-message', { hasText: '⚠️' }).waitFor({ timeout: 30000 });
+    const toasts = await page.evaluate(() => window.__toasts);
+    const texts = toasts.map((t) => t.text);
+    const [a, b, c] = records.map((r, i) => `[#${i + 1} 127.0.0.1]`);
+    assert.deepEqual(texts.slice(0, 4), ['총 3개 장치의 연결 테스트를 순차적으로 시작합니다...', `${a} 연결 시도 중...`, `${a} 연결 테스트 성공`, `${b} 연결 시도 중...`]);
+    assert.ok(texts[4].startsWith(`${b} 연결 실패: `), texts[4]);
+    assert.deepEqual(texts.slice(5), [`${c} 연결 시도 중...`, `${c} 연결 테스트 성공`, '⚠️ 총 3개 중 2개 성공, 1개 실패']);
+    // The pauses sit between one record's result and the next record's attempt.
+    const at = (i) => toasts[i].at;
+    const pauses = [at(3) - at(2), at(5) - at(4)];
+    for (const p of pauses) assert.ok(p >= 590, `pause of ${p} ms`);
+    assert.ok(pauses[0] + pauses[1] >= 1190, `pauses ${pauses}`);
+    // Testing stores nothing and enables nothing.
+    assert.equal((await storedConfigs()).commType, null);
+    await page.close();
+  });
+
+  it('cancel after only switching the protocol on asks, and closing without saving restores it', async () => {
+    const page = await openPage({ ui_commType: 'tcp', commType: null, tcpConfig: records });
+    await page.click('#open');
+    const dialog = page.getByTestId('comm-settings-dialog');
+    await dialog.getByTestId('comm-enable').getByRole('switch').click();
+    assert.equal((await stateOf(page)).commType, 'tcp');
+    assert.equal((await stateOf(page)).tcpConfig.length, 3);
+
+    await dialog.getByRole('button', { name: '취소', exact: true }).click();
+    const ask = page.getByTestId('confirm-dialog');
+    assert.equal(await ask.locator('.tv-dialog-title').textContent(), '저장하지 않고 닫으시겠습니까?');
+    await ask.getByRole('button', { name: '취소 (돌아가기)' }).click();
+    assert.equal(await dialog.count(), 1);
+    assert.equal((await stateOf(page)).commType, 'tcp');
+
+    await dialog.getByRole('button', { name: '취소', exact: true }).click();
+    await ask.getByRole('button', { name: '닫기 (저장 안 함)' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    const state = await stateOf(page);
+    assert.equal(state.commType, null);
+    assert.equal(state.ui_commType, 'tcp');
+    assert.deepEqual(state.tcpConfig, records);
+    assert.equal((await storedConfigs()).commType, null);
+    await page.close();
+  });
+
+  it('a page change alone also asks; without any change the dialog just closes', async () => {
+    const page = await openPage({ ui_commType: 'tcp', commType: null, tcpConfig: records });
+    await page.click('#open');
+    const dialog = page.getByTestId('comm-settings-dialog');
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+
+    await page.click('#open');
+    await dialog.locator('[data-page="rtu"]').click();
+    await page.keyboard.press('Escape');
+    await page.getByTestId('confirm-dialog').getByRole('button', { name: '닫기 (저장 안 함)' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    assert.equal((await stateOf(page)).ui_commType, 'tcp');
+    await page.close();
+  });
+
+  it('confirm refuses duplicate addresses, then saves the lists as lists', async () => {
+    const dup = [records[0], { ...records[2], ip: ' 127.0.0.1 ', port: records[0].port }];
+    const page = await openPage({ ui_commType: 'tcp', commType: 'tcp', tcpConfig: dup });
+    await page.click('#open');
+    const dialog = page.getByTestId('comm-settings-dialog');
+    await dialog.getByRole('button', { name: '확인', exact: true }).click();
+    const alert = page.getByTestId('alert-dialog');
+    await alert.getByText('중복된 IP 주소가 있습니다. 각 장치의 IP 주소는 고유해야 합니다.').waitFor();
+    await alert.getByRole('button', { name: '확인' }).click();
+    assert.deepEqual((await storedConfigs()).tcpConfig, dup);
+
+    await dialog.locator('input[name="ip"]').nth(1).fill('127.0.0.2');
+    await dialog.getByRole('button', { name: '확인', exact: true }).click();
+    await dialog.waitFor({ state: 'detached' });
+    await page.locator('.tv-toast-message', { hasText: '설정이 저장되었습니다.' }).waitFor();
+    const stored = await storedConfigs();
+    assert.deepEqual(stored.tcpConfig, [dup[0], { ...dup[1], ip: '127.0.0.2' }]);
+    assert.equal(stored.commType, 'tcp');
+    const recent = await page.evaluate(() => JSON.parse(localStorage.getItem('scada_recent_ips')));
+    assert.deepEqual(recent, ['127.0.0.1', '127.0.0.2']);
+    // Nothing left enabled for the tests after this one.
+    assert.equal((await api('POST', '/configs', { commType: null })).status, 'success');
+    await page.close();
+  });
+});
