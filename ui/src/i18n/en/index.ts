@@ -3,11 +3,13 @@
 import { enApp } from './app';
 import { enControl } from './control';
 import { enLogin } from './login';
+import { enTags } from './tags';
 
 export const enFeatures: ReadonlyArray<Readonly<Record<string, string>>> = [
   enApp,
   enControl,
   enLogin,
+  enTags,
 ];
 
 export const en: Readonly<Record<string, string>> = Object.assign({}, ...enFeatures);

@@ -3,11 +3,13 @@
 import { koApp } from './app';
 import { koControl } from './control';
 import { koLogin } from './login';
+import { koTags } from './tags';
 
 export const koFeatures: ReadonlyArray<Readonly<Record<string, string>>> = [
   koApp,
   koControl,
   koLogin,
+  koTags,
 ];
 
 export const ko: Readonly<Record<string, string>> = Object.assign({}, ...koFeatures);
