@@ -454,8 +454,12 @@ function TagManager(props: TagManagerDialogProps) {
               </button>
             )}
           </div>
-          {edit && selectedRows.length > 0 && (
+          {/* Always in place in edit mode, so that a first selection does not move the rows
+              under the pointer (a drag would pick up the row that slides in). */}
+          {edit && (
             <div className="tv-tags-selbar" data-testid="tag-selection-bar">
+              {selectedRows.length > 0 && (
+              <>
               <span>{fillText(t('tags.sel.count'), { count: selectedRows.length })}</span>
               {(pending.names.size > 0 || pending.scales.size > 0) && <button type="button" onClick={() => void applyEdits()}>{t('tags.sel.apply')}</button>}
               {selectedRows.length === 1 && <button type="button" onClick={() => setEditing(selectedRows[0]!)}>{t('tags.sel.edit')}</button>}
@@ -478,6 +482,8 @@ function TagManager(props: TagManagerDialogProps) {
               <button type="button" className="danger" onClick={remove}>
                 {t('tags.sel.delete')}
               </button>
+              </>
+              )}
             </div>
           )}
           {entry && (
