@@ -75,6 +75,25 @@ TEST_F(TagEdit, FixedSegmentsWinAndItemPathsReachAnyId) {
   EXPECT_EQ(request("PUT", "/api/tags/T1", "{}", "text/plain").status, 415);
 }
 
+// A key holding a "/" or a "%" travels percent-encoded through the item paths and reaches only
+// its own row.
+TEST_F(TagEdit, ItemPathsCarryEncodedKeys) {
+  exec("INSERT INTO tags (id, name, type) VALUES ('a/b', 'x', 'AV'), ('50%', 'y', 'AV'), ('a', 'z', 'AV'), ('b', 'w', 'AV')");
+  struct Case {
+    const char* encoded;
+    const char* id;
+  };
+  for (const Case& c : {Case{"a%2Fb", "a/b"}, Case{"50%25", "50%"}}) {
+    const std::string target = cat("/api/tags/item/", c.encoded);
+    EXPECT_EQ(request("PUT", target, R"({"name":"renamed"})").json(), json::parse(R"({"status":"success"})")) << target;
+    EXPECT_EQ(stored(c.id)->name, "renamed") << target;
+    EXPECT_EQ(request("DELETE", target).json(), json::parse(R"({"status":"success"})")) << target;
+    EXPECT_FALSE(stored(c.id)) << target;
+  }
+  EXPECT_EQ(stored("a")->name, "z");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM tags"), 2);
+}
+
 TEST_F(TagEdit, IdsWithControlCharactersAreRefused) {
   const json put_refused = {{"status", "error"}, {"message", kTagNotFoundOrInvalid}};
   const json delete_refused = {{"status", "error"}, {"message", kTagNotFound}};

@@ -1,0 +1,39 @@
+// The tag room of the back end: the list, the bulk upsert, single-tag save and delete, and the
+// emptying of the table. Single tags go through the item paths, so that a tag whose id equals a
+// fixed segment ("all", "count") or holds a "/" reaches its own row.
+import { http as platformHttp, type RequestOptions, type StatusReply } from '../platform/http';
+
+export type TagAnswer = Record<string, Record<string, Record<string, unknown>>>;
+
+export interface HttpRoads {
+  get<T = StatusReply>(path: string, options?: RequestOptions): Promise<T>;
+  post<T = StatusReply>(path: string, body: unknown, options?: RequestOptions): Promise<T>;
+  put<T = StatusReply>(path: string, body: unknown, options?: RequestOptions): Promise<T>;
+  delete<T = StatusReply>(path: string, options?: RequestOptions): Promise<T>;
+}
+
+export const kTagsRoute = '/tags';
+export const kAllTagsRoute = '/tags?all=true';
+export const kDeleteAllTagsRoute = '/tags/all';
+
+export function tagItemRoute(key: string): string {
+  return `/tags/item/${encodeURIComponent(key)}`;
+}
+
+export interface TagsApi {
+  list(): Promise<TagAnswer>;
+  upsert(tags: ReadonlyArray<Record<string, unknown>>): Promise<StatusReply>;
+  save(key: string, body: Record<string, unknown>): Promise<StatusReply>;
+  remove(key: string): Promise<StatusReply>;
+  removeAll(): Promise<StatusReply>;
+}
+
+export function tagsApi(http: HttpRoads = platformHttp): TagsApi {
+  return {
+    list: async () => ((await http.get<TagAnswer>(kAllTagsRoute)) ?? {}) as TagAnswer,
+    upsert: (tags) => http.post<StatusReply>(kTagsRoute, { tags }),
+    save: (key, body) => http.put<StatusReply>(tagItemRoute(key), body),
+    remove: (key) => http.delete<StatusReply>(tagItemRoute(key)),
+    removeAll: () => http.delete<StatusReply>(kDeleteAllTagsRoute),
+  };
+}

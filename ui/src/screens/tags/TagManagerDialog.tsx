@@ -1,0 +1,593 @@
+// The tag manager: the tag table of the open project by node, its edits, forms, entry grids,
+// duplicate, delete, reset, live view and spreadsheets. Every write goes through the tag routes.
+import { BarChart3 } from 'lucide-react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+
+import { tagsApi, type TagAnswer, type TagsApi } from '../../api/tags';
+import { fillText } from '../../canvas/runtime/controlTexts';
+import { useI18n } from '../../i18n/I18nProvider';
+import { Modal } from '../../kit/Modal';
+import { useDialogs } from '../../notifications/AlertProvider';
+import { isDesktop as platformIsDesktop } from '../../platform/desktop';
+import { invoke as platformInvoke } from '../../platform/invoke';
+import { readSession, writeSession } from '../../platform/storage';
+import { WindowEvent, dispatchWindowEvent, type ToastDetail } from '../../platform/windowEvents';
+import { useSettingsStore } from '../../settings/useSettingsStore';
+import { BatchRenameDialog } from './BatchRenameDialog';
+import { ResetTagsDialog } from './ResetTagsDialog';
+import { TagEditForm } from './TagEditForm';
+import { TagEntryGrid } from './TagEntryGrid';
+import { TagStatisticsDialog } from './TagStatisticsDialog';
+import { TagTable } from './TagTable';
+import { TagTree } from './TagTree';
+import { buildTree, initialNode, isBacnetProtocol, isVirtualNode, lastNodeKey, nodeKinds, showsScaleColumn, type TreeNode } from './rules/tagKinds';
+import { editedBody, tagBody, type TagFields } from './rules/tagBody';
+import { nextTagKeys } from './rules/tagKey';
+import { allKeys, allNames, buildRows, filterRows, kInitialSort, nextSort, sortRows, type SortState, type TagRow } from './rules/tagRows';
+import { kNoSelection, selectionReducer, deselectedKeys, type SelectionAction, type SelectionState } from './rules/selection';
+import { hasPending, kNoEdits, pendingKeys, planTagEdits, runTagSaves, type EditableTag, type PendingEdits } from './rules/tagEdits';
+import { entryTags, newEntryRow, type EntryRow } from './rules/tagEntry';
+import { kSampleForms, type SheetCodec } from './rules/tagSheet';
+import { browserDownload, exportSheet, importSheet, saveSample, type SheetDeps } from './tagSheetActions';
+import './tags.css';
+
+export type InvokeFn = (command: string, ...args: unknown[]) => Promise<unknown>;
+
+export interface TagManagerDialogProps {
+  isOpen: boolean;
+  isEditMode: boolean;
+  onClose: () => void;
+  enabledCommType: string | null;
+  isConnected: boolean;
+  onTagsAdded?: () => void;
+  onTagsDeleted?: (keys: string[]) => void;
+  rtuConfig?: unknown;
+  bacnetIpConfig?: unknown;
+  bacnetMstpConfig?: unknown;
+  // Device nodes under "디바이스" (BACnet protocols), from the communication settings.
+  bacnetDevices?: TreeNode[];
+  onDeleteBacnetDevice?: (device: unknown) => void;
+  onControl?: (action: string, key: string, value: number, options: { resolvedType: string }) => void;
+  onOpenDiscovery?: (node: TreeNode) => void;
+  alarmRules?: () => Promise<readonly unknown[]> | readonly unknown[];
+  collectionModels?: () => Promise<readonly unknown[]> | readonly unknown[];
+  companyName?: string;
+  sheetCodec?: SheetCodec;
+  api?: TagsApi;
+  invoke?: InvokeFn;
+  isDesktop?: boolean;
+}
+
+export function TagManagerDialog(props: TagManagerDialogProps) {
+  // Closing drops every state of the manager.
+  return props.isOpen ? <TagManager {...props} /> : null;
+}
+
+const kSilentReloadMs = 3000;
+const kLiveRefreshMs = 2000;
+
+function pollIntervalMs(commType: string | null, props: TagManagerDialogProps): number {
+  const list = commType === 'bacnet_ip' ? props.bacnetIpConfig : commType === 'bacnet_mstp' ? props.bacnetMstpConfig : props.rtuConfig;
+  const first = Array.isArray(list) ? (list[0] as Record<string, unknown> | undefined) : undefined;
+  const ms = Number.parseInt(String(first?.interval ?? ''), 10);
+  return Number.isFinite(ms) && ms >= 100 ? ms : 2000;
+}
+
+function errorText(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+function toast(type: ToastDetail['type'], message: string, duration?: number): void {
+  dispatchWindowEvent(WindowEvent.ShowToast, { type, message, duration } satisfies ToastDetail);
+}
+
+function TagManager(props: TagManagerDialogProps) {
+  const { t } = useI18n();
+  const { showConfirm, showPrompt } = useDialogs();
+  const settings = useSettingsStore();
+  const api = useMemo(() => props.api ?? tagsApi(), [props.api]);
+  const invoke = props.invoke ?? platformInvoke;
+  const desktop = props.isDesktop ?? platformIsDesktop;
+  const commType = props.enabledCommType;
+  const edit = props.isEditMode;
+  const tree = useMemo(() => buildTree(commType, props.bacnetDevices), [commType, props.bacnetDevices]);
+  const [node, setNode] = useState<TreeNode | undefined>(() => initialNode(tree, readSession(lastNodeKey(commType)), commType));
+  const [answer, setAnswer] = useState<TagAnswer>({});
+  const [loading, setLoading] = useState(false);
+  const [search, setSearch] = useState('');
+  const [sort, setSort] = useState<SortState | null>(kInitialSort);
+  const [selection, setSelection] = useState<SelectionState>(kNoSelection);
+  const selectionRef = useRef(selection);
+  const [pending, setPending] = useState<PendingEdits>(kNoEdits);
+  const changed = useRef(false);
+  const [editing, setEditing] = useState<TagRow | null>(null);
+  const [batch, setBatch] = useState(false);
+  const [resetOpen, setResetOpen] = useState(false);
+  const [statsOpen, setStatsOpen] = useState(false);
+  const [scaleHelp, setScaleHelp] = useState(false);
+  const [entry, setEntry] = useState<{ real: boolean; rows: EntryRow[] } | null>(null);
+  const [showNote, setShowNote] = useState(false);
+  const [live, setLive] = useState(false);
+  const [, redraw] = useState(0);
+  const fileInput = useRef<HTMLInputElement>(null);
+
+  const inFlight = useRef(false);
+  const reload = useCallback(
+    async (silent: boolean) => {
+      if (inFlight.current) return;
+      inFlight.current = true;
+      if (!silent) setLoading(true);
+      try {
+        setAnswer((await api.list()) ?? {});
+      } catch {
+        setAnswer({});
+      } finally {
+        inFlight.current = false;
+        if (!silent) setLoading(false);
+      }
+    },
+    [api],
+  );
+
+  const pollMs = pollIntervalMs(commType, props);
+  useEffect(() => {
+    if (!node) return;
+    void reload(false);
+    const timers = [window.setInterval(() => void reload(true), kSilentReloadMs), window.setInterval(() => void reload(true), pollMs)];
+    return () => timers.forEach((id) => window.clearInterval(id));
+  }, [node, reload, pollMs]);
+
+  const shown = useMemo(() => {
+    if (!node) return [];
+    const kinds = node.role === 'devices' || node.role === 'root' ? nodeKinds({ id: 'all', role: 'all' }) : nodeKinds(node);
+    return sortRows(filterRows(buildRows(answer, kinds, commType), search), sort);
+  }, [answer, node, commType, search, sort]);
+  const keysOfList = useMemo(() => allKeys(answer), [answer]);
+  const namesOfList = useMemo(() => allNames(answer), [answer]);
+  const rowsByKey = useMemo(() => new Map(buildRows(answer, Object.keys(answer), commType).map((r) => [r.key, r])), [answer, commType]);
+
+  const select = useCallback((action: SelectionAction) => {
+    const before = selectionRef.current;
+    const after = selectionReducer(before, action);
+    if (after === before) return;
+    selectionRef.current = after;
+    setSelection(after);
+    const dropped = deselectedKeys(before.selected, after.selected);
+    if (dropped.length > 0) {
+      setPending((p) => {
+        const names = new Map(p.names);
+        const scales = new Map(p.scales);
+        dropped.forEach((k) => (names.delete(k), scales.delete(k)));
+        return { ...p, names, scales };
+      });
+    }
+  }, []);
+
+  const chooseNode = (next: TreeNode) => {
+    writeSession(lastNodeKey(commType), next.id);
+    setNode(next);
+    selectionRef.current = kNoSelection;
+    setSelection(kNoSelection);
+    setPending(kNoEdits);
+    setSearch('');
+    setEntry(null);
+  };
+
+  const markChanged = () => {
+    changed.current = true;
+    props.onTagsAdded?.();
+  };
+
+  const applyEdits = async (edits: PendingEdits = pending): Promise<boolean> => {
+    const tags = new Map<string, EditableTag>(rowsByKey);
+    const plan = planTagEdits(tags, namesOfList, edits, t);
+    if ('error' in plan) {
+      window.alert(plan.error);
+      return false;
+    }
+    const outcome = await runTagSaves(plan.saves, (key, body) => api.save(key, body), t);
+    if (outcome.written.length > 0) {
+      markChanged();
+      void reload(true);
+    }
+    if (!outcome.failed) {
+      setPending(kNoEdits);
+      const keys = plan.keys;
+      const after: SelectionState = { ...selectionRef.current, selected: new Set([...selectionRef.current.selected].filter((k) => !keys.includes(k))) };
+      selectionRef.current = after;
+      setSelection(after);
+    }
+    window.alert(outcome.message);
+    return !outcome.failed;
+  };
+
+  // Ctrl/Cmd+S belongs to the manager while it is open; it applies when edits are pending.
+  const keyState = useRef({ pending, open: false, apply: applyEdits });
+  keyState.current = { pending, open: editing !== null || batch, apply: applyEdits };
+  useLayoutEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (!(event.ctrlKey || event.metaKey) || event.key.toLowerCase() !== 's') return;
+      event.preventDefault();
+      event.stopPropagation();
+      const s = keyState.current;
+      if (hasPending(s.pending) && !s.open) void s.apply();
+    };
+    window.addEventListener('keydown', onKey, true);
+    return () => window.removeEventListener('keydown', onKey, true);
+  }, []);
+
+  // Live view: the desktop engine runs and the poller is asked every 2 s; otherwise, in edit
+  // mode, the engine is stopped.
+  useEffect(() => {
+    if (!live) {
+      if (desktop && edit) void invoke('stop_native_modbus').catch(() => undefined);
+      return;
+    }
+    if (desktop) void invoke('start_native_modbus').catch(() => undefined);
+    dispatchWindowEvent(WindowEvent.RefreshTags);
+    const timer = window.setInterval(() => dispatchWindowEvent(WindowEvent.RefreshTags), kLiveRefreshMs);
+    const onUpdate = () => redraw((n) => n + 1);
+    window.addEventListener(WindowEvent.TagsUpdated, onUpdate);
+    return () => {
+      window.clearInterval(timer);
+      window.removeEventListener(WindowEvent.TagsUpdated, onUpdate);
+      if (desktop && edit) void invoke('stop_native_modbus').catch(() => undefined);
+    };
+  }, [live, desktop, edit, invoke]);
+  const liveValues = live ? ((window as unknown as { __SCADA_TAGS__?: Record<string, unknown> }).__SCADA_TAGS__ ?? {}) : undefined;
+  const liveWrite = (row: TagRow, value: number) => {
+    props.onControl?.('SettingButtonDirect', row.key, value, { resolvedType: row.type });
+    if (['BO', 'VD'].includes(row.type)) toast('info', t(value === 1 ? 'tags.live.sent1' : 'tags.live.sent0'));
+  };
+
+  const selectedRows = shown.filter((r) => selection.selected.has(r.key));
+  const virtualNode = node ? isVirtualNode(node) : false;
+  const realNode = !!node && !virtualNode && (node.role === 'real' || node.role === 'group');
+
+  const saveForm = async (row: TagRow, fields: TagFields) => {
+    for (const [key, name] of namesOfList) {
+      if (key !== row.key && name === fields.name) {
+        window.alert(fillText(t('tags.form.duplicateName'), { name: fields.name }));
+        return;
+      }
+    }
+    try {
+      const reply = await api.save(row.key, tagBody(fields));
+      if (reply?.status === 'success') {
+        window.alert(t('tags.form.saved'));
+        setEditing(null);
+        markChanged();
+        void reload(true);
+      } else window.alert(fillText(t('tags.form.saveFailed'), { message: reply?.message ?? '' }));
+    } catch (error) {
+      window.alert(fillText(t('tags.serverError'), { message: errorText(error) }));
+    }
+  };
+
+  const register = async () => {
+    if (!entry) return;
+    const result = entryTags(entry.rows, keysOfList, namesOfList.values(), t, entry.real);
+    if ('error' in result) {
+      window.alert(result.error);
+      return;
+    }
+    try {
+      const reply = await api.upsert(result.tags);
+      if (reply?.status === 'success') {
+        window.alert(fillText(t(entry.real ? 'tags.entry.manualDone' : 'tags.entry.done'), { count: result.tags.length }));
+        setEntry({ real: entry.real, rows: [newEntryRow(1, entryKind(entry.real), entry.real)] });
+        markChanged();
+        void reload(true);
+      } else window.alert(fillText(t('tags.entry.failed'), { message: reply?.message ?? '' }));
+    } catch (error) {
+      window.alert(fillText(t('tags.serverError'), { message: errorText(error) }));
+    }
+  };
+  const entryKind = (real: boolean) => node?.kind ?? (real ? 'AI' : 'VA');
+
+  const duplicate = async () => {
+    const keys = nextTagKeys(selectedRows.map((r) => r.type), keysOfList);
+    const tags = selectedRows.map((r, i) => editedBody(r.raw, { name: r.name + t('tags.dup.suffix') }, r.group, keys[i]));
+    try {
+      const reply = await api.upsert(tags);
+      if (reply?.status !== 'success') throw new Error(reply?.message ?? '');
+      markChanged();
+      void reload(true);
+    } catch (error) {
+      window.alert(fillText(t('tags.dup.failed'), { message: errorText(error) }));
+    }
+  };
+
+  const remove = () =>
+    showConfirm({
+      title: t('tags.del.title'),
+      message: t('tags.del.confirm'),
+      type: 'danger',
+      onConfirm: async () => {
+        const deleted: string[] = [];
+        for (const row of selectedRows) {
+          try {
+            const reply = await api.remove(row.key);
+            if (reply?.status !== 'success') throw new Error(reply?.message ?? '');
+            deleted.push(row.key);
+          } catch (error) {
+            window.alert(fillText(t('tags.del.failed'), { message: errorText(error) }));
+            break;
+          }
+        }
+        if (deleted.length > 0) {
+          changed.current = true;
+          props.onTagsDeleted?.(deleted);
+          select({ type: 'setAll', keys: deleted, on: false });
+        }
+        void reload(true);
+      },
+    });
+
+  const resetAll = async () => {
+    setResetOpen(false);
+    try {
+      const reply = await api.removeAll();
+      if (reply?.status === 'success') {
+        window.alert(t('tags.reset.done'));
+        changed.current = true;
+        void reload(true);
+      } else window.alert(fillText(t('tags.reset.failed'), { message: reply?.message ?? '' }));
+    } catch (error) {
+      window.alert(fillText(t('tags.reset.error'), { message: errorText(error) }));
+    }
+  };
+
+  const sheetDeps: SheetDeps = {
+    api,
+    text: t,
+    isDesktop: desktop,
+    invoke,
+    toast: (type, message, duration) => toast(type, message, duration),
+    alert: (message) => window.alert(message),
+    download: browserDownload,
+    setTimeout: (run, ms) => void window.setTimeout(run, ms),
+    random: Math.random,
+    codec: props.sheetCodec,
+  };
+  const onFile = async (file: File | undefined) => {
+    if (!file) return;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const deviceId = node?.role === 'group' || !node ? null : (node as TreeNode & { deviceId?: string | number }).deviceId ?? null;
+    if (await importSheet({ name: file.name, bytes }, deviceId, sheetDeps)) {
+      markChanged();
+      void reload(true);
+    }
+    if (fileInput.current) fileInput.current.value = '';
+  };
+
+  // The footer refuses while an entry grid holds a named row.
+  const unregistered = !!entry && entry.rows.some((r) => r.name.trim() !== '');
+  const close = () => {
+    const leave = () => (changed.current ? showConfirm({ message: t('tags.footer.closeChanged'), onConfirm: props.onClose }) : props.onClose());
+    if (unregistered) showConfirm({ message: t('tags.footer.unregisteredClose'), onConfirm: props.onClose });
+    else leave();
+  };
+  const applyAndClose = (ask: string, done: string, requireChange: boolean) => {
+    if (unregistered) return window.alert(t('tags.footer.unregistered'));
+    if (!changed.current && !hasPending(pending)) {
+      if (requireChange) window.alert(t('tags.footer.nothingToApply'));
+      else props.onClose();
+      return;
+    }
+    const finish = async () => {
+      if (hasPending(pending) && !(await applyEdits())) return;
+      window.alert(done);
+      props.onClose();
+    };
+    if (hasPending(pending) || !requireChange) showConfirm({ message: ask, onConfirm: () => void finish() });
+    else void finish();
+  };
+
+  const emptyText = loading ? (
+    t('tags.empty.loading')
+  ) : virtualNode ? (
+    t('tags.empty.virtual')
+  ) : commType && props.isConnected ? (
+    t('discover.emptyMsg')
+  ) : (
+    <div className="tv-tags-comm-error">
+      <b>{t('tags.empty.commTitle')}</b>
+      <div>{t('tags.empty.commText')}</div>
+      <div>{t('tags.empty.commHint')}</div>
+    </div>
+  );
+  const canScaleBatch = selectedRows.length >= 2 && selectedRows.some((r) => ['AI', 'AO', 'AD', 'VA', 'AV'].includes(r.type));
+  const addLabel = node?.kind === 'VD' ? 'tags.entry.addVD' : node?.kind === 'SV' ? 'tags.entry.addSV' : node?.kind === 'VA' ? 'tags.entry.addVA' : 'tags.entry.addVirtual';
+
+  return (
+    <Modal width={1180} testId="tag-manager" panelStyle={{ height: '86vh', display: 'flex', flexDirection: 'column' }}>
+      <div className="tv-dialog-title tv-tags-header">
+        <span>{t('discover.title')}</span>
+        <label className="tv-tags-live-switch">
+          <input type="checkbox" role="switch" checked={live} onChange={(e) => setLive(e.target.checked)} />
+          {t('tags.liveView')}
+        </label>
+      </div>
+      <div className="tv-tags-body">
+        <TagTree tree={tree} selectedId={node?.id} onSelect={chooseNode} />
+        <div className="tv-tags-main">
+          <div className="tv-tags-toolbar">
+            <input className="tv-tags-search" placeholder={t('tags.search')} value={search} onChange={(e) => setSearch(e.target.value)} />
+            {edit && (
+              <>
+                <button type="button" title={t('tags.sheet.importTitle')} onClick={() => fileInput.current?.click()}>
+                  {t('tags.sheet.import')}
+                </button>
+                <input ref={fileInput} type="file" hidden accept=".xlsx, .xls, .csv" data-testid="tag-import-file" onChange={(e) => void onFile(e.target.files?.[0])} />
+                <select
+                  title={t('tags.sheet.sampleTitle')}
+                  value=""
+                  onChange={(e) => {
+                    const form = kSampleForms.find((f) => f.id === e.target.value);
+                    if (form) void saveSample(form, sheetDeps);
+                  }}
+                >
+                  <option value="">{t('tags.sheet.sample')}</option>
+                  {kSampleForms.map((f) => (
+                    <option key={f.id} value={f.id}>
+                      {t(f.labelKey)}
+                    </option>
+                  ))}
+                </select>
+              </>
+            )}
+            <button type="button" title={t('tags.sheet.exportTitle')} onClick={() => void exportSheet(sheetDeps)}>
+              {t('tags.sheet.export')}
+            </button>
+            <button type="button" aria-label={t('tags.stats.open')} title={t('tags.stats.open')} onClick={() => setStatsOpen(true)}>
+              <BarChart3 size={15} />
+            </button>
+            {edit && virtualNode && (
+              <button type="button" className="primary" onClick={() => setEntry({ real: false, rows: [newEntryRow(1, entryKind(false))] })}>
+                {t(addLabel)}
+              </button>
+            )}
+            {edit && (
+              <button type="button" className="danger" onClick={() => setResetOpen(true)}>
+                {t('tags.reset.button')}
+              </button>
+            )}
+          </div>
+          {/* Always in place in edit mode, so that a first selection does not move the rows
+              under the pointer (a drag would pick up the row that slides in). */}
+          {edit && (
+            <div className="tv-tags-selbar" data-testid="tag-selection-bar">
+              {selectedRows.length > 0 && (
+              <>
+              <span>{fillText(t('tags.sel.count'), { count: selectedRows.length })}</span>
+              {(pending.names.size > 0 || pending.scales.size > 0) && <button type="button" onClick={() => void applyEdits()}>{t('tags.sel.apply')}</button>}
+              {selectedRows.length === 1 && <button type="button" onClick={() => setEditing(selectedRows[0]!)}>{t('tags.sel.edit')}</button>}
+              {selectedRows.length >= 2 && <button type="button" onClick={() => setBatch(true)}>{t('tags.sel.batchRename')}</button>}
+              {canScaleBatch && (
+                <button
+                  type="button"
+                  onClick={() =>
+                    showPrompt({
+                      label: t('tags.sel.batchScalePrompt'),
+                      onConfirm: (text) =>
+                        setPending((p) => ({ ...p, scales: new Map([...p.scales, ...selectedRows.map((r) => [r.key, text.trim()] as const)]) })),
+                    })
+                  }
+                >
+                  {t('tags.sel.batchScale')}
+                </button>
+              )}
+              {virtualNode && <button type="button" onClick={() => void duplicate()}>{t('tags.sel.duplicate')}</button>}
+              <button type="button" className="danger" onClick={remove}>
+                {t('tags.sel.delete')}
+              </button>
+              </>
+              )}
+            </div>
+          )}
+          {entry && (
+            <TagEntryGrid
+              rows={entry.rows}
+              kind={entry.real ? (node?.kind ?? null) : (node?.role === 'group' ? node.kind ?? null : null)}
+              real={entry.real}
+              listedKeys={keysOfList}
+              showNote={showNote}
+              onShowNote={setShowNote}
+              onRows={(rows) => setEntry({ ...entry, rows })}
+              onRegister={() => void register()}
+            />
+          )}
+          <TagTable
+            rows={shown}
+            editMode={edit}
+            showScale={!!node && showsScaleColumn(node)}
+            selected={selection.selected}
+            dragging={selection.drag !== null}
+            pendingNames={pending.names}
+            pendingScales={pending.scales}
+            pendingKeys={pendingKeys(pending)}
+            sort={sort}
+            live={live}
+            liveValues={liveValues}
+            onSort={(column) => setSort((s) => nextSort(s, column))}
+            onSelect={select}
+            onName={(key, name) => setPending((p) => ({ ...p, names: new Map(p.names).set(key, name) }))}
+            onScale={(key, scale) => setPending((p) => ({ ...p, scales: new Map(p.scales).set(key, scale) }))}
+            onApply={() => void applyEdits()}
+            onScaleHelp={() => setScaleHelp(true)}
+            onLiveWrite={liveWrite}
+            empty={emptyText}
+          />
+        </div>
+      </div>
+      <div className="tv-dialog-buttons tv-tags-footer">
+        {edit && realNode && commType === 'development' && (
+          <button type="button" className="tv-tags-footer-left" onClick={() => setEntry({ real: true, rows: [newEntryRow(1, entryKind(true), true)] })}>
+            {t('tags.entry.manual')}
+          </button>
+        )}
+        {realNode && commType && commType !== 'development' && !isBacnetProtocol(commType) && (
+          <button type="button" className="tv-tags-footer-left" onClick={() => node && props.onOpenDiscovery?.(node)}>
+            {t('tags.footer.discover')}
+          </button>
+        )}
+        <button type="button" onClick={close}>
+          {t('tags.footer.close')}
+        </button>
+        <button type="button" onClick={() => applyAndClose(t('tags.footer.applyAsk'), t('tags.footer.applied'), true)}>
+          {t('tags.footer.apply')}
+        </button>
+        <button type="button" className="primary" onClick={() => applyAndClose(t('tags.footer.okAsk'), t('tags.footer.saved'), false)}>
+          {t('tags.footer.ok')}
+        </button>
+      </div>
+      {editing && (
+        <TagEditForm
+          row={editing}
+          isAiEnabled={settings.isAiEnabled}
+          isBemsEnabled={settings.isBemsEnabled}
+          live={live}
+          onLiveWrite={liveWrite}
+          onSave={(fields) => void saveForm(editing, fields)}
+          onCancel={() => setEditing(null)}
+        />
+      )}
+      {batch && (
+        <BatchRenameDialog
+          rows={selectedRows}
+          pendingNames={pending.names}
+          onCancel={() => setBatch(false)}
+          onApply={(names, types) => {
+            setBatch(false);
+            const merged: PendingEdits = { ...pending, names: new Map([...pending.names, ...names]), types: new Map([...pending.types, ...types]) };
+            setPending(merged);
+            void applyEdits(merged);
+          }}
+        />
+      )}
+      {resetOpen && <ResetTagsDialog onConfirm={() => void resetAll()} onMismatch={() => window.alert(t('tags.reset.mismatch'))} onCancel={() => setResetOpen(false)} />}
+      {scaleHelp && (
+        <Modal width={440} onEscape={() => setScaleHelp(false)} onBackdrop={() => setScaleHelp(false)}>
+          <div className="tv-dialog-title">{t('tags.scale.helpTitle')}</div>
+          <p>{t('tags.scale.help1')}</p>
+          <p>{t('tags.scale.help2')}</p>
+          <p>{t('tags.scale.help3')}</p>
+          <div className="tv-dialog-buttons">
+            <button type="button" className="primary" onClick={() => setScaleHelp(false)}>
+              {t('tags.footer.ok')}
+            </button>
+          </div>
+        </Modal>
+      )}
+      <TagStatisticsDialog
+        isOpen={statsOpen}
+        onClose={() => setStatsOpen(false)}
+        alarmRules={props.alarmRules}
+        collectionModels={props.collectionModels}
+        companyName={props.companyName}
+        api={api}
+      />
+    </Modal>
+  );
+}

@@ -1,0 +1,172 @@
+// The tag manager in Chromium against the real application: what the table, the form and the
+// entry grid send is read back from the back end's tag list.
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+
+import { build } from 'vite';
+
+import { sql, startBackend, staticServer } from './backend.mjs';
+import { launchChromium } from './chromium.mjs';
+
+const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+
+// Every column filled on the tags that get renamed, so that a save which loses one shows.
+const kFull = {
+  type: 'AI', alias: 'al', mobile_expose: 1, address: '30001', unit: '°C', scale: 0.1, deadband: 0.5, description: 'supply air',
+  value: '21.5', comment: 'old note', range_min: '10', range_max: '90', off_label: 'stop', on_label: 'run', priority: '8',
+  ai_anomaly: 1, data_type: 'Float32', comm_port: 'COM2', read_expr: 'x*2', write_expr: 'x/2', bems_category: 'lighting',
+};
+const kTags = [
+  { id: 'ai_1', name: 'Supply', ...kFull },
+  { id: 'ai_2', name: 'Return', ...kFull, address: '30002' },
+  { id: 'analog_virtual_3', name: 'Inner', type: 'AD', address: 'AI:virtual', value: '0' },
+  { id: 'all', name: 'Named all', type: 'VA', address: 'AI:virtual', value: '1' },
+  { id: 'v/1', name: 'Slash', type: 'VA', address: 'AI:virtual', value: '2' },
+];
+
+let backend;
+let browser;
+let out;
+let served;
+
+before(async () => {
+  backend = await startBackend({ tags: kTags });
+  out = mkdtempSync(path.join(tmpdir(), 'tavrix-tags-'));
+  await build({
+    configFile: path.join(import.meta.dirname, 'harness/vite.config.mjs'),
+    // The static server answers unknown paths with index.html, so the dialogs page comes along.
+    build: {
+      outDir: out,
+      rollupOptions: {
+        input: { index: path.join(import.meta.dirname, 'harness/index.html'), tags: path.join(import.meta.dirname, 'harness/tags.html') },
+      },
+    },
+  });
+  // The page's API is its origin's: this server hands /api/ to the loopback API.
+  served = await staticServer(out, backend.apiPort);
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+  served?.server.close();
+  await backend?.stop();
+  if (out) rmSync(out, { recursive: true, force: true });
+});
+
+async function storedTags() {
+  const reply = await fetch(`http://127.0.0.1:${backend.apiPort}/api/tags?all=true`);
+  const groups = await reply.json();
+  const flat = {};
+  for (const records of Object.values(groups)) for (const [id, record] of Object.entries(records)) flat[id] = record;
+  return flat;
+}
+
+// What differs between two lists, as [id, column, before, after].
+function differences(before, after) {
+  const out = [];
+  for (const id of new Set([...Object.keys(before), ...Object.keys(after)])) {
+    const a = before[id] ?? {};
+    const b = after[id] ?? {};
+    if (!before[id] || !after[id]) out.push([id, '*', !!before[id], !!after[id]]);
+    else for (const col of new Set([...Object.keys(a), ...Object.keys(b)])) if (JSON.stringify(a[col]) !== JSON.stringify(b[col])) out.push([id, col, a[col], b[col]]);
+  }
+  return out.sort();
+}
+
+async function openManager(node = 'all') {
+  const page = await browser.context.newPage();
+  await page.goto(`http://127.0.0.1:${served.port}/tags.html?mode=edit&comm=tcp`);
+  await page.locator(`[data-node="${node}"]`).click();
+  await page.locator('[data-testid="tag-rows"] [data-key]').first().waitFor();
+  return page;
+}
+
+async function alertText(page) {
+  const dialog = page.getByTestId('alert-dialog');
+  await dialog.waitFor();
+  const text = await dialog.textContent();
+  await dialog.getByRole('button', { name: '확인' }).click();
+  await dialog.waitFor({ state: 'detached' });
+  return text;
+}
+
+describe('renaming', () => {
+  it('inline: Enter in the name field saves only the new name', async () => {
+    const before = await storedTags();
+    const page = await openManager();
+    await page.locator('[data-key="ai_1"] .tv-tags-col-key').click();
+    const field = page.locator('[data-key="ai_1"] .tv-tags-name-input');
+    await field.fill('Supply renamed');
+    await field.press('Enter');
+    assert.match(await alertText(page), /1개의 태그 이름이 변경되었습니다\./);
+    assert.deepEqual(differences(before, await storedTags()), [['ai_1', 'name', 'Supply', 'Supply renamed']]);
+    await page.close();
+  });
+
+  it('by the form: saving after a new name keeps every other column; screenshot kept', async () => {
+    const before = await storedTags();
+    const page = await openManager();
+    await page.locator('[data-key="ai_2"] .tv-tags-col-key').click();
+    await page.getByTestId('tag-selection-bar').getByRole('button', { name: '편집' }).click();
+    const form = page.getByTestId('tag-edit-form');
+    assert.equal(await form.locator('input[name=rangeMin]').inputValue(), '10');
+    assert.equal(await form.locator('textarea[name=description]').inputValue(), 'supply air');
+    await form.locator('input[name=name]').fill('Return renamed');
+    mkdirSync(kArtefacts, { recursive: true });
+    await page.screenshot({ path: path.join(kArtefacts, 'tag-edit-form.png') });
+    await form.getByRole('button', { name: '저장' }).click();
+    assert.match(await alertText(page), /태그 수정 완료/);
+    assert.deepEqual(differences(before, await storedTags()), [['ai_2', 'name', 'Return', 'Return renamed']]);
+    await page.close();
+  });
+});
+
+describe('virtual tag entry', () => {
+  it('VA rows beside an AD tag analog_virtual_3 take analog_virtual_4 and 5', async () => {
+    const before = await storedTags();
+    const page = await browser.context.newPage();
+    await page.goto(`http://127.0.0.1:${served.port}/tags.html?mode=edit&comm=tcp`);
+    await page.locator('[data-node="group_VA"]').click();
+    await page.locator('[data-testid="tag-rows"] [data-key="all"]').waitFor();
+    await page.getByRole('button', { name: '아날로그 태그 추가' }).click();
+    const grid = page.getByTestId('tag-entry');
+    await grid.getByRole('button', { name: '행 추가' }).click();
+    await grid.locator('input[aria-label=name]').nth(0).fill('New one');
+    await grid.locator('input[aria-label=name]').nth(1).fill('New two');
+    assert.deepEqual(await grid.locator('.tv-tags-entry-key').allTextContents(), ['analog_virtual_4', 'analog_virtual_5']);
+    await grid.getByRole('button', { name: '2개 등록' }).click();
+    assert.match(await alertText(page), /2개 가상 태그 추가 완료/);
+    const after = await storedTags();
+    assert.deepEqual(
+      differences(before, after).map(([id, col]) => [id, col]),
+      [['analog_virtual_4', '*'], ['analog_virtual_5', '*']],
+    );
+    assert.deepEqual(
+      ['analog_virtual_4', 'analog_virtual_5'].map((id) => [after[id].name, after[id].type, after[id].address, after[id].range_min, after[id].range_max]),
+      [['New one', 'VA', 'AI:virtual', '0', '100'], ['New two', 'VA', 'AI:virtual', '0', '100']],
+    );
+    assert.equal(after.analog_virtual_3.type, 'AD');
+    await page.close();
+  });
+});
+
+describe('deleting', () => {
+  it('tags keyed "all" and "v/1" are deleted alone', async () => {
+    const before = await storedTags();
+    const page = await openManager();
+    await page.locator('[data-key="all"] .tv-tags-col-box').click();
+    await page.locator('[data-key="v/1"] .tv-tags-col-box').click();
+    await page.getByTestId('tag-selection-bar').getByRole('button', { name: '삭제' }).click();
+    const confirm = page.getByTestId('confirm-dialog');
+    assert.match(await confirm.textContent(), /정말로 해당 태그\(point\)를 삭제하시겠습니까\?/);
+    await confirm.getByRole('button', { name: '확인' }).click();
+    await page.locator('#events', { hasText: 'deleted:all,v/1' }).waitFor();
+    assert.deepEqual(differences(before, await storedTags()), [['all', '*', true, false], ['v/1', '*', true, false]]);
+    assert.equal(sql(backend.dbPath, 'SELECT COUNT(*) FROM tags;').trim(), String(Object.keys(before).length - 2));
+    await page.close();
+  });
+});
