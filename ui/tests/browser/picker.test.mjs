@@ -1,0 +1,100 @@
+// The tag picker and the collection model editor in Chromium against the real application: what
+// the dialogs send is read back from the back end's tag list and configuration.
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+
+import { build } from 'vite';
+
+import { startBackend, staticServer } from './backend.mjs';
+import { launchChromium } from './chromium.mjs';
+
+const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+
+const kTags = [
+  { id: 'ai_1', name: 'Supply air', type: 'AI', address: '30001', value: '21.5', unit: '℃' },
+  { id: 'ai_2', name: 'Return air', type: 'AI', address: '30002', value: '19.0' },
+  { id: 'v_ana_0042', name: 'Seeded', type: 'VA', address: 'VA:virtual', value: '7', description: 'keep me' },
+];
+
+let backend;
+let browser;
+let out;
+let served;
+
+before(async () => {
+  backend = await startBackend({ tags: kTags });
+  out = mkdtempSync(path.join(tmpdir(), 'tavrix-picker-'));
+  const harness = (name) => path.join(import.meta.dirname, `harness/${name}.html`);
+  await build({
+    configFile: path.join(import.meta.dirname, 'harness/vite.config.mjs'),
+    build: { outDir: out, rollupOptions: { input: { index: harness('index'), picker: harness('picker') } } },
+  });
+  served = await staticServer(out, backend.apiPort);
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+  served?.server.close();
+  await backend?.stop();
+  if (out) rmSync(out, { recursive: true, force: true });
+});
+
+async function storedTags() {
+  const reply = await fetch(`http://127.0.0.1:${backend.apiPort}/api/tags?all=true`);
+  const flat = {};
+  for (const records of Object.values(await reply.json())) for (const [id, record] of Object.entries(records)) flat[id] = record;
+  return flat;
+}
+
+async function storedConfigs() {
+  const reply = await fetch(`http://127.0.0.1:${backend.apiPort}/api/configs`);
+  return (await reply.json()).data ?? {};
+}
+
+// Polls until `check` gives a value, within a bound.
+async function until(check, what, boundMs = 10000) {
+  const end = Date.now() + boundMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+describe('tag picker', () => {
+  it('a quick VA tag with Math.random forced to collide leaves the seeded tag unchanged', async () => {
+    const before = await storedTags();
+    const page = await browser.context.newPage();
+    // Every draw lands on the seeded tag's number.
+    await page.addInitScript(() => {
+      Math.random = () => 0.0042;
+    });
+    await page.goto(`http://127.0.0.1:${served.port}/picker.html?filter=AI,AO,AD`);
+    const picker = page.getByTestId('tag-picker');
+    await picker.locator('[data-tag-id="ai_1"]').waitFor();
+    await picker.getByRole('button', { name: '가상 태그 추가' }).click();
+    const form = picker.getByTestId('picker-quick');
+    // Only analog kinds are listed, so VA is the one kind offered, and it is preselected.
+    assert.deepEqual(await form.locator('select[name=quickKind] option').allTextContents(), ['-- 태그 종류 선택 --', '아날로그가상(VA)']);
+    assert.equal(await form.locator('select[name=quickKind]').inputValue(), 'VA');
+    await form.locator('input[name=quickName]').fill('  Quick one ');
+    await form.getByRole('button', { name: '저장' }).click();
+    await page.getByTestId('toast').filter({ hasText: '가상 태그 "Quick one" 추가 완료' }).waitFor();
+    await page.locator('#events', { hasText: /^[1-9]/ }).waitFor();
+
+    const after = await storedTags();
+    assert.deepEqual(after.v_ana_0042, before.v_ana_0042);
+    const added = Object.keys(after).filter((id) => !before[id]);
+    assert.equal(added.length, 1);
+    const [key] = added;
+    assert.match(key, /^v_ana_\d{4}$/);
+    assert.notEqual(key, 'v_ana_0042');
+    assert.deepEqual([after[key].name, after[key].type, after[key].address, String(after[key].value)], ['Quick one', 'VA', 'VA:virtual', '0']);
+    await page.close();
+  });
+});
