@@ -30,7 +30,7 @@ before(async () => {
   const harness = (name) => path.join(import.meta.dirname, `harness/${name}.html`);
   await build({
     configFile: path.join(import.meta.dirname, 'harness/vite.config.mjs'),
-    build: { outDir: out, rollupOptions: { input: { index: harness('index'), picker: harness('picker') } } },
+    build: { outDir: out, rollupOptions: { input: { index: harness('index'), picker: harness('picker'), collection: harness('collection') } } },
   });
   served = await staticServer(out, backend.apiPort);
   browser = await launchChromium();
@@ -95,6 +95,74 @@ describe('tag picker', () => {
     assert.match(key, /^v_ana_\d{4}$/);
     assert.notEqual(key, 'v_ana_0042');
     assert.deepEqual([after[key].name, after[key].type, after[key].address, String(after[key].value)], ['Quick one', 'VA', 'VA:virtual', '0']);
+    await page.close();
+  });
+});
+
+async function closeAlert(page, text) {
+  const dialog = page.getByTestId('alert-dialog');
+  await dialog.filter({ hasText: text }).waitFor();
+  await dialog.getByRole('button', { name: '확인' }).click();
+  await dialog.waitFor({ state: 'detached' });
+}
+
+async function pickTag(page, id) {
+  await page.getByTestId('collection-form').getByRole('button', { name: /^태그 (추가|변경)/ }).click();
+  const picker = page.getByTestId('tag-picker');
+  await picker.locator(`[data-tag-id="${id}"]`).dblclick();
+  await picker.waitFor({ state: 'detached' });
+}
+
+describe('collection models', () => {
+  it('a model with a picked tag lands in historyModels; the built-in model saved adds nothing; screenshot kept', async () => {
+    const page = await browser.context.newPage();
+    await page.goto(`http://127.0.0.1:${served.port}/collection.html?mode=edit`);
+    const form = page.getByTestId('collection-form');
+    await form.waitFor();
+    assert.equal(await page.locator('#models').textContent(), '[]');
+
+    // The built-in model: complete and saved, yet it has no list entry.
+    assert.equal(await form.locator('input[name=name]').inputValue(), '기본 수집 모델');
+    await pickTag(page, 'ai_1');
+    assert.equal(await form.locator('input[name=name]').inputValue(), 'Supply air');
+    assert.deepEqual(await form.getByTestId('collection-tags').locator('li span').allTextContents(), ['Supply air']);
+    await form.locator('select[name=unit]').selectOption('kW');
+    await page.getByTestId('collection-dialog').getByRole('button', { name: '저장', exact: true }).click();
+    await closeAlert(page, '저장되었습니다.');
+    assert.equal(await page.locator('#models').textContent(), '[]');
+
+    // A new model under its default name takes the tag's name, a custom period and a free unit.
+    await page.getByTestId('collection-list').getByRole('button', { name: '추가', exact: true }).click();
+    assert.equal(await form.locator('input[name=name]').inputValue(), '새 수집 모델 1');
+    await pickTag(page, 'ai_2');
+    assert.equal(await form.locator('input[name=name]').inputValue(), 'Return air');
+    await form.locator('select[name=interval]').selectOption('직접입력');
+    await form.locator('input[name=intervalSeconds]').fill('60');
+    await form.locator('select[name=unit]').selectOption('직접입력');
+    await form.locator('input[name=unitText]').fill('hPa');
+    mkdirSync(kArtefacts, { recursive: true });
+    await page.screenshot({ path: path.join(kArtefacts, 'collection-model-form.png') });
+    await page.getByTestId('collection-dialog').getByRole('button', { name: '저장', exact: true }).click();
+    await closeAlert(page, '저장되었습니다.');
+    assert.equal(await form.locator('select[name=interval]').inputValue(), '직접입력');
+
+    const models = await until(async () => {
+      const list = (await storedConfigs()).historyModels;
+      return Array.isArray(list) && list.some((m) => m.unit === 'hPa') ? list : null;
+    }, 'the saved model in historyModels');
+    assert.equal(models.length, 1);
+    const [model] = models;
+    assert.match(model.id, /^coll_\d+$/);
+    assert.deepEqual(
+      [model.name, model.tags, model.method, model.interval, model.unit, model.savePath, model.saveMethod, model.retentionDays, model.retentionMB],
+      ['Return air', ['ai_2'], 'INTERVAL', '60', 'hPa', 'Documents\\Tavrix\\history\\Return air', '오래된 파일 삭제', 30, 1000],
+    );
+    // The project file follows the same list.
+    const file = await until(
+      () => page.evaluate(() => window.__projectFiles['history.shs'] ?? null).then((text) => (text && text.includes('hPa') ? text : null)),
+      'history.shs',
+    );
+    assert.deepEqual(JSON.parse(file), models);
     await page.close();
   });
 });
