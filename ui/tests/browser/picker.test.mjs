@@ -67,6 +67,19 @@ async function until(check, what, boundMs = 10000) {
 }
 
 describe('tag picker', () => {
+  it('a current tag given by name is selected with its kind opened; "선택 안함" hands back an empty id', async () => {
+    const page = await browser.context.newPage();
+    await page.goto(`http://127.0.0.1:${served.port}/picker.html?current=${encodeURIComponent('Return air')}&groups=VA`);
+    const picker = page.getByTestId('tag-picker');
+    await picker.locator('.tv-picker-tr.selected[data-tag-id="ai_2"]').waitFor();
+    assert.equal(await picker.locator('.tv-picker-kind.selected').getAttribute('data-kind'), 'AI');
+    assert.equal(await picker.getByTestId('picker-status').textContent(), '선택: Return air');
+    await picker.getByRole('button', { name: '선택 안함' }).click();
+    await picker.waitFor({ state: 'detached' });
+    assert.equal(await page.locator('#result').textContent(), 'select::');
+    await page.close();
+  });
+
   it('a quick VA tag with Math.random forced to collide leaves the seeded tag unchanged', async () => {
     const before = await storedTags();
     const page = await browser.context.newPage();
@@ -83,6 +96,10 @@ describe('tag picker', () => {
     assert.deepEqual(await form.locator('select[name=quickKind] option').allTextContents(), ['-- 태그 종류 선택 --', '아날로그가상(VA)']);
     assert.equal(await form.locator('select[name=quickKind]').inputValue(), 'VA');
     await form.locator('input[name=quickName]').fill('  Quick one ');
+    await picker.locator('[data-tag-id="ai_1"]').click();
+    assert.match(await picker.getByTestId('picker-detail').textContent(), /NAME.*Supply air.*ID.*ai_1.*VALUE.*21\.5.*ADDRESS.*30001/);
+    mkdirSync(kArtefacts, { recursive: true });
+    await page.screenshot({ path: path.join(kArtefacts, 'tag-picker.png') });
     await form.getByRole('button', { name: '저장' }).click();
     await page.getByTestId('toast').filter({ hasText: '가상 태그 "Quick one" 추가 완료' }).waitFor();
     await page.locator('#events', { hasText: /^[1-9]/ }).waitFor();

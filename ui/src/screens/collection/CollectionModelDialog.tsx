@@ -149,7 +149,11 @@ function CollectionEditorIn(props: CollectionModelDialogProps & { base: string; 
   const save = () => {
     const next = saveModel(latest.current, selection.key, form);
     if (next === null) return;
-    if (selection.key !== null) store(next);
+    if (selection.key !== null) {
+      store(next);
+      // A model without an id is known by its name, which the form may have changed.
+      setSelection({ key: modelKey(form), model: form });
+    }
     window.alert(t('collection.saved'));
   };
 
