@@ -21,7 +21,8 @@ export function tagItemRoute(key: string): string {
 }
 
 export interface TagsApi {
-  list(): Promise<TagAnswer>;
+  // With a stamp the address differs on every call, so no cache answers it.
+  list(stamp?: number): Promise<TagAnswer>;
   upsert(tags: ReadonlyArray<Record<string, unknown>>): Promise<StatusReply>;
   save(key: string, body: Record<string, unknown>): Promise<StatusReply>;
   remove(key: string): Promise<StatusReply>;
@@ -30,7 +31,8 @@ export interface TagsApi {
 
 export function tagsApi(http: HttpRoads = platformHttp): TagsApi {
   return {
-    list: async () => ((await http.get<TagAnswer>(kAllTagsRoute)) ?? {}) as TagAnswer,
+    list: async (stamp) =>
+      ((await http.get<TagAnswer>(stamp === undefined ? kAllTagsRoute : `${kAllTagsRoute}&_t=${stamp}`)) ?? {}) as TagAnswer,
     upsert: (tags) => http.post<StatusReply>(kTagsRoute, { tags }),
     save: (key, body) => http.put<StatusReply>(tagItemRoute(key), body),
     remove: (key) => http.delete<StatusReply>(tagItemRoute(key)),

@@ -1,0 +1,185 @@
+// The tag picker and the collection model editor in Chromium against the real application: what
+// the dialogs send is read back from the back end's tag list and configuration.
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+
+import { build } from 'vite';
+
+import { startBackend, staticServer } from './backend.mjs';
+import { launchChromium } from './chromium.mjs';
+
+const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+
+const kTags = [
+  { id: 'ai_1', name: 'Supply air', type: 'AI', address: '30001', value: '21.5', unit: '℃' },
+  { id: 'ai_2', name: 'Return air', type: 'AI', address: '30002', value: '19.0' },
+  { id: 'v_ana_0042', name: 'Seeded', type: 'VA', address: 'VA:virtual', value: '7', description: 'keep me' },
+];
+
+let backend;
+let browser;
+let out;
+let served;
+
+before(async () => {
+  backend = await startBackend({ tags: kTags });
+  out = mkdtempSync(path.join(tmpdir(), 'tavrix-picker-'));
+  const harness = (name) => path.join(import.meta.dirname, `harness/${name}.html`);
+  await build({
+    configFile: path.join(import.meta.dirname, 'harness/vite.config.mjs'),
+    build: { outDir: out, rollupOptions: { input: { index: harness('index'), picker: harness('picker'), collection: harness('collection') } } },
+  });
+  served = await staticServer(out, backend.apiPort);
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+  served?.server.close();
+  await backend?.stop();
+  if (out) rmSync(out, { recursive: true, force: true });
+});
+
+async function storedTags() {
+  const reply = await fetch(`http://127.0.0.1:${backend.apiPort}/api/tags?all=true`);
+  const flat = {};
+  for (const records of Object.values(await reply.json())) for (const [id, record] of Object.entries(records)) flat[id] = record;
+  return flat;
+}
+
+async function storedConfigs() {
+  const reply = await fetch(`http://127.0.0.1:${backend.apiPort}/api/configs`);
+  return (await reply.json()).data ?? {};
+}
+
+// Polls until `check` gives a value, within a bound.
+async function until(check, what, boundMs = 10000) {
+  const end = Date.now() + boundMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+describe('tag picker', () => {
+  it('a current tag given by name is selected with its kind opened; "선택 안함" hands back an empty id', async () => {
+    const page = await browser.context.newPage();
+    await page.goto(`http://127.0.0.1:${served.port}/picker.html?current=${encodeURIComponent('Return air')}&groups=VA`);
+    const picker = page.getByTestId('tag-picker');
+    await picker.locator('.tv-picker-tr.selected[data-tag-id="ai_2"]').waitFor();
+    assert.equal(await picker.locator('.tv-picker-kind.selected').getAttribute('data-kind'), 'AI');
+    assert.equal(await picker.getByTestId('picker-status').textContent(), '선택: Return air');
+    await picker.getByRole('button', { name: '선택 안함' }).click();
+    await picker.waitFor({ state: 'detached' });
+    assert.equal(await page.locator('#result').textContent(), 'select::');
+    await page.close();
+  });
+
+  it('a quick VA tag with Math.random forced to collide leaves the seeded tag unchanged', async () => {
+    const before = await storedTags();
+    const page = await browser.context.newPage();
+    // Every draw lands on the seeded tag's number.
+    await page.addInitScript(() => {
+      Math.random = () => 0.0042;
+    });
+    await page.goto(`http://127.0.0.1:${served.port}/picker.html?filter=AI,AO,AD`);
+    const picker = page.getByTestId('tag-picker');
+    await picker.locator('[data-tag-id="ai_1"]').waitFor();
+    await picker.getByRole('button', { name: '가상 태그 추가' }).click();
+    const form = picker.getByTestId('picker-quick');
+    // Only analog kinds are listed, so VA is the one kind offered, and it is preselected.
+    assert.deepEqual(await form.locator('select[name=quickKind] option').allTextContents(), ['-- 태그 종류 선택 --', '아날로그가상(VA)']);
+    assert.equal(await form.locator('select[name=quickKind]').inputValue(), 'VA');
+    await form.locator('input[name=quickName]').fill('  Quick one ');
+    await picker.locator('[data-tag-id="ai_1"]').click();
+    assert.match(await picker.getByTestId('picker-detail').textContent(), /NAME.*Supply air.*ID.*ai_1.*VALUE.*21\.5.*ADDRESS.*30001/);
+    mkdirSync(kArtefacts, { recursive: true });
+    await page.screenshot({ path: path.join(kArtefacts, 'tag-picker.png') });
+    await form.getByRole('button', { name: '저장' }).click();
+    await page.getByTestId('toast').filter({ hasText: '가상 태그 "Quick one" 추가 완료' }).waitFor();
+    await page.locator('#events', { hasText: /^[1-9]/ }).waitFor();
+
+    const after = await storedTags();
+    assert.deepEqual(after.v_ana_0042, before.v_ana_0042);
+    const added = Object.keys(after).filter((id) => !before[id]);
+    assert.equal(added.length, 1);
+    const [key] = added;
+    assert.match(key, /^v_ana_\d{4}$/);
+    assert.notEqual(key, 'v_ana_0042');
+    assert.deepEqual([after[key].name, after[key].type, after[key].address, String(after[key].value)], ['Quick one', 'VA', 'VA:virtual', '0']);
+    await page.close();
+  });
+});
+
+async function closeAlert(page, text) {
+  const dialog = page.getByTestId('alert-dialog');
+  await dialog.filter({ hasText: text }).waitFor();
+  await dialog.getByRole('button', { name: '확인' }).click();
+  await dialog.waitFor({ state: 'detached' });
+}
+
+async function pickTag(page, id) {
+  await page.getByTestId('collection-form').getByRole('button', { name: /^태그 (추가|변경)/ }).click();
+  const picker = page.getByTestId('tag-picker');
+  await picker.locator(`[data-tag-id="${id}"]`).dblclick();
+  await picker.waitFor({ state: 'detached' });
+}
+
+describe('collection models', () => {
+  it('a model with a picked tag lands in historyModels; the built-in model saved adds nothing; screenshot kept', async () => {
+    const page = await browser.context.newPage();
+    await page.goto(`http://127.0.0.1:${served.port}/collection.html?mode=edit`);
+    const form = page.getByTestId('collection-form');
+    await form.waitFor();
+    assert.equal(await page.locator('#models').textContent(), '[]');
+
+    // The built-in model: complete and saved, yet it has no list entry.
+    assert.equal(await form.locator('input[name=name]').inputValue(), '기본 수집 모델');
+    await pickTag(page, 'ai_1');
+    assert.equal(await form.locator('input[name=name]').inputValue(), 'Supply air');
+    assert.deepEqual(await form.getByTestId('collection-tags').locator('li span').allTextContents(), ['Supply air']);
+    await form.locator('select[name=unit]').selectOption('kW');
+    await page.getByTestId('collection-dialog').getByRole('button', { name: '저장', exact: true }).click();
+    await closeAlert(page, '저장되었습니다.');
+    assert.equal(await page.locator('#models').textContent(), '[]');
+
+    // A new model under its default name takes the tag's name, a custom period and a free unit.
+    await page.getByTestId('collection-list').getByRole('button', { name: '추가', exact: true }).click();
+    assert.equal(await form.locator('input[name=name]').inputValue(), '새 수집 모델 1');
+    await pickTag(page, 'ai_2');
+    assert.equal(await form.locator('input[name=name]').inputValue(), 'Return air');
+    await form.locator('select[name=interval]').selectOption('직접입력');
+    await form.locator('input[name=intervalSeconds]').fill('60');
+    await form.locator('select[name=unit]').selectOption('직접입력');
+    await form.locator('input[name=unitText]').fill('hPa');
+    mkdirSync(kArtefacts, { recursive: true });
+    await page.screenshot({ path: path.join(kArtefacts, 'collection-model-form.png') });
+    await page.getByTestId('collection-dialog').getByRole('button', { name: '저장', exact: true }).click();
+    await closeAlert(page, '저장되었습니다.');
+    assert.equal(await form.locator('select[name=interval]').inputValue(), '직접입력');
+
+    const models = await until(async () => {
+      const list = (await storedConfigs()).historyModels;
+      return Array.isArray(list) && list.some((m) => m.unit === 'hPa') ? list : null;
+    }, 'the saved model in historyModels');
+    assert.equal(models.length, 1);
+    const [model] = models;
+    assert.match(model.id, /^coll_\d+$/);
+    assert.deepEqual(
+      [model.name, model.tags, model.method, model.interval, model.unit, model.savePath, model.saveMethod, model.retentionDays, model.retentionMB],
+      ['Return air', ['ai_2'], 'INTERVAL', '60', 'hPa', 'Documents\\Tavrix\\history\\Return air', '오래된 파일 삭제', 30, 1000],
+    );
+    // The project file follows the same list.
+    const file = await until(
+      () => page.evaluate(() => window.__projectFiles['history.shs'] ?? null).then((text) => (text && text.includes('hPa') ? text : null)),
+      'history.shs',
+    );
+    assert.deepEqual(JSON.parse(file), models);
+    await page.close();
+  });
+});
