@@ -7,7 +7,8 @@ import { readFileSync } from 'node:fs';
 
 import { chromium } from 'playwright-core';
 
-const kVersion = JSON.parse(readFileSync(new URL('../../package.json', import.meta.url), 'utf8')).version;
+// The front end's version is the C++ side's constant (the release notes compare with it).
+const kVersion = /kAppVersion = "([^"]+)"/.exec(readFileSync(new URL('../../../src/core/app_version.h', import.meta.url), 'utf8'))[1];
 
 export const kChromiumPath = process.env.TAVRIX_CHROMIUM ?? '/usr/bin/chromium';
 
