@@ -1,6 +1,6 @@
 // The frame around every routed screen of a logged-in main view: menu bar, header, sidebar,
 // page area and status bar, with the menu handler and the close and exit roads.
-import { useEffect, useLayoutEffect, useState } from 'react';
+import { useEffect, useLayoutEffect, useReducer, useRef, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 
 import {
@@ -89,7 +89,8 @@ export function Frame(p: FrameProps) {
   const [palette, setPalette] = useState(false);
   const [exitOpen, setExitOpen] = useState(false);
   const [fontOpen, setFontOpen] = useState(false);
-  const [recentVersion, setRecentVersion] = useState(0);
+  // The recent list is read at each render; clearing it only needs one.
+  const [, rerender] = useReducer((n: number) => n + 1, 0);
   const servers = useServerStatus();
   useCommStatus(!isEditMode);
   useCloseRequests({
@@ -133,7 +134,7 @@ export function Frame(p: FrameProps) {
     openProjectWindow: (id) => void openNewProjectWindow(id).catch(() => undefined),
     clearRecentProjects: () => {
       removeLocal(kRecentProjectsKey);
-      setRecentVersion((v) => v + 1);
+      rerender();
     },
     logout: app.logout,
     exit: () => void exitApplication(app.forceSave),
@@ -147,21 +148,16 @@ export function Frame(p: FrameProps) {
   });
   const command = (id: MenuId, project?: RecentProject) => dispatchMenu(actions, id, project);
 
-  // The shell may send menu ids too.
-  const [menuEvent, setMenuEvent] = useState<{ id: unknown } | null>(null);
+  // The shell may send menu ids too; they reach the actions of the latest render.
+  const latestActions = useRef(actions);
+  latestActions.current = actions;
   useEffect(() => {
     if (!isDesktop) return;
-    return on(ShellEvent.Menu, (first: unknown, second?: unknown) => setMenuEvent({ id: second ?? first }));
+    return on(ShellEvent.Menu, (first: unknown, second?: unknown) => dispatchMenu(latestActions.current, second ?? first));
   }, []);
-  useEffect(() => {
-    if (!menuEvent) return;
-    setMenuEvent(null);
-    dispatchMenu(actions, menuEvent.id);
-  }, [menuEvent]);
 
   const conditions = { isEditMode, isDesktop, psychrometricOn: settings.isPsychrometricEnabled };
   const recent = parseRecentProjects(readLocal(kRecentProjectsKey));
-  void recentVersion;
   const tab = activeTab(p.path);
   const project = app.currentProject;
   const projectName = (project?.nameKey && t(project.nameKey)) || project?.name || '';

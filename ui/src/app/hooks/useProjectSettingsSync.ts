@@ -18,6 +18,5 @@ export function useProjectSettingsSync(settings: SettingsStore, isAuthenticated:
     for (const name of kProjectSyncedSettings) values[name] = settings[name];
     saveConfigs(values).catch(() => undefined);
     // Only a change of the synced values sends.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [synced]);
 }
