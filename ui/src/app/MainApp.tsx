@@ -1,14 +1,12 @@
-// The main view: window role, session, guard, mode effects and the logged-in layout.
-import { Button } from 'antd';
-import { Languages } from 'lucide-react';
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+// The main view: window role, session, guard, mode switch and the slots the login and project
+// screens fill; once logged in, the frame around the routed screen.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useLocation, useNavigate, useSearchParams } from 'react-router-dom';
 
+import { launchViewerWindow, restoreMainWindow, toggleDevtools } from '../api/system';
 import { isDesktop } from '../platform/desktop';
 import { http, type StatusReply } from '../platform/http';
-import { send } from '../platform/invoke';
 import { loadShell } from '../platform/shell';
-import { useI18n } from '../i18n/I18nProvider';
 import { LanguageDialog } from '../i18n/LanguageDialog';
 import { kAppVersion } from '../platform/version';
 import { useDialogs } from '../notifications/AlertProvider';
@@ -18,14 +16,21 @@ import { kLastSeenReleaseKey } from '../notifications/releaseNotes';
 import { SystemLogViewer } from '../notifications/SystemLogViewer';
 import { useToast } from '../notifications/ToastProvider';
 import { useTagPoller } from '../polling/useTagPoller';
-import { saveConfigs } from '../settings/saveConfigs';
-import { kProjectSyncedSettings } from '../settings/settingsKeys';
 import { readLocal, readSession, removeLocal, removeSession, writeLocal, writeSession } from '../platform/storage';
 import { useSettingsStore } from '../settings/useSettingsStore';
 import { AppContext, type AppContextValue } from './AppContext';
 import { readBranding } from './branding';
-import { nativeEngineAction, planLogin, switchMode as runSwitchMode, windowTitle } from './modes';
-import { activeTab, isEditPath, resolveRoute, routingGuard, type HeaderTab, type SessionStore } from './routes';
+import { Frame, type SidebarState } from './frame/Frame';
+import { useFullscreen } from './hooks/useFullscreen';
+import { useHeartbeat } from './hooks/useHeartbeat';
+import { useMemoryCleanup } from './hooks/useMemoryCleanup';
+import { useNativeEngine } from './hooks/useNativeEngine';
+import { useProjectSettingsSync } from './hooks/useProjectSettingsSync';
+import { useSaveCommands } from './hooks/useSaveCommands';
+import { useShortcuts } from './hooks/useShortcuts';
+import { useWindowTitle } from './hooks/useWindowTitle';
+import { planLogin, switchMode as runSwitchMode } from './modes';
+import { isEditPath, resolveRoute, routingGuard, type SessionStore } from './routes';
 import { showsSplash } from './splash';
 import { Splash } from './Splash';
 import { StorageKey, type Mode } from '../platform/storageKeys';
@@ -41,16 +46,11 @@ import { NewProjectDialog } from '../screens/projects/NewProjectDialog';
 import { createProject, useProjectListStore } from '../session/project/projectListStore';
 import { projectsApi } from '../api/projects';
 import { fill } from '../screens/projects/texts';
+import { useI18n } from '../i18n/I18nProvider';
 import { computeWindowRole, type WindowRole } from './windowRole';
 
 const sessionStore: SessionStore = { get: readSession, set: writeSession, remove: removeSession };
 const localStore: SessionStore = { get: readLocal, set: writeLocal, remove: removeLocal };
-
-const kTabs: ReadonlyArray<{ tab: HeaderTab; key: string; path: string }> = [
-  { tab: 'graphic', key: 'app.tab.graphic', path: 'graphic' },
-  { tab: 'trend', key: 'app.tab.trend', path: 'trend' },
-  { tab: 'schedule', key: 'app.tab.schedule', path: 'schedule' },
-];
 
 type CommConfig = Record<string, unknown>;
 
@@ -84,7 +84,7 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
   const setActivePage = useProjectStore((s) => s.setActivePageId);
   const [projectDialog, setProjectDialog] = useState<'none' | 'manager' | 'new'>('none');
   const knownProjects = useProjectListStore((s) => s.projects);
-  const [sidebar, setSidebar] = useState<{ open: boolean; tab: string | null }>({ open: false, tab: null });
+  const [sidebar, setSidebar] = useState<SidebarState>({ open: !role.isPopout, tab: null });
   const [comm, setComm] = useState<CommConfig>({});
   const [languageOpen, setLanguageOpen] = useState(false);
   const [systemLogOpen, setSystemLogOpen] = useState(false);
@@ -150,69 +150,28 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
     s7Config: comm.s7Config,
   });
 
-  // The native Modbus engine runs while a desktop window monitors.
-  useEffect(() => {
-    if (!isDesktop) return;
-    const action = nativeEngineAction(isEditMode, false, readLocal(StorageKey.engineMode));
-    if (action === 'start') send('start_native_modbus');
-    else if (action === 'stop') send('stop_native_modbus');
-  }, [isEditMode]);
-
-  // Title and mode report.
-  useEffect(() => {
-    if (role.isPopout) return;
-    const title = windowTitle(branding.name, isEditMode);
-    document.title = title;
-    if (isDesktop) {
-      loadShell()
-        .then(async (shell) => {
-          await shell.window.setTitle(title);
-          if (branding.logoUrl) {
-            const bytes = new Uint8Array(await (await fetch(branding.logoUrl)).arrayBuffer());
-            await shell.window.setIcon(bytes);
-          }
-        })
-        .catch(() => undefined);
-      if (isAuthenticated) send('update-window-mode', isEditMode ? 'edit' : 'monitoring');
-    }
-  }, [isEditMode, isAuthenticated, branding, role.isPopout]);
-
-  // Project-wide preferences follow every change once the view has rendered.
-  const synced = kProjectSyncedSettings.map((name) => JSON.stringify(settings[name])).join('|');
-  const firstSync = useRef(true);
-  useEffect(() => {
-    if (firstSync.current) {
-      firstSync.current = false;
-      return;
-    }
-    if (!isAuthenticated) return;
-    const values: Record<string, unknown> = {};
-    for (const name of kProjectSyncedSettings) values[name] = settings[name];
-    saveConfigs(values).catch(() => undefined);
-  }, [synced]);
+  useNativeEngine(isEditMode);
+  useWindowTitle(branding, isEditMode, isAuthenticated, role.isPopout);
+  useProjectSettingsSync(settings, isAuthenticated);
+  useHeartbeat();
+  useMemoryCleanup(isEditMode);
 
   // The release notes show once per front-end version whenever the logged-in layout opens.
   useEffect(() => {
     if (isAuthenticated && !role.isPopout && readLocal(kLastSeenReleaseKey) !== kAppVersion) setReleaseNotesOpen(true);
   }, [isAuthenticated, role.isPopout]);
 
-  useLayoutEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.ctrlKey && event.shiftKey && event.key.toLowerCase() === 'l') {
-        event.preventDefault();
-        setSystemLogOpen(true);
-      }
-    };
-    window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
-  }, []);
+  // Every save of the window (menus, keys, close requests, exit, mode switch) goes through this one.
+  const forceSave = projectFiles.forceSave;
+  const { saving, save } = useSaveCommands(forceSave);
+  const fullscreen = useFullscreen();
 
   const launchViewer = useCallback(() => {
     // The page list joins the hand-over once pages are managed here.
     const handOver = { ...(session.currentProject ?? {}), pages: [] as unknown[], overrideActivePageId: activePage };
     const json = JSON.stringify(handOver);
     if (isDesktop) {
-      send('launch-viewer-window', json);
+      launchViewerWindow(json);
       loadShell()
         .then((shell) => shell.window.minimize())
         .catch(() => undefined);
@@ -230,20 +189,28 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
       isDesktop,
       isViewerWindow: role.windowLabel === 'viewer',
       launchViewer,
-      forceSave: projectFiles.forceSave,
+      forceSave,
       clearUnsaved: () => setHasUnsavedChanges(false),
       showConfirm,
       toastSuccess: (m) => toast.success(m),
       toastError: (m) => toast.error(m),
       toastWarning: (m) => toast.warning(m),
-      restoreMainWindow: () => send('restore_main_window'),
+      restoreMainWindow,
       enterEdit: () => {
         writeSession(StorageKey.mode, 'edit');
         setSidebar((s) => ({ ...s, open: true }));
         navigate('/edit/graphic');
       },
     });
-  }, [isEditMode, hasUnsavedChanges, role.windowLabel, launchViewer, showConfirm, toast, navigate, projectFiles.forceSave]);
+  }, [isEditMode, hasUnsavedChanges, role.windowLabel, launchViewer, forceSave, showConfirm, toast, navigate]);
+
+  useShortcuts(isEditMode, {
+    systemLog: () => setSystemLogOpen(true),
+    devtools: toggleDevtools,
+    fullscreen: () => isAuthenticated && fullscreen.toggle(),
+    saveAll: () => isAuthenticated && void save('frame.savedAll'),
+    sidebarProject: () => isAuthenticated && setSidebar({ open: true, tab: 'project' }),
+  });
 
   const onLogin = useCallback(
     (project: Project | null, user: string, mode?: Mode) => {
@@ -270,9 +237,8 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
     switchMode,
     launchViewer,
     onLogin,
-    // Filled by the session, project and frame screens as they land.
     logout,
-    forceSave: projectFiles.forceSave,
+    forceSave,
     openProjectManager: () => setProjectDialog('manager'),
     openNewProject: () => setProjectDialog('new'),
     activePage,
@@ -322,56 +288,38 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
     );
   }
 
+  const screen = 'screen' in route ? route.screen : '';
   if (role.isPopout) {
+    // Only the content panel; the alarm ticker joins it with the alarm manager.
     return (
       <AppContext.Provider value={context}>
         <div className="tv-app tv-app-popout" data-window={role.windowLabel} data-mode="monitoring">
-          <main className="tv-popout-panel" data-screen={'screen' in route ? route.screen : ''} />
+          <main className="tv-popout-panel" data-screen={screen} />
         </div>
         {dialogs}
       </AppContext.Provider>
     );
   }
 
-  const tab = activeTab(path);
-  const prefix = isEditMode ? '/edit/' : '/monitor/';
   return (
     <AppContext.Provider value={context}>
-      <div
-        className="tv-app"
-        data-window={role.windowLabel}
-        data-mode={isEditMode ? 'edit' : 'monitoring'}
-        data-viewer={role.isViewer ? 'true' : 'false'}
-        data-sidebar={sidebar.open ? 'open' : 'closed'}
-      >
-        <header className="tv-header">
-          <span className="tv-brand">{branding.name}</span>
-          <nav className="tv-tabs">
-            {kTabs.map((entry) => (
-              <button
-                key={entry.tab}
-                type="button"
-                className={`tv-tab${tab === entry.tab ? ' active' : ''}`}
-                aria-current={tab === entry.tab ? 'page' : undefined}
-                onClick={() => navigate(prefix + entry.path)}
-              >
-                {t(entry.key)}
-              </button>
-            ))}
-          </nav>
-          <span className="tv-header-spacer" />
-          <Button size="small" onClick={switchMode} data-testid="mode-button">
-            {isEditMode ? t('app.editEnd') : t('app.editMode')}
-          </Button>
-          <Button size="small" icon={<Languages size={14} />} onClick={() => setLanguageOpen(true)} data-testid="language-button">
-            {t('lang.label')}
-          </Button>
-        </header>
-        <main className="tv-page-area" data-screen={'screen' in route ? route.screen : ''} data-active-page={activePage} />
-      </div>
+      <Frame
+        path={path}
+        screen={screen}
+        branding={branding}
+        comm={comm}
+        sidebar={sidebar}
+        setSidebar={setSidebar}
+        saving={saving}
+        save={save}
+        isFullscreen={fullscreen.isFullscreen}
+        toggleFullscreen={fullscreen.toggle}
+        openLanguage={() => setLanguageOpen(true)}
+        openSystemLog={() => setSystemLogOpen(true)}
+        openReleaseNotes={() => setReleaseNotesOpen(true)}
+      />
       {dialogs}
       {releaseNotesOpen && <ReleaseNotesDialog onClose={() => setReleaseNotesOpen(false)} />}
     </AppContext.Provider>
   );
 }
-

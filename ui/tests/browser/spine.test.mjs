@@ -182,15 +182,16 @@ describe('notifications and language', () => {
   });
 
   it('the language dialog switches the visible texts to English and the choice survives a reload', async () => {
-    const page = await loggedInPage(browser.context);
-    await page.goto(backend.baseUrl + 'index.html#/monitor/graphic');
+    const page = await loggedInPage(browser.context, { mode: 'edit' });
+    await page.goto(backend.baseUrl + 'index.html#/edit/graphic');
     await page.locator('.tv-tab', { hasText: '통합 감시' }).waitFor();
-    await page.getByTestId('language-button').click();
+    await page.locator('.tv-menu-title', { hasText: '보기(V)' }).click();
+    await page.locator('.tv-menu-item', { hasText: '언어설정(L)...' }).click();
     const dialog = page.getByTestId('language-dialog');
     await dialog.getByRole('radio', { name: /English/ }).click();
     await dialog.getByRole('button', { name: '변경' }).click();
     await page.locator('.tv-tab', { hasText: 'Monitoring' }).waitFor();
-    assert.equal(await page.locator('.tv-tab').nth(1).textContent(), 'Trend Analysis');
+    assert.equal(await page.locator('.tv-tab').nth(1).textContent(), 'Trend & Report');
     assert.equal(await page.evaluate(() => localStorage.getItem('scada_language')), 'en');
     await page.reload();
     await page.locator('.tv-tab', { hasText: 'Monitoring' }).waitFor();

@@ -13,7 +13,7 @@ import { fillText, newClientId, planAutoLogin, type AutoLoginPlan, type LoginMes
 import { localKeys, SessionKey, sessionKeys } from '../../session/sessionKeys';
 import type { Project } from '../../session/sessionState';
 import { copyProjectSettings } from '../../settings/saveConfigs';
-import { ExitDialog } from './ExitDialog';
+import { ExitDialog } from '../exit/ExitDialog';
 import { ReconnectOverlay } from './ReconnectOverlay';
 import { useServerProbe } from './useServerProbe';
 import './login.css';

@@ -1,7 +1,8 @@
-// The question before the application ends, asked from the login screen.
+// The question before the application ends (login screen and main frame); once confirmed it
+// says so and calls onConfirmed 1500 ms later.
 import { Button } from 'antd';
 import { Cpu, Database, Network, Activity, Power } from 'lucide-react';
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
@@ -11,11 +12,14 @@ export const kExitDelayMs = 1500;
 export function ExitDialog({ onCancel, onConfirmed }: { onCancel: () => void; onConfirmed: () => void }) {
   const { t } = useI18n();
   const [closing, setClosing] = useState(false);
+  // The latest callback, so a parent that re-renders while closing does not restart the wait.
+  const confirmed = useRef(onConfirmed);
+  confirmed.current = onConfirmed;
   useEffect(() => {
     if (!closing) return;
-    const timer = setTimeout(onConfirmed, kExitDelayMs);
+    const timer = setTimeout(() => confirmed.current(), kExitDelayMs);
     return () => clearTimeout(timer);
-  }, [closing, onConfirmed]);
+  }, [closing]);
   if (closing) {
     return (
       <Modal width={420} testId="exit-dialog">

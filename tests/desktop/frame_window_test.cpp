@@ -1,0 +1,283 @@
+// The front end's frame in a real window: its heartbeats reach the watchdog, which recovers the
+// page once it stops answering; a close with unsaved work asks and "취소" keeps the window; the
+// exit ends the process while the back end accepts connections but never answers.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/app_version.h"
+#include "desktop/desktop_fixture.h"
+#include "desktop/gtk_window_host.h"
+#include "desktop/main_thread.h"
+#include "shell/app_context.h"
+#include "shell/app_info_commands.h"
+#include "shell/crash_detector.h"
+#include "shell/embedded_files.h"
+#include "shell/shell_permissions.h"
+#include "shell/window_commands.h"
+#include "shell/window_heartbeats.h"
+#include "shell/window_labels.h"
+#include "testing/missing_tool.h"
+#include "testing/temp_home.h"
+
+namespace tavrix::desktop {
+namespace {
+
+using namespace std::chrono_literals;
+using tavrix::testing::pump_for;
+using tavrix::testing::pump_until;
+
+// A back end that is down but still holds its port: connections are taken into the kernel's
+// backlog and never answered.
+class SilentBackEnd {
+ public:
+  SilentBackEnd() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(address);
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fd_, 64) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      return;
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentBackEnd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// The windows as the watchdog sees them, noting each finished recovery: the detector is stopped
+// only after one returned, since it waits on the main loop meanwhile.
+class NotingHost final : public shell::WindowHost {
+ public:
+  explicit NotingHost(shell::WindowHost& host) : host_(host) {}
+  std::atomic<int> recovered{0};
+
+  bool exists(std::string_view l) override { return host_.exists(l); }
+  bool create(const shell::WindowSpec& s) override { return host_.create(s); }
+  bool show(std::string_view l) override { return host_.show(l); }
+  bool focus(std::string_view l) override { return host_.focus(l); }
+  bool unminimize(std::string_view l) override { return host_.unminimize(l); }
+  bool hide(std::string_view l) override { return host_.hide(l); }
+  bool minimize(std::string_view l) override { return host_.minimize(l); }
+  std::optional<bool> is_maximized(std::string_view l) override { return host_.is_maximized(l); }
+  bool set_maximized(std::string_view l, bool m) override { return host_.set_maximized(l, m); }
+  std::optional<bool> is_devtools_open(std::string_view l) override { return host_.is_devtools_open(l); }
+  bool set_devtools_open(std::string_view l, bool o) override { return host_.set_devtools_open(l, o); }
+  bool set_title(std::string_view l, std::string_view t) override { return host_.set_title(l, t); }
+  bool eval_script(std::string_view l, std::string_view s) override { return host_.eval_script(l, s); }
+  bool recover(std::string_view l) override {
+    const bool done = host_.recover(l);
+    ++recovered;
+    return done;
+  }
+
+ private:
+  shell::WindowHost& host_;
+};
+
+GtkWindow* front_end_window() {
+  GtkWindow* found = nullptr;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* it = all; it != nullptr; it = it->next) {
+    const char* title = gtk_window_get_title(GTK_WINDOW(it->data));
+    if (title != nullptr && std::string_view(title).starts_with("Tavrix")) found = GTK_WINDOW(it->data);
+  }
+  g_list_free(all);
+  return found;
+}
+
+class FrameWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string error = tavrix::testing::start_desktop_display();
+    if (!error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + error);
+    ASSERT_GT(back_end_.port(), 0);
+    reports_.register_on(registry_);
+    main_ = std::make_unique<MainThread>();
+    WindowHostOptions options;
+    options.is_valid_label = shell::is_valid_window_label;
+    options.is_granted = shell::is_shell_operation_granted;
+    options.hardware_acceleration = false;
+    options.api_base = "http://127.0.0.1:" + std::to_string(back_end_.port()) + "/api";
+    host_ = std::make_unique<GtkWindowHost>(*main_, [](std::string_view address) {
+      shell::ServedFile file = shell::serve_embedded(shell::ui_files(), address);
+      return ServedPage{std::move(file.media_type), std::move(file.bytes)};
+    }, options);
+    shell::register_heartbeat_commands(registry_, heartbeats_);
+    shell::WindowCommandOptions window_options;
+    window_options.app_data_dir = [root = home_.root()] { return root; };
+    shell::register_window_commands(registry_, *host_, window_options);
+    shell::AppInfoOptions info;
+    info.exit_process = [this](int code) { exit_code_ = code; };
+    info.app_data_dir = [root = home_.root()] { return root; };
+    shell::register_app_info_commands(registry_, info);
+    host_->attach(registry_);
+    shell::WindowSpec spec = shell::declared_main_window();
+    spec.maximized = false;
+    ASSERT_TRUE(host_->create(spec));
+  }
+
+  void TearDown() override {
+    if (main_) main_->stop();
+    host_.reset();
+    main_.reset();
+  }
+
+  // Hands the script to the page until it reports `line` (a reload in between drops scripts).
+  bool until_page_reports(const std::string& script, const std::string& line, std::chrono::milliseconds bound = 60s) {
+    const std::string wrapped = "(() => { const report = (t) => window.__TAVRIX__.core.invoke('report', { text: String(t) }); " +
+                                script + " })()";
+    return pump_until(
+        [&] {
+          if (reports_.saw("main: " + line)) return true;
+          host_->eval_script("main", wrapped);
+          pump_for(200ms);
+          return reports_.saw("main: " + line);
+        },
+        bound);
+  }
+
+  // A logged-in session in the window's storage, then the route of the mode.
+  bool log_in(const std::string& mode) {
+    const std::string route = mode == "edit" ? "#/edit/graphic" : "#/monitor/graphic";
+    const std::string seed =
+        // Once the first view has started (it reads the reload flag when it does).
+        "if (document.querySelector('.tv-splash, .tv-app') && !sessionStorage.getItem('scada_auth')) {"
+        " sessionStorage.setItem('scada_auth', 'true'); sessionStorage.setItem('scada_user', 'admin');"
+        " sessionStorage.setItem('scada_mode', '" + mode + "');"
+        " sessionStorage.setItem('scada_project', JSON.stringify({ id: 'default_project', name: 'default_project' }));"
+        " localStorage.setItem('tavrix_last_seen_release_notes', '" + std::string(core::kAppVersion) + "');"
+        // A silent reload: the splash, which waits on the back end, is skipped.
+        " sessionStorage.setItem('scada_silent_reload', 'true');"
+        " location.hash = '" + route + "'; location.reload(); }";
+    const std::string ready = "document.querySelector('.tv-app[data-mode=\"" + std::string(mode == "edit" ? "edit" : "monitoring") +
+                              "\"] [data-testid=status-bar]')";
+    return until_page_reports(seed + " if (" + ready + ") report('frame " + mode + "');", "frame " + mode);
+  }
+
+  std::string all_reports() const {
+    std::string text;
+    for (const auto& l : reports_.lines()) text += l + "\n";
+    return text;
+  }
+
+  tavrix::testing::TempHome home_;
+  SilentBackEnd back_end_;
+  ipc::Registry registry_;
+  tavrix::testing::Reports reports_;
+  shell::WindowHeartbeats heartbeats_;
+  std::atomic<std::optional<int>> exit_code_{std::nullopt};
+  std::unique_ptr<MainThread> main_;
+  std::unique_ptr<GtkWindowHost> host_;
+};
+
+// The main view's state as its context offers it; the page editor that sets the unsaved flag
+// is not part of the front end yet, so the test sets it where the editor will.
+constexpr const char* kAppContext =
+    "const el = document.querySelector('.tv-app');"
+    "const key = el && Object.keys(el).find((k) => k.startsWith('__reactFiber$'));"
+    "let fiber = key && el[key];"
+    "while (fiber && !(fiber.memoizedProps && fiber.memoizedProps.value && fiber.memoizedProps.value.setHasUnsavedChanges))"
+    "  fiber = fiber.return;"
+    "const app = fiber && fiber.memoizedProps.value;";
+
+TEST_F(FrameWindowTest, WatchdogHearsThePagesPingsAndRecoversItOnceItStopsAnswering) {
+  ASSERT_TRUE(pump_until([&] { return heartbeats_.entry("main").has_value(); }, 60s))
+      << "the page never pinged\n" << all_reports();
+
+  // The page stops answering: its scripts never run again.
+  ASSERT_TRUE(host_->eval_script("main", "setTimeout(() => { for (;;) {} }, 0)"));
+  std::mutex mutex;
+  std::vector<std::string> logged;
+  std::atomic<bool> restarted{false};
+  {
+    shell::CrashDetectorOptions options;
+    options.period = 200ms;
+    options.silence_limit = 1s;
+    options.memory_limit_mb = 0;  // the web view reports no script heap; every silent window counts
+    options.system_log = [&](std::string_view error, std::string_view, std::string_view) -> Status {
+      std::lock_guard lock(mutex);
+      logged.emplace_back(error);
+      return {};
+    };
+    options.restart = [&] { restarted = true; };
+    NotingHost windows(*host_);
+    shell::CrashDetector detector(heartbeats_, windows, options);
+    ASSERT_TRUE(pump_until([&] { return windows.recovered > 0; }, 30s));
+  }
+  ASSERT_FALSE(logged.empty());
+  EXPECT_EQ(logged.front(), shell::crash_entry_error("main"));
+  EXPECT_FALSE(restarted);
+
+  // The page loaded anew in a fresh web process pings again.
+  const auto stamped = heartbeats_.entry("main")->last_ping;
+  EXPECT_TRUE(pump_until([&] { return heartbeats_.entry("main")->last_ping != stamped; }, 60s)) << all_reports();
+  EXPECT_TRUE(until_page_reports("report('alive')", "alive", 30s));
+}
+
+TEST_F(FrameWindowTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
+  ASSERT_TRUE(log_in("edit")) << all_reports();
+  ASSERT_TRUE(until_page_reports(std::string(kAppContext) + " if (app) { app.setHasUnsavedChanges(true); report('set'); }", "set"));
+  ASSERT_TRUE(until_page_reports(std::string(kAppContext) + " if (app && app.hasUnsavedChanges) report('unsaved');", "unsaved"));
+  GtkWindow* window = front_end_window();
+  ASSERT_NE(window, nullptr);
+
+  const std::string asked =
+      "const d = document.querySelector('[data-testid=confirm-dialog]');"
+      "if (d && d.textContent.includes('저장되지 않은 변경사항') && d.textContent.includes('편집창을 닫기 전에')) report('asked ' + ";
+  const auto click = [](const std::string& button) {
+    return " [...d.querySelectorAll('button')].find((b) => b.textContent === '" + button + "').click();";
+  };
+  // Closed by its title bar, again until the page listens to the request.
+  const auto close_until_asked = [&](const std::string& tag, const std::string& button) {
+    return pump_until(
+        [&] {
+          if (!reports_.saw("main: asked " + tag)) gtk_window_close(window);
+          return until_page_reports(asked + tag + ");" + "if (d)" + click(button), "asked " + tag, 1s);
+        },
+        60s);
+  };
+  ASSERT_TRUE(close_until_asked("1", "취소")) << all_reports();
+  ASSERT_TRUE(until_page_reports(std::string(kAppContext) +
+                                     " if (!document.querySelector('[data-testid=confirm-dialog]') && app.hasUnsavedChanges) report('kept');",
+                                 "kept"));
+  EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(window)));
+
+  // The same request answered "저장 안 함" hides it, so the first answer is what kept it.
+  ASSERT_TRUE(close_until_asked("2", "저장 안 함")) << all_reports();
+  EXPECT_TRUE(pump_until([&] { return !gtk_widget_get_visible(GTK_WIDGET(window)); }, 20s));
+  EXPECT_FALSE(exit_code_.load().has_value());
+}
+
+TEST_F(FrameWindowTest, ExitEndsTheProcessWhileTheBackEndNeverAnswers) {
+  ASSERT_TRUE(log_in("monitoring")) << all_reports();
+  // The menu id as the shell would send it; sent again until the page listens.
+  EXPECT_TRUE(pump_until(
+      [&] {
+        host_->emit_to("main", "scada-menu", R"("file_exit")");
+        pump_for(300ms);
+        return exit_code_.load().has_value();
+      },
+      30s))
+      << all_reports();
+  EXPECT_EQ(exit_code_.load(), 0);
+}
+
+}  // namespace
+}  // namespace tavrix::desktop

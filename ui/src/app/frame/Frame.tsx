@@ -1,0 +1,247 @@
+// The frame around every routed screen of a logged-in main view: menu bar, header, sidebar,
+// page area and status bar, with the menu handler and the close and exit roads.
+import { useEffect, useLayoutEffect, useReducer, useRef, useState } from 'react';
+import { useNavigate } from 'react-router-dom';
+
+import {
+  appCloseConfirmed,
+  closeWindow,
+  forceCloseApp,
+  launchRemoteSupport,
+  openNewProjectWindow,
+  postShutdown,
+  toggleDevtools,
+} from '../../api/system';
+import { useI18n } from '../../i18n/I18nProvider';
+import { useToast } from '../../notifications/ToastProvider';
+import { isDesktop } from '../../platform/desktop';
+import { on } from '../../platform/invoke';
+import { readLocal, removeLocal, writeSession } from '../../platform/storage';
+import { StorageKey } from '../../platform/storageKeys';
+import { kAppVersion } from '../../platform/version';
+import { ShellEvent, WindowEvent } from '../../platform/windowEvents';
+import { useApp, type SaveOutcome } from '../AppContext';
+import { useCloseRequests } from '../hooks/useCloseRequests';
+import { useCommStatus } from '../hooks/useCommStatus';
+import { useServerStatus } from '../hooks/useServerStatus';
+import { useWindowPrefs } from '../hooks/useWindowPrefs';
+import type { Branding } from '../Splash';
+import { activeTab } from '../routes';
+import { EditSidebar } from './EditSidebar';
+import { ExitDialog } from '../../screens/exit/ExitDialog';
+import { kShutdownTimeoutMs, runExitSequence } from './exitSequence';
+import { FontDialog } from './FontDialog';
+import { Header } from './Header';
+import { MenuBar } from './MenuBar';
+import { menuActions } from './menuActions';
+import { dispatchMenu, kRecentProjectsKey, menuBar, modeButtonLabel, parseRecentProjects, type MenuId, type RecentProject } from './menuTable';
+import { MonitorSidebar } from './MonitorSidebar';
+import { PageArea } from './PageArea';
+import { enabledProtocolLabel, type CommState } from './protocolSummary';
+import { kEditSidebarWidth, kMonitorSidebarWidth } from './sidebarDrag';
+import { StatusBar } from './StatusBar';
+import './frame.css';
+
+export type SidebarTab = 'project' | 'page' | 'library' | 'settings';
+export interface SidebarState {
+  open: boolean;
+  tab: SidebarTab | null;
+}
+
+export interface FrameProps {
+  path: string;
+  screen: string;
+  branding: Branding;
+  comm: CommState;
+  sidebar: SidebarState;
+  setSidebar: (update: (s: SidebarState) => SidebarState) => void;
+  saving: boolean;
+  save: (doneKey: 'frame.saved' | 'frame.savedAll') => Promise<void>;
+  isFullscreen: boolean;
+  toggleFullscreen: () => void;
+  openLanguage: () => void;
+  openSystemLog: () => void;
+  openReleaseNotes: () => void;
+}
+
+// The exit sequence with the shell's commands; a fallback ends the process 3 s after the start.
+export function exitApplication(forceSave: () => Promise<SaveOutcome>): Promise<void> {
+  return runExitSequence({
+    isDesktop,
+    forceSave,
+    shutdown: () => postShutdown(kShutdownTimeoutMs),
+    appCloseConfirmed,
+    forceCloseApp,
+    closeWindow,
+    setTimer: (run, ms) => setTimeout(run, ms),
+  });
+}
+
+export function Frame(p: FrameProps) {
+  const app = useApp();
+  const { t } = useI18n();
+  const toast = useToast();
+  const navigate = useNavigate();
+  const { isEditMode, settings } = app;
+  const [editWidth, setEditWidth] = useState(kEditSidebarWidth);
+  const [monitorWidth, setMonitorWidth] = useState(kMonitorSidebarWidth);
+  const [monitorExpanded, setMonitorExpanded] = useState(true);
+  const [palette, setPalette] = useState(false);
+  const [exitOpen, setExitOpen] = useState(false);
+  const [fontOpen, setFontOpen] = useState(false);
+  // The recent list is read at each render; clearing it only needs one.
+  const [, rerender] = useReducer((n: number) => n + 1, 0);
+  const servers = useServerStatus();
+  useCommStatus(!isEditMode);
+  useCloseRequests({
+    isEditMode,
+    hasUnsavedChanges: app.hasUnsavedChanges,
+    forceSave: app.forceSave,
+    openExitDialog: () => setExitOpen(true),
+  });
+  useWindowPrefs(app.currentUser, { sidebar: p.sidebar.open, palette }, (prefs) => {
+    p.setSidebar((s) => ({ ...s, open: prefs.sidebar }));
+    setPalette(prefs.palette);
+  });
+
+  // Another part of the page may ask to toggle the sidebar.
+  const { setSidebar } = p;
+  useLayoutEffect(() => {
+    const onToggle = () => setSidebar((s) => ({ ...s, open: !s.open }));
+    window.addEventListener(WindowEvent.ToggleSidebar, onToggle);
+    return () => window.removeEventListener(WindowEvent.ToggleSidebar, onToggle);
+  }, [setSidebar]);
+
+  const toggleSidebar = () => {
+    if (isEditMode) p.setSidebar((s) => ({ ...s, open: !s.open }));
+    else setMonitorExpanded((e) => !e);
+  };
+
+  const actions = menuActions({
+    t,
+    toastSuccess: toast.success,
+    toastInfo: toast.info,
+    toastError: toast.error,
+    navigate,
+    isEditMode,
+    openNewProject: app.openNewProject,
+    save: () => void p.save('frame.saved'),
+    openRecentProject: (project) => {
+      writeSession(StorageKey.project, JSON.stringify(project));
+      window.location.hash = '#/monitor/graphic';
+      window.location.reload();
+    },
+    openProjectWindow: (id) => void openNewProjectWindow(id).catch(() => undefined),
+    clearRecentProjects: () => {
+      removeLocal(kRecentProjectsKey);
+      rerender();
+    },
+    logout: app.logout,
+    exit: () => void exitApplication(app.forceSave),
+    openLanguage: p.openLanguage,
+    openFont: () => setFontOpen(true),
+    openSystemLog: p.openSystemLog,
+    toggleDevtools,
+    openReleaseNotes: p.openReleaseNotes,
+    launchRemoteSupport,
+    switchMode: app.switchMode,
+  });
+  const command = (id: MenuId, project?: RecentProject) => dispatchMenu(actions, id, project);
+
+  // The shell may send menu ids too; they reach the actions of the latest render.
+  const latestActions = useRef(actions);
+  latestActions.current = actions;
+  useEffect(() => {
+    if (!isDesktop) return;
+    return on(ShellEvent.Menu, (first: unknown, second?: unknown) => dispatchMenu(latestActions.current, second ?? first));
+  }, []);
+
+  const conditions = { isEditMode, isDesktop, psychrometricOn: settings.isPsychrometricEnabled };
+  const recent = parseRecentProjects(readLocal(kRecentProjectsKey));
+  const tab = activeTab(p.path);
+  const project = app.currentProject;
+  const projectName = (project?.nameKey && t(project.nameKey)) || project?.name || '';
+
+  return (
+    <div
+      className="tv-app"
+      data-window={app.role.windowLabel}
+      data-mode={isEditMode ? 'edit' : 'monitoring'}
+      data-viewer={app.role.isViewer ? 'true' : 'false'}
+      data-sidebar={p.sidebar.open ? 'open' : 'closed'}
+    >
+      {!p.isFullscreen && (
+        <MenuBar menus={menuBar(conditions)} modeButton={modeButtonLabel(conditions)} recent={recent} onCommand={command} />
+      )}
+      <Header
+        isEditMode={isEditMode}
+        sidebarShown={isEditMode ? p.sidebar.open : monitorExpanded}
+        onToggleSidebar={toggleSidebar}
+        brand={p.branding.name}
+        version={kAppVersion}
+        projectName={projectName}
+        tab={tab}
+        onEditTab={(target, path) => {
+          p.setSidebar((s) => ({ open: true, tab: target === 'graphic' ? s.tab : 'project' }));
+          navigate(path);
+        }}
+        onTitle={() => {
+          navigate('/');
+          if (tab !== 'trend' && tab !== 'schedule' && tab !== 'report') toggleSidebar();
+        }}
+        onBack={() => navigate(-1)}
+        onForward={() => navigate(1)}
+        isFullscreen={p.isFullscreen}
+        onFullscreen={p.toggleFullscreen}
+      />
+      <div className="tv-frame-body">
+        {isEditMode && p.sidebar.open && (
+          <EditSidebar
+            width={editWidth}
+            comm={p.comm}
+            projectPath={typeof project?.path === 'string' ? project.path : undefined}
+            bemsOn={settings.isBemsEnabled}
+            psychrometricOn={settings.isPsychrometricEnabled}
+            onClose={(width) => {
+              setEditWidth(width);
+              p.setSidebar((s) => ({ ...s, open: false }));
+            }}
+            onWidth={setEditWidth}
+            onNavigate={navigate}
+          />
+        )}
+        {!isEditMode && (
+          <MonitorSidebar
+            expanded={monitorExpanded}
+            width={monitorWidth}
+            path={p.path}
+            bemsOn={settings.isBemsEnabled}
+            psychrometricOn={settings.isPsychrometricEnabled}
+            onExpanded={setMonitorExpanded}
+            onWidth={setMonitorWidth}
+            onNavigate={navigate}
+          />
+        )}
+        <PageArea
+          screen={p.screen}
+          activePage={app.activePage}
+          isEditMode={isEditMode}
+          onReopenSidebar={isEditMode && !p.sidebar.open ? () => p.setSidebar((s) => ({ ...s, open: true })) : undefined}
+        />
+      </div>
+      <StatusBar
+        isEditMode={isEditMode}
+        protocol={enabledProtocolLabel(p.comm)}
+        webServerRunning={servers.webServerRunning}
+        mobileServerRunning={servers.mobileServerRunning}
+        saving={p.saving}
+        theme={settings.globalTheme}
+        onToggleTheme={settings.toggleGlobalTheme}
+        user={app.currentUser}
+        onLogout={app.logout}
+      />
+      {exitOpen && <ExitDialog onCancel={() => setExitOpen(false)} onConfirmed={() => void exitApplication(app.forceSave)} />}
+      {fontOpen && <FontDialog current={settings.globalFont} onChoose={settings.changeGlobalFont} onClose={() => setFontOpen(false)} />}
+    </div>
+  );
+}

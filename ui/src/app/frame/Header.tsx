@@ -1,0 +1,95 @@
+import { ChevronLeft, ChevronRight, Maximize, Minimize, PanelLeft } from 'lucide-react';
+
+import { useI18n } from '../../i18n/I18nProvider';
+import { isDesktop } from '../../platform/desktop';
+import { startWindowDrag } from '../../platform/invoke';
+import type { HeaderTab } from '../routes';
+
+export type EditTab = 'graphic' | 'trend' | 'schedule';
+
+export const kEditTabs: ReadonlyArray<{ tab: EditTab; key: string; path: string }> = [
+  { tab: 'graphic', key: 'app.tab.graphic', path: '/edit/graphic' },
+  { tab: 'trend', key: 'frame.tab.trendReport', path: '/edit/trend' },
+  { tab: 'schedule', key: 'app.tab.schedule', path: '/edit/schedule' },
+];
+
+export interface HeaderProps {
+  isEditMode: boolean;
+  sidebarShown: boolean;
+  onToggleSidebar: () => void;
+  brand: string;
+  version: string;
+  projectName: string;
+  tab: HeaderTab;
+  onEditTab: (tab: EditTab, path: string) => void;
+  onTitle: () => void;
+  onBack: () => void;
+  onForward: () => void;
+  isFullscreen: boolean;
+  onFullscreen: () => void;
+}
+
+export function Header(p: HeaderProps) {
+  const { t } = useI18n();
+  // The page history of the graphic tab arrives with the page list; until then only the other
+  // tabs walk the router's history.
+  const walks = p.tab !== 'graphic';
+  return (
+    <header
+      className="tv-header"
+      data-testid="header"
+      onMouseDown={(event) => {
+        if (event.button === 0 && event.target === event.currentTarget && isDesktop) startWindowDrag();
+      }}
+    >
+      <button
+        type="button"
+        className="tv-icon-btn"
+        data-testid="sidebar-button"
+        title={t(p.sidebarShown ? 'frame.sidebarCollapse' : 'frame.sidebarExpand')}
+        onClick={p.onToggleSidebar}
+      >
+        <PanelLeft size={18} />
+      </button>
+      <button type="button" className="tv-icon-btn" title={t('frame.back')} disabled={!walks} onClick={p.onBack}>
+        <ChevronLeft size={18} />
+      </button>
+      <button type="button" className="tv-icon-btn" title={t('frame.forward')} disabled={!walks} onClick={p.onForward}>
+        <ChevronRight size={18} />
+      </button>
+      <button type="button" className="tv-brand" data-testid="brand" onClick={p.onTitle}>
+        {p.brand} <span className="tv-version">v{p.version}</span>
+      </button>
+      <span className="tv-project-name" data-testid="project-name">
+        {p.projectName}
+      </span>
+      {p.isEditMode && (
+        <nav className="tv-tabs">
+          {kEditTabs.map((entry) => (
+            <button
+              key={entry.tab}
+              type="button"
+              className={`tv-tab${p.tab === entry.tab ? ' active' : ''}`}
+              aria-current={p.tab === entry.tab ? 'page' : undefined}
+              onClick={() => p.onEditTab(entry.tab, entry.path)}
+            >
+              {t(entry.key)}
+            </button>
+          ))}
+        </nav>
+      )}
+      <span className="tv-header-spacer" onMouseDown={(e) => e.button === 0 && isDesktop && startWindowDrag()} />
+      {!p.isEditMode && (
+        <button
+          type="button"
+          className="tv-icon-btn"
+          data-testid="fullscreen-button"
+          title={t(p.isFullscreen ? 'frame.fullscreenExit' : 'frame.fullscreen')}
+          onClick={p.onFullscreen}
+        >
+          {p.isFullscreen ? <Minimize size={18} /> : <Maximize size={18} />}
+        </button>
+      )}
+    </header>
+  );
+}

@@ -1,0 +1,57 @@
+import { Moon, Sun } from 'lucide-react';
+
+import { useI18n } from '../../i18n/I18nProvider';
+import { UserMenu } from './UserMenu';
+
+export interface StatusBarProps {
+  isEditMode: boolean;
+  protocol: string | null;
+  webServerRunning: boolean;
+  mobileServerRunning: boolean;
+  saving: boolean;
+  theme: string;
+  onToggleTheme: () => void;
+  user: string;
+  onLogout: () => void;
+}
+
+export function StatusBar(p: StatusBarProps) {
+  const { t } = useI18n();
+  return (
+    <footer className={`tv-status-bar${p.isEditMode ? ' edit' : ''}`} data-testid="status-bar">
+      <span className="tv-status-item">
+        {t('footer.database')}: {t('footer.connected')}
+      </span>
+      <span className="tv-status-item" data-testid="comm-server">
+        {t('footer.commServer')}: {p.protocol ? `${p.protocol} ${t('footer.connected')}` : t('footer.disconnected')}
+      </span>
+      <span className="tv-status-item">
+        {t('footer.alarmServer')}: {t('footer.running')}
+      </span>
+      <span className="tv-status-item" data-testid="web-server">
+        {t('frame.webServer')}
+        {t(p.webServerRunning ? 'frame.webRunning' : 'frame.stopped')}
+      </span>
+      <span className="tv-status-item" data-testid="mobile-server">
+        {t('frame.mobileServer')}
+        {t(p.mobileServerRunning ? 'frame.mobileRunning' : 'frame.stopped')}
+      </span>
+      {p.saving && (
+        <span className="tv-status-item tv-saving" data-testid="saving-indicator">
+          {t('frame.saving')}
+        </span>
+      )}
+      <span className="tv-header-spacer" />
+      <button
+        type="button"
+        className="tv-icon-btn"
+        data-testid="theme-button"
+        title={t(p.theme === 'light' ? 'app.darkMode' : 'app.lightMode')}
+        onClick={p.onToggleTheme}
+      >
+        {p.theme === 'light' ? <Moon size={14} /> : <Sun size={14} />}
+      </button>
+      <UserMenu user={p.user} onLogout={p.onLogout} />
+    </footer>
+  );
+}

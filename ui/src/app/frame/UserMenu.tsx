@@ -1,0 +1,42 @@
+import { UserRound } from 'lucide-react';
+import { useLayoutEffect, useRef, useState } from 'react';
+
+import { useI18n } from '../../i18n/I18nProvider';
+
+// The user button of the status bar and its menu.
+export function UserMenu({ user, onLogout }: { user: string; onLogout: () => void }) {
+  const { t } = useI18n();
+  const [open, setOpen] = useState(false);
+  const box = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    if (!open) return;
+    const onDown = (event: MouseEvent) => {
+      if (box.current && !box.current.contains(event.target as Node)) setOpen(false);
+    };
+    document.addEventListener('mousedown', onDown);
+    return () => document.removeEventListener('mousedown', onDown);
+  }, [open]);
+  return (
+    <div className="tv-user-menu" ref={box}>
+      <button type="button" className="tv-status-item" data-testid="user-button" onClick={() => setOpen(!open)}>
+        <UserRound size={14} /> {t('footer.user')}: {user.toUpperCase()}
+      </button>
+      {open && (
+        <div className="tv-user-menu-items" role="menu">
+          <div className="tv-user-menu-id">{user}</div>
+          <button
+            type="button"
+            role="menuitem"
+            className="tv-menu-item"
+            onClick={() => {
+              setOpen(false);
+              onLogout();
+            }}
+          >
+            {t('frame.logoutItem')}
+          </button>
+        </div>
+      )}
+    </div>
+  );
+}

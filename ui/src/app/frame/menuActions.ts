@@ -1,0 +1,60 @@
+// What each menu id does, given the frame's abilities.
+import { fill } from '../fill';
+import type { MenuActions, RecentProject } from './menuTable';
+
+export interface MenuDeps {
+  t: (key: string) => string;
+  toastSuccess: (message: string) => void;
+  toastInfo: (message: string) => void;
+  toastError: (message: string) => void;
+  navigate: (path: string) => void;
+  isEditMode: boolean;
+  openNewProject: () => void;
+  save: () => void;
+  openRecentProject: (project: RecentProject) => void;
+  openProjectWindow: (projectId: string) => void;
+  clearRecentProjects: () => void;
+  logout: () => void;
+  exit: () => void;
+  openLanguage: () => void;
+  openFont: () => void;
+  openSystemLog: () => void;
+  toggleDevtools: () => void;
+  openReleaseNotes: () => void;
+  launchRemoteSupport: () => Promise<{ success?: boolean; error?: string } | undefined>;
+  switchMode: () => void;
+}
+
+const message = (error: unknown) => (error instanceof Error ? error.message : String(error));
+
+export function menuActions(d: MenuDeps): MenuActions {
+  return {
+    file_new_proj: () => d.openNewProject(),
+    file_save: () => d.save(),
+    file_save_all: () => d.save(),
+    file_recent_project: (project) => project && d.openRecentProject(project),
+    file_open_new_window: (project) => project && d.openProjectWindow(String(project.id ?? '')),
+    file_clear_recent_projects: () => {
+      d.clearRecentProjects();
+      d.toastSuccess(d.t('frame.recentCleared'));
+    },
+    file_logout: () => d.logout(),
+    file_exit: () => d.exit(),
+    view_language: () => d.openLanguage(),
+    view_font: () => d.openFont(),
+    tools_psychrometric: () => d.navigate(d.isEditMode ? '/edit/psychrometric' : '/monitor/psychrometric'),
+    help_system_log: () => d.openSystemLog(),
+    toggle_devtools: () => d.toggleDevtools(),
+    help_release_notes: () => d.openReleaseNotes(),
+    help_remote_support: () => {
+      d.toastInfo(d.t('frame.remotePreparing'));
+      d.launchRemoteSupport().then(
+        (reply) => {
+          if (!reply?.success) d.toastError(fill(d.t('frame.remoteFailed'), { message: reply?.error ?? '' }));
+        },
+        (error: unknown) => d.toastError(fill(d.t('frame.errorOccurred'), { message: message(error) })),
+      );
+    },
+    toggle_edit_mode: () => d.switchMode(),
+  };
+}

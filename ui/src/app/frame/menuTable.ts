@@ -1,0 +1,136 @@
+// The menu bar's one id table: every entry of every menu, in the order the bar shows it, with
+// the conditions under which it shows. The bar and the handler both read from here.
+export type MenuName = 'file' | 'view' | 'tools' | 'settingsView' | 'system' | 'help';
+
+export const kMenuIds = [
+  'file_new_proj',
+  'file_save',
+  'file_save_all',
+  'file_recent_project',
+  'file_open_new_window',
+  'file_clear_recent_projects',
+  'file_logout',
+  'file_exit',
+  'view_language',
+  'view_font',
+  'tools_psychrometric',
+  'help_system_log',
+  'toggle_devtools',
+  'help_release_notes',
+  'help_remote_support',
+  'toggle_edit_mode',
+] as const;
+
+export type MenuId = (typeof kMenuIds)[number];
+
+export function isMenuId(value: unknown): value is MenuId {
+  return typeof value === 'string' && (kMenuIds as readonly string[]).includes(value);
+}
+
+export interface MenuRow {
+  menu: MenuName;
+  // 'recent' is the submenu of recent projects, whose items carry their own ids.
+  id: MenuId | 'recent';
+  label: string;
+  mode?: 'edit' | 'monitoring';
+  desktopOnly?: boolean;
+  module?: 'psychrometric';
+}
+
+export const kMenuTitles: Record<MenuName, string> = {
+  file: 'menu.file',
+  view: 'menu.view',
+  tools: 'menu.tools',
+  settingsView: 'menu.settingsView',
+  system: 'menu.system',
+  help: 'menu.help',
+};
+
+// The menus of each mode, left to right.
+export const kEditMenus: readonly MenuName[] = ['file', 'view', 'tools', 'system', 'help'];
+export const kMonitoringMenus: readonly MenuName[] = ['settingsView', 'system', 'help'];
+
+export const kMenuRows: readonly MenuRow[] = [
+  { menu: 'file', id: 'file_new_proj', label: 'menu.file.newProject', desktopOnly: true },
+  { menu: 'file', id: 'file_save', label: 'menu.file.save' },
+  { menu: 'file', id: 'file_save_all', label: 'menu.file.saveAll' },
+  { menu: 'file', id: 'recent', label: 'menu.file.recent' },
+  { menu: 'file', id: 'file_logout', label: 'menu.file.logout' },
+  { menu: 'file', id: 'file_exit', label: 'menu.file.exit' },
+  { menu: 'view', id: 'view_language', label: 'menu.view.language' },
+  { menu: 'view', id: 'view_font', label: 'menu.view.font' },
+  { menu: 'tools', id: 'tools_psychrometric', label: 'menu.tools.psychrometric', module: 'psychrometric' },
+  { menu: 'settingsView', id: 'tools_psychrometric', label: 'menu.tools.psychrometric', module: 'psychrometric' },
+  { menu: 'system', id: 'help_system_log', label: 'menu.system.log' },
+  { menu: 'system', id: 'toggle_devtools', label: 'menu.system.devtools', desktopOnly: true },
+  { menu: 'system', id: 'file_logout', label: 'menu.file.logout', mode: 'monitoring' },
+  { menu: 'system', id: 'file_exit', label: 'menu.file.exit', mode: 'monitoring' },
+  { menu: 'help', id: 'help_release_notes', label: 'menu.help.releaseNotes' },
+  { menu: 'help', id: 'help_remote_support', label: 'menu.help.remoteSupport' },
+];
+
+export interface MenuConditions {
+  isEditMode: boolean;
+  isDesktop: boolean;
+  psychrometricOn: boolean;
+}
+
+export interface ShownMenu {
+  menu: MenuName;
+  title: string;
+  rows: MenuRow[];
+}
+
+// The menus the bar shows; a menu left without entries is not shown.
+export function menuBar(c: MenuConditions): ShownMenu[] {
+  const mode = c.isEditMode ? 'edit' : 'monitoring';
+  const shows = (row: MenuRow) =>
+    (row.mode === undefined || row.mode === mode) &&
+    (!row.desktopOnly || c.isDesktop) &&
+    (row.module !== 'psychrometric' || c.psychrometricOn);
+  return (c.isEditMode ? kEditMenus : kMonitoringMenus)
+    .map((menu) => ({ menu, title: kMenuTitles[menu], rows: kMenuRows.filter((row) => row.menu === menu && shows(row)) }))
+    .filter((shown) => shown.rows.length > 0);
+}
+
+// The button at the right end of the bar: to monitoring from edit mode, to the editor from a
+// desktop monitoring window.
+export function modeButtonLabel(c: MenuConditions): string | null {
+  if (c.isEditMode) return 'menu.toMonitoring';
+  return c.isDesktop ? 'menu.toEdit' : null;
+}
+
+export interface RecentProject {
+  name?: string;
+  nameKey?: string;
+  path?: string;
+  id?: string;
+  openedAt?: number;
+}
+
+// A recent project's label: the last segment of its path, else its name, else "Unknown".
+export function recentProjectLabel(project: RecentProject): string {
+  const segment = (project.path ?? '').split(/[\\/]/).filter((s) => s.length > 0).pop();
+  return segment || project.name || 'Unknown';
+}
+
+export function parseRecentProjects(text: string | null): RecentProject[] {
+  if (!text) return [];
+  try {
+    const list = JSON.parse(text) as unknown;
+    return Array.isArray(list) ? list.filter((p): p is RecentProject => !!p && typeof p === 'object').slice(0, 9) : [];
+  } catch {
+    return [];
+  }
+}
+
+export const kRecentProjectsKey = 'scada_recent_projects';
+
+export type MenuActions = Record<MenuId, (project?: RecentProject) => void>;
+
+// Turns a menu id into its action; ids it does not know do nothing.
+export function dispatchMenu(actions: MenuActions, id: unknown, project?: RecentProject): boolean {
+  if (!isMenuId(id)) return false;
+  actions[id](project);
+  return true;
+}

@@ -1,0 +1,30 @@
+// The window's keyboard commands. Some are ignored while the key goes to a text field.
+export type Shortcut = 'fullscreen' | 'devtools' | 'saveAll' | 'sidebarProject' | 'systemLog';
+
+export interface KeyPress {
+  key: string;
+  ctrlKey: boolean;
+  metaKey: boolean;
+  shiftKey: boolean;
+  altKey: boolean;
+  target: EventTarget | null;
+}
+
+export function inTextField(target: EventTarget | null): boolean {
+  const element = target as { tagName?: unknown; isContentEditable?: unknown } | null;
+  if (!element || typeof element.tagName !== 'string') return false;
+  const tag = element.tagName.toUpperCase();
+  return tag === 'INPUT' || tag === 'TEXTAREA' || tag === 'SELECT' || element.isContentEditable === true;
+}
+
+export function shortcutFor(press: KeyPress, isEditMode: boolean, isDesktop: boolean): Shortcut | null {
+  const key = press.key.length === 1 ? press.key.toLowerCase() : press.key;
+  const ctrl = press.ctrlKey || press.metaKey;
+  if (key === 'F11' && !isEditMode) return 'fullscreen';
+  if (key === 'F12' && isDesktop) return 'devtools';
+  if (ctrl && press.shiftKey && key === 'l') return 'systemLog';
+  if (inTextField(press.target)) return null;
+  if (ctrl && press.shiftKey && key === 's') return 'saveAll';
+  if (isEditMode && ctrl && !press.altKey && !press.shiftKey && key === '1') return 'sidebarProject';
+  return null;
+}

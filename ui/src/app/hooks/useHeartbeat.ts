@@ -1,0 +1,37 @@
+import { useEffect } from 'react';
+
+import { getSystemTelemetry, logSystemMessage, windowPing } from '../../api/system';
+import { isDesktop } from '../../platform/desktop';
+import { writeSession } from '../../platform/storage';
+import { StorageKey } from '../../platform/storageKeys';
+import { heapMb, highMemoryDiagnostic, kHeartbeatMs, memoryGuardAction } from './memoryGuard';
+
+// The window's heartbeat to the shell's watchdog, every 10 s from the start of the view, with
+// the memory guard: a page past its limit reloads silently on the same route.
+export function useHeartbeat() {
+  useEffect(() => {
+    if (!isDesktop) return;
+    let warned = false;
+    windowPing(heapMb(performance)).catch(() => undefined);
+    const beat = async () => {
+      const heap = heapMb(performance);
+      windowPing(heap).catch(() => undefined);
+      const action = memoryGuardAction(heap, warned);
+      if (action === 'reload') {
+        writeSession(StorageKey.silentReload, 'true');
+        writeSession(StorageKey.reloadPath, window.location.hash.replace(/^#/, '') || '/');
+        window.location.reload();
+      } else if (action === 'warn') {
+        warned = true;
+        const process = await getSystemTelemetry().then(
+          (t) => (typeof t?.memory_mb === 'number' ? t.memory_mb : 0),
+          () => 0,
+        );
+        const d = highMemoryDiagnostic(heap, process, window.location.href, document.getElementsByTagName('*').length, document.getElementsByTagName('canvas').length);
+        logSystemMessage('warning', d.message, d.stack, 'OOM Pre-crash Diagnostic').catch(() => undefined);
+      }
+    };
+    const timer = setInterval(() => void beat(), kHeartbeatMs);
+    return () => clearInterval(timer);
+  }, []);
+}

@@ -1,0 +1,184 @@
+import { describe, expect, it, vi } from 'vitest';
+
+import { menuActions, type MenuDeps } from '../../../src/app/frame/menuActions';
+import {
+  dispatchMenu,
+  kMenuIds,
+  kMenuRows,
+  menuBar,
+  modeButtonLabel,
+  parseRecentProjects,
+  recentProjectLabel,
+  type MenuId,
+} from '../../../src/app/frame/menuTable';
+import { editSidebarDrag, editSidebarShownWidth, monitorSidebarDrag } from '../../../src/app/frame/sidebarDrag';
+import { shortcutFor, type KeyPress } from '../../../src/app/hooks/shortcuts';
+
+const ids = (menus: ReturnType<typeof menuBar>) => menus.map((m) => [m.menu, m.rows.map((r) => r.id)]);
+
+describe('menu bar', () => {
+  it('shows the menus of each mode in order, entries by window kind and module', () => {
+    expect(ids(menuBar({ isEditMode: true, isDesktop: true, psychrometricOn: true }))).toEqual([
+      ['file', ['file_new_proj', 'file_save', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
+      ['view', ['view_language', 'view_font']],
+      ['tools', ['tools_psychrometric']],
+      ['system', ['help_system_log', 'toggle_devtools']],
+      ['help', ['help_release_notes', 'help_remote_support']],
+    ]);
+    // A browser has no project creation or developer tools; a menu left empty is not shown.
+    expect(ids(menuBar({ isEditMode: true, isDesktop: false, psychrometricOn: false }))).toEqual([
+      ['file', ['file_save', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
+      ['view', ['view_language', 'view_font']],
+      ['system', ['help_system_log']],
+      ['help', ['help_release_notes', 'help_remote_support']],
+    ]);
+    expect(ids(menuBar({ isEditMode: false, isDesktop: true, psychrometricOn: true }))).toEqual([
+      ['settingsView', ['tools_psychrometric']],
+      ['system', ['help_system_log', 'toggle_devtools', 'file_logout', 'file_exit']],
+      ['help', ['help_release_notes', 'help_remote_support']],
+    ]);
+  });
+
+  it('offers the mode button from edit mode everywhere, back to the editor only in the desktop', () => {
+    expect(modeButtonLabel({ isEditMode: true, isDesktop: false, psychrometricOn: false })).toBe('menu.toMonitoring');
+    expect(modeButtonLabel({ isEditMode: false, isDesktop: true, psychrometricOn: false })).toBe('menu.toEdit');
+    expect(modeButtonLabel({ isEditMode: false, isDesktop: false, psychrometricOn: false })).toBeNull();
+  });
+
+  it('labels recent projects by path, name or "Unknown" and keeps nine', () => {
+    expect(recentProjectLabel({ path: 'C:\\Users\\a\\Documents\\Tavrix\\projects\\Plant A\\', name: 'x' })).toBe('Plant A');
+    expect(recentProjectLabel({ path: '/home/a/projects/b', name: 'x' })).toBe('b');
+    expect(recentProjectLabel({ path: '', name: 'Named' })).toBe('Named');
+    expect(recentProjectLabel({})).toBe('Unknown');
+    const many = JSON.stringify(Array.from({ length: 12 }, (_, i) => ({ id: `p${i}` })));
+    expect(parseRecentProjects(many)).toHaveLength(9);
+    expect(parseRecentProjects('not json')).toEqual([]);
+    expect(parseRecentProjects('{"a":1}')).toEqual([]);
+  });
+});
+
+describe('menu handler', () => {
+  type Dep = Exclude<keyof MenuDeps, 't' | 'isEditMode'>;
+  const make = (isEditMode = true) => {
+    const calls: Array<[Dep, unknown[]]> = [];
+    const record =
+      (name: Dep) =>
+      (...args: unknown[]) => {
+        calls.push([name, args]);
+        return name === 'launchRemoteSupport' ? Promise.resolve({ success: true }) : undefined;
+      };
+    const deps = new Proxy({ t: (k: string) => k, isEditMode } as MenuDeps, {
+      get: (target, key: string) => (key in target ? target[key as keyof MenuDeps] : record(key as Dep)),
+    });
+    return { actions: menuActions(deps), calls };
+  };
+
+  // Every id of the table, what it reaches. Rows added to the table without a case here fail.
+  const cases: Record<MenuId, { want: Array<[Dep, unknown[]]>; project?: object; edit?: boolean }> = {
+    file_new_proj: { want: [['openNewProject', []]] },
+    file_save: { want: [['save', []]] },
+    file_save_all: { want: [['save', []]] },
+    file_recent_project: { project: { id: 'p1', path: '/x/p1' }, want: [['openRecentProject', [{ id: 'p1', path: '/x/p1' }]]] },
+    file_open_new_window: { project: { id: 'p2' }, want: [['openProjectWindow', ['p2']]] },
+    file_clear_recent_projects: { want: [['clearRecentProjects', []], ['toastSuccess', ['frame.recentCleared']]] },
+    file_logout: { want: [['logout', []]] },
+    file_exit: { want: [['exit', []]] },
+    view_language: { want: [['openLanguage', []]] },
+    view_font: { want: [['openFont', []]] },
+    tools_psychrometric: { edit: false, want: [['navigate', ['/monitor/psychrometric']]] },
+    help_system_log: { want: [['openSystemLog', []]] },
+    toggle_devtools: { want: [['toggleDevtools', []]] },
+    help_release_notes: { want: [['openReleaseNotes', []]] },
+    help_remote_support: { want: [['toastInfo', ['frame.remotePreparing']], ['launchRemoteSupport', []]] },
+    toggle_edit_mode: { want: [['switchMode', []]] },
+  };
+
+  it('has an action for every id of the table, each reaching its target', () => {
+    const tableIds = new Set<string>(kMenuRows.map((r) => r.id).filter((id) => id !== 'recent'));
+    for (const id of tableIds) expect(kMenuIds).toContain(id);
+    expect(Object.keys(cases).sort()).toEqual([...kMenuIds].sort());
+    for (const id of kMenuIds) {
+      const c = cases[id];
+      const { actions, calls } = make(c.edit ?? true);
+      expect(typeof actions[id], id).toBe('function');
+      expect(dispatchMenu(actions, id, c.project)).toBe(true);
+      expect(calls, id).toEqual(c.want);
+    }
+  });
+
+  it('ignores ids it does not know, such as those of screens not here', () => {
+    const { actions, calls } = make();
+    for (const id of ['file_new_page', 'tools_tag', '', null, 42]) expect(dispatchMenu(actions, id)).toBe(false);
+    expect(calls).toEqual([]);
+  });
+
+  it('reports a refused or failed remote support start', async () => {
+    for (const [reply, want] of [
+      [() => Promise.resolve({ success: false, error: 'no installer' }), 'frame.remoteFailed'],
+      [() => Promise.reject(new Error('down')), 'frame.errorOccurred'],
+    ] as const) {
+      const toastError = vi.fn();
+      const deps = { t: (k: string) => `${k}:{message}`, toastInfo: vi.fn(), toastError, launchRemoteSupport: reply } as unknown as MenuDeps;
+      menuActions(deps).help_remote_support();
+      await vi.waitFor(() => expect(toastError).toHaveBeenCalledOnce());
+      expect(toastError.mock.calls[0]![0]).toBe(`${want}:${want === 'frame.remoteFailed' ? 'no installer' : 'down'}`);
+    }
+  });
+});
+
+describe('sidebar drags', () => {
+  it.each([
+    [90, { collapsed: true }],
+    [99, { collapsed: true }],
+    [100, { collapsed: false, width: 180 }],
+    [320, { collapsed: false, width: 320 }],
+    [700, { collapsed: false, width: 600 }],
+  ])('monitoring sidebar at x=%d', (x, want) => expect(monitorSidebarDrag(x)).toEqual(want));
+
+  it.each([
+    [40, { open: false, width: 300 }],
+    [50, { open: true, width: 200 }],
+    [199, { open: true, width: 200 }],
+    [420, { open: true, width: 420 }],
+    [601, { open: true, width: 600 }],
+  ])('edit sidebar at x=%d', (x, want) => expect(editSidebarDrag(x)).toEqual(want));
+
+  it('shows the edit sidebar at least 300 wide', () => {
+    expect([240, 200, 300, 450].map(editSidebarShownWidth)).toEqual([300, 300, 300, 450]);
+  });
+});
+
+describe('keyboard commands', () => {
+  const input = { tagName: 'INPUT' } as unknown as EventTarget;
+  const textarea = { tagName: 'TEXTAREA' } as unknown as EventTarget;
+  const select = { tagName: 'select' } as unknown as EventTarget;
+  const editable = { tagName: 'DIV', isContentEditable: true } as unknown as EventTarget;
+  const body = { tagName: 'BODY' } as unknown as EventTarget;
+  const key = (k: string, mods: Partial<KeyPress> = {}, target: EventTarget | null = body): KeyPress => ({
+    key: k,
+    ctrlKey: false,
+    metaKey: false,
+    shiftKey: false,
+    altKey: false,
+    target,
+    ...mods,
+  });
+  const cases: Array<[string, KeyPress, { edit: boolean; desktop: boolean }, string | null]> = [
+    ['Ctrl+Shift+S saves all', key('S', { ctrlKey: true, shiftKey: true }), { edit: true, desktop: true }, 'saveAll'],
+    ['Cmd+Shift+S saves all', key('s', { metaKey: true, shiftKey: true }), { edit: false, desktop: false }, 'saveAll'],
+    ['Ctrl+Shift+S in an input is the input\'s', key('S', { ctrlKey: true, shiftKey: true }, input), { edit: true, desktop: true }, null],
+    ['Ctrl+1 opens the project tab in edit mode', key('1', { ctrlKey: true }), { edit: true, desktop: true }, 'sidebarProject'],
+    ['Ctrl+1 in a text area is ignored', key('1', { ctrlKey: true }, textarea), { edit: true, desktop: true }, null],
+    ['Ctrl+1 in a select is ignored', key('1', { ctrlKey: true }, select), { edit: true, desktop: true }, null],
+    ['Ctrl+1 in editable text is ignored', key('1', { ctrlKey: true }, editable), { edit: true, desktop: true }, null],
+    ['Ctrl+Alt+1 is not a command', key('1', { ctrlKey: true, altKey: true }), { edit: true, desktop: true }, null],
+    ['Ctrl+1 in monitoring is not a command', key('1', { ctrlKey: true }), { edit: false, desktop: true }, null],
+    ['Ctrl+Shift+L opens the log, inside inputs too', key('L', { ctrlKey: true, shiftKey: true }, input), { edit: true, desktop: false }, 'systemLog'],
+    ['F11 in monitoring', key('F11'), { edit: false, desktop: false }, 'fullscreen'],
+    ['F11 in edit mode', key('F11'), { edit: true, desktop: false }, null],
+    ['F12 in the desktop', key('F12', {}, input), { edit: true, desktop: true }, 'devtools'],
+    ['F12 in a browser is the browser\'s', key('F12'), { edit: true, desktop: false }, null],
+    ['a plain letter', key('s'), { edit: true, desktop: true }, null],
+  ];
+  it.each(cases)('%s', (_name, press, c, want) => expect(shortcutFor(press, c.edit, c.desktop)).toBe(want));
+});
