@@ -106,9 +106,10 @@ describe('login screen', () => {
 
     // Ended on the server (as another client's logout, the idle time or a project switch would).
     assert.equal((await api('/logout', { method: 'POST', token, body: { userId: 'op1', clientId: 'x' } })).status, 200);
-    const refused = page.waitForResponse((r) => r.url().endsWith('/api/heartbeat/session'));
+    // The frame's status polls may meet the 401 before the next heartbeat does; either ends it.
+    const refused = page.waitForResponse((r) => r.url().includes('/api/') && r.status() === 401);
     await page.clock.runFor(30000);
-    assert.equal((await refused).status(), 401);
+    await refused;
     await page.getByTestId('login-screen').waitFor();
     await page.getByTestId('alert-dialog').getByText('이미 다른 기기 또는 브라우저에서 로그인되어 있습니다.').waitFor();
     assert.equal(await page.getByTestId('confirm-dialog').count(), 0);
@@ -121,7 +122,7 @@ describe('login screen', () => {
     await page.close();
   });
 
-  it('the administrator starts in edit; the mode switches to monitoring and back, and the heartbeat runs on edit routes', async () => {
+  it('the administrator starts in edit; the mode switches to monitoring, and the heartbeat runs on edit routes', async () => {
     const page = await loginPage();
     await submit(page, 'admin', adminPassword);
     await page.locator('.tv-app[data-mode="edit"]').waitFor();
@@ -136,9 +137,8 @@ describe('login screen', () => {
     await page.getByTestId('mode-button').click();
     await page.locator('.tv-app[data-mode="monitoring"]').waitFor();
     assert.match(page.url(), /#\/monitor\/graphic$/);
-    await page.getByTestId('mode-button').click();
-    await page.locator('.tv-app[data-mode="edit"]').waitFor();
-    assert.match(page.url(), /#\/edit\/graphic$/);
+    // A browser's monitoring frame has no mode button: only the desktop's opens the studio again.
+    assert.equal(await page.getByTestId('mode-button').count(), 0);
     await page.close();
   });
 });
