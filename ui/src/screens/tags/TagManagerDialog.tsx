@@ -133,9 +133,16 @@ function TagManager(props: TagManagerDialogProps) {
   const pollMs = pollIntervalMs(commType, props);
   useEffect(() => {
     if (!node) return;
-    void reload(false);
+    // The node's rows from the list already held are drawn first; the list is asked again right
+    // after that frame, so reading a large answer does not hold up the drawing.
+    let first = 0;
+    const frame = window.requestAnimationFrame(() => (first = window.setTimeout(() => void reload(false), 0)));
     const timers = [window.setInterval(() => void reload(true), kSilentReloadMs), window.setInterval(() => void reload(true), pollMs)];
-    return () => timers.forEach((id) => window.clearInterval(id));
+    return () => {
+      window.cancelAnimationFrame(frame);
+      window.clearTimeout(first);
+      timers.forEach((id) => window.clearInterval(id));
+    };
   }, [node, reload, pollMs]);
 
   // One pass over the answer: every row of every group, from which the node's rows, the keys and
