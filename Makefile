@@ -39,6 +39,7 @@ bench: build
 	cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
 	@for b in $(BUILD_DIR)/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
 	@echo "== bench/tag_poller.mjs" && node bench/tag_poller.mjs
+	@echo "== bench/tag_manager.mjs" && node bench/tag_manager.mjs
 
 # The libFuzzer targets of fuzz/, built by clang with both sanitizers in their own build folder
 # (only the targets and the libraries they link), then each run for FUZZ_SECONDS.

@@ -30,9 +30,21 @@ export interface TagsApi {
 }
 
 export function tagsApi(http: HttpRoads = platformHttp): TagsApi {
+  // The list is asked again every few seconds and is mostly the same: the same text gives back
+  // the same answer object, unparsed, so that nothing downstream is rebuilt for it.
+  let lastText: string | null = null;
+  let lastAnswer: TagAnswer = {};
+  const parse = (text: string): TagAnswer => {
+    if (text !== lastText) {
+      lastAnswer = ((text.length > 0 ? JSON.parse(text) : null) ?? {}) as TagAnswer;
+      lastText = text;
+    }
+    return lastAnswer;
+  };
   return {
     list: async (stamp) =>
-      ((await http.get<TagAnswer>(stamp === undefined ? kAllTagsRoute : `${kAllTagsRoute}&_t=${stamp}`)) ?? {}) as TagAnswer,
+      ((await http.get<TagAnswer>(stamp === undefined ? kAllTagsRoute : `${kAllTagsRoute}&_t=${stamp}`, { parse })) ??
+        {}) as TagAnswer,
     upsert: (tags) => http.post<StatusReply>(kTagsRoute, { tags }),
     save: (key, body) => http.put<StatusReply>(tagItemRoute(key), body),
     remove: (key) => http.delete<StatusReply>(tagItemRoute(key)),

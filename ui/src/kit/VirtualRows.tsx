@@ -1,12 +1,16 @@
-// A windowed list of fixed-height rows: only the rows in view (and a few around them) are in the
-// document, so a table of 100,000 rows scrolls like one of fifty. One component, so that a
-// library list can take its place without touching the screens.
-import { forwardRef, useImperativeHandle, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+// A windowed list of fixed-height rows over @tanstack/react-virtual: only the rows in view (and a
+// few around them) are in the document, so a table of 100,000 rows scrolls like one of fifty.
+// One component, so that the screens never see the library.
+import { useVirtualizer } from '@tanstack/react-virtual';
+import { forwardRef, useImperativeHandle, useRef, type ReactNode } from 'react';
 
 export interface VirtualRowsProps {
   count: number;
   rowHeight: number;
   renderRow: (index: number) => ReactNode;
+  // A key per row, so that a row keeps its element (and an input its focus) when rows above it
+  // come or go; the index when none is given.
+  rowKey?: (index: number) => string | number;
   overscan?: number;
   className?: string;
   testId?: string;
@@ -19,38 +23,29 @@ export interface VirtualRowsHandle {
 }
 
 export const VirtualRows = forwardRef<VirtualRowsHandle, VirtualRowsProps>(function VirtualRows(
-  { count, rowHeight, renderRow, overscan = 8, className, testId, onPointerMove },
+  { count, rowHeight, renderRow, rowKey, overscan = 8, className, testId, onPointerMove },
   ref,
 ) {
   const box = useRef<HTMLDivElement>(null);
-  const [view, setView] = useState({ top: 0, height: 600 });
+  const virtualizer = useVirtualizer({
+    count,
+    getScrollElement: () => box.current,
+    estimateSize: () => rowHeight,
+    getItemKey: rowKey,
+    overscan,
+    // Before the first measurement (and where nothing measures): a window of about 600 px.
+    initialRect: { width: 0, height: 600 },
+  });
   useImperativeHandle(ref, () => ({ element: () => box.current, scrollBy: (px) => box.current?.scrollBy(0, px) }), []);
-  useLayoutEffect(() => {
-    const el = box.current;
-    if (!el) return;
-    const measure = () => setView({ top: el.scrollTop, height: el.clientHeight || 600 });
-    measure();
-    const observer = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(measure);
-    observer?.observe(el);
-    el.addEventListener('scroll', measure, { passive: true });
-    return () => {
-      observer?.disconnect();
-      el.removeEventListener('scroll', measure);
-    };
-  }, []);
-  const first = Math.max(0, Math.floor(view.top / rowHeight) - overscan);
-  const last = Math.min(count, Math.ceil((view.top + view.height) / rowHeight) + overscan);
-  const rows: ReactNode[] = [];
-  for (let i = first; i < last; i++) {
-    rows.push(
-      <div key={i} style={{ position: 'absolute', top: i * rowHeight, left: 0, right: 0, height: rowHeight }}>
-        {renderRow(i)}
-      </div>,
-    );
-  }
   return (
     <div ref={box} className={className} data-testid={testId} style={{ overflowY: 'auto', position: 'relative', flex: 1, minHeight: 0 }} onPointerMove={onPointerMove}>
-      <div style={{ height: count * rowHeight, position: 'relative' }}>{rows}</div>
+      <div style={{ height: virtualizer.getTotalSize(), position: 'relative' }}>
+        {virtualizer.getVirtualItems().map((item) => (
+          <div key={item.key} style={{ position: 'absolute', top: item.start, left: 0, right: 0, height: rowHeight }}>
+            {renderRow(item.index)}
+          </div>
+        ))}
+      </div>
     </div>
   );
 });

@@ -16,6 +16,9 @@ export interface RequestOptions {
   base?: string;
   // Outlives the page (the logout sent while it unloads).
   keepalive?: boolean;
+  // Reads a successful reply's text in place of JSON.parse (a caller that can reuse what it read
+  // before from the same text).
+  parse?: (text: string) => unknown;
 }
 
 // The web server asks for the login session on its API routes; the loopback API ignores it.
@@ -86,7 +89,9 @@ async function request<T>(method: string, path: string, body: unknown, options: 
   }
   if (reply.status === 401 && session.Authorization !== undefined) onUnauthorized?.();
   let parsed: unknown = undefined;
-  if (text.length > 0) {
+  if (reply.ok && options.parse) {
+    parsed = options.parse(text);
+  } else if (text.length > 0) {
     try {
       parsed = JSON.parse(text);
     } catch {

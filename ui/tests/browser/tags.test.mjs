@@ -1,5 +1,6 @@
-// The tag manager in Chromium against the real application: what the table, the form and the
-// entry grid send is read back from the back end's tag list.
+// The tag manager in Chromium against the real application: what the table, the form, the entry
+// grid and the spreadsheets send is read back from the back end's tag list, and what live view
+// sends from the pymodbus slave the back end writes to.
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -10,6 +11,7 @@ import { build } from 'vite';
 
 import { sql, startBackend, staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
+import { readCoil, startSlave } from './modbusSlave.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
@@ -25,15 +27,28 @@ const kTags = [
   { id: 'analog_virtual_3', name: 'Inner', type: 'AD', address: 'AI:virtual', value: '0' },
   { id: 'all', name: 'Named all', type: 'VA', address: 'AI:virtual', value: '1' },
   { id: 'v/1', name: 'Slash', type: 'VA', address: 'AI:virtual', value: '2' },
+  // Coil 4 of the slave (offset 3).
+  { id: 'bo_4', name: 'Pump', type: 'BO', address: '4', value: '0', scale: 1 },
+  { id: 'va_blank', name: '', type: 'VA', address: '', value: '', scale: null },
 ];
 
 let backend;
 let browser;
 let out;
 let served;
+let slave;
 
 before(async () => {
   backend = await startBackend({ tags: kTags });
+  slave = await startSlave();
+  // The back end's Modbus road to the slave, as the communication settings store it.
+  const configs = { ui_commType: 'tcp', commType: 'tcp', tcpConfig: [{ ip: '127.0.0.1', port: String(slave.port), slaveId: '1', interval: '2000' }] };
+  const stored = await fetch(`http://127.0.0.1:${backend.apiPort}/api/configs`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify(configs),
+  });
+  assert.equal((await stored.json()).status, 'success');
   out = mkdtempSync(path.join(tmpdir(), 'tavrix-tags-'));
   await build({
     configFile: path.join(import.meta.dirname, 'harness/vite.config.mjs'),
@@ -53,6 +68,7 @@ before(async () => {
 after(async () => {
   await browser?.close();
   served?.server.close();
+  slave?.stop();
   await backend?.stop();
   if (out) rmSync(out, { recursive: true, force: true });
 });
@@ -77,8 +93,9 @@ function differences(before, after) {
   return out.sort();
 }
 
-async function openManager(node = 'all') {
+async function openManager(node = 'all', { clock = false } = {}) {
   const page = await browser.context.newPage();
+  if (clock) await page.clock.install();
   await page.goto(`http://127.0.0.1:${served.port}/tags.html?mode=edit&comm=tcp`);
   await page.locator(`[data-node="${node}"]`).click();
   await page.locator('[data-testid="tag-rows"] [data-key]').first().waitFor();
@@ -167,6 +184,68 @@ describe('deleting', () => {
     await page.locator('#events', { hasText: 'deleted:all,v/1' }).waitFor();
     assert.deepEqual(differences(before, await storedTags()), [['all', '*', true, false], ['v/1', '*', true, false]]);
     assert.equal(sql(backend.dbPath, 'SELECT COUNT(*) FROM tags;').trim(), String(Object.keys(before).length - 2));
+    await page.close();
+  });
+});
+
+describe('live view', () => {
+  it('"ON (1)" on a BO tag sets the slave\'s coil through the control road, after its approval', async () => {
+    assert.equal(readCoil(slave.port, 3), 0);
+    const page = await openManager('all', { clock: true });
+    await page.getByRole('switch', { name: '실시간 보기(시운전활성화)' }).check();
+    await page.locator('[data-key="bo_4"]').getByRole('button', { name: 'ON (1)' }).click();
+    const approval = page.getByTestId('control-approval-dialog');
+    await approval.waitFor();
+    // The approve button waits three seconds.
+    assert.equal(await approval.locator('button.tv-btn-primary').isDisabled(), true);
+    await page.clock.runFor(3000);
+    await approval.getByRole('button', { name: '승인', exact: true }).click();
+    await page.locator('#events', { hasText: 'control:bo_4=1:written' }).waitFor();
+    assert.equal(readCoil(slave.port, 3), 1);
+    await page.close();
+  });
+});
+
+describe('spreadsheets and statistics', () => {
+  const fields = (tags) => Object.fromEntries(Object.entries(tags).map(([id, t]) => [id, [t.name, t.type, t.address, t.value, t.scale]]));
+
+  it('statistics count the stored tags; screenshot kept', async () => {
+    const stored = await storedTags();
+    const page = await openManager();
+    await page.getByRole('button', { name: '태그 통계 뷰어' }).click();
+    const stats = page.getByTestId('tag-statistics');
+    const total = stats.locator('[data-stat="total"] b');
+    await total.waitFor();
+    assert.equal(await total.textContent(), String(Object.keys(stored).length));
+    mkdirSync(kArtefacts, { recursive: true });
+    await page.screenshot({ path: path.join(kArtefacts, 'tag-statistics.png') });
+    await stats.getByRole('button', { name: '확인' }).click();
+    await page.close();
+  });
+
+  it('export, reset by "초기화", import of that file: the same keys, names, types, addresses, values and scales', async () => {
+    const before = fields(await storedTags());
+    assert.ok(Object.keys(before).length >= 5);
+    const page = await openManager();
+    const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: '내보내기', exact: true }).click()]);
+    assert.equal(download.suggestedFilename(), 'SCADA_Tags.xlsx');
+    const file = path.join(out, 'SCADA_Tags.xlsx');
+    await download.saveAs(file);
+    assert.match(await alertText(page), /태그 파일 내보내기가 완료되었습니다\./);
+
+    await page.getByRole('button', { name: '전체 초기화' }).click();
+    const reset = page.getByTestId('tag-reset');
+    const run = reset.getByRole('button', { name: '초기화 실행' });
+    await reset.getByRole('textbox').fill('초기화 ');
+    assert.equal(await run.isDisabled(), true);
+    await reset.getByRole('textbox').fill('초기화');
+    await run.click();
+    assert.match(await alertText(page), /모든 태그가 초기화되었습니다\./);
+    assert.deepEqual(await storedTags(), {});
+
+    await page.getByTestId('tag-import-file').setInputFiles(file);
+    await page.getByTestId('toast').filter({ hasText: `${Object.keys(before).length}개 태그를 성공적으로 불러왔습니다.` }).waitFor();
+    assert.deepEqual(fields(await storedTags()), before);
     await page.close();
   });
 });

@@ -23,7 +23,7 @@ import { TagTree } from './TagTree';
 import { buildTree, initialNode, isBacnetProtocol, isVirtualNode, lastNodeKey, nodeKinds, showsScaleColumn, type TreeNode } from './rules/tagKinds';
 import { editedBody, tagBody, type TagFields } from './rules/tagBody';
 import { nextTagKeys } from './rules/tagKey';
-import { allKeys, allNames, buildRows, filterRows, kInitialSort, nextSort, sortRows, type SortState, type TagRow } from './rules/tagRows';
+import { allKeys, buildRows, filterRows, kInitialSort, nextSort, rowsOfKinds, sortRows, type SortState, type TagRow } from './rules/tagRows';
 import { kNoSelection, selectionReducer, deselectedKeys, type SelectionAction, type SelectionState } from './rules/selection';
 import { hasPending, kNoEdits, pendingKeys, planTagEdits, runTagSaves, type EditableTag, type PendingEdits } from './rules/tagEdits';
 import { entryTags, newEntryRow, type EntryRow } from './rules/tagEntry';
@@ -118,6 +118,7 @@ function TagManager(props: TagManagerDialogProps) {
       inFlight.current = true;
       if (!silent) setLoading(true);
       try {
+        // An unchanged list comes back as the same object: nothing is rebuilt or drawn again.
         setAnswer((await api.list()) ?? {});
       } catch {
         setAnswer({});
@@ -132,19 +133,29 @@ function TagManager(props: TagManagerDialogProps) {
   const pollMs = pollIntervalMs(commType, props);
   useEffect(() => {
     if (!node) return;
-    void reload(false);
+    // The node's rows from the list already held are drawn first; the list is asked again right
+    // after that frame, so reading a large answer does not hold up the drawing.
+    let first = 0;
+    const frame = window.requestAnimationFrame(() => (first = window.setTimeout(() => void reload(false), 0)));
     const timers = [window.setInterval(() => void reload(true), kSilentReloadMs), window.setInterval(() => void reload(true), pollMs)];
-    return () => timers.forEach((id) => window.clearInterval(id));
+    return () => {
+      window.cancelAnimationFrame(frame);
+      window.clearTimeout(first);
+      timers.forEach((id) => window.clearInterval(id));
+    };
   }, [node, reload, pollMs]);
 
+  // One pass over the answer: every row of every group, from which the node's rows, the keys and
+  // the names of the whole list are taken.
+  const allRows = useMemo(() => buildRows(answer, Object.keys(answer), commType), [answer, commType]);
   const shown = useMemo(() => {
     if (!node) return [];
     const kinds = node.role === 'devices' || node.role === 'root' ? nodeKinds({ id: 'all', role: 'all' }) : nodeKinds(node);
-    return sortRows(filterRows(buildRows(answer, kinds, commType), search), sort);
-  }, [answer, node, commType, search, sort]);
+    return sortRows(filterRows(rowsOfKinds(allRows, kinds), search), sort);
+  }, [allRows, node, search, sort]);
   const keysOfList = useMemo(() => allKeys(answer), [answer]);
-  const namesOfList = useMemo(() => allNames(answer), [answer]);
-  const rowsByKey = useMemo(() => new Map(buildRows(answer, Object.keys(answer), commType).map((r) => [r.key, r])), [answer, commType]);
+  const namesOfList = useMemo(() => new Map(allRows.map((r) => [r.key, r.name])), [allRows]);
+  const rowsByKey = useMemo(() => new Map(allRows.map((r) => [r.key, r])), [allRows]);
 
   const select = useCallback((action: SelectionAction) => {
     const before = selectionRef.current;

@@ -223,6 +223,7 @@ export function TagTable(props: TagTableProps) {
           count={rows.length}
           rowHeight={kRowHeight}
           renderRow={renderRow}
+          rowKey={(index) => rows[index]!.key}
           testId="tag-rows"
           onPointerMove={(e) => (pointerY.current = e.clientY)}
         />

@@ -2,6 +2,7 @@
 // desktop's save dialog and folder opener, or a browser download.
 import type { TagsApi } from '../../api/tags';
 import { fillText } from '../../canvas/runtime/controlTexts';
+import { workbookCodec } from './workbookCodec';
 import { csvCodec, exportCells, fileNameFor, folderOf, importTags, kSheetName, rowsFromCells, sampleCells, type SampleForm, type SheetCodec } from './rules/tagSheet';
 
 export interface SheetDeps {
@@ -14,13 +15,13 @@ export interface SheetDeps {
   download: (fileName: string, bytes: Uint8Array) => void;
   setTimeout: (run: () => void, ms: number) => void;
   random: () => number;
-  // The workbook reader and writer; CSV when none is plugged in.
+  // The workbook reader and writer (xlsx, xls); CSV files are always read as CSV.
   codec?: SheetCodec;
 }
 
 function codecFor(fileName: string, deps: SheetDeps): SheetCodec {
-  if (/\.csv$/i.test(fileName) || !deps.codec) return csvCodec;
-  return deps.codec;
+  if (/\.csv$/i.test(fileName)) return csvCodec;
+  return deps.codec ?? workbookCodec;
 }
 
 // True when tags were stored.
@@ -46,7 +47,7 @@ export async function importSheet(file: { name: string; bytes: Uint8Array }, bac
 }
 
 async function saveCells(cells: string[][], fileName: string, title: string, deps: SheetDeps, desktopToast: string, browserAlert: string): Promise<void> {
-  const codec = deps.codec ?? csvCodec;
+  const codec = deps.codec ?? workbookCodec;
   const bytes = codec.write(kSheetName, cells);
   const name = fileNameFor(fileName, codec);
   if (deps.isDesktop) {

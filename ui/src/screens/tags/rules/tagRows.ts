@@ -85,20 +85,6 @@ export function allKeys(answer: TagAnswer): string[] {
   return keys;
 }
 
-// Every tag's name by key, for the duplicate-name checks (those span the whole list).
-export function allNames(answer: TagAnswer): Map<string, string> {
-  const names = new Map<string, string>();
-  for (const records of Object.values(answer)) {
-    if (!records || typeof records !== 'object') continue;
-    for (const [id, record] of Object.entries(records as Record<string, unknown>)) {
-      const r = record as TagRecord | null;
-      if (!r) continue;
-      names.set(typeof r.id === 'string' && r.id !== '' ? r.id : id, typeof r.name === 'string' ? r.name : '');
-    }
-  }
-  return names;
-}
-
 export type SortDirection = 'asc' | 'desc';
 export interface SortState {
   column: keyof Pick<TagRow, 'name' | 'key' | 'type' | 'address' | 'value' | 'status' | 'scale'>;
@@ -109,14 +95,70 @@ export const kInitialSort: SortState = { column: 'key', direction: 'asc' };
 
 const kCollator = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
 
+// The collator is slow enough that sorting 100,000 rows with it takes seconds, so printable ASCII
+// texts (tag ids mostly) are compared by a key that orders them as the collator does: each
+// character by its collator rank (letters without case), each run of digits by its value.
+// Other texts go to the collator itself.
+const kRanks = (() => {
+  const chars: string[] = [];
+  for (let c = 0x20; c < 0x7f; c++) if (c < 0x31 || c > 0x39) chars.push(String.fromCharCode(c));
+  chars.sort(kCollator.compare);
+  const ranks = new Uint16Array(0x80);
+  let rank = 0x100;
+  chars.forEach((ch, i) => {
+    if (i > 0 && kCollator.compare(chars[i - 1]!, ch) !== 0) rank++;
+    ranks[ch.charCodeAt(0)] = rank;
+  });
+  return ranks;
+})();
+// A number takes the rank of "0", then its length and its digits without leading zeros.
+const kNumberRank = String.fromCharCode(kRanks[0x30]!);
+
+export function sortKey(text: string): string | null {
+  let key = '';
+  for (let i = 0; i < text.length; ) {
+    const c = text.charCodeAt(i);
+    if (c < 0x20 || c > 0x7e) return null;
+    if (c >= 0x30 && c <= 0x39) {
+      let end = i;
+      while (end < text.length && text.charCodeAt(end) >= 0x30 && text.charCodeAt(end) <= 0x39) end++;
+      let start = i;
+      while (start < end - 1 && text.charCodeAt(start) === 0x30) start++;
+      key += kNumberRank + String.fromCharCode(end - start) + text.slice(start, end);
+      i = end;
+    } else {
+      key += String.fromCharCode(kRanks[c]!);
+      i++;
+    }
+  }
+  return key;
+}
+
+function compareKeys(a: string | null, b: string | null, textA: string, textB: string): number {
+  if (a === null || b === null) return kCollator.compare(textA, textB);
+  return a < b ? -1 : a > b ? 1 : 0;
+}
+
 export function compareText(a: string, b: string): number {
-  return kCollator.compare(a, b);
+  return compareKeys(sortKey(a), sortKey(b), a, b);
 }
 
 export function sortRows(rows: readonly TagRow[], sort: SortState | null): TagRow[] {
   if (!sort) return [...rows];
   const sign = sort.direction === 'asc' ? 1 : -1;
-  return [...rows].sort((a, b) => sign * compareText(a[sort.column], b[sort.column]));
+  const texts = rows.map((r) => r[sort.column]);
+  const keys = texts.map(sortKey);
+  const order = rows.map((_, i) => i);
+  order.sort((i, j) => sign * compareKeys(keys[i]!, keys[j]!, texts[i]!, texts[j]!));
+  return order.map((i) => rows[i]!);
+}
+
+// The rows of the given kinds, group by group in that order, out of rows of every group.
+export function rowsOfKinds(rows: readonly TagRow[], kinds: readonly string[]): TagRow[] {
+  const byGroup = new Map<string, TagRow[]>();
+  for (const kind of kinds) byGroup.set(kind, []);
+  for (const row of rows) byGroup.get(row.group)?.push(row);
+  return kinds.flatMap((kind) => byGroup.get(kind)!);
 }
 
 // A header cycles ascending, descending, off.

@@ -1,0 +1,38 @@
+// A pymodbus TCP slave on a loopback port the kernel picks, and a one-shot read of its coils.
+import { execFileSync, spawn } from 'node:child_process';
+import path from 'node:path';
+
+const kPeer = path.resolve(import.meta.dirname, '../../../tests/peers/modbus_peer.py');
+const kPython = '/usr/bin/python3';
+
+export function startSlave() {
+  const child = spawn(kPython, [kPeer, 'tcp'], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let out = '';
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`slave did not start:\n${out}`)), 20000);
+    const onData = (chunk) => {
+      out += chunk;
+      const m = /PORT (\d+)/.exec(out);
+      if (m) {
+        clearTimeout(timer);
+        resolve({ port: Number(m[1]), output: () => out, stop: () => child.kill('SIGTERM') });
+      }
+    };
+    child.stdout.on('data', onData);
+    child.stderr.on('data', onData);
+    child.on('exit', (code) => reject(new Error(`slave ended (${code}):\n${out}`)));
+  });
+}
+
+// The coil at a zero-based offset, as the slave holds it now.
+export function readCoil(port, offset) {
+  const script = [
+    'import sys',
+    'from pymodbus.client import ModbusTcpClient',
+    'c = ModbusTcpClient("127.0.0.1", port=int(sys.argv[1]))',
+    'c.connect()',
+    'print(int(c.read_coils(int(sys.argv[2]), 1, slave=1).bits[0]))',
+    'c.close()',
+  ].join('\n');
+  return Number(execFileSync(kPython, ['-c', script, String(port), String(offset)], { encoding: 'utf8' }).trim());
+}
