@@ -279,6 +279,8 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
           <LoginScreen
             onLogin={onLogin}
             openProject={openProjectOnServer}
+            projects={knownProjects}
+            renderProjectDialog={(slot) => <ProjectManagerDialog open={slot.open} onOpen={slot.onChoose} onClose={slot.onClose} />}
             theme={settings.globalTheme}
             onToggleTheme={settings.toggleGlobalTheme}
           />

@@ -31,6 +31,7 @@ import { EditSidebar } from './EditSidebar';
 import { ExitDialog } from '../../screens/exit/ExitDialog';
 import { kShutdownTimeoutMs, runExitSequence } from './exitSequence';
 import { FontDialog } from './FontDialog';
+import { ToolDialogs, type ToolDialog } from './ToolDialogs';
 import { Header } from './Header';
 import { MenuBar } from './MenuBar';
 import { menuActions } from './menuActions';
@@ -89,6 +90,7 @@ export function Frame(p: FrameProps) {
   const [palette, setPalette] = useState(false);
   const [exitOpen, setExitOpen] = useState(false);
   const [fontOpen, setFontOpen] = useState(false);
+  const [toolDialog, setToolDialog] = useState<ToolDialog>(null);
   // The recent list is read at each render; clearing it only needs one.
   const [, rerender] = useReducer((n: number) => n + 1, 0);
   const servers = useServerStatus();
@@ -140,6 +142,9 @@ export function Frame(p: FrameProps) {
     exit: () => void exitApplication(app.forceSave),
     openLanguage: p.openLanguage,
     openFont: () => setFontOpen(true),
+    openTagManager: () => setToolDialog('tag'),
+    openCommSettings: () => setToolDialog('comm'),
+    openDataCollection: () => setToolDialog('collection'),
     openSystemLog: p.openSystemLog,
     toggleDevtools,
     openReleaseNotes: p.openReleaseNotes,
@@ -241,6 +246,13 @@ export function Frame(p: FrameProps) {
         onLogout={app.logout}
       />
       {exitOpen && <ExitDialog onCancel={() => setExitOpen(false)} onConfirmed={() => void exitApplication(app.forceSave)} />}
+      <ToolDialogs
+        open={toolDialog}
+        onClose={() => setToolDialog(null)}
+        isEditMode={isEditMode}
+        currentUser={app.currentUser}
+        projectName={typeof app.currentProject?.name === 'string' ? app.currentProject.name : undefined}
+      />
       {fontOpen && <FontDialog current={settings.globalFont} onChoose={settings.changeGlobalFont} onClose={() => setFontOpen(false)} />}
     </div>
   );

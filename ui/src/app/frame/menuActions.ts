@@ -18,6 +18,9 @@ export interface MenuDeps {
   exit: () => void;
   openLanguage: () => void;
   openFont: () => void;
+  openTagManager: () => void;
+  openCommSettings: () => void;
+  openDataCollection: () => void;
   openSystemLog: () => void;
   toggleDevtools: () => void;
   openReleaseNotes: () => void;
@@ -42,6 +45,9 @@ export function menuActions(d: MenuDeps): MenuActions {
     file_exit: () => d.exit(),
     view_language: () => d.openLanguage(),
     view_font: () => d.openFont(),
+    tools_tag: () => d.openTagManager(),
+    tools_comm: () => d.openCommSettings(),
+    tools_data_collection: () => d.openDataCollection(),
     tools_psychrometric: () => d.navigate(d.isEditMode ? '/edit/psychrometric' : '/monitor/psychrometric'),
     help_system_log: () => d.openSystemLog(),
     toggle_devtools: () => d.toggleDevtools(),

@@ -21,7 +21,7 @@ describe('menu bar', () => {
     expect(ids(menuBar({ isEditMode: true, isDesktop: true, psychrometricOn: true }))).toEqual([
       ['file', ['file_new_proj', 'file_save', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
       ['view', ['view_language', 'view_font']],
-      ['tools', ['tools_psychrometric']],
+      ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_psychrometric']],
       ['system', ['help_system_log', 'toggle_devtools']],
       ['help', ['help_release_notes', 'help_remote_support']],
     ]);
@@ -29,11 +29,12 @@ describe('menu bar', () => {
     expect(ids(menuBar({ isEditMode: true, isDesktop: false, psychrometricOn: false }))).toEqual([
       ['file', ['file_save', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
       ['view', ['view_language', 'view_font']],
+      ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection']],
       ['system', ['help_system_log']],
       ['help', ['help_release_notes', 'help_remote_support']],
     ]);
     expect(ids(menuBar({ isEditMode: false, isDesktop: true, psychrometricOn: true }))).toEqual([
-      ['settingsView', ['tools_psychrometric']],
+      ['settingsView', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_psychrometric']],
       ['system', ['help_system_log', 'toggle_devtools', 'file_logout', 'file_exit']],
       ['help', ['help_release_notes', 'help_remote_support']],
     ]);
@@ -85,6 +86,9 @@ describe('menu handler', () => {
     file_exit: { want: [['exit', []]] },
     view_language: { want: [['openLanguage', []]] },
     view_font: { want: [['openFont', []]] },
+    tools_tag: { want: [['openTagManager', []]] },
+    tools_comm: { want: [['openCommSettings', []]] },
+    tools_data_collection: { want: [['openDataCollection', []]] },
     tools_psychrometric: { edit: false, want: [['navigate', ['/monitor/psychrometric']]] },
     help_system_log: { want: [['openSystemLog', []]] },
     toggle_devtools: { want: [['toggleDevtools', []]] },
@@ -108,7 +112,7 @@ describe('menu handler', () => {
 
   it('ignores ids it does not know, such as those of screens not here', () => {
     const { actions, calls } = make();
-    for (const id of ['file_new_page', 'tools_tag', '', null, 42]) expect(dispatchMenu(actions, id)).toBe(false);
+    for (const id of ['file_new_page', 'tools_logic_designer', '', null, 42]) expect(dispatchMenu(actions, id)).toBe(false);
     expect(calls).toEqual([]);
   });
 
