@@ -218,6 +218,9 @@ describe('tools menu', () => {
       else await page.keyboard.press('Escape');
       await page.getByTestId(dialog).waitFor({ state: 'detached' });
     }
+    // The edit sidebar's groups open the same dialogs.
+    await page.getByTestId('side-comm').click();
+    await page.getByTestId('comm-settings-dialog').waitFor();
     await page.close();
   });
 });

@@ -1,4 +1,4 @@
-import { AlertTriangle, Thermometer, Zap } from 'lucide-react';
+import { AlertTriangle, Database, Network, Tags, Thermometer, Zap } from 'lucide-react';
 import { useLayoutEffect, useState } from 'react';
 
 import { openExternalFolder } from '../../api/system';
@@ -17,6 +17,7 @@ export interface EditSidebarProps {
   onClose: (width: number) => void;
   onWidth: (width: number) => void;
   onNavigate: (path: string) => void;
+  onOpenTool: (tool: 'tag' | 'comm' | 'collection') => void;
 }
 
 export function EditSidebar(p: EditSidebarProps) {
@@ -51,16 +52,31 @@ export function EditSidebar(p: EditSidebarProps) {
       <div className="tv-side-heading">{t('sidebar.settings')}</div>
       <section className="tv-side-group">
         <div className="tv-side-group-title">COMMUNICATION</div>
+        <button type="button" className="tv-side-item" data-testid="side-comm" onClick={() => p.onOpenTool('comm')}>
+          <Network size={14} /> {t('sidebar.commSettings')}
+        </button>
         {summary ? (
           <div className="tv-protocol" data-testid="protocol-summary">
             <div className="tv-protocol-name">{summary.name}</div>
             {summary.detail && <div className="tv-protocol-detail">{summary.detail}</div>}
           </div>
         ) : (
-          <div className="tv-protocol-warning">
+          <div className="tv-protocol-warning" title={t('frame.protocolNeededTitle')} onClick={() => p.onOpenTool('comm')}>
             <AlertTriangle size={14} /> {t('frame.protocolNeeded')}
           </div>
         )}
+      </section>
+      <section className="tv-side-group">
+        <div className="tv-side-group-title">TAG MANAGEMENT</div>
+        <button type="button" className="tv-side-item" data-testid="side-tag" onClick={() => p.onOpenTool('tag')}>
+          <Tags size={14} /> {t('sidebar.tagSettings')}
+        </button>
+      </section>
+      <section className="tv-side-group">
+        <div className="tv-side-group-title">DATA COLLECTION</div>
+        <button type="button" className="tv-side-item" data-testid="side-collection" onClick={() => p.onOpenTool('collection')}>
+          <Database size={14} /> {t('sidebar.dataCollection')}
+        </button>
       </section>
       {p.bemsOn && (
         <section className="tv-side-group">

@@ -213,6 +213,7 @@ export function Frame(p: FrameProps) {
             }}
             onWidth={setEditWidth}
             onNavigate={navigate}
+            onOpenTool={setToolDialog}
           />
         )}
         {!isEditMode && (
@@ -225,6 +226,7 @@ export function Frame(p: FrameProps) {
             onExpanded={setMonitorExpanded}
             onWidth={setMonitorWidth}
             onNavigate={navigate}
+            onOpenTool={setToolDialog}
           />
         )}
         <PageArea

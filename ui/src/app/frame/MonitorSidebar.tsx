@@ -1,4 +1,4 @@
-import { Activity, BarChart3, CalendarClock, ChevronsLeft, ChevronsRight, Thermometer, Zap } from 'lucide-react';
+import { Activity, BarChart3, CalendarClock, ChevronsLeft, ChevronsRight, Network, Tags, Thermometer, Zap } from 'lucide-react';
 import type { ReactNode } from 'react';
 
 import { useI18n } from '../../i18n/I18nProvider';
@@ -15,6 +15,7 @@ export interface MonitorSidebarProps {
   onExpanded: (expanded: boolean) => void;
   onWidth: (width: number) => void;
   onNavigate: (path: string) => void;
+  onOpenTool: (tool: 'tag' | 'comm') => void;
 }
 
 export function MonitorSidebar(p: MonitorSidebarProps) {
@@ -57,6 +58,22 @@ export function MonitorSidebar(p: MonitorSidebarProps) {
       {item('/monitor/schedule', t('app.tab.schedule'), <CalendarClock size={18} />, t('frame.badge.schedule'))}
       {p.bemsOn && item('/monitor/bems', t('frame.bems'), <Zap size={18} />, t('frame.badge.bems'))}
       {p.psychrometricOn && item('/monitor/psychrometric', t('frame.psychrometric'), <Thermometer size={18} />, t('frame.badge.psychrometric'))}
+      {[
+        { tool: 'comm' as const, label: t('frame.side.comm'), icon: <Network size={18} /> },
+        { tool: 'tag' as const, label: t('frame.side.tag'), icon: <Tags size={18} /> },
+      ].map(({ tool, label, icon }) => (
+        <button
+          key={tool}
+          type="button"
+          className="tv-side-item"
+          data-testid={`side-${tool}`}
+          title={p.expanded ? undefined : label}
+          onClick={() => p.onOpenTool(tool)}
+        >
+          {icon}
+          {p.expanded && <span className="tv-side-label">{label}</span>}
+        </button>
+      ))}
       <span className="tv-side-fill" />
       <ManagerContactPanel expanded={p.expanded} onExpand={() => p.onExpanded(true)} />
       <DragHandle
