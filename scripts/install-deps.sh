@@ -20,6 +20,8 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev
   # Korean glyphs for the texts GTK draws itself (window titles, the tray menu, file dialogs).
   fonts-nanum
+  # The login screen's language buttons are flags, drawn from the colour emoji font.
+  fonts-noto-color-emoji
   xvfb xauth openbox
   clang-16 libclang-rt-16-dev mold
 )

@@ -64,6 +64,8 @@ const errorText = (page) => page.getByTestId('login-error');
 describe('login screen', () => {
   it('ten wrong passwords lock the form for 30 minutes; inside the lock no request goes out', async () => {
     const page = await loginPage();
+    // The brand panel's figures are not measurements: they carry the sample mark.
+    await page.getByTestId('sample-mark').waitFor();
     await page.screenshot({ path: path.join(kArtefacts, 'login-screen.png') });
     let requests = 0;
     page.on('request', (r) => r.url().endsWith('/api/login') && requests++);

@@ -14,6 +14,7 @@ import { localKeys, SessionKey, sessionKeys } from '../../session/sessionKeys';
 import type { Project } from '../../session/sessionState';
 import { copyProjectSettings } from '../../settings/saveConfigs';
 import { ExitDialog } from '../exit/ExitDialog';
+import { SampleMark } from '../../kit/SampleMark';
 import { ReconnectOverlay } from './ReconnectOverlay';
 import { useServerProbe } from './useServerProbe';
 import './login.css';
@@ -155,6 +156,7 @@ export function LoginScreen({ onLogin, openProject, projects = [], renderProject
             <span>ms</span>
             <small>{t('login.latency')}</small>
           </div>
+          <SampleMark />
         </div>
         <div className="tv-login-brand-buttons">
           <button type="button" title={t('login.langKo')} aria-pressed={lang === 'ko'} onClick={() => setLang('ko')}>
