@@ -157,6 +157,10 @@ constexpr const char* kAppContext =
     "let fiber = key && el[key];"
     "while (fiber && !(fiber.memoizedProps && fiber.memoizedProps.value && fiber.memoizedProps.value.setHasUnsavedChanges))"
     "  fiber = fiber.return;"
+    // The DOM node names the fiber it was made with, which may be the older of React's two trees:
+    // the tree whose root the renderer holds as current is the one with this render's value.
+    "let top = fiber; while (top && top.return) top = top.return;"
+    "if (fiber && top && top.stateNode && top.stateNode.current !== top && fiber.alternate) fiber = fiber.alternate;"
     "const app = fiber && fiber.memoizedProps.value;";
 
 std::vector<std::string> titles_of(Display* x, pid_t pid) {
