@@ -18,6 +18,7 @@
 #include "desktop/desktop_fixture.h"
 #include "desktop/gtk_window_host.h"
 #include "desktop/main_thread.h"
+#include "desktop/page_state.h"
 #include "shell/app_context.h"
 #include "shell/app_info_commands.h"
 #include "shell/guardian/crash_detector.h"
@@ -187,19 +188,7 @@ class FrameWindowTest : public ::testing::Test {
   std::unique_ptr<GtkWindowHost> host_;
 };
 
-// The main view's state as its context offers it; the page editor that sets the unsaved flag
-// is not part of the front end yet, so the test sets it where the editor will.
-constexpr const char* kAppContext =
-    "const el = document.querySelector('.tv-app');"
-    "const key = el && Object.keys(el).find((k) => k.startsWith('__reactFiber$'));"
-    "let fiber = key && el[key];"
-    "while (fiber && !(fiber.memoizedProps && fiber.memoizedProps.value && fiber.memoizedProps.value.setHasUnsavedChanges))"
-    "  fiber = fiber.return;"
-    // The DOM node names the fiber it was made with, which may be the older of React's two trees:
-    // the tree whose root the renderer holds as current is the one with this render's value.
-    "let top = fiber; while (top && top.return) top = top.return;"
-    "if (fiber && top && top.stateNode && top.stateNode.current !== top && fiber.alternate) fiber = fiber.alternate;"
-    "const app = fiber && fiber.memoizedProps.value;";
+using testing::kAppContextScript;
 
 TEST_F(FrameWindowTest, WatchdogHearsThePagesPingsAndRecoversItOnceItStopsAnswering) {
   ASSERT_TRUE(pump_until([&] { return heartbeats_.entry("main").has_value(); }, 60s))
@@ -239,7 +228,7 @@ TEST_F(FrameWindowTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
   ASSERT_TRUE(log_in("edit")) << all_reports();
   // Only the setter is used: it is the same function in every render, while the fiber the DOM
   // node names may hold an older render's value. The close below asking proves the flag is set.
-  ASSERT_TRUE(until_page_reports(std::string(kAppContext) + " if (app) { app.setHasUnsavedChanges(true); report('set'); }", "set"));
+  ASSERT_TRUE(until_page_reports(std::string(kAppContextScript) + " if (app) { app.setHasUnsavedChanges(true); report('set'); }", "set"));
   GtkWindow* window = front_end_window();
   ASSERT_NE(window, nullptr);
 

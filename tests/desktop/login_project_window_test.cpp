@@ -24,13 +24,14 @@
 #include "app/app_process.h"
 #include "core/app_version.h"
 #include "desktop/desktop_fixture.h"
-#include "desktop/xvfb_display.h"
+#include "desktop/page_state.h"
 #include "testing/file_text.h"
 #include "testing/missing_tool.h"
 #include "testing/temp_home.h"
 
 // Last: Xlib defines Status, None and Bool as macros.
 #include "desktop/x_windows.h"
+#include "desktop/xvfb_display.h"
 
 namespace tavrix::desktop {
 namespace {
@@ -149,19 +150,7 @@ constexpr const char* kPageHelpers =
     "const $fill = (el, v) => { Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, v);"
     "  el.dispatchEvent(new Event('input', { bubbles: true })); };";
 
-// The main view's state as its context offers it; the page editor is not part of the front end
-// yet, so the test changes the page state where the editor will.
-constexpr const char* kAppContext =
-    "const el = document.querySelector('.tv-app');"
-    "const key = el && Object.keys(el).find((k) => k.startsWith('__reactFiber$'));"
-    "let fiber = key && el[key];"
-    "while (fiber && !(fiber.memoizedProps && fiber.memoizedProps.value && fiber.memoizedProps.value.setHasUnsavedChanges))"
-    "  fiber = fiber.return;"
-    // The DOM node names the fiber it was made with, which may be the older of React's two trees:
-    // the tree whose root the renderer holds as current is the one with this render's value.
-    "let top = fiber; while (top && top.return) top = top.return;"
-    "if (fiber && top && top.stateNode && top.stateNode.current !== top && fiber.alternate) fiber = fiber.alternate;"
-    "const app = fiber && fiber.memoizedProps.value;";
+using testing::kAppContextScript;
 
 std::vector<std::string> titles_of(Display* x, pid_t pid) {
   std::vector<std::string> titles;
@@ -201,7 +190,7 @@ TEST(DesktopLoginProject, NewProjectLoginSaveViewerAndLogoutInTheApplicationsWin
   std::string last;
   const auto step = [&](const std::string& target, const std::string& body, const std::string& expected,
                         std::chrono::seconds bound = 60s) {
-    const std::string script = std::string("(() => { ") + kPageHelpers + kAppContext + body + " })()";
+    const std::string script = std::string("(() => { ") + kPageHelpers + kAppContextScript + body + " })()";
     return wait_until([&] { return (last = inspector.evaluate(target, script).value_or("unreachable")) == expected; }, bound);
   };
 

@@ -30,6 +30,7 @@ import {
   type CollectionModel,
 } from './rules/collectionModel';
 import './collection.css';
+import { useDragOffset } from '../../kit/useDragOffset';
 
 export type InvokeFn = (command: string, ...args: unknown[]) => Promise<unknown>;
 
@@ -100,8 +101,7 @@ function CollectionEditorIn(props: CollectionModelDialogProps & { base: string; 
   const [form, setForm] = useState<CollectionModel>(selection.model);
   const [pickerOpen, setPickerOpen] = useState(false);
   const [confirming, setConfirming] = useState(false);
-  const [offset, setOffset] = useState({ x: 0, y: 0 });
-  const drag = useRef<{ x: number; y: number } | null>(null);
+  const { transform, handlers: dragHandlers } = useDragOffset();
 
   const show = (models: CollectionModel[], key: string | null) => {
     const next = selectModel(models, key, base);
@@ -185,19 +185,11 @@ function CollectionEditorIn(props: CollectionModelDialogProps & { base: string; 
         width={920}
         testId="collection-dialog"
         onEscape={pickerOpen || confirming ? undefined : close}
-        panelStyle={{ height: 640, display: 'flex', flexDirection: 'column', transform: `translate(${offset.x}px, ${offset.y}px)` }}
+        panelStyle={{ height: 640, display: 'flex', flexDirection: 'column', transform }}
       >
         <div
           className="tv-dialog-header"
-          onPointerDown={(event) => {
-            if ((event.target as HTMLElement).closest('button')) return;
-            drag.current = { x: event.clientX - offset.x, y: event.clientY - offset.y };
-            (event.currentTarget as HTMLElement).setPointerCapture(event.pointerId);
-          }}
-          onPointerMove={(event) => {
-            if (drag.current) setOffset({ x: event.clientX - drag.current.x, y: event.clientY - drag.current.y });
-          }}
-          onPointerUp={() => (drag.current = null)}
+          {...dragHandlers}
         >
           <Database size={18} />
           <span className="tv-dialog-title">{t('collection.titleBar')}</span>

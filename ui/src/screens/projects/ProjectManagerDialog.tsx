@@ -1,7 +1,7 @@
 // The project manager: the known projects with create, browse, rename, delete and remove.
 // Opening a project only hands it to the owner (the login picks it up).
 import { FolderOpen, Info, RefreshCw, X } from 'lucide-react';
-import { useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useLayoutEffect, useMemo, useState } from 'react';
 
 import { projectsApi } from '../../api/projects';
 import { useI18n } from '../../i18n/I18nProvider';
@@ -26,6 +26,7 @@ import { NewProjectDialog } from './NewProjectDialog';
 import { DeleteConfirm, NoticeBox, RemoveConfirm, RenameDialog } from './ProjectActionDialogs';
 import { fill } from './texts';
 import './projects.css';
+import { useDragOffset } from '../../kit/useDragOffset';
 
 export interface ProjectManagerDialogProps {
   open: boolean;
@@ -49,8 +50,7 @@ export function ProjectManagerDialog({ open, onOpen, onClose, isDesktop = platfo
   const { projects, selectedId } = useProjectListStore();
   const [pending, setPending] = useState<Pending>({ kind: 'none' });
   const [menu, setMenu] = useState<{ x: number; y: number; item: ProjectListItem } | null>(null);
-  const [offset, setOffset] = useState({ x: 0, y: 0 });
-  const drag = useRef<{ x: number; y: number } | null>(null);
+  const { transform, handlers: dragHandlers } = useDragOffset();
 
   useLayoutEffect(() => {
     if (open) loadProjectList(env);
@@ -121,19 +121,11 @@ export function ProjectManagerDialog({ open, onOpen, onClose, isDesktop = platfo
         width={740}
         testId="project-manager"
         onEscape={dialogOpen ? undefined : onClose}
-        panelStyle={{ height: 460, display: 'flex', flexDirection: 'column', transform: `translate(${offset.x}px, ${offset.y}px)` }}
+        panelStyle={{ height: 460, display: 'flex', flexDirection: 'column', transform }}
       >
         <div
           className="tv-dialog-header"
-          onPointerDown={(event) => {
-            if ((event.target as HTMLElement).closest('button')) return;
-            drag.current = { x: event.clientX - offset.x, y: event.clientY - offset.y };
-            (event.currentTarget as HTMLElement).setPointerCapture(event.pointerId);
-          }}
-          onPointerMove={(event) => {
-            if (drag.current) setOffset({ x: event.clientX - drag.current.x, y: event.clientY - drag.current.y });
-          }}
-          onPointerUp={() => (drag.current = null)}
+          {...dragHandlers}
         >
           <FolderOpen size={18} />
           <span className="tv-dialog-title">{t('projects.title')}</span>

@@ -28,6 +28,7 @@ import {
 } from './rules/pickerTags';
 import { quickTagBody, quickTagKey, type QuickKind } from './rules/quickTag';
 import './tagPicker.css';
+import { useDragOffset } from '../../kit/useDragOffset';
 
 export type PickedTag = Record<string, unknown>;
 
@@ -89,8 +90,7 @@ function TagPicker(props: TagPickerDialogProps) {
   const [menu, setMenu] = useState<{ x: number; y: number; tag: PickerTag } | null>(null);
   const [statsOpen, setStatsOpen] = useState(false);
   const [confirming, setConfirming] = useState(false);
-  const [offset, setOffset] = useState({ x: 0, y: 0 });
-  const drag = useRef<{ x: number; y: number } | null>(null);
+  const { transform, handlers: dragHandlers } = useDragOffset();
   const rows = useRef<VirtualRowsHandle>(null);
   const searchBox = useRef<HTMLInputElement>(null);
   const firstDone = useRef(false);
@@ -277,19 +277,11 @@ function TagPicker(props: TagPickerDialogProps) {
         width={980}
         testId="tag-picker"
         onEscape={confirming || statsOpen ? undefined : close}
-        panelStyle={{ height: 620, display: 'flex', flexDirection: 'column', transform: `translate(${offset.x}px, ${offset.y}px)` }}
+        panelStyle={{ height: 620, display: 'flex', flexDirection: 'column', transform }}
       >
         <div
           className="tv-dialog-header"
-          onPointerDown={(event) => {
-            if ((event.target as HTMLElement).closest('button')) return;
-            drag.current = { x: event.clientX - offset.x, y: event.clientY - offset.y };
-            (event.currentTarget as HTMLElement).setPointerCapture(event.pointerId);
-          }}
-          onPointerMove={(event) => {
-            if (drag.current) setOffset({ x: event.clientX - drag.current.x, y: event.clientY - drag.current.y });
-          }}
-          onPointerUp={() => (drag.current = null)}
+          {...dragHandlers}
         >
           <Tag size={18} />
           <span className="tv-dialog-title">{title}</span>
