@@ -1,6 +1,7 @@
 // The picker's view of the tag list: kinds with their labels and colours, the groups that pass the
 // kind filter, the search, the first selection of an opening and the detail lines.
 import type { TagAnswer } from '../../../api/tags';
+import { kKindLabelKeys as kTagManagerKindLabelKeys } from '../../tags/rules/tagKinds';
 
 export type TagRecord = Readonly<Record<string, unknown>>;
 
@@ -16,17 +17,10 @@ export interface PickerGroup {
   tags: PickerTag[];
 }
 
-// Text keys of the kind labels; the kinds the tag manager names too share its texts.
+// Text keys of the kind labels: the tag manager's, plus the picker's aliases and its own SV text.
 const kKindLabelKeys: Readonly<Record<string, string>> = {
-  AI: 'tags.kind.AI',
-  AO: 'tags.kind.AO',
-  BI: 'tags.kind.BI',
-  BO: 'tags.kind.BO',
-  AD: 'tags.kind.AD',
-  BD: 'tags.kind.BD',
-  VA: 'discover.ptVA',
+  ...kTagManagerKindLabelKeys,
   AV: 'discover.ptVA',
-  VD: 'discover.ptVD',
   BV: 'discover.ptVD',
   DV: 'discover.ptVD',
   SV: 'picker.kind.SV',
