@@ -29,6 +29,14 @@ import type { Branding } from '../Splash';
 import { activeTab } from '../routes';
 import { EditSidebar } from './EditSidebar';
 import { ExitDialog } from '../../screens/exit/ExitDialog';
+import { PageTabs } from '../../screens/pages/PageTabs';
+import { PageWorkspace, pageMenuHandlers } from '../../screens/pages/PageWorkspace';
+import { usePageDialogs } from '../../screens/pages/pageDialogs';
+import { usePageActions } from '../../screens/pages/usePageActions';
+import { usePageHistory, usePageRouteSync } from '../../screens/pages/usePageNavigation';
+import { useProjectStore } from '../../session/project/projectStore';
+import type { PageRecord } from '../../canvas/model';
+import { useShortcuts } from '../hooks/useShortcuts';
 import { kShutdownTimeoutMs, runExitSequence } from './exitSequence';
 import { FontDialog } from './FontDialog';
 import { ToolDialogs, type ToolDialog } from './ToolDialogs';
@@ -114,6 +122,35 @@ export function Frame(p: FrameProps) {
     return () => window.removeEventListener(WindowEvent.ToggleSidebar, onToggle);
   }, [setSidebar]);
 
+  // The page list: its operations, the page history of the graphic tab and the route's page query.
+  const pageActions = usePageActions({
+    setHasUnsavedChanges: app.setHasUnsavedChanges,
+    openRename: (request) => usePageDialogs.getState().setRename(request),
+  });
+  const pageHistory = usePageHistory();
+  usePageRouteSync(!app.role.isPopout && !app.role.isViewer);
+  const openPageCreate = usePageDialogs((s) => s.openCreate);
+  const undoPages = () => {
+    if (useProjectStore.getState().undo()) app.setHasUnsavedChanges(true);
+  };
+  const redoPages = () => {
+    if (useProjectStore.getState().redo()) app.setHasUnsavedChanges(true);
+  };
+  useShortcuts(isEditMode, {
+    newPage: openPageCreate,
+    closePage: pageActions.deleteActivePage,
+    undo: undoPages,
+    redo: redoPages,
+  });
+  const pages = useProjectStore((s) => s.pages);
+  const activePageId = useProjectStore((s) => s.activePageId);
+  const startupPageId = useProjectStore((s) => s.startupPageId);
+  // A tab's page becomes active; from another screen the graphic one opens on it.
+  const choosePage = (page: PageRecord) => {
+    pageActions.selectPage(page.id);
+    if (p.screen !== 'graphic') navigate(`${isEditMode ? '/edit' : '/monitor'}/graphic?page=${encodeURIComponent(String(page.name ?? ''))}`);
+  };
+
   const toggleSidebar = () => {
     if (isEditMode) p.setSidebar((s) => ({ ...s, open: !s.open }));
     else setMonitorExpanded((e) => !e);
@@ -150,6 +187,13 @@ export function Frame(p: FrameProps) {
     openReleaseNotes: p.openReleaseNotes,
     launchRemoteSupport,
     switchMode: app.switchMode,
+    openPageCreate,
+    importTemplates: () => void pageActions.importTemplates(),
+    closeActivePage: pageActions.deleteActivePage,
+    closeAllPages: pageActions.closeAll,
+    promptCanvasSize: pageActions.promptCanvasSize,
+    setActiveStartPage: pageActions.setActiveStartPage,
+    undo: undoPages,
   });
   const command = (id: MenuId, project?: RecentProject) => dispatchMenu(actions, id, project);
 
@@ -198,6 +242,22 @@ export function Frame(p: FrameProps) {
         onForward={() => navigate(1)}
         isFullscreen={p.isFullscreen}
         onFullscreen={p.toggleFullscreen}
+        pageNav={pageHistory}
+        pageTabs={
+          pages.length > 0 ? (
+            <PageTabs
+              pages={pages}
+              activePageId={activePageId}
+              startupPageId={startupPageId}
+              isEditMode={false}
+              actions={pageActions}
+              menu={pageMenuHandlers(pageActions)}
+              onChoose={choosePage}
+              onAddPage={openPageCreate}
+              onOpenManager={() => undefined}
+            />
+          ) : undefined
+        }
       />
       <div className="tv-frame-body">
         {isEditMode && p.sidebar.open && (
@@ -234,7 +294,9 @@ export function Frame(p: FrameProps) {
           activePage={app.activePage}
           isEditMode={isEditMode}
           onReopenSidebar={isEditMode && !p.sidebar.open ? () => p.setSidebar((s) => ({ ...s, open: true })) : undefined}
-        />
+        >
+          {p.screen === 'graphic' && <PageWorkspace isEditMode={isEditMode} actions={pageActions} onChoose={choosePage} />}
+        </PageArea>
       </div>
       <StatusBar
         isEditMode={isEditMode}
@@ -255,6 +317,8 @@ export function Frame(p: FrameProps) {
         currentUser={app.currentUser}
         projectName={typeof app.currentProject?.name === 'string' ? app.currentProject.name : undefined}
       />
+      {/* The page creation dialog joins here: open while usePageDialogs().createOpen, closed by
+          closeCreate, creating through pageActions.createPages(nameOrDescriptions, options). */}
       {fontOpen && <FontDialog current={settings.globalFont} onChoose={settings.changeGlobalFont} onClose={() => setFontOpen(false)} />}
     </div>
   );

@@ -1,4 +1,5 @@
 import { ChevronLeft, ChevronRight, Maximize, Minimize, PanelLeft } from 'lucide-react';
+import type { ReactNode } from 'react';
 
 import { useI18n } from '../../i18n/I18nProvider';
 import { isDesktop } from '../../platform/desktop';
@@ -27,13 +28,15 @@ export interface HeaderProps {
   onForward: () => void;
   isFullscreen: boolean;
   onFullscreen: () => void;
+  // The graphic tab walks the page history instead of the router's.
+  pageNav?: { back: () => void; forward: () => void; canBack: boolean; canForward: boolean };
+  // Monitoring shows the page tabs in the header.
+  pageTabs?: ReactNode;
 }
 
 export function Header(p: HeaderProps) {
   const { t } = useI18n();
-  // The page history of the graphic tab arrives with the page list; until then only the other
-  // tabs walk the router's history.
-  const walks = p.tab !== 'graphic';
+  const pages = p.tab === 'graphic' ? p.pageNav : undefined;
   return (
     <header
       className="tv-header"
@@ -51,10 +54,10 @@ export function Header(p: HeaderProps) {
       >
         <PanelLeft size={18} />
       </button>
-      <button type="button" className="tv-icon-btn" title={t('frame.back')} disabled={!walks} onClick={p.onBack}>
+      <button type="button" className="tv-icon-btn" data-testid="page-back" title={t('frame.back')} disabled={pages ? !pages.canBack : p.tab === 'graphic'} onClick={pages ? pages.back : p.onBack}>
         <ChevronLeft size={18} />
       </button>
-      <button type="button" className="tv-icon-btn" title={t('frame.forward')} disabled={!walks} onClick={p.onForward}>
+      <button type="button" className="tv-icon-btn" data-testid="page-forward" title={t('frame.forward')} disabled={pages ? !pages.canForward : p.tab === 'graphic'} onClick={pages ? pages.forward : p.onForward}>
         <ChevronRight size={18} />
       </button>
       <button type="button" className="tv-brand" data-testid="brand" onClick={p.onTitle}>
@@ -78,6 +81,7 @@ export function Header(p: HeaderProps) {
           ))}
         </nav>
       )}
+      {!p.isEditMode && p.pageTabs}
       <span className="tv-header-spacer" onMouseDown={(e) => e.button === 0 && isDesktop && startWindowDrag()} />
       {!p.isEditMode && (
         <button

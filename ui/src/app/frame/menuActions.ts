@@ -26,12 +26,28 @@ export interface MenuDeps {
   openReleaseNotes: () => void;
   launchRemoteSupport: () => Promise<{ success?: boolean; error?: string } | undefined>;
   switchMode: () => void;
+  // The page list's commands (edit mode).
+  openPageCreate: () => void;
+  importTemplates: () => void;
+  closeActivePage: () => void;
+  closeAllPages: () => void;
+  promptCanvasSize: () => void;
+  setActiveStartPage: () => void;
+  undo: () => void;
 }
 
 const message = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 export function menuActions(d: MenuDeps): MenuActions {
   return {
+    file_new_page: () => d.openPageCreate(),
+    file_open: () => d.importTemplates(),
+    file_close: () => d.closeActivePage(),
+    file_close_all: () => d.closeAllPages(),
+    file_layout: () => d.promptCanvasSize(),
+    file_page_setup: () => d.promptCanvasSize(),
+    file_fixed_page: () => d.setActiveStartPage(),
+    edit_undo: () => d.undo(),
     file_new_proj: () => d.openNewProject(),
     file_save: () => d.save(),
     file_save_all: () => d.save(),

@@ -3,6 +3,14 @@
 export type MenuName = 'file' | 'view' | 'tools' | 'settingsView' | 'system' | 'help';
 
 export const kMenuIds = [
+  'file_new_page',
+  'file_open',
+  'file_close',
+  'file_close_all',
+  'file_layout',
+  'file_page_setup',
+  'file_fixed_page',
+  'edit_undo',
   'file_new_proj',
   'file_save',
   'file_save_all',
@@ -54,6 +62,10 @@ export const kEditMenus: readonly MenuName[] = ['file', 'view', 'tools', 'system
 export const kMonitoringMenus: readonly MenuName[] = ['settingsView', 'system', 'help'];
 
 export const kMenuRows: readonly MenuRow[] = [
+  { menu: 'file', id: 'file_new_page', label: 'menu.file.newPage' },
+  { menu: 'file', id: 'file_open', label: 'menu.file.openPage' },
+  { menu: 'file', id: 'file_close', label: 'menu.file.close' },
+  { menu: 'file', id: 'file_close_all', label: 'menu.file.closeAll' },
   { menu: 'file', id: 'file_new_proj', label: 'menu.file.newProject', desktopOnly: true },
   { menu: 'file', id: 'file_save', label: 'menu.file.save' },
   { menu: 'file', id: 'file_save_all', label: 'menu.file.saveAll' },

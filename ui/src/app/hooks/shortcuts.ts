@@ -1,5 +1,5 @@
 // The window's keyboard commands. Some are ignored while the key goes to a text field.
-export type Shortcut = 'fullscreen' | 'devtools' | 'saveAll' | 'sidebarProject' | 'systemLog';
+export type Shortcut = 'fullscreen' | 'devtools' | 'saveAll' | 'sidebarProject' | 'systemLog' | 'newPage' | 'closePage' | 'undo' | 'redo';
 
 export interface KeyPress {
   key: string;
@@ -25,6 +25,10 @@ export function shortcutFor(press: KeyPress, isEditMode: boolean, isDesktop: boo
   if (ctrl && press.shiftKey && key === 'l') return 'systemLog';
   if (inTextField(press.target)) return null;
   if (ctrl && press.shiftKey && key === 's') return 'saveAll';
+  if (ctrl && !press.altKey && key === 'z') return press.shiftKey ? 'redo' : 'undo';
+  if (ctrl && !press.altKey && !press.shiftKey && key === 'y') return 'redo';
   if (isEditMode && ctrl && !press.altKey && !press.shiftKey && key === '1') return 'sidebarProject';
+  if (isEditMode && ctrl && !press.altKey && !press.shiftKey && key === 't') return 'newPage';
+  if (isEditMode && ctrl && !press.altKey && !press.shiftKey && key === 'w') return 'closePage';
   return null;
 }

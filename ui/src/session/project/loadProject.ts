@@ -1,6 +1,7 @@
 // Opening a project in a window: recent list, the files, the first page, the project settings.
 import type { ProjectApi } from '../../api/projects';
 import { chooseActivePage, emptyPage, renameOldOverview } from './activePage';
+import { breakParentCycles, startPageFirst } from './pageOrder';
 import { postProjectSettings, readAlarmRules, readProjectFiles, roadOf, type ProjectFileName } from './projectFiles';
 import type { ProjectContentState } from './projectStore';
 import { parseRecent, pushRecent, kRecentProjectsKey } from './recentProjects';
@@ -40,7 +41,10 @@ export async function loadProject(project: OpenedProject, c: LoadContext): Promi
   const files = await readProjectFiles(c.api, road, folder);
   const alarmRules = road === 'desktop' ? await readAlarmRules(c.api, folder) : [];
   if (!c.stillCurrent()) return null;
-  const pages = renameOldOverview(files.pages && files.pages.length > 0 ? files.pages : [emptyPage()]);
+  const pages = startPageFirst(
+    breakParentCycles(renameOldOverview(files.pages && files.pages.length > 0 ? files.pages : [emptyPage()])),
+    files.startupPageId ?? '',
+  );
   const activePageId =
     chooseActivePage(pages, {
       windowPageId: c.isPopoutOrViewer ? c.windowPageId : null,

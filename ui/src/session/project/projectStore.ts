@@ -2,6 +2,7 @@
 import { create } from 'zustand';
 
 import type { PageRecord } from './activePage';
+import { kEmptyHistory, pushUndo, redoStep, undoStep, type UndoHistory } from './undoHistory';
 
 export interface ProjectContentState {
   isProjectLoading: boolean;
@@ -24,6 +25,12 @@ export interface ProjectStore extends ProjectContentState {
   setReportModels: (models: unknown[]) => void;
   setAlarmRules: (rules: unknown[]) => void;
   patch: (partial: Partial<ProjectContentState>) => void;
+  // Undo of the page list: every edit calls pushUndo before it changes the pages.
+  history: UndoHistory;
+  pushUndo: (continuous?: boolean) => void;
+  undo: () => boolean;
+  redo: () => boolean;
+  clearHistory: () => void;
 }
 
 export const kInitialProjectContent: ProjectContentState = {
@@ -38,14 +45,31 @@ export const kInitialProjectContent: ProjectContentState = {
   alarmRules: [],
 };
 
-export const useProjectStore = create<ProjectStore>()((set) => ({
-  ...kInitialProjectContent,
-  setPages: (pages) => set({ pages }),
-  setActivePageId: (activePageId) => set({ activePageId }),
-  setStartupPageId: (startupPageId) => set({ startupPageId }),
-  setWireData: (wireData) => set({ wireData }),
-  setHistoryModels: (historyModels) => set({ historyModels }),
-  setReportModels: (reportModels) => set({ reportModels }),
-  setAlarmRules: (alarmRules) => set({ alarmRules }),
-  patch: (partial) => set(partial),
-}));
+// The clock comes in so a test drives the continuous-edit window.
+export const createProjectStore = (now: () => number = Date.now) =>
+  create<ProjectStore>()((set, get) => ({
+    ...kInitialProjectContent,
+    setPages: (pages) => set({ pages }),
+    setActivePageId: (activePageId) => set({ activePageId }),
+    setStartupPageId: (startupPageId) => set({ startupPageId }),
+    setWireData: (wireData) => set({ wireData }),
+    setHistoryModels: (historyModels) => set({ historyModels }),
+    setReportModels: (reportModels) => set({ reportModels }),
+    setAlarmRules: (alarmRules) => set({ alarmRules }),
+    patch: (partial) => set(partial),
+    history: kEmptyHistory,
+    pushUndo: (continuous = false) => set((s) => ({ history: pushUndo(s.history, s.pages, now(), continuous) })),
+    undo: () => {
+      const step = undoStep(get().history, get().pages);
+      if (step) set({ pages: step.pages, history: step.history });
+      return step !== null;
+    },
+    redo: () => {
+      const step = redoStep(get().history, get().pages);
+      if (step) set({ pages: step.pages, history: step.history });
+      return step !== null;
+    },
+    clearHistory: () => set({ history: kEmptyHistory }),
+  }));
+
+export const useProjectStore = createProjectStore();

@@ -80,6 +80,7 @@ export function useProjectFiles(o: ProjectFilesOptions) {
       writer.keepUnwritten(outcome.unwritable);
       justLoaded.current = true;
       useProjectStore.getState().patch(outcome.content);
+      useProjectStore.getState().clearHistory();
       if (outcome.unreadable.length > 0) latest.current.onUnreadable(outcome.unreadable);
     });
     return () => {

@@ -19,7 +19,7 @@ const ids = (menus: ReturnType<typeof menuBar>) => menus.map((m) => [m.menu, m.r
 describe('menu bar', () => {
   it('shows the menus of each mode in order, entries by window kind and module', () => {
     expect(ids(menuBar({ isEditMode: true, isDesktop: true, psychrometricOn: true }))).toEqual([
-      ['file', ['file_new_proj', 'file_save', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
+      ['file', ['file_new_page', 'file_open', 'file_close', 'file_close_all', 'file_new_proj', 'file_save', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
       ['view', ['view_language', 'view_font']],
       ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_psychrometric']],
       ['system', ['help_system_log', 'toggle_devtools']],
@@ -27,7 +27,7 @@ describe('menu bar', () => {
     ]);
     // A browser has no project creation or developer tools; a menu left empty is not shown.
     expect(ids(menuBar({ isEditMode: true, isDesktop: false, psychrometricOn: false }))).toEqual([
-      ['file', ['file_save', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
+      ['file', ['file_new_page', 'file_open', 'file_close', 'file_close_all', 'file_save', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
       ['view', ['view_language', 'view_font']],
       ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection']],
       ['system', ['help_system_log']],
@@ -76,6 +76,14 @@ describe('menu handler', () => {
 
   // Every id of the table, what it reaches. Rows added to the table without a case here fail.
   const cases: Record<MenuId, { want: Array<[Dep, unknown[]]>; project?: object; edit?: boolean }> = {
+    file_new_page: { want: [['openPageCreate', []]] },
+    file_open: { want: [['importTemplates', []]] },
+    file_close: { want: [['closeActivePage', []]] },
+    file_close_all: { want: [['closeAllPages', []]] },
+    file_layout: { want: [['promptCanvasSize', []]] },
+    file_page_setup: { want: [['promptCanvasSize', []]] },
+    file_fixed_page: { want: [['setActiveStartPage', []]] },
+    edit_undo: { want: [['undo', []]] },
     file_new_proj: { want: [['openNewProject', []]] },
     file_save: { want: [['save', []]] },
     file_save_all: { want: [['save', []]] },
@@ -112,7 +120,7 @@ describe('menu handler', () => {
 
   it('ignores ids it does not know, such as those of screens not here', () => {
     const { actions, calls } = make();
-    for (const id of ['file_new_page', 'tools_logic_designer', '', null, 42]) expect(dispatchMenu(actions, id)).toBe(false);
+    for (const id of ['file_preview', 'tools_logic_designer', '', null, 42]) expect(dispatchMenu(actions, id)).toBe(false);
     expect(calls).toEqual([]);
   });
 
@@ -178,6 +186,14 @@ describe('keyboard commands', () => {
     ['Ctrl+Alt+1 is not a command', key('1', { ctrlKey: true, altKey: true }), { edit: true, desktop: true }, null],
     ['Ctrl+1 in monitoring is not a command', key('1', { ctrlKey: true }), { edit: false, desktop: true }, null],
     ['Ctrl+Shift+L opens the log, inside inputs too', key('L', { ctrlKey: true, shiftKey: true }, input), { edit: true, desktop: false }, 'systemLog'],
+    ['Ctrl+T opens the page creation in edit mode', key('t', { ctrlKey: true }), { edit: true, desktop: true }, 'newPage'],
+    ['Ctrl+T in monitoring is not a command', key('t', { ctrlKey: true }), { edit: false, desktop: true }, null],
+    ['Ctrl+W deletes the active page in edit mode', key('W', { ctrlKey: true }), { edit: true, desktop: false }, 'closePage'],
+    ['Ctrl+W in an input is the input\'s', key('w', { ctrlKey: true }, input), { edit: true, desktop: false }, null],
+    ['Ctrl+Z undoes', key('z', { ctrlKey: true }), { edit: true, desktop: false }, 'undo'],
+    ['Ctrl+Shift+Z redoes', key('Z', { ctrlKey: true, shiftKey: true }), { edit: true, desktop: false }, 'redo'],
+    ['Ctrl+Y redoes', key('y', { metaKey: true }), { edit: true, desktop: false }, 'redo'],
+    ['Ctrl+Z in a text area is the text area\'s', key('z', { ctrlKey: true }, textarea), { edit: true, desktop: false }, null],
     ['F11 in monitoring', key('F11'), { edit: false, desktop: false }, 'fullscreen'],
     ['F11 in edit mode', key('F11'), { edit: true, desktop: false }, null],
     ['F12 in the desktop', key('F12', {}, input), { edit: true, desktop: true }, 'devtools'],

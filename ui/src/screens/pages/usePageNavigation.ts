@@ -1,0 +1,66 @@
+// The page history of the back and forward buttons, and the route's "page" query kept in step
+// with the active page.
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { useSearchParams } from 'react-router-dom';
+
+import { pageName } from '../../canvas/model';
+import { useProjectStore } from '../../session/project/projectStore';
+import { canStep, kEmptyNavigation, step, visit, type NavigationHistory } from './navigationHistory';
+
+export function usePageHistory() {
+  const activePageId = useProjectStore((s) => s.activePageId);
+  const [history, setHistory] = useState<NavigationHistory>(kEmptyNavigation);
+  // Set while back or forward makes a page active, so that change is not recorded.
+  const walking = useRef(false);
+  useEffect(() => {
+    if (walking.current) {
+      walking.current = false;
+      return;
+    }
+    if (activePageId) setHistory((h) => visit(h, activePageId));
+  }, [activePageId]);
+  const go = useCallback(
+    (by: -1 | 1) => {
+      const next = step(history, by);
+      if (!next) return;
+      const id = next.history[next.index]!;
+      setHistory(next);
+      if (id !== useProjectStore.getState().activePageId) {
+        walking.current = true;
+        useProjectStore.getState().patch({ activePageId: id });
+      }
+    },
+    [history],
+  );
+  return { back: () => go(-1), forward: () => go(1), canBack: canStep(history, -1), canForward: canStep(history, 1) };
+}
+
+// Not in pop-out or viewer windows: once the pages are loaded the query picks the page (by name
+// or id); after that every change of the active page writes its name to the query.
+export function usePageRouteSync(enabled: boolean) {
+  const [params, setParams] = useSearchParams();
+  const loading = useProjectStore((s) => s.isProjectLoading);
+  const pages = useProjectStore((s) => s.pages);
+  const activePageId = useProjectStore((s) => s.activePageId);
+  const applied = useRef(false);
+  const paramsNow = useRef(params);
+  paramsNow.current = params;
+
+  useEffect(() => {
+    if (!enabled || loading || applied.current || pages.length === 0) return;
+    applied.current = true;
+    const wanted = paramsNow.current.get('page');
+    if (!wanted) return;
+    const page = pages.find((p) => p.name === wanted) ?? pages.find((p) => p.id === wanted);
+    if (page && !page.isFolder) useProjectStore.getState().patch({ activePageId: page.id });
+  }, [enabled, loading, pages]);
+
+  useEffect(() => {
+    if (!enabled || !applied.current) return;
+    const name = pageName(useProjectStore.getState().pages.find((p) => p.id === activePageId));
+    if (!name || paramsNow.current.get('page') === name) return;
+    const next = new URLSearchParams(paramsNow.current);
+    next.set('page', name);
+    setParams(next, { replace: true });
+  }, [enabled, activePageId, setParams]);
+}
