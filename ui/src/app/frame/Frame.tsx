@@ -24,11 +24,14 @@ import { useApp, type SaveOutcome } from '../AppContext';
 import { useCloseRequests } from '../hooks/useCloseRequests';
 import { useCommStatus } from '../hooks/useCommStatus';
 import { useServerStatus } from '../hooks/useServerStatus';
+import { useIdleRotation } from '../hooks/useIdleRotation';
+import { useScheduledReload } from '../hooks/useScheduledReload';
 import { useWindowPrefs } from '../hooks/useWindowPrefs';
 import type { Branding } from '../Splash';
 import { activeTab } from '../routes';
 import { EditSidebar } from './EditSidebar';
 import { ExitDialog } from '../../screens/exit/ExitDialog';
+import { SystemSettingsDialog } from '../../screens/systemSettings/SystemSettingsDialog';
 import { kShutdownTimeoutMs, runExitSequence } from './exitSequence';
 import { FontDialog } from './FontDialog';
 import { ToolDialogs, type ToolDialog } from './ToolDialogs';
@@ -90,6 +93,7 @@ export function Frame(p: FrameProps) {
   const [palette, setPalette] = useState(false);
   const [exitOpen, setExitOpen] = useState(false);
   const [fontOpen, setFontOpen] = useState(false);
+  const [systemSettingsOpen, setSystemSettingsOpen] = useState(false);
   const [toolDialog, setToolDialog] = useState<ToolDialog>(null);
   // The recent list is read at each render; clearing it only needs one.
   const [, rerender] = useReducer((n: number) => n + 1, 0);
@@ -146,6 +150,7 @@ export function Frame(p: FrameProps) {
     openCommSettings: () => setToolDialog('comm'),
     openDataCollection: () => setToolDialog('collection'),
     openSystemLog: p.openSystemLog,
+    openSystemSettings: () => setSystemSettingsOpen(true),
     toggleDevtools,
     openReleaseNotes: p.openReleaseNotes,
     launchRemoteSupport,
@@ -164,6 +169,13 @@ export function Frame(p: FrameProps) {
   const conditions = { isEditMode, isDesktop, psychrometricOn: settings.isPsychrometricEnabled };
   const recent = parseRecentProjects(readLocal(kRecentProjectsKey));
   const tab = activeTab(p.path);
+  useScheduledReload(!isEditMode, window.location.hash, settings.autoRefreshTime, settings.autoRefreshHours);
+  useIdleRotation({
+    running: settings.isAutoRotateEnabled && !isEditMode && tab === 'graphic',
+    idleMinutes: settings.autoRotateIdleMinutes,
+    intervalSeconds: settings.autoRotateIntervalSeconds,
+    targets: settings.autoRotateTargetPages,
+  });
   const project = app.currentProject;
   const projectName = (project?.nameKey && t(project.nameKey)) || project?.name || '';
 
@@ -255,6 +267,9 @@ export function Frame(p: FrameProps) {
         currentUser={app.currentUser}
         projectName={typeof app.currentProject?.name === 'string' ? app.currentProject.name : undefined}
       />
+      {systemSettingsOpen && (
+        <SystemSettingsDialog settings={settings} isLoggedIn markUnsaved={() => app.setHasUnsavedChanges(true)} onClose={() => setSystemSettingsOpen(false)} />
+      )}
       {fontOpen && <FontDialog current={settings.globalFont} onChoose={settings.changeGlobalFont} onClose={() => setFontOpen(false)} />}
     </div>
   );
