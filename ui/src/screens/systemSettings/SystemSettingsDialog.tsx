@@ -38,11 +38,11 @@ export function SystemSettingsDialog({ settings, isLoggedIn, markUnsaved, onClos
       testId="system-settings"
       onEscape={onClose}
       onBackdrop={onClose}
-      panelStyle={{ maxHeight: '90vh', display: 'flex', flexDirection: 'column', transform }}
+      panelStyle={{ boxSizing: 'border-box', maxHeight: '90vh', display: 'flex', flexDirection: 'column', transform }}
     >
       <div className="tv-dialog-header" data-testid="system-settings-header" {...handlers}>
         <span className="tv-dialog-title">{t('sys.title')}</span>
-        <button type="button" className="tv-icon-btn" aria-label={t('sys.close')} onClick={onClose}>
+        <button type="button" className="tv-icon-btn" onClick={onClose}>
           ✕
         </button>
       </div>
