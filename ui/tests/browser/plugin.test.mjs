@@ -52,6 +52,7 @@ before(async () => {
     JSON.stringify([
       { id: 'plug', name: 'Board', components: [{ id: 'c1', type: '_plugin_iframe', url: boardUrl }] },
       { id: 'js', name: 'Script', components: [{ id: 'c2', type: '_plugin_iframe', url: 'javascript:parent.document.title="taken"' }] },
+      { id: 'own', name: 'Own', components: [{ id: 'c3', type: '_plugin_iframe', url: backend.baseUrl + 'own-board.html' }] },
     ]),
   );
   browser = await launchChromium();
@@ -116,6 +117,17 @@ describe('a plug-in page from another loopback origin', () => {
     await page.evaluate(() => window.postMessage({ type: 'SCADA_CONTROL', id: 'ao_1', value: 3 }, '*'));
     await page.clock.runFor(500);
     assert.equal(await page.getByTestId('control-approval-dialog').count(), 0);
+    await page.close();
+  });
+
+  it('an address of the application\'s own origin is framed in an opaque origin, away from the application', async () => {
+    const page = await openPage('own');
+    const frameElement = page.getByTestId('plugin-frame');
+    assert.equal(await frameElement.getAttribute('sandbox'), 'allow-scripts allow-forms allow-popups');
+    const frame = page.frames().find((f) => f !== page.mainFrame() && f.url().endsWith('own-board.html'));
+    assert.ok(frame, 'the frame loads');
+    assert.equal(await frame.evaluate(() => window.origin), 'null');
+    assert.equal(await frame.evaluate(() => { try { return typeof parent.sessionStorage.getItem('scada_auth'); } catch { return 'refused'; } }), 'refused');
     await page.close();
   });
 
