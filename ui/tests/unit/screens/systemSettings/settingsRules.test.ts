@@ -6,11 +6,12 @@ import { kModuleRows, toggleModule } from '../../../../src/screens/systemSetting
 import type { SettingsStore } from '../../../../src/settings/useSettingsStore';
 
 describe('number fields', () => {
-  it.each([
-    [refreshHoursFrom, ['5', 5], ['0', 1], ['-3', 1], ['30', 24], ['', 3], ['abc', 3], ['2.5', 2.5]],
-    [idleMinutesFrom, ['1', 1], ['0', 1], ['', 10], ['x', 10], ['90', 90], ['7.9', 7]],
-    [intervalSecondsFrom, ['5', 5], ['2', 5], ['', 60], ['x', 60], ['300', 300]],
-  ] as const)('%o', (rule, ...cases) => {
+  const tables: Array<[string, (entry: unknown) => number, Array<[string, number]>]> = [
+    ['refresh hours', refreshHoursFrom, [['5', 5], ['0', 1], ['-3', 1], ['30', 24], ['', 3], ['abc', 3], ['2.5', 2.5]]],
+    ['idle minutes', idleMinutesFrom, [['1', 1], ['0', 1], ['', 10], ['x', 10], ['90', 90], ['7.9', 7]]],
+    ['interval seconds', intervalSecondsFrom, [['5', 5], ['2', 5], ['', 60], ['x', 60], ['300', 300]]],
+  ];
+  it.each(tables)('%s', (_name, rule, cases) => {
     for (const [entry, want] of cases) expect(rule(entry), entry).toBe(want);
   });
 
