@@ -169,7 +169,7 @@ export function Frame(p: FrameProps) {
   const conditions = { isEditMode, isDesktop, psychrometricOn: settings.isPsychrometricEnabled };
   const recent = parseRecentProjects(readLocal(kRecentProjectsKey));
   const tab = activeTab(p.path);
-  useScheduledReload(!isEditMode, window.location.hash, settings.autoRefreshTime, settings.autoRefreshHours);
+  useScheduledReload(!isEditMode, p.path, settings.autoRefreshTime, settings.autoRefreshHours);
   useIdleRotation({
     running: settings.isAutoRotateEnabled && !isEditMode && tab === 'graphic',
     idleMinutes: settings.autoRotateIdleMinutes,

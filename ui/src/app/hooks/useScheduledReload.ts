@@ -6,9 +6,10 @@ import { silentReload } from './silentReload';
 // The page's own start: a reload within the daily slot must not fire for that slot again.
 const kPageStartedAt = Date.now();
 
-// The scheduled silent reload of a logged-in view outside edit routes, restarted on every route
-// change: daily at the refresh time, else every refresh period.
-export function useScheduledReload(active: boolean, route: string, refreshTime: string, refreshHours: number) {
+// The scheduled silent reload of a logged-in view outside edit routes, restarted when the route's
+// path changes: daily at the refresh time, else every refresh period. The page query is left
+// out: the rotation changes it every interval, and the period would never run out.
+export function useScheduledReload(active: boolean, routePath: string, refreshTime: string, refreshHours: number) {
   useEffect(() => {
     if (!active) return;
     const plan = reloadPlan(refreshTime, refreshHours);
@@ -23,5 +24,5 @@ export function useScheduledReload(active: boolean, route: string, refreshTime: 
       silentReload();
     }, kReloadCheckMs);
     return () => window.clearInterval(timer);
-  }, [active, route, refreshTime, refreshHours]);
+  }, [active, routePath, refreshTime, refreshHours]);
 }
