@@ -56,13 +56,13 @@ export function staticServer(root, apiPort) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, port: server.address().port })));
 }
 
-export async function startBackend({ tags = [] } = {}) {
+export async function startBackend({ tags = [], allowControl = false } = {}) {
   const binary = findBinary();
   const home = mkdtempSync(path.join(tmpdir(), 'tavrix-ui-'));
   const dataDir = path.join(home, 'Documents/Tavrix/data');
   mkdirSync(dataDir, { recursive: true });
-  // Web server on at start, on a port the kernel picks, control from the browser off.
-  writeFileSync(path.join(dataDir, 'web_auto_start.txt'), 'true:0:false');
+  // Web server on at start, on a port the kernel picks, control from the browser off unless asked.
+  writeFileSync(path.join(dataDir, 'web_auto_start.txt'), `true:0:${allowControl}`);
   const env = { ...process.env };
   for (const key of Object.keys(env)) if (/^(XDG_|TAVRIX_)/.test(key) || key === 'DISPLAY' || key === 'WAYLAND_DISPLAY') delete env[key];
   Object.assign(env, {

@@ -36,3 +36,16 @@ export function readCoil(port, offset) {
   ].join('\n');
   return Number(execFileSync(kPython, ['-c', script, String(port), String(offset)], { encoding: 'utf8' }).trim());
 }
+
+// The holding register at a zero-based offset, as the slave holds it now.
+export function readHoldingRegister(port, offset) {
+  const script = [
+    'import sys',
+    'from pymodbus.client import ModbusTcpClient',
+    'c = ModbusTcpClient("127.0.0.1", port=int(sys.argv[1]))',
+    'c.connect()',
+    'print(c.read_holding_registers(int(sys.argv[2]), 1, slave=1).registers[0])',
+    'c.close()',
+  ].join('\n');
+  return Number(execFileSync(kPython, ['-c', script, String(port), String(offset)], { encoding: 'utf8' }).trim());
+}

@@ -24,12 +24,15 @@ import { useApp, type SaveOutcome } from '../AppContext';
 import { useCloseRequests } from '../hooks/useCloseRequests';
 import { useCommStatus } from '../hooks/useCommStatus';
 import { useServerStatus } from '../hooks/useServerStatus';
+import { useIdleRotation } from '../hooks/useIdleRotation';
+import { useScheduledReload } from '../hooks/useScheduledReload';
 import { useWindowPrefs } from '../hooks/useWindowPrefs';
 import type { Branding } from '../Splash';
 import { activeTab } from '../routes';
 import { EditSidebar } from './EditSidebar';
 import { ExitDialog } from '../../screens/exit/ExitDialog';
 import { PageTabs } from '../../screens/pages/PageTabs';
+import { ActivePageView } from '../../screens/pages/ActivePageView';
 import { PageWorkspace, pageMenuHandlers } from '../../screens/pages/PageWorkspace';
 import { usePageDialogs } from '../../screens/pages/pageDialogs';
 import { usePageActions } from '../../screens/pages/usePageActions';
@@ -37,6 +40,7 @@ import { usePageHistory, usePageRouteSync } from '../../screens/pages/usePageNav
 import { useProjectStore } from '../../session/project/projectStore';
 import type { PageRecord } from '../../canvas/model';
 import { useShortcuts } from '../hooks/useShortcuts';
+import { SystemSettingsDialog } from '../../screens/systemSettings/SystemSettingsDialog';
 import { kShutdownTimeoutMs, runExitSequence } from './exitSequence';
 import { FontDialog } from './FontDialog';
 import { ToolDialogs, type ToolDialog } from './ToolDialogs';
@@ -98,6 +102,7 @@ export function Frame(p: FrameProps) {
   const [palette, setPalette] = useState(false);
   const [exitOpen, setExitOpen] = useState(false);
   const [fontOpen, setFontOpen] = useState(false);
+  const [systemSettingsOpen, setSystemSettingsOpen] = useState(false);
   const [toolDialog, setToolDialog] = useState<ToolDialog>(null);
   // The recent list is read at each render; clearing it only needs one.
   const [, rerender] = useReducer((n: number) => n + 1, 0);
@@ -183,6 +188,7 @@ export function Frame(p: FrameProps) {
     openCommSettings: () => setToolDialog('comm'),
     openDataCollection: () => setToolDialog('collection'),
     openSystemLog: p.openSystemLog,
+    openSystemSettings: () => setSystemSettingsOpen(true),
     toggleDevtools,
     openReleaseNotes: p.openReleaseNotes,
     launchRemoteSupport,
@@ -208,6 +214,13 @@ export function Frame(p: FrameProps) {
   const conditions = { isEditMode, isDesktop, psychrometricOn: settings.isPsychrometricEnabled };
   const recent = parseRecentProjects(readLocal(kRecentProjectsKey));
   const tab = activeTab(p.path);
+  useScheduledReload(!isEditMode, p.path, settings.autoRefreshTime, settings.autoRefreshHours);
+  useIdleRotation({
+    running: settings.isAutoRotateEnabled && !isEditMode && tab === 'graphic',
+    idleMinutes: settings.autoRotateIdleMinutes,
+    intervalSeconds: settings.autoRotateIntervalSeconds,
+    targets: settings.autoRotateTargetPages,
+  });
   const project = app.currentProject;
   const projectName = (project?.nameKey && t(project.nameKey)) || project?.name || '';
 
@@ -295,7 +308,11 @@ export function Frame(p: FrameProps) {
           isEditMode={isEditMode}
           onReopenSidebar={isEditMode && !p.sidebar.open ? () => p.setSidebar((s) => ({ ...s, open: true })) : undefined}
         >
-          {p.screen === 'graphic' && <PageWorkspace isEditMode={isEditMode} actions={pageActions} onChoose={choosePage} />}
+          {p.screen === 'graphic' && (
+            <PageWorkspace isEditMode={isEditMode} actions={pageActions} onChoose={choosePage}>
+              <ActivePageView isEditMode={isEditMode} theme={settings.globalTheme} setHasUnsavedChanges={app.setHasUnsavedChanges} onChoosePage={choosePage} onOpenRoute={navigate} />
+            </PageWorkspace>
+          )}
         </PageArea>
       </div>
       <StatusBar
@@ -319,6 +336,9 @@ export function Frame(p: FrameProps) {
       />
       {/* The page creation dialog joins here: open while usePageDialogs().createOpen, closed by
           closeCreate, creating through pageActions.createPages(nameOrDescriptions, options). */}
+      {systemSettingsOpen && (
+        <SystemSettingsDialog settings={settings} isLoggedIn markUnsaved={() => app.setHasUnsavedChanges(true)} onClose={() => setSystemSettingsOpen(false)} />
+      )}
       {fontOpen && <FontDialog current={settings.globalFont} onChoose={settings.changeGlobalFont} onClose={() => setFontOpen(false)} />}
     </div>
   );

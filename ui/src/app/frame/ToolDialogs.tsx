@@ -1,11 +1,10 @@
 // The engineering dialogs the tools menu opens: tag manager, communication settings and data
 // collection models. They share the window's communication state, loaded once per login, and
 // the tag manager's live view writes through the control write road.
-import { useEffect, useMemo, useRef } from 'react';
+import { useEffect } from 'react';
 
 import { ControlApprovalDialog } from '../../canvas/runtime/ControlApprovalDialog';
-import { pageControlDeps } from '../../canvas/runtime/controlDeps';
-import { ControlWriter } from '../../canvas/runtime/controlWrite';
+import { pageControlWriter } from '../../canvas/runtime/pageControlWriter';
 import { CollectionModelDialog } from '../../screens/collection/CollectionModelDialog';
 import { CommSettingsDialog } from '../../screens/comm/CommSettingsDialog';
 import { useCommDeps } from '../../screens/comm/useCommDeps';
@@ -24,7 +23,7 @@ export interface ToolDialogsProps {
   projectName?: string;
 }
 
-export function ToolDialogs({ open, onClose, isEditMode, currentUser, projectName }: ToolDialogsProps) {
+export function ToolDialogs({ open, onClose, isEditMode, projectName }: ToolDialogsProps) {
   const deps = useCommDeps();
   const comm = useCommStore();
   const historyModels = useProjectStore((s) => s.historyModels);
@@ -37,22 +36,7 @@ export function ToolDialogs({ open, onClose, isEditMode, currentUser, projectNam
     // Once per logged-in frame: the dialog keeps the state current from then on.
   }, []);
 
-  const userRef = useRef(currentUser);
-  userRef.current = currentUser;
-  const writer = useMemo(
-    () =>
-      new ControlWriter({
-        ...pageControlDeps(),
-        // The control log arrives with the security dialog.
-        recordControlLog: () => undefined,
-        comm: () => {
-          const s = useCommStore.getState();
-          return { enabledCommType: s.commType, commType: s.commType, tcpConfig: s.tcpConfig, rtuConfig: s.rtuConfig, restapiConfig: s.restapiConfig };
-        },
-        currentUser: () => userRef.current,
-      }),
-    [userRef],
-  );
+  const writer = pageControlWriter();
 
   return (
     <>

@@ -22,6 +22,7 @@ export interface MenuDeps {
   openCommSettings: () => void;
   openDataCollection: () => void;
   openSystemLog: () => void;
+  openSystemSettings: () => void;
   toggleDevtools: () => void;
   openReleaseNotes: () => void;
   launchRemoteSupport: () => Promise<{ success?: boolean; error?: string } | undefined>;
@@ -65,6 +66,7 @@ export function menuActions(d: MenuDeps): MenuActions {
     tools_comm: () => d.openCommSettings(),
     tools_data_collection: () => d.openDataCollection(),
     tools_psychrometric: () => d.navigate(d.isEditMode ? '/edit/psychrometric' : '/monitor/psychrometric'),
+    tools_system_settings: () => d.openSystemSettings(),
     help_system_log: () => d.openSystemLog(),
     toggle_devtools: () => d.toggleDevtools(),
     help_release_notes: () => d.openReleaseNotes(),

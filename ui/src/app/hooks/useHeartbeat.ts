@@ -2,8 +2,7 @@ import { useEffect } from 'react';
 
 import { getSystemTelemetry, logSystemMessage, windowPing } from '../../api/system';
 import { isDesktop } from '../../platform/desktop';
-import { writeSession } from '../../platform/storage';
-import { StorageKey } from '../../platform/storageKeys';
+import { silentReload } from './silentReload';
 import { heapMb, highMemoryDiagnostic, kHeartbeatMs, memoryGuardAction } from './memoryGuard';
 
 // The window's heartbeat to the shell's watchdog, every 10 s from the start of the view, with
@@ -18,9 +17,7 @@ export function useHeartbeat() {
       windowPing(heap).catch(() => undefined);
       const action = memoryGuardAction(heap, warned);
       if (action === 'reload') {
-        writeSession(StorageKey.silentReload, 'true');
-        writeSession(StorageKey.reloadPath, window.location.hash.replace(/^#/, '') || '/');
-        window.location.reload();
+        silentReload();
       } else if (action === 'warn') {
         warned = true;
         const process = await getSystemTelemetry().then(

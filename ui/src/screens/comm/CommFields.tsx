@@ -83,15 +83,4 @@ export function Suggestions({ id, values }: { id: string; values: readonly strin
   );
 }
 
-export function Switch({ on, onClick, title, className }: { on: boolean; onClick: () => void; title?: string; className?: string }) {
-  return (
-    <button
-      type="button"
-      role="switch"
-      aria-checked={on}
-      title={title}
-      className={`tv-comm-switch${on ? ' on' : ''}${className ? ` ${className}` : ''}`}
-      onClick={onClick}
-    />
-  );
-}
+export { Switch } from '../../kit/Switch';

@@ -22,7 +22,7 @@ describe('menu bar', () => {
       ['file', ['file_new_page', 'file_open', 'file_close', 'file_close_all', 'file_new_proj', 'file_save', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
       ['view', ['view_language', 'view_font']],
       ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_psychrometric']],
-      ['system', ['help_system_log', 'toggle_devtools']],
+      ['system', ['tools_system_settings', 'help_system_log', 'toggle_devtools']],
       ['help', ['help_release_notes', 'help_remote_support']],
     ]);
     // A browser has no project creation or developer tools; a menu left empty is not shown.
@@ -30,12 +30,12 @@ describe('menu bar', () => {
       ['file', ['file_new_page', 'file_open', 'file_close', 'file_close_all', 'file_save', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
       ['view', ['view_language', 'view_font']],
       ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection']],
-      ['system', ['help_system_log']],
+      ['system', ['tools_system_settings', 'help_system_log']],
       ['help', ['help_release_notes', 'help_remote_support']],
     ]);
     expect(ids(menuBar({ isEditMode: false, isDesktop: true, psychrometricOn: true }))).toEqual([
       ['settingsView', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_psychrometric']],
-      ['system', ['help_system_log', 'toggle_devtools', 'file_logout', 'file_exit']],
+      ['system', ['tools_system_settings', 'help_system_log', 'toggle_devtools', 'file_logout', 'file_exit']],
       ['help', ['help_release_notes', 'help_remote_support']],
     ]);
   });
@@ -98,6 +98,7 @@ describe('menu handler', () => {
     tools_comm: { want: [['openCommSettings', []]] },
     tools_data_collection: { want: [['openDataCollection', []]] },
     tools_psychrometric: { edit: false, want: [['navigate', ['/monitor/psychrometric']]] },
+    tools_system_settings: { want: [['openSystemSettings', []]] },
     help_system_log: { want: [['openSystemLog', []]] },
     toggle_devtools: { want: [['toggleDevtools', []]] },
     help_release_notes: { want: [['openReleaseNotes', []]] },

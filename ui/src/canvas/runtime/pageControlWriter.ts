@@ -1,0 +1,21 @@
+// The page's one write road: every screen that writes a tag shares it, so the burst limit counts
+// a tag's writes from all of them for the life of the page.
+import { sessionStore } from '../../session/sessionStore';
+import { useCommStore } from '../../settings/comm/useCommStore';
+import { pageControlDeps } from './controlDeps';
+import { ControlWriter } from './controlWrite';
+
+let writer: ControlWriter | undefined;
+
+export function pageControlWriter(): ControlWriter {
+  return (writer ??= new ControlWriter({
+    ...pageControlDeps(),
+    // The control log arrives with the security dialog.
+    recordControlLog: () => undefined,
+    comm: () => {
+      const s = useCommStore.getState();
+      return { enabledCommType: s.commType, commType: s.commType, tcpConfig: s.tcpConfig, rtuConfig: s.rtuConfig, restapiConfig: s.restapiConfig };
+    },
+    currentUser: () => sessionStore.getState().currentUser,
+  }));
+}

@@ -1,0 +1,14 @@
+// An on/off switch: a button with the switch role, so it reads and is found by its label.
+export function Switch({ on, onClick, title, className, label }: { on: boolean; onClick: () => void; title?: string; className?: string; label?: string }) {
+  return (
+    <button
+      type="button"
+      role="switch"
+      aria-checked={on}
+      aria-label={label}
+      title={title}
+      className={`tv-switch${on ? ' on' : ''}${className ? ` ${className}` : ''}`}
+      onClick={onClick}
+    />
+  );
+}

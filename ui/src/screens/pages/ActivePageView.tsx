@@ -1,0 +1,117 @@
+// What the page workspace shows for the active page: a plug-in page's frame, or the canvas with
+// the page's components (a template instance's come from its source page).
+import { useEffect, useMemo, useState } from 'react';
+
+import { canvasSize, componentOwnerId, isDrawable, settingsOf, shownComponents, writeComponents, type PageRecord } from '../../canvas/model';
+import { GraphicCanvas } from '../../canvas/editor/GraphicCanvas';
+import { handleComponentControl } from '../../canvas/runtime/componentControl';
+import { pageControlWriter } from '../../canvas/runtime/pageControlWriter';
+import { PluginPageHost } from '../../canvas/runtime/PluginPageHost';
+import { pluginComponentOf } from '../../canvas/runtime/pluginFrame';
+import type { RuntimeComponent } from '../../canvas/runtime/componentInputs';
+import { offersPrefixChoice, pageFixedTo, prefixOptionList, selectPrefix } from '../../canvas/runtime/tagPrefix';
+import type { CanvasTheme } from '../../canvas/runtime/themeAdapt';
+import { useI18n } from '../../i18n/I18nProvider';
+import { useToast } from '../../notifications/ToastProvider';
+import type { TagStore } from '../../polling/tagValues';
+import { useProjectStore } from '../../session/project/projectStore';
+import { symbolRegistry } from '../../symbols/registry';
+
+export interface ActivePageViewProps {
+  isEditMode: boolean;
+  theme: string;
+  setHasUnsavedChanges: (unsaved: boolean) => void;
+  onChoosePage: (page: PageRecord) => void;
+  onOpenRoute: (route: string) => void;
+}
+
+function canvasTheme(theme: string): CanvasTheme {
+  return theme === 'light' || theme === 'cyber' ? theme : 'dark';
+}
+
+export function ActivePageView({ isEditMode, theme, setHasUnsavedChanges, onChoosePage, onOpenRoute }: ActivePageViewProps) {
+  const { t } = useI18n();
+  const toast = useToast();
+  const pages = useProjectStore((s) => s.pages);
+  const activePageId = useProjectStore((s) => s.activePageId);
+  const page = pages.find((p) => p.id === activePageId);
+  const settings = settingsOf(page);
+  const [prefix, setPrefix] = useState(() => selectPrefix(settings));
+  const [zoom, setZoom] = useState(100);
+  // Each page change chooses the page's own device again.
+  useEffect(() => setPrefix(selectPrefix(settingsOf(useProjectStore.getState().pages.find((p) => p.id === activePageId)))), [activePageId]);
+
+  const components = useMemo(() => shownComponents(pages, activePageId).filter(isDrawable) as RuntimeComponent[], [pages, activePageId]);
+  const plugin = pluginComponentOf(page);
+  if (!page) return null;
+  if (plugin) return <PluginPageHost key={page.id} component={plugin} />;
+
+  const size = canvasSize(page);
+  const update = (drawn: RuntimeComponent[], continuous: boolean) => {
+    const store = useProjectStore.getState();
+    store.pushUndo(continuous);
+    store.setPages(writeComponents(store.pages, store.activePageId, drawn));
+    setHasUnsavedChanges(true);
+  };
+  const writer = pageControlWriter();
+  const onControl = (type: string, tagId: string, value: unknown, component: RuntimeComponent) =>
+    handleComponentControl(
+      {
+        store: window as unknown as TagStore,
+        text: t,
+        toast,
+        controlWrite: (tagType, id, v, meta) => writer.controlWrite(tagType, id, v, meta),
+        // The set-value dialog and the stored setting values arrive with the operator controls.
+        prompt: () => undefined,
+        storeComponentValue: () => undefined,
+      },
+      type,
+      tagId,
+      value,
+      { ...component, style: component.style ?? undefined },
+    );
+
+  return (
+    <div className="tv-active-page" data-testid="active-page" data-owner={componentOwnerId(pages, page.id)}>
+      {!isEditMode && offersPrefixChoice(settings) && (
+        <label className="tv-prefix-choice" data-testid="prefix-choice">
+          {t('canvas.prefixChoice')}
+          <select
+            value={prefix}
+            onChange={(e) => {
+              setPrefix(e.target.value);
+              const fixed = pageFixedTo(pages, settings, e.target.value);
+              if (fixed && fixed.id !== page.id) onChoosePage(fixed);
+            }}
+          >
+            {prefixOptionList(settings).map((option) => (
+              <option key={option} value={option}>
+                {option}
+              </option>
+            ))}
+          </select>
+        </label>
+      )}
+      <GraphicCanvas
+        components={components}
+        canvasSettings={settings}
+        canvasWidth={size.width}
+        canvasHeight={size.height}
+        background={typeof settings.backgroundColor === 'string' ? settings.backgroundColor : undefined}
+        isEditMode={isEditMode}
+        theme={canvasTheme(theme)}
+        zoom={zoom}
+        registry={symbolRegistry}
+        selectedPrefix={prefix}
+        onUpdate={update}
+        onZoomChange={setZoom}
+        onNavigate={(pageId) => {
+          const target = pages.find((p) => p.id === pageId);
+          if (target) onChoosePage(target);
+        }}
+        onOpenRoute={onOpenRoute}
+        onControl={onControl}
+      />
+    </div>
+  );
+}

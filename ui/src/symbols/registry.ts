@@ -1,0 +1,16 @@
+// The application's one symbol table: the symbol families register their drawings here when the
+// graphics load, and the canvas receives it from the application.
+import type { ReactNode } from 'react';
+
+import { createSymbolRegistry, kDefaultSymbolSize, type SymbolRenderer, type SymbolSize } from '../canvas/symbol';
+
+// Default sizes of new components by type; every type without an entry takes `default`.
+export const DEFAULT_SIZES: Record<string, SymbolSize> = {
+  default: kDefaultSymbolSize,
+};
+
+export const symbolRegistry = createSymbolRegistry<ReactNode>(DEFAULT_SIZES);
+
+export function registerSymbol(type: string, renderer: SymbolRenderer<ReactNode>): void {
+  symbolRegistry.registerSymbol(type, renderer);
+}

@@ -1,0 +1,31 @@
+// The whole application with two drawings of the test's own registered first, as the symbol
+// library will register its families: a value text, a switch and a text.
+import { Rect, Text } from 'react-konva';
+
+import { valueBoxText } from '../../../../src/canvas/runtime/valueDisplay';
+import { registerSymbol } from '../../../../src/symbols/registry';
+
+registerSymbol('ValueText', ({ w, h, comp, val, val2 }) => (
+  <Text
+    name="value-text"
+    text={valueBoxText(comp, val, val2, () => undefined)}
+    width={w}
+    height={h}
+    fill="#38bdf8"
+    fontSize={18}
+    verticalAlign="middle"
+  />
+));
+
+registerSymbol('ToggleSwitch', ({ w, h, val }) => (
+  <>
+    <Rect width={w} height={h} cornerRadius={h / 2} fill={Number(val) > 0 ? '#10b981' : '#475569'} />
+    <Text name="switch-state" text={Number(val) > 0 ? '1' : '0'} width={w} height={h} align="center" verticalAlign="middle" fill="#ffffff" />
+  </>
+));
+
+registerSymbol('Text', ({ w, h, comp }) => (
+  <Text name="text-node" text={String(comp.text ?? '')} width={w} height={h} fill="#e2e8f0" fontSize={Number((comp.style as { fontSize?: number } | undefined)?.fontSize ?? 16)} />
+));
+
+await import('../../../../src/main');
