@@ -316,6 +316,7 @@ export function Frame(p: FrameProps) {
         isEditMode={isEditMode}
         currentUser={app.currentUser}
         projectName={typeof app.currentProject?.name === 'string' ? app.currentProject.name : undefined}
+        onTagsDeleted={(keys) => void pageActions.removeTagBindings(keys)}
       />
       {/* The page creation dialog joins here: open while usePageDialogs().createOpen, closed by
           closeCreate, creating through pageActions.createPages(nameOrDescriptions, options). */}

@@ -22,9 +22,11 @@ export interface ToolDialogsProps {
   isEditMode: boolean;
   currentUser: string;
   projectName?: string;
+  // Bindings to deleted tags are cleared on every page.
+  onTagsDeleted?: (keys: string[]) => void;
 }
 
-export function ToolDialogs({ open, onClose, isEditMode, currentUser, projectName }: ToolDialogsProps) {
+export function ToolDialogs({ open, onClose, isEditMode, currentUser, projectName, onTagsDeleted }: ToolDialogsProps) {
   const deps = useCommDeps();
   const comm = useCommStore();
   const historyModels = useProjectStore((s) => s.historyModels);
@@ -59,6 +61,7 @@ export function ToolDialogs({ open, onClose, isEditMode, currentUser, projectNam
       <TagManagerDialog
         isOpen={open === 'tag'}
         isEditMode={isEditMode}
+        onTagsDeleted={onTagsDeleted}
         onClose={onClose}
         enabledCommType={comm.commType}
         isConnected={comm.commType !== null}
