@@ -178,4 +178,30 @@ describe('page tabs', () => {
     await page.screenshot({ path: path.join(kArtefacts, 'pages-tabs.png') });
     await page.close();
   });
+
+  it('opens on the page the route names, walks the page history, and drops a page into a folder', async () => {
+    const page = await loggedInPage(browser.context, { token: backend.token, mode: 'edit' });
+    await page.goto(backend.baseUrl + 'index.html#/edit/graphic?page=Lobby');
+    await page.locator('.tv-page-area[data-active-page="d"]').waitFor();
+
+    await tab(page, 'home').click();
+    await page.locator('.tv-page-area[data-active-page="home"]').waitFor();
+    await tab(page, 'c').click();
+    await page.locator('.tv-page-area[data-active-page="c"]').waitFor();
+    await page.getByTestId('page-back').click();
+    await page.locator('.tv-page-area[data-active-page="home"]').waitFor();
+    await page.getByTestId('page-back').click();
+    await page.locator('.tv-page-area[data-active-page="d"]').waitFor();
+    assert.equal(await page.getByTestId('page-back').isDisabled(), true);
+    await page.getByTestId('page-forward').click();
+    await page.locator('.tv-page-area[data-active-page="home"]').waitFor();
+
+    await tab(page, 'd').dragTo(tab(page, 'f'));
+    await page.getByTestId('toast').filter({ hasText: '"Lobby" 페이지가 "Plant" 폴더로 이동되었습니다.' }).waitFor();
+    assert.deepEqual(await tabIds(page), ['home', 'f', 'c']);
+    // A page dropped on a page takes its place.
+    await tab(page, 'c').dragTo(tab(page, 'home'));
+    assert.deepEqual(await tabIds(page), ['home', 'c', 'f']);
+    await page.close();
+  });
 });

@@ -127,8 +127,8 @@ export function Frame(p: FrameProps) {
     setHasUnsavedChanges: app.setHasUnsavedChanges,
     openRename: (request) => usePageDialogs.getState().setRename(request),
   });
-  const pageHistory = usePageHistory();
-  usePageRouteSync(!app.role.isPopout && !app.role.isViewer);
+  const pagesReady = usePageRouteSync(!app.role.isPopout && !app.role.isViewer);
+  const pageHistory = usePageHistory(pagesReady);
   const openPageCreate = usePageDialogs((s) => s.openCreate);
   const undoPages = () => {
     if (useProjectStore.getState().undo()) app.setHasUnsavedChanges(true);
