@@ -1,7 +1,7 @@
 // The page list in Chromium against the real application: the page manager's sorting, moving
 // and deleting, and the tabs' inline rename, delete and undo, on a project the back end serves.
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
@@ -202,6 +202,57 @@ describe('page tabs', () => {
     // A page dropped on a page takes its place.
     await tab(page, 'c').dragTo(tab(page, 'home'));
     assert.deepEqual(await tabIds(page), ['home', 'c', 'f']);
+    await page.close();
+  });
+
+});
+
+describe('templates and closing', () => {
+  it('exports a page as .sgx and imports several at once under distinct ids', async () => {
+    const page = await openEditor();
+    const download = page.waitForEvent('download');
+    await tab(page, 'c').click({ button: 'right' });
+    await page.getByTestId('page-context-menu').getByRole('menuitem', { name: '템플릿 저장' }).click();
+    const file = await download;
+    assert.equal(file.suggestedFilename(), 'Tower.sgx');
+    const saved = JSON.parse(readFileSync(await file.path(), 'utf8'));
+    assert.deepEqual(saved, { version: '1.0', type: 'scada_template', name: 'Tower', components: [], canvasSettings: {} });
+    await page.getByTestId('toast').filter({ hasText: '템플릿이 성공적으로 저장되었습니다.' }).waitFor();
+
+    // Two files in the same moment: a bare component list named after its file, and a template.
+    await page.clock.install();
+    await page.clock.pauseAt(new Date(Date.now() + 60_000));
+    const chooser = page.waitForEvent('filechooser');
+    await page.locator('.tv-menu-title', { hasText: '파일(F)' }).click();
+    await page.locator('.tv-menu-item', { hasText: '페이지 열기(O)...' }).click();
+    await (await chooser).setFiles([
+      { name: 'Boiler Room.sgx', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify([{ id: 'x', type: 'Pump' }])) },
+      { name: 'other.sgx', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify({ name: 'AHU', components: [{ id: 'y', type: 'Fan' }] })) },
+    ]);
+    await page.waitForFunction(() => document.querySelectorAll('[data-testid="page-tab"]').length === 6);
+    const added = await page.getByTestId('page-tab').evaluateAll((tabs) => tabs.slice(4).map((t) => [t.dataset.pageId, t.textContent]));
+    assert.equal(added[0][1], 'Boiler Room');
+    assert.equal(added[1][1], 'AHU');
+    assert.notEqual(added[0][0], added[1][0]);
+    assert.equal(added[1][0], `${added[0][0]}_1`);
+    await page.close();
+  });
+
+  it('closing all keeps the active page as the start page at the top level', async () => {
+    const page = await openEditor();
+    await tab(page, 'f').click();
+    await page.getByTestId('page-dropdown').getByText('Boiler').click();
+    await page.locator('.tv-page-area[data-active-page="a"]').waitFor();
+    page.once('dialog', (dialog) => {
+      assert.equal(dialog.message(), '현재 페이지를 제외한 모든 페이지를 닫으시겠습니까?');
+      void dialog.accept();
+    });
+    await page.locator('.tv-menu-title', { hasText: '파일(F)' }).click();
+    await page.locator('.tv-menu-item', { hasText: '모두닫기' }).click();
+    await page.getByTestId('toast').filter({ hasText: '모든 페이지가 닫혔습니다.' }).waitFor();
+    assert.deepEqual(await tabIds(page), ['a']);
+    await page.getByTestId('page-manager-button').click();
+    assert.equal(await row(page, 'a').getByRole('button', { name: '메인 설정됨' }).isDisabled(), true);
     await page.close();
   });
 });
