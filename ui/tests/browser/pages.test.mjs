@@ -30,7 +30,7 @@ const kPages = [
   { id: 'a', name: 'Boiler', parentId: 'f', components: [{ id: 'c1', type: 'Pump', label: 'Pump' }] },
   { id: 'b', name: 'Chiller', parentId: 'f', components: [] },
   { id: 'c', name: 'Tower', components: [] },
-  { id: 'd', name: 'Lobby', components: [] },
+  { id: 'd', name: 'Lobby', components: [{ id: 't1', type: 'PageTitle', text: 'Lobby Title' }], futureKey: { kept: true } },
 ];
 
 // The web server serves the project files of its working folder.
@@ -199,6 +199,23 @@ describe('page tabs', () => {
     await tab(page, 'd').dragTo(tab(page, 'f'));
     await page.getByTestId('toast').filter({ hasText: '"Lobby" 페이지가 "Plant" 폴더로 이동되었습니다.' }).waitFor();
     assert.deepEqual(await tabIds(page), ['home', 'f', 'c']);
+    // The title bar edits the title component and names the page after it; without one it
+    // renames the page.
+    await tab(page, 'f').click();
+    await page.getByTestId('page-dropdown').getByText('Lobby').click();
+    assert.equal(await page.getByTestId('page-title').textContent(), 'Lobby Title');
+    await page.getByTestId('page-title').click();
+    await page.getByTestId('page-rename-input').fill('  Main Lobby ');
+    await page.getByTestId('page-rename-confirm').click();
+    assert.equal(await page.getByTestId('page-title').textContent(), 'Main Lobby');
+    await tab(page, 'c').click();
+    await page.getByTestId('page-title').click();
+    await page.getByTestId('page-rename-input').fill('Cooling Tower');
+    await page.getByTestId('page-rename-input').press('Enter');
+    assert.equal(await tab(page, 'c').textContent(), 'Cooling Tower');
+    await tab(page, 'f').click();
+    assert.deepEqual(await page.getByTestId('page-dropdown').locator('button').allTextContents(), [' Boiler', ' Chiller', ' Main Lobby']);
+    await page.keyboard.press('Escape');
     // A page dropped on a page takes its place.
     await tab(page, 'c').dragTo(tab(page, 'home'));
     assert.deepEqual(await tabIds(page), ['home', 'c', 'f']);
