@@ -36,7 +36,7 @@ const kPages = [
 // The web server serves the project files of its working folder.
 beforeEach(() => {
   writeFileSync(path.join(backend.home, 'pages.spg'), JSON.stringify(kPages));
-  writeFileSync(path.join(backend.home, 'state.sst'), JSON.stringify({ activePageId: 'c', startupPageId: 'home' }));
+  writeFileSync(path.join(backend.home, 'state.sst'), JSON.stringify({ activePageId: 'c' }));
 });
 
 async function openEditor() {
@@ -218,7 +218,7 @@ describe('page tabs', () => {
     await page.keyboard.press('Escape');
     // A page dropped on a page takes its place.
     await tab(page, 'c').dragTo(tab(page, 'home'));
-    assert.deepEqual(await tabIds(page), ['home', 'c', 'f']);
+    assert.deepEqual(await tabIds(page), ['c', 'home', 'f']);
     await page.close();
   });
 
