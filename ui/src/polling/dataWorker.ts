@@ -1,8 +1,10 @@
 /// <reference lib="webworker" />
 // Fetches the tag list off the page's thread. The period runs from the end of one fetch to the
 // start of the next, so a slow back end is never asked twice at once.
+import { diffAnswers } from './answerDelta';
 import { fetchTags } from './fetchTags';
 import { kMinPollMs, type PageToWorker, type WorkerToPage } from './messages';
+import type { NestedTags } from './tagValues';
 
 const scope = self as unknown as DedicatedWorkerGlobalScope;
 
@@ -13,6 +15,8 @@ let period = kMinPollMs;
 let timer: ReturnType<typeof setTimeout> | undefined;
 // A new "start" during a fetch begins a new loop; the old one sees its generation is gone.
 let generation = 0;
+// The last answer handed to the page, which later answers are compared with.
+let previous: NestedTags | undefined;
 
 function post(message: WorkerToPage): void {
   scope.postMessage(message);
@@ -20,7 +24,10 @@ function post(message: WorkerToPage): void {
 
 async function fetchAndPost(url: string, bearer: string | undefined): Promise<void> {
   try {
-    post({ type: 'data', payload: await fetchTags(url, bearer) });
+    const answer = await fetchTags(url, bearer);
+    const before = previous;
+    previous = answer;
+    post(before === undefined ? { type: 'data', payload: JSON.stringify(answer) } : { type: 'delta', payload: JSON.stringify(diffAnswers(before, answer)) });
   } catch (error) {
     post({ type: 'error', payload: error instanceof Error ? error.message : String(error) });
   }
@@ -40,6 +47,7 @@ scope.onmessage = (event: MessageEvent<PageToWorker>) => {
       token = message.token;
       period = Math.max(Number(message.interval) || 0, kMinPollMs);
       running = true;
+      previous = undefined;
       if (timer !== undefined) clearTimeout(timer);
       timer = undefined;
       void loop(++generation);

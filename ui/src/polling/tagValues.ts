@@ -121,24 +121,6 @@ export function updateTagStore(store: TagStore, tags: NestedTags): void {
   store.__SCADA_TAGS_NESTED__ = tags;
 }
 
-// What the page does with every answer: the lock overlay, then the store update, in one walk
-// over the records (an answer can hold 100,000 of them).
-export function acceptAnswer(store: TagStore, tags: NestedTags, now: number): void {
-  const live = liveLocks(store.__SCADA_CONTROL_LOCKS__, now);
-  const values = (store.__SCADA_TAGS__ ??= {});
-  const qualities = (store.__SCADA_TAG_QUALITIES__ ??= {});
-  forEachRecord(tags, (record, id) => {
-    if (live) {
-      const lock = live[id];
-      if (lock) record.value = lock.value;
-    }
-    if (record.value === undefined || record.value === null) return;
-    values[id] = normalizeValue(record.value)!;
-    if (record.quality !== undefined) qualities[id] = record.quality;
-  });
-  store.__SCADA_TAGS_NESTED__ = tags;
-}
-
 export function hasContent(tags: NestedTags | undefined): boolean {
   return !!tags && Object.keys(tags).length > 0;
 }

@@ -6,10 +6,11 @@ import { apiBase } from '../platform/desktop';
 import { kSessionTokenKey } from '../platform/http';
 import { WindowEvent, dispatchWindowEvent } from '../platform/windowEvents';
 import { fetchTags } from './fetchTags';
-import { type PageToWorker, type WorkerToPage } from './messages';
+import { decodeWorkerAnswer, type PageToWorker, type WorkerToPage } from './messages';
 import { afterAnswer, afterFailure, kInitialPollerState, type PollerState } from './pollerState';
 import { pollInterval, type CommConfigs } from './pollInterval';
-import { acceptAnswer, hasContent, type NestedTags, type TagStore } from './tagValues';
+import { TagListMerger, type AnswerDelta } from './answerDelta';
+import { hasContent, type NestedTags, type TagStore } from './tagValues';
 
 export interface TagPollerOptions extends CommConfigs {
   isAuthenticated: boolean;
@@ -46,13 +47,15 @@ export function useTagPoller(options: TagPollerOptions): TagPoller {
   const [tags, setTags] = useState<NestedTags>({});
   const [state, setState] = useState<PollerState>(kInitialPollerState);
 
-  const accept = useCallback((answer: NestedTags, how: { editMode: boolean; manual: boolean }) => {
-    acceptAnswer(tagStore(), answer, Date.now());
-    setTags(answer);
-    const content = hasContent(answer);
+  const merger = useRef(new TagListMerger()).current;
+  const accept = useCallback((answer: { full: NestedTags } | { delta: AnswerDelta }, how: { editMode: boolean; manual: boolean }) => {
+    const now = Date.now();
+    const tags = 'full' in answer ? merger.acceptFull(tagStore(), answer.full, now) : merger.acceptDelta(tagStore(), answer.delta, now);
+    setTags(tags);
+    const content = hasContent(tags);
     setState((s) => afterAnswer(s, { ...how, hasContent: content }));
     dispatchWindowEvent(WindowEvent.TagsUpdated);
-  }, []);
+  }, [merger]);
 
   // The store keeps its last values through an outage.
   const fail = useCallback(() => setState(afterFailure), []);
@@ -60,9 +63,22 @@ export function useTagPoller(options: TagPollerOptions): TagPoller {
   const editModeRef = useRef(options.isEditMode);
   editModeRef.current = options.isEditMode;
 
+  // While the worker polls, it fetches the manual poll too, so the list it compares with stays the
+  // one the page holds.
+  const workerRef = useRef<Worker | undefined>(undefined);
+  const manualRef = useRef(false);
   const fetchTagsManually = useCallback(async () => {
+    const worker = workerRef.current;
+    if (worker) {
+      manualRef.current = true;
+      const request: PageToWorker = { type: 'fetch_once', apiUrl: apiBase };
+      const token = sessionToken();
+      if (token) request.token = token;
+      worker.postMessage(request);
+      return;
+    }
     try {
-      accept(await fetchTags(apiBase, sessionToken()), { editMode: editModeRef.current, manual: true });
+      accept({ full: await fetchTags(apiBase, sessionToken()) }, { editMode: editModeRef.current, manual: true });
     } catch {
       // A manual poll that fails changes nothing.
     }
@@ -82,7 +98,7 @@ export function useTagPoller(options: TagPollerOptions): TagPoller {
     if (isEditMode && !isLiveMonitoring) {
       let current = true;
       fetchTags(apiBase, sessionToken()).then(
-        (answer) => current && accept(answer, { editMode: true, manual: false }),
+        (answer) => current && accept({ full: answer }, { editMode: true, manual: false }),
         () => current && fail(),
       );
       return () => {
@@ -90,9 +106,14 @@ export function useTagPoller(options: TagPollerOptions): TagPoller {
       };
     }
     const worker = new Worker(new URL('./dataWorker.ts', import.meta.url), { type: 'module', name: 'dataWorker' });
+    workerRef.current = worker;
     worker.onmessage = (event: MessageEvent<WorkerToPage>) => {
-      if (event.data.type === 'data') accept(event.data.payload, { editMode: editModeRef.current, manual: false });
-      else fail();
+      const manual = manualRef.current;
+      manualRef.current = false;
+      const how = { editMode: editModeRef.current, manual };
+      const answer = decodeWorkerAnswer(event.data);
+      if (answer) accept(answer, how);
+      else if (!manual) fail();
     };
     const start: PageToWorker = { type: 'start', apiUrl: apiBase, interval };
     const token = sessionToken();
@@ -105,6 +126,7 @@ export function useTagPoller(options: TagPollerOptions): TagPoller {
       clearTimeout(startTimer);
       worker.postMessage({ type: 'stop' } satisfies PageToWorker);
       worker.terminate();
+      if (workerRef.current === worker) workerRef.current = undefined;
     };
   }, [isAuthenticated, isEditMode, isLiveMonitoring, interval, accept, fail]);
 

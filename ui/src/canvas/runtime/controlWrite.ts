@@ -130,7 +130,9 @@ export class ControlWriter {
       const lock = { value, expiresAt: d.now() + lockTimeMs(comm) };
       locks[tagId] = lock;
       (d.store.__SCADA_TAGS__ ??= {})[tagId] = normalizeValue(value) ?? (value as number);
-      if (existing) existing.value = value;
+      // A copy, never the record itself: the poller keeps the back end's records and puts them
+      // back when the lock ends.
+      if (existing) d.store.__SCADA_TAGS_NESTED__![tagType]![tagId] = { ...existing, value };
       d.tagsUpdated();
       // Only this write's own lock: a later write of the same tag keeps its value on screen.
       release = () => {

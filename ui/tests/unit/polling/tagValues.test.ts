@@ -90,7 +90,7 @@ describe('poll period', () => {
 
 describe('answer accepted by the page', () => {
   it('gives the same store as the lock overlay followed by the store update', async () => {
-    const { acceptAnswer } = await import('../../../src/polling/tagValues');
+    const { TagListMerger } = await import('../../../src/polling/answerDelta');
     const make = (): NestedTags => ({ g: { a: { id: 'a', value: '1.0' }, b: { key: 'bk', value: '2.0', quality: 'bad' }, c: { value: null } } });
     const locks = () => ({ bk: { value: '9', expiresAt: 2000 }, a: { value: '8', expiresAt: 500 } });
     const one: TagStore = { __SCADA_CONTROL_LOCKS__: locks() };
@@ -98,7 +98,7 @@ describe('answer accepted by the page', () => {
     applyControlLocks(oneTags, one.__SCADA_CONTROL_LOCKS__, 1000);
     updateTagStore(one, oneTags);
     const two: TagStore = { __SCADA_CONTROL_LOCKS__: locks() };
-    acceptAnswer(two, make(), 1000);
+    new TagListMerger().acceptFull(two, make(), 1000);
     expect(two).toEqual(one);
     expect(two.__SCADA_TAGS__).toEqual({ a: 1, bk: 9 });
   });

@@ -1,0 +1,470 @@
+// The page canvas in both modes: the stage, its layers and grid, selection, dragging, resizing,
+// zoom and pan while editing; live values, clicks and overrides while monitoring.
+import type Konva from 'konva';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { Layer, Line, Rect, Stage, Transformer } from 'react-konva';
+
+import { dispatchWindowEvent, WindowEvent } from '../../platform/windowEvents';
+import { clickAction, isClickable, scheduleSessionEntries, showsHand } from '../runtime/clickActions';
+import { componentOpacity, conditionEffect, editInputs, monitoringInputs, textVisible, typeOf, type RuntimeComponent } from '../runtime/componentInputs';
+import { isCulled, isStaticComponent } from '../runtime/drawingEconomy';
+import { SwitchOverrides } from '../runtime/switchOverrides';
+import { adaptToTheme, type CanvasTheme } from '../runtime/themeAdapt';
+import type { VirtualTag } from '../runtime/tagLookup';
+import type { PrefixSettings } from '../runtime/tagPrefix';
+import { usePageTagReader } from '../runtime/useTagSources';
+import { componentSignature } from '../runtime/valueDisplay';
+import type { SymbolRegistry } from '../symbol';
+import { CanvasItem } from './CanvasItem';
+import { boundDrag, boxOf, collectGuides, draggedSet, isPipeType, moveSelection, storedPosition, type Guides } from './dragRules';
+import { clampPan, kDefaultCanvas, stageSize, toCanvasPoint, wheelZoom, type Point, type Size } from './editGeometry';
+import { editorCommand, type EditorCommand } from './editorKeys';
+import { bandLooks, bandSelection, clickSelection, resizeResult, transformable, type Band } from './selectionRules';
+
+export interface GraphicCanvasProps {
+  components: RuntimeComponent[];
+  canvasSettings?: PrefixSettings & Record<string, unknown>;
+  canvasWidth?: number;
+  canvasHeight?: number;
+  background?: string;
+  isEditMode: boolean;
+  theme: CanvasTheme;
+  zoom: number;
+  registry: SymbolRegistry;
+  selectedPrefix: string;
+  virtualTags?: Record<string, VirtualTag>;
+  selectedId?: string;
+  componentListOpen?: boolean;
+  onUpdate: (components: RuntimeComponent[], isContinuous: boolean) => void;
+  onEditComponent?: (component: RuntimeComponent) => void;
+  onSelect?: (component: RuntimeComponent | undefined) => void;
+  onNavigate?: (pageId: string) => void;
+  onZoomChange?: (percent: number) => void;
+  onOpenRoute?: (route: string) => void;
+  onControl?: (componentType: string, tagId: string, value: unknown, component: RuntimeComponent) => Promise<unknown> | void;
+  // Clipboard, duplication and deletion belong to the edit commands.
+  onCommand?: (command: EditorCommand, selection: string[]) => void;
+}
+
+const kGridStep = 50;
+const kFallbackSize: Size = { width: 100, height: 100 };
+
+function num(value: unknown, fallback: number): number {
+  return typeof value === 'number' && Number.isFinite(value) ? value : fallback;
+}
+
+function useLatest<T>(value: T) {
+  const ref = useRef(value);
+  ref.current = value;
+  return ref;
+}
+
+function useAreaSize(element: HTMLDivElement | null): Size {
+  const [size, setSize] = useState<Size>({ width: 0, height: 0 });
+  useLayoutEffect(() => {
+    if (!element) return;
+    const measure = () => setSize({ width: element.clientWidth, height: element.clientHeight });
+    measure();
+    const observer = new ResizeObserver(measure);
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [element]);
+  return size;
+}
+
+function GridLines({ width, height, theme }: { width: number; height: number; theme: CanvasTheme }) {
+  const lines = [];
+  const faint = theme === 'light' ? 'rgba(15,23,42,0.06)' : 'rgba(255,255,255,0.05)';
+  const strong = theme === 'light' ? 'rgba(15,23,42,0.14)' : 'rgba(255,255,255,0.12)';
+  for (let x = 0, i = 0; x <= width; x += kGridStep, i++) lines.push(<Line key={`v${x}`} points={[x, 0, x, height]} stroke={i % 5 === 0 ? strong : faint} strokeWidth={1} listening={false} />);
+  for (let y = 0, i = 0; y <= height; y += kGridStep, i++) lines.push(<Line key={`h${y}`} points={[0, y, width, y]} stroke={i % 5 === 0 ? strong : faint} strokeWidth={1} listening={false} />);
+  return <>{lines}</>;
+}
+
+export function GraphicCanvas(props: GraphicCanvasProps) {
+  const { components, isEditMode, theme, registry } = props;
+  const [container, setContainer] = useState<HTMLDivElement | null>(null);
+  const area = useAreaSize(container);
+  const stage = useMemo(() => stageSize(area, typeof screen === 'undefined' ? undefined : screen), [area]);
+  const canvas: Size = { width: num(props.canvasWidth, kDefaultCanvas.width), height: num(props.canvasHeight, kDefaultCanvas.height) };
+  const scale = (props.zoom / 100) * stage.autoScale;
+  const [pan, setPan] = useState<Point>({ x: 0, y: 0 });
+  const [selection, setSelection] = useState<string[]>([]);
+  const [band, setBand] = useState<Band | undefined>();
+  const overrides = useRef(new SwitchOverrides()).current;
+  const [overrideVersion, setOverrideVersion] = useState(0);
+  const nodes = useRef(new Map<string, Konva.Group>());
+  const transformer = useRef<Konva.Transformer>(null);
+  const keys = useRef({ shift: false, alt: false });
+  const drag = useRef<{ id: string; start: Point; guides: Guides; others: Map<string, Point> } | undefined>(undefined);
+  const panning = useRef<{ from: Point; pan: Point } | undefined>(undefined);
+  const reader = usePageTagReader(isEditMode, props.canvasSettings, props.selectedPrefix, props.virtualTags);
+  const latest = useLatest({ props, selection, scale, pan, canvas, reader, components });
+
+  const sizeOf = useCallback((type: string): Size | undefined => {
+    const s = registry.defaultSize(type);
+    return { width: s.w, height: s.h };
+  }, [registry]);
+
+  // The pan never leaves the canvas edge inside the stage, after any zoom or size change too.
+  useEffect(() => {
+    setPan((p) => clampPan(p, canvas, scale, stage, isEditMode && props.componentListOpen === true));
+  }, [scale, stage.width, stage.height, canvas.width, canvas.height, isEditMode, props.componentListOpen]);
+
+  // Selection ids that no longer exist are dropped; an outside choice selects that one in edit mode.
+  useEffect(() => {
+    setSelection((sel) => sel.filter((id) => components.some((c) => c.id === id)));
+  }, [components]);
+  useEffect(() => {
+    if (isEditMode && props.selectedId) setSelection([props.selectedId]);
+  }, [props.selectedId, isEditMode]);
+
+  useEffect(() => {
+    const one = selection.length === 1 ? components.find((c) => c.id === selection[0]) : undefined;
+    latest.current.props.onSelect?.(one);
+  }, [selection]);
+
+  // Overrides yield to the polled value once it confirms them.
+  useEffect(() => {
+    if (isEditMode) return;
+    if (overrides.prune((id) => reader.getVal('', id), Date.now())) setOverrideVersion((v) => v + 1);
+  }, [reader.version, isEditMode]);
+
+  // Keys: listened to before paint so one pressed as the page appears is not lost.
+  useLayoutEffect(() => {
+    const track = (e: KeyboardEvent) => {
+      keys.current = { shift: e.shiftKey, alt: e.altKey };
+    };
+    const onKey = (e: KeyboardEvent) => {
+      track(e);
+      if (!latest.current.props.isEditMode) return;
+      const command = editorCommand({ ...e, target: document.activeElement as HTMLElement | null });
+      if (!command) return;
+      const { selection: sel, components: list } = latest.current;
+      if (command.kind === 'selectAll') setSelection(list.map((c) => String(c.id)));
+      else if (command.kind === 'escape') setSelection([]);
+      else if (command.kind === 'move') {
+        if (sel.length === 0) return;
+        latest.current.props.onUpdate(moveSelection(list, new Set(sel), command.dx, command.dy), true);
+      } else latest.current.props.onCommand?.(command, sel);
+      e.preventDefault();
+    };
+    window.addEventListener('keydown', onKey);
+    window.addEventListener('keyup', track);
+    return () => {
+      window.removeEventListener('keydown', onKey);
+      window.removeEventListener('keyup', track);
+    };
+  }, []);
+
+  // The transformer holds the selected components that are not locked.
+  useEffect(() => {
+    const tr = transformer.current;
+    if (!tr) return;
+    const held = isEditMode ? transformable(components, selection) : [];
+    tr.nodes(held.map((id) => nodes.current.get(String(id))).filter((n): n is Konva.Group => !!n));
+    tr.getLayer()?.batchDraw();
+  }, [selection, components, isEditMode]);
+
+  const nodeRef = useCallback((id: string, node: Konva.Group | null) => {
+    if (node) nodes.current.set(id, node);
+    else nodes.current.delete(id);
+  }, []);
+
+  const toCanvas = useCallback((pos: Point) => toCanvasPoint(pos, latest.current.pan, latest.current.scale), []);
+
+  const dragBound = useCallback(
+    (component: RuntimeComponent) => (pos: Konva.Vector2d) => {
+      const { scale: s, pan: p, canvas: c } = latest.current;
+      const d = drag.current;
+      const wanted = toCanvas(pos);
+      const start = d?.start ?? wanted;
+      const box = boxOf(component, sizeOf, kFallbackSize);
+      const at = boundDrag(wanted, start, keys.current, {
+        item: component,
+        size: { width: box.width, height: box.height },
+        canvas: c,
+        scale: s,
+        isEditMode: latest.current.props.isEditMode,
+        guides: d?.guides ?? { vertical: [], horizontal: [] },
+        others: latest.current.components.filter((o) => o.id !== component.id && !isPipeType(o)).map((o) => boxOf(o, sizeOf, kFallbackSize)),
+      });
+      return { x: at.x * s + p.x, y: at.y * s + p.y };
+    },
+    [sizeOf, toCanvas],
+  );
+
+  const onDragStart = useCallback((e: Konva.KonvaEventObject<DragEvent>, component: RuntimeComponent) => {
+    const { components: list, selection: sel } = latest.current;
+    const excluded = draggedSet(component, sel, list);
+    const others = new Map<string, Point>();
+    if (sel.includes(String(component.id))) {
+      for (const id of sel) {
+        const c = list.find((o) => o.id === id);
+        if (id !== component.id && c && c.locked !== true) others.set(id, { x: num(c.x, 0), y: num(c.y, 0) });
+      }
+    }
+    drag.current = { id: String(component.id), start: { x: num(component.x, 0), y: num(component.y, 0) }, guides: collectGuides(list, excluded, sizeOf), others };
+    e.target.getLayer()?.moveToTop();
+  }, [sizeOf]);
+
+  const onDragMove = useCallback((e: Konva.KonvaEventObject<DragEvent>) => {
+    const d = drag.current;
+    if (!d) return;
+    const dx = e.target.x() - d.start.x;
+    const dy = e.target.y() - d.start.y;
+    for (const [id, from] of d.others) nodes.current.get(id)?.position({ x: from.x + dx, y: from.y + dy });
+  }, []);
+
+  const onDragEnd = useCallback((e: Konva.KonvaEventObject<DragEvent>, component: RuntimeComponent) => {
+    const d = drag.current;
+    drag.current = undefined;
+    if (!d) return;
+    const { components: list, selection: sel } = latest.current;
+    const x = storedPosition(e.target.x());
+    const y = storedPosition(e.target.y());
+    let next: RuntimeComponent[];
+    if (d.others.size > 0) next = moveSelection(list, new Set(sel), x - d.start.x, y - d.start.y);
+    else {
+      next = list.map((c) => (c.id === component.id ? { ...c, x, y, rotation: e.target.rotation() } : c));
+      // An unselected component moves alone; its group becomes the selection afterwards.
+      if (!sel.includes(String(component.id))) setSelection(clickSelection(list, [], component.id, false).map(String));
+    }
+    latest.current.props.onUpdate(next, false);
+  }, []);
+
+  const onTransformEnd = useCallback(() => {
+    const tr = transformer.current;
+    if (!tr) return;
+    const { components: list } = latest.current;
+    const changed = new Map<string, RuntimeComponent>();
+    for (const node of tr.nodes()) {
+      const component = list.find((c) => c.id === node.id());
+      if (!component) continue;
+      const box = boxOf(component, sizeOf, kFallbackSize);
+      const result = resizeResult(component, { width: box.width, height: box.height }, { x: node.scaleX(), y: node.scaleY() }, { x: node.x(), y: node.y() }, node.rotation());
+      node.scale({ x: 1, y: 1 });
+      changed.set(String(component.id), { ...component, ...result, style: result.style ?? component.style });
+    }
+    if (changed.size > 0) latest.current.props.onUpdate(list.map((c) => changed.get(String(c.id)) ?? c), false);
+  }, [sizeOf]);
+
+  const onPointerDown = useCallback((e: Konva.KonvaEventObject<MouseEvent>, component: RuntimeComponent) => {
+    if (!latest.current.props.isEditMode || e.evt.button !== 0) return;
+    // A locked component starts a band like the background does.
+    if (component.locked === true) return;
+    e.cancelBubble = true;
+    const modifier = e.evt.shiftKey || e.evt.ctrlKey || e.evt.metaKey;
+    const { components: list, selection: sel } = latest.current;
+    if (!modifier && sel.includes(String(component.id))) return;
+    setSelection(clickSelection(list, sel, component.id, modifier).map(String));
+  }, []);
+
+  const onActivate = useCallback((e: Konva.KonvaEventObject<MouseEvent>, component: RuntimeComponent) => {
+    const { props: p, reader: r } = latest.current;
+    if (p.isEditMode || e.evt.button !== 0) return;
+    const rawTag = ['sts', 'val', 'action'].map((role) => component.tags?.[role]).find((t) => typeof t === 'string' && t.trim() !== '') as string | undefined;
+    const action = clickAction(component, {
+      isEditMode: false,
+      substitute: r.substitute,
+      getVal: r.getVal,
+      flatValue: (id) => (window as unknown as { __SCADA_TAGS__?: Record<string, unknown> }).__SCADA_TAGS__?.[id],
+      getTagName: r.getTagName,
+      override: overrides.get(String(component.id), rawTag === undefined ? undefined : r.substitute(rawTag)),
+    });
+    switch (action.kind) {
+      case 'control': {
+        if (action.override !== undefined) {
+          overrides.set(String(component.id), action.override, action.tagId, Date.now());
+          setOverrideVersion((v) => v + 1);
+        }
+        const outcome = p.onControl?.(typeOf(component), action.tagId, action.value, component);
+        // A write the road refused or could not send must not keep showing as commanded.
+        void Promise.resolve(outcome).then((result) => {
+          if (action.override !== undefined && (result === 'refused' || result === 'failed')) {
+            overrides.drop(String(component.id));
+            setOverrideVersion((v) => v + 1);
+          }
+        });
+        break;
+      }
+      case 'override':
+        overrides.set(String(component.id), action.value, undefined, Date.now());
+        setOverrideVersion((v) => v + 1);
+        break;
+      case 'status':
+        dispatchWindowEvent(WindowEvent.ShowCompStatus, { compId: component.id, compType: component.type, title: action.title, details: action.details });
+        break;
+      case 'navigate':
+        p.onNavigate?.(action.pageId);
+        break;
+      case 'schedule':
+        for (const [key, value] of scheduleSessionEntries(action.tagId, r.getTagName(action.tagId))) sessionStorage.setItem(key, value);
+        p.onOpenRoute?.(action.route);
+        break;
+      default:
+        break;
+    }
+  }, []);
+
+  const onDoubleClick = useCallback((component: RuntimeComponent) => {
+    if (latest.current.props.isEditMode) latest.current.props.onEditComponent?.(component);
+  }, []);
+
+  const symbolServices = useMemo(
+    () => ({
+      getVal: (type: string, id: string) => latest.current.reader.getVal(type, id),
+      getTagName: (id: string) => latest.current.reader.getTagName(id),
+      onControl: (type: string, tagId: string, value: unknown, component: Record<string, unknown>) => {
+        void latest.current.props.onControl?.(type, latest.current.reader.substitute(tagId), value, component);
+      },
+    }),
+    [],
+  );
+
+  // Stage pointer: bands over the background, pans with the middle or right button.
+  const onStageDown = (e: Konva.KonvaEventObject<MouseEvent>) => {
+    const pos = e.target.getStage()?.getPointerPosition();
+    if (!pos) return;
+    const button = e.evt.button;
+    const onBackground = e.target === e.target.getStage() || e.target.name() === 'background-grid';
+    if (button === 1 || button === 2 || (!isEditMode && button === 0 && onBackground && props.zoom > 101)) {
+      panning.current = { from: pos, pan };
+      return;
+    }
+    if (!isEditMode || button !== 0) return;
+    const modifier = e.evt.shiftKey || e.evt.ctrlKey || e.evt.metaKey;
+    if (!modifier) setSelection([]);
+    const at = toCanvas(pos);
+    setBand({ start: at, end: at });
+  };
+  const onStageMove = (e: Konva.KonvaEventObject<MouseEvent>) => {
+    const pos = e.target.getStage()?.getPointerPosition();
+    if (!pos) return;
+    if (panning.current) {
+      const { from, pan: start } = panning.current;
+      setPan(clampPan({ x: start.x + pos.x - from.x, y: start.y + pos.y - from.y }, canvas, scale, stage, isEditMode && props.componentListOpen === true));
+      return;
+    }
+    if (band) setBand({ start: band.start, end: toCanvas(pos) });
+  };
+  const onStageUp = (e: Konva.KonvaEventObject<MouseEvent>) => {
+    panning.current = undefined;
+    if (!band) return;
+    const modifier = e.evt.shiftKey || e.evt.ctrlKey || e.evt.metaKey;
+    setSelection((sel) => bandSelection(components, sel, band, modifier, sizeOf).map(String));
+    setBand(undefined);
+  };
+  const onWheel = (e: Konva.KonvaEventObject<WheelEvent>) => {
+    if (!e.evt.ctrlKey) return;
+    e.evt.preventDefault();
+    const pos = e.target.getStage()?.getPointerPosition();
+    if (!pos) return;
+    const result = wheelZoom(props.zoom / 100, e.evt.deltaY < 0, pos, pan, stage.autoScale);
+    setPan(result.pan);
+    props.onZoomChange?.(Math.round(result.zoom * 100));
+  };
+
+  const view = { x: -pan.x / scale, y: -pan.y / scale, width: stage.width / scale, height: stage.height / scale };
+  const shown = components.filter((c) => typeof c.id === 'string' && typeof c.type === 'string');
+  const items = shown.map((raw, index) => {
+    const component = adaptToTheme(raw, theme);
+    const type = typeOf(component);
+    const box = boxOf(component, sizeOf, kFallbackSize);
+    if (!isEditMode && isCulled(component, view)) return null;
+    const rawTag = ['sts', 'val', 'action'].map((role) => component.tags?.[role]).find((t) => typeof t === 'string' && t.trim() !== '') as string | undefined;
+    const override = isEditMode ? undefined : overrides.get(String(component.id), rawTag === undefined ? undefined : reader.substitute(rawTag));
+    const inputs = isEditMode ? editInputs(component) : monitoringInputs(component, reader, override);
+    const effect = isEditMode ? undefined : conditionEffect(component, reader);
+    if (effect === 'hide' || (!isEditMode && !textVisible(component, reader))) return null;
+    const disabled = effect === 'disable';
+    const signature = isEditMode ? '' : componentSignature(component, (id) => reader.getVal(type, id), reader.getTagUnit, inputs.stale) + `|${override ?? ''}|${overrideVersion}`;
+    const element = (
+      <CanvasItem
+        key={String(component.id)}
+        component={component}
+        width={box.width}
+        height={box.height}
+        index={index}
+        inputs={inputs}
+        theme={theme}
+        isEditMode={isEditMode}
+        opacity={componentOpacity(component, disabled)}
+        draggable={isEditMode && component.locked !== true && type !== 'ConnectedPipe'}
+        listening={isEditMode || isClickable(component, disabled)}
+        handCursor={!isEditMode && !disabled && showsHand(component)}
+        renderer={registry.lookup(type)}
+        signature={signature}
+        symbolServices={symbolServices}
+        nodeRef={nodeRef}
+        onPointerDown={onPointerDown}
+        onActivate={onActivate}
+        onDoubleClick={onDoubleClick}
+        onDragStart={onDragStart}
+        onDragMove={onDragMove}
+        onDragEnd={onDragEnd}
+        dragBound={dragBound}
+      />
+    );
+    return { element, isStatic: !isEditMode && isStaticComponent(component) };
+  });
+
+  const looks = band ? bandLooks(band) : undefined;
+  return (
+    <div ref={setContainer} className="tv-graphic-canvas" data-testid="graphic-canvas" style={{ width: '100%', height: '100%', overflow: 'hidden' }} onContextMenu={(e) => e.preventDefault()}>
+      {stage.width > 0 && (
+        <Stage width={stage.width} height={stage.height} scaleX={scale} scaleY={scale} x={pan.x} y={pan.y} onMouseDown={onStageDown} onMouseMove={onStageMove} onMouseUp={onStageUp} onWheel={onWheel}>
+          <Layer listening={isEditMode}>
+            <Rect
+              name="background-grid"
+              width={canvas.width}
+              height={canvas.height}
+              fill={props.background ?? (theme === 'light' ? '#f8fafc' : '#0f172a')}
+              shadowColor="rgba(0,0,0,0.5)"
+              shadowBlur={15}
+              shadowOffset={{ x: 2, y: 4 }}
+              shadowOpacity={theme === 'light' ? 0.2 : 0.4}
+            />
+            {isEditMode && props.canvasSettings?.showGrid !== false && <GridLines width={canvas.width} height={canvas.height} theme={theme} />}
+          </Layer>
+          <Layer name="static-layer" listening={false}>
+            {items.filter((i) => i?.isStatic).map((i) => i!.element)}
+          </Layer>
+          <Layer name="dynamic-layer">
+            {items.filter((i) => i && !i.isStatic).map((i) => i!.element)}
+          </Layer>
+          {isEditMode && (
+            <Layer name="edit-layer">
+              <Transformer
+                ref={transformer}
+                rotateEnabled={false}
+                anchorSize={10}
+                anchorCornerRadius={5}
+                anchorFill="#ffffff"
+                anchorStroke="#3b82f6"
+                borderStroke="#3b82f6"
+                borderDash={[4, 4]}
+                boundBoxFunc={(old, next) => (Math.abs(next.width) < 5 || Math.abs(next.height) < 5 ? old : next)}
+                onTransformEnd={onTransformEnd}
+              />
+              {band && looks && (
+                <Rect
+                  name="rubber-band"
+                  x={Math.min(band.start.x, band.end.x)}
+                  y={Math.min(band.start.y, band.end.y)}
+                  width={Math.abs(band.end.x - band.start.x)}
+                  height={Math.abs(band.end.y - band.start.y)}
+                  fill={looks.fill}
+                  stroke={looks.stroke}
+                  dash={'dash' in looks ? [...looks.dash] : undefined}
+                  strokeWidth={1 / scale}
+                  listening={false}
+                />
+              )}
+            </Layer>
+          )}
+        </Stage>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,65 @@
+// The contract between the canvas and the symbol drawings: what a drawing receives, the table the
+// symbol library fills, and the default size of a type. The canvas never imports symbols/; the
+// application hands it the filled registry.
+import type { NormalizedValue } from '../polling/tagValues';
+import type { CanvasTheme } from './runtime/themeAdapt';
+
+export interface SymbolSize {
+  w: number;
+  h: number;
+}
+
+export interface SymbolInputs<Component = Record<string, unknown>> {
+  w: number;
+  h: number;
+  comp: Component;
+  val: NormalizedValue | undefined;
+  val2: NormalizedValue | undefined;
+  val3: NormalizedValue | undefined;
+  val4: NormalizedValue | undefined;
+  lvl: NormalizedValue | undefined;
+  sts: NormalizedValue | undefined;
+  temp: NormalizedValue | undefined;
+  theme: CanvasTheme;
+  isEditMode: boolean;
+  effectiveLabel: string | undefined;
+  getVal: (componentType: string, tagId: string) => NormalizedValue;
+  getTagName: (tagId: string) => string | undefined;
+  onControl: (componentType: string, tagId: string, value: unknown, component: Component) => void;
+  zIndex: number;
+}
+
+// A drawing is whatever node the scene library takes (a React element of the canvas library).
+export type SymbolRenderer<Node = unknown> = (inputs: SymbolInputs) => Node | null | undefined;
+
+// Drawn by the canvas itself, never looked up.
+export const kLineLikeTypes = new Set(['Pipe', 'AnglePipe', 'TPipe', 'Polyline', 'Arrow', 'ConnectedPipe']);
+
+export const kDefaultSymbolSize: SymbolSize = { w: 60, h: 60 };
+
+export interface SymbolRegistry<Node = unknown> {
+  registerSymbol(type: string, renderer: SymbolRenderer<Node>): void;
+  // The renderer of a type, or undefined: the canvas then draws its placeholder.
+  lookup(type: string): SymbolRenderer<Node> | undefined;
+  defaultSize(type: string): SymbolSize;
+}
+
+export function createSymbolRegistry<Node = unknown>(sizes: Record<string, SymbolSize> = {}): SymbolRegistry<Node> {
+  const renderers = new Map<string, SymbolRenderer<Node>>();
+  return {
+    registerSymbol(type, renderer) {
+      renderers.set(type, renderer);
+    },
+    lookup(type) {
+      return renderers.get(type);
+    },
+    defaultSize(type) {
+      return Object.hasOwn(sizes, type) ? sizes[type]! : sizes.default ?? kDefaultSymbolSize;
+    },
+  };
+}
+
+// The placeholder of a type without a drawing: a slate box of the component's size with the type
+// string centred in white.
+export const kPlaceholderFill = '#64748b';
+export const kPlaceholderText = '#ffffff';
