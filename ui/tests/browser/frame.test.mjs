@@ -47,7 +47,8 @@ describe('monitoring frame', () => {
     assert.equal(await page.getByTestId('mobile-server').textContent(), '모바일 서버: 중단');
     assert.equal(await page.getByTestId('comm-server').textContent(), '통신 서버: 연결 끊김');
     assert.equal(await page.getByTestId('user-button').textContent(), ' 사용자: ADMIN');
-    await page.getByTestId('no-pages').filter({ hasText: '편집 모드에서 페이지를 추가할 수 있습니다.' }).waitFor();
+    // A project without pages opens on one empty page.
+    await page.getByTestId('page-title').filter({ hasText: '새 화면' }).waitFor();
     await page.screenshot({ path: path.join(kArtefacts, 'frame-monitoring.png') });
     await page.close();
   });
@@ -138,6 +139,10 @@ describe('edit frame', () => {
     assert.match(await page.getByTestId('status-bar').getAttribute('class'), /\bedit\b/);
     await page.locator('.tv-menu-title', { hasText: '파일(F)' }).click();
     assert.deepEqual(await page.locator('.tv-menu-items > .tv-menu-item, .tv-menu-items > .tv-menu-sub > .tv-menu-sub-title').allTextContents(), [
+      '새 페이지(N)',
+      '페이지 열기(O)...',
+      '닫기(E)',
+      '모두닫기',
       '저장(S)',
       '모두 저장(L)',
       '최근 프로젝트 ▸',

@@ -128,7 +128,7 @@ describe('login screen', () => {
     const page = await loginPage();
     await submit(page, 'admin', adminPassword);
     await page.locator('.tv-app[data-mode="edit"]').waitFor();
-    assert.match(page.url(), /#\/edit\/graphic$/);
+    assert.match(page.url(), /#\/edit\/graphic(\?page=[^#]*)?$/);
 
     const beat = page.waitForRequest((r) => r.url().endsWith('/api/heartbeat/session'));
     await page.clock.runFor(30000);
@@ -138,7 +138,7 @@ describe('login screen', () => {
 
     await page.getByTestId('mode-button').click();
     await page.locator('.tv-app[data-mode="monitoring"]').waitFor();
-    assert.match(page.url(), /#\/monitor\/graphic$/);
+    assert.match(page.url(), /#\/monitor\/graphic(\?page=[^#]*)?$/);
     // A browser's monitoring frame has no mode button: only the desktop's opens the studio again.
     assert.equal(await page.getByTestId('mode-button').count(), 0);
     await page.close();

@@ -1,7 +1,7 @@
 // The page list in Chromium against the real application: the page manager's sorting, moving
 // and deleting, and the tabs' inline rename, delete and undo, on a project the back end serves.
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
@@ -30,13 +30,13 @@ const kPages = [
   { id: 'a', name: 'Boiler', parentId: 'f', components: [{ id: 'c1', type: 'Pump', label: 'Pump' }] },
   { id: 'b', name: 'Chiller', parentId: 'f', components: [] },
   { id: 'c', name: 'Tower', components: [] },
-  { id: 'd', name: 'Lobby', components: [] },
+  { id: 'd', name: 'Lobby', components: [{ id: 't1', type: 'PageTitle', text: 'Lobby Title' }], futureKey: { kept: true } },
 ];
 
 // The web server serves the project files of its working folder.
 beforeEach(() => {
   writeFileSync(path.join(backend.home, 'pages.spg'), JSON.stringify(kPages));
-  writeFileSync(path.join(backend.home, 'state.sst'), JSON.stringify({ activePageId: 'c', startupPageId: 'home' }));
+  writeFileSync(path.join(backend.home, 'state.sst'), JSON.stringify({ activePageId: 'c' }));
 });
 
 async function openEditor() {
@@ -176,6 +176,100 @@ describe('page tabs', () => {
     await close.getByRole('button', { name: '취소' }).click();
     assert.deepEqual(await tabIds(page), ['home', 'f', 'c', 'd']);
     await page.screenshot({ path: path.join(kArtefacts, 'pages-tabs.png') });
+    await page.close();
+  });
+
+  it('opens on the page the route names, walks the page history, and drops a page into a folder', async () => {
+    const page = await loggedInPage(browser.context, { token: backend.token, mode: 'edit' });
+    await page.goto(backend.baseUrl + 'index.html#/edit/graphic?page=Lobby');
+    await page.locator('.tv-page-area[data-active-page="d"]').waitFor();
+
+    await tab(page, 'home').click();
+    await page.locator('.tv-page-area[data-active-page="home"]').waitFor();
+    await tab(page, 'c').click();
+    await page.locator('.tv-page-area[data-active-page="c"]').waitFor();
+    await page.getByTestId('page-back').click();
+    await page.locator('.tv-page-area[data-active-page="home"]').waitFor();
+    await page.getByTestId('page-back').click();
+    await page.locator('.tv-page-area[data-active-page="d"]').waitFor();
+    assert.equal(await page.getByTestId('page-back').isDisabled(), true);
+    await page.getByTestId('page-forward').click();
+    await page.locator('.tv-page-area[data-active-page="home"]').waitFor();
+
+    await tab(page, 'd').dragTo(tab(page, 'f'));
+    await page.getByTestId('toast').filter({ hasText: '"Lobby" 페이지가 "Plant" 폴더로 이동되었습니다.' }).waitFor();
+    assert.deepEqual(await tabIds(page), ['home', 'f', 'c']);
+    // The title bar edits the title component and names the page after it; without one it
+    // renames the page.
+    await tab(page, 'f').click();
+    await page.getByTestId('page-dropdown').getByText('Lobby').click();
+    assert.equal(await page.getByTestId('page-title').textContent(), 'Lobby Title');
+    await page.getByTestId('page-title').click();
+    await page.getByTestId('page-rename-input').fill('  Main Lobby ');
+    await page.getByTestId('page-rename-confirm').click();
+    assert.equal(await page.getByTestId('page-title').textContent(), 'Main Lobby');
+    await tab(page, 'c').click();
+    await page.getByTestId('page-title').click();
+    await page.getByTestId('page-rename-input').fill('Cooling Tower');
+    await page.getByTestId('page-rename-input').press('Enter');
+    assert.equal(await tab(page, 'c').textContent(), 'Cooling Tower');
+    await tab(page, 'f').click();
+    assert.deepEqual(await page.getByTestId('page-dropdown').locator('button').allTextContents(), [' Boiler', ' Chiller', ' Main Lobby']);
+    await page.keyboard.press('Escape');
+    // A page dropped on a page takes its place.
+    await tab(page, 'c').dragTo(tab(page, 'home'));
+    assert.deepEqual(await tabIds(page), ['c', 'home', 'f']);
+    await page.close();
+  });
+
+});
+
+describe('templates and closing', () => {
+  it('exports a page as .sgx and imports several at once under distinct ids', async () => {
+    const page = await openEditor();
+    const download = page.waitForEvent('download');
+    await tab(page, 'c').click({ button: 'right' });
+    await page.getByTestId('page-context-menu').getByRole('menuitem', { name: '템플릿 저장' }).click();
+    const file = await download;
+    assert.equal(file.suggestedFilename(), 'Tower.sgx');
+    const saved = JSON.parse(readFileSync(await file.path(), 'utf8'));
+    assert.deepEqual(saved, { version: '1.0', type: 'scada_template', name: 'Tower', components: [], canvasSettings: {} });
+    await page.getByTestId('toast').filter({ hasText: '템플릿이 성공적으로 저장되었습니다.' }).waitFor();
+
+    // Two files in the same moment: a bare component list named after its file, and a template.
+    await page.clock.install();
+    await page.clock.pauseAt(new Date(Date.now() + 60_000));
+    const chooser = page.waitForEvent('filechooser');
+    await page.locator('.tv-menu-title', { hasText: '파일(F)' }).click();
+    await page.locator('.tv-menu-item', { hasText: '페이지 열기(O)...' }).click();
+    await (await chooser).setFiles([
+      { name: 'Boiler Room.sgx', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify([{ id: 'x', type: 'Pump' }])) },
+      { name: 'other.sgx', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify({ name: 'AHU', components: [{ id: 'y', type: 'Fan' }] })) },
+    ]);
+    await page.waitForFunction(() => document.querySelectorAll('[data-testid="page-tab"]').length === 6);
+    const added = await page.getByTestId('page-tab').evaluateAll((tabs) => tabs.slice(4).map((t) => [t.dataset.pageId, t.textContent]));
+    assert.equal(added[0][1], 'Boiler Room');
+    assert.equal(added[1][1], 'AHU');
+    assert.notEqual(added[0][0], added[1][0]);
+    assert.equal(added[1][0], `${added[0][0]}_1`);
+    await page.close();
+  });
+
+  it('closing all keeps the active page as the start page at the top level', async () => {
+    const page = await openEditor();
+    await tab(page, 'f').click();
+    await page.getByTestId('page-dropdown').getByText('Boiler').click();
+    await page.locator('.tv-page-area[data-active-page="a"]').waitFor();
+    page.once('dialog', (dialog) => {
+      assert.equal(dialog.message(), '현재 페이지를 제외한 모든 페이지를 닫으시겠습니까?');
+      void dialog.accept();
+    });
+    await page.locator('.tv-menu-title', { hasText: '파일(F)' }).click();
+    await page.locator('.tv-menu-item', { hasText: '모두닫기' }).click();
+    await page.getByTestId('toast').filter({ hasText: '모든 페이지가 닫혔습니다.' }).waitFor();
+    assert.deepEqual(await tabIds(page), ['a']);
+    await page.getByTestId('page-manager-button').click();
+    assert.equal(await row(page, 'a').getByRole('button', { name: '메인 설정됨' }).isDisabled(), true);
     await page.close();
   });
 });

@@ -49,7 +49,7 @@ describe('an operator watching in a browser', () => {
   it('loads the project through the served files and shows its saved page', async () => {
     // The web server serves the project files of its working folder.
     writeFileSync(path.join(backend.home, 'pages.spg'), JSON.stringify([{ id: 'p1', name: 'Boiler', components: [] }, { id: 'p2', name: 'Chiller', components: [] }]));
-    writeFileSync(path.join(backend.home, 'state.sst'), JSON.stringify({ activePageId: 'p2', startupPageId: 'p1' }));
+    writeFileSync(path.join(backend.home, 'state.sst'), JSON.stringify({ activePageId: 'p2' }));
     const created = await api(backend.apiPort, 'POST', '/users', { userId: 'op', password: 'op-pass-1', permissions: { monitoring: true } });
     assert.equal(created.body?.status, 'success', JSON.stringify(created.body));
     const login = await api(backend.webPort, 'POST', '/login', { userId: 'op', password: 'op-pass-1', isDesktop: false, mode: 'monitoring' });

@@ -36,7 +36,7 @@ describe('start page', () => {
   it('starts in the main role, monitoring, titled by mode; screenshot kept', async () => {
     const page = await loggedInPage(browser.context);
     await page.goto(backend.baseUrl + 'index.html');
-    await page.waitForURL(/#\/monitor\/graphic$/);
+    await page.waitForURL(/#\/monitor\/graphic(\?page=[^#]*)?$/);
     const app = page.locator('.tv-app');
     await page.locator('.tv-tab.active').waitFor();
     assert.equal(await app.getAttribute('data-window'), 'main');
@@ -49,8 +49,8 @@ describe('start page', () => {
   });
 
   const roleCases = [
-    { name: 'viewer from the page query', url: 'index.html?viewer=true#/monitor/graphic', attr: 'data-viewer', want: 'true', hash: /#\/monitor\/graphic$/ },
-    { name: 'edit mode from the page query', url: 'index.html?mode=edit#/', attr: 'data-mode', want: 'edit', hash: /#\/edit\/graphic$/ },
+    { name: 'viewer from the page query', url: 'index.html?viewer=true#/monitor/graphic', attr: 'data-viewer', want: 'true', hash: /#\/monitor\/graphic(\?page=[^#]*)?$/ },
+    { name: 'edit mode from the page query', url: 'index.html?mode=edit#/', attr: 'data-mode', want: 'edit', hash: /#\/edit\/graphic(\?page=[^#]*)?$/ },
     { name: 'monitoring session moves an edit path', url: 'index.html#/edit/trend', attr: 'data-mode', want: 'monitoring', hash: /#\/monitor\/trend$/ },
   ];
   for (const c of roleCases) {

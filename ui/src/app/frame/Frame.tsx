@@ -38,6 +38,7 @@ import { usePageDialogs } from '../../screens/pages/pageDialogs';
 import { usePageActions } from '../../screens/pages/usePageActions';
 import { usePageHistory, usePageRouteSync } from '../../screens/pages/usePageNavigation';
 import { useProjectStore } from '../../session/project/projectStore';
+import { redoPages, undoPages } from '../../canvas/editor/componentUpdate';
 import type { PageRecord } from '../../canvas/model';
 import { useShortcuts } from '../hooks/useShortcuts';
 import { SystemSettingsDialog } from '../../screens/systemSettings/SystemSettingsDialog';
@@ -132,20 +133,20 @@ export function Frame(p: FrameProps) {
     setHasUnsavedChanges: app.setHasUnsavedChanges,
     openRename: (request) => usePageDialogs.getState().setRename(request),
   });
-  const pageHistory = usePageHistory();
-  usePageRouteSync(!app.role.isPopout && !app.role.isViewer);
+  const pagesReady = usePageRouteSync(!app.role.isPopout && !app.role.isViewer);
+  const pageHistory = usePageHistory(pagesReady);
   const openPageCreate = usePageDialogs((s) => s.openCreate);
-  const undoPages = () => {
-    if (useProjectStore.getState().undo()) app.setHasUnsavedChanges(true);
+  const undo = () => {
+    if (undoPages()) app.setHasUnsavedChanges(true);
   };
-  const redoPages = () => {
-    if (useProjectStore.getState().redo()) app.setHasUnsavedChanges(true);
+  const redo = () => {
+    if (redoPages()) app.setHasUnsavedChanges(true);
   };
   useShortcuts(isEditMode, {
     newPage: openPageCreate,
     closePage: pageActions.deleteActivePage,
-    undo: undoPages,
-    redo: redoPages,
+    undo,
+    redo,
   });
   const pages = useProjectStore((s) => s.pages);
   const activePageId = useProjectStore((s) => s.activePageId);
@@ -199,7 +200,7 @@ export function Frame(p: FrameProps) {
     closeAllPages: pageActions.closeAll,
     promptCanvasSize: pageActions.promptCanvasSize,
     setActiveStartPage: pageActions.setActiveStartPage,
-    undo: undoPages,
+    undo,
   });
   const command = (id: MenuId, project?: RecentProject) => dispatchMenu(actions, id, project);
 
@@ -333,6 +334,7 @@ export function Frame(p: FrameProps) {
         isEditMode={isEditMode}
         currentUser={app.currentUser}
         projectName={typeof app.currentProject?.name === 'string' ? app.currentProject.name : undefined}
+        onTagsDeleted={(keys) => void pageActions.removeTagBindings(keys)}
       />
       {/* The page creation dialog joins here: open while usePageDialogs().createOpen, closed by
           closeCreate, creating through pageActions.createPages(nameOrDescriptions, options). */}

@@ -21,9 +21,11 @@ export interface ToolDialogsProps {
   isEditMode: boolean;
   currentUser: string;
   projectName?: string;
+  // Bindings to deleted tags are cleared on every page.
+  onTagsDeleted?: (keys: string[]) => void;
 }
 
-export function ToolDialogs({ open, onClose, isEditMode, projectName }: ToolDialogsProps) {
+export function ToolDialogs({ open, onClose, isEditMode, projectName, onTagsDeleted }: ToolDialogsProps) {
   const deps = useCommDeps();
   const comm = useCommStore();
   const historyModels = useProjectStore((s) => s.historyModels);
@@ -43,6 +45,7 @@ export function ToolDialogs({ open, onClose, isEditMode, projectName }: ToolDial
       <TagManagerDialog
         isOpen={open === 'tag'}
         isEditMode={isEditMode}
+        onTagsDeleted={onTagsDeleted}
         onClose={onClose}
         enabledCommType={comm.commType}
         isConnected={comm.commType !== null}

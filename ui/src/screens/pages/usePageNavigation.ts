@@ -7,7 +7,8 @@ import { pageName } from '../../canvas/model';
 import { useProjectStore } from '../../session/project/projectStore';
 import { canStep, kEmptyNavigation, step, visit, type NavigationHistory } from './navigationHistory';
 
-export function usePageHistory() {
+// `ready`: the project loaded and the route's page applied; what came before is not history.
+export function usePageHistory(ready: boolean) {
   const activePageId = useProjectStore((s) => s.activePageId);
   const [history, setHistory] = useState<NavigationHistory>(kEmptyNavigation);
   // Set while back or forward makes a page active, so that change is not recorded.
@@ -17,8 +18,8 @@ export function usePageHistory() {
       walking.current = false;
       return;
     }
-    if (activePageId) setHistory((h) => visit(h, activePageId));
-  }, [activePageId]);
+    if (ready && useProjectStore.getState().pages.some((page) => page.id === activePageId)) setHistory((h) => visit(h, activePageId));
+  }, [activePageId, ready]);
   const go = useCallback(
     (by: -1 | 1) => {
       const next = step(history, by);
@@ -36,23 +37,25 @@ export function usePageHistory() {
 }
 
 // Not in pop-out or viewer windows: once the pages are loaded the query picks the page (by name
-// or id); after that every change of the active page writes its name to the query.
-export function usePageRouteSync(enabled: boolean) {
+// or id); after that every change of the active page writes its name to the query. Answers
+// whether that first choice is made.
+export function usePageRouteSync(enabled: boolean): boolean {
   const [params, setParams] = useSearchParams();
   const loading = useProjectStore((s) => s.isProjectLoading);
   const pages = useProjectStore((s) => s.pages);
   const activePageId = useProjectStore((s) => s.activePageId);
   const applied = useRef(false);
+  const [ready, setReady] = useState(false);
   const paramsNow = useRef(params);
   paramsNow.current = params;
 
   useEffect(() => {
-    if (!enabled || loading || applied.current || pages.length === 0) return;
+    if (loading || applied.current || pages.length === 0) return;
     applied.current = true;
-    const wanted = paramsNow.current.get('page');
-    if (!wanted) return;
-    const page = pages.find((p) => p.name === wanted) ?? pages.find((p) => p.id === wanted);
+    const wanted = enabled ? paramsNow.current.get('page') : null;
+    const page = wanted ? (pages.find((p) => p.name === wanted) ?? pages.find((p) => p.id === wanted)) : undefined;
     if (page && !page.isFolder) useProjectStore.getState().patch({ activePageId: page.id });
+    setReady(true);
   }, [enabled, loading, pages]);
 
   useEffect(() => {
@@ -62,5 +65,6 @@ export function usePageRouteSync(enabled: boolean) {
     const next = new URLSearchParams(paramsNow.current);
     next.set('page', name);
     setParams(next, { replace: true });
-  }, [enabled, activePageId, setParams]);
+  }, [enabled, activePageId, setParams, ready]);
+  return ready;
 }

@@ -49,7 +49,8 @@ export async function loadProject(project: OpenedProject, c: LoadContext): Promi
     chooseActivePage(pages, {
       windowPageId: c.isPopoutOrViewer ? c.windowPageId : null,
       overrideActivePageId: project.overrideActivePageId,
-      savedActivePageId: files.savedActivePageId,
+      // The start page opens the project; without one, the page shown last.
+      savedActivePageId: files.startupPageId ?? files.savedActivePageId,
     }) ?? 'main';
   if (road === 'desktop' && !c.isPopoutOrViewer) await postProjectSettings(c.api, folder!);
   return {

@@ -1,7 +1,7 @@
 // The main view's project state: what the project files hold while the project is open.
 import { create } from 'zustand';
 
-import type { PageRecord } from './activePage';
+import { chooseActivePage, type PageRecord } from './activePage';
 import { kEmptyHistory, pushUndo, redoStep, undoStep, type UndoHistory } from './undoHistory';
 
 export interface ProjectContentState {
@@ -45,6 +45,11 @@ export const kInitialProjectContent: ProjectContentState = {
   alarmRules: [],
 };
 
+// The active page after an undo or redo: the same one while it still exists.
+function keptActive(pages: readonly PageRecord[], activePageId: string): string {
+  return pages.some((page) => page.id === activePageId) ? activePageId : (chooseActivePage(pages, { windowPageId: null }) ?? '');
+}
+
 // The clock comes in so a test drives the continuous-edit window.
 export const createProjectStore = (now: () => number = Date.now) =>
   create<ProjectStore>()((set, get) => ({
@@ -61,12 +66,12 @@ export const createProjectStore = (now: () => number = Date.now) =>
     pushUndo: (continuous = false) => set((s) => ({ history: pushUndo(s.history, s.pages, now(), continuous) })),
     undo: () => {
       const step = undoStep(get().history, get().pages);
-      if (step) set({ pages: step.pages, history: step.history });
+      if (step) set({ pages: step.pages, history: step.history, activePageId: keptActive(step.pages, get().activePageId) });
       return step !== null;
     },
     redo: () => {
       const step = redoStep(get().history, get().pages);
-      if (step) set({ pages: step.pages, history: step.history });
+      if (step) set({ pages: step.pages, history: step.history, activePageId: keptActive(step.pages, get().activePageId) });
       return step !== null;
     },
     clearHistory: () => set({ history: kEmptyHistory }),

@@ -133,6 +133,20 @@ describe('new page ids', () => {
   });
 });
 
+describe('records keep what they carry', () => {
+  it('keys this version does not know survive every operation', () => {
+    const s = state([page('a', null, { futureKey: { x: 1 }, canvasSettings: { basePrefix: 'AHU', gridColor: '#fff' } }), page('b')]);
+    const after = [
+      movePage(s, 'a', 'down'),
+      dropPage(s, 'b', 'a'),
+      setParent(s, ['a'], 'b')!,
+      keepOnlyActive(s)!,
+      deletePages(s, ['b']).state,
+    ];
+    for (const next of after) expect(next.pages.find((p) => p.id === 'a')).toMatchObject({ futureKey: { x: 1 }, canvasSettings: { basePrefix: 'AHU', gridColor: '#fff' } });
+  });
+});
+
 describe('closing and deleting all', () => {
   it('close all keeps the active page at the top level as the start page', () => {
     const s = state([page('f'), page('p', 'f'), page('q')], 'p', 'q');
