@@ -31,7 +31,6 @@ import type { Branding } from '../Splash';
 import { activeTab } from '../routes';
 import { EditSidebar } from './EditSidebar';
 import { ExitDialog } from '../../screens/exit/ExitDialog';
-import { SystemSettingsDialog } from '../../screens/systemSettings/SystemSettingsDialog';
 import { kShutdownTimeoutMs, runExitSequence } from './exitSequence';
 import { FontDialog } from './FontDialog';
 import { ToolDialogs, type ToolDialog } from './ToolDialogs';
@@ -93,7 +92,6 @@ export function Frame(p: FrameProps) {
   const [palette, setPalette] = useState(false);
   const [exitOpen, setExitOpen] = useState(false);
   const [fontOpen, setFontOpen] = useState(false);
-  const [systemSettingsOpen, setSystemSettingsOpen] = useState(false);
   const [toolDialog, setToolDialog] = useState<ToolDialog>(null);
   // The recent list is read at each render; clearing it only needs one.
   const [, rerender] = useReducer((n: number) => n + 1, 0);
@@ -150,7 +148,7 @@ export function Frame(p: FrameProps) {
     openCommSettings: () => setToolDialog('comm'),
     openDataCollection: () => setToolDialog('collection'),
     openSystemLog: p.openSystemLog,
-    openSystemSettings: () => setSystemSettingsOpen(true),
+    openSystemSettings: app.openSystemSettings,
     toggleDevtools,
     openReleaseNotes: p.openReleaseNotes,
     launchRemoteSupport,
@@ -267,9 +265,6 @@ export function Frame(p: FrameProps) {
         currentUser={app.currentUser}
         projectName={typeof app.currentProject?.name === 'string' ? app.currentProject.name : undefined}
       />
-      {systemSettingsOpen && (
-        <SystemSettingsDialog settings={settings} isLoggedIn markUnsaved={() => app.setHasUnsavedChanges(true)} onClose={() => setSystemSettingsOpen(false)} />
-      )}
       {fontOpen && <FontDialog current={settings.globalFont} onChoose={settings.changeGlobalFont} onClose={() => setFontOpen(false)} />}
     </div>
   );
