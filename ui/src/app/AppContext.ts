@@ -26,6 +26,8 @@ export interface AppContextValue {
   forceSave: () => Promise<SaveOutcome>;
   openProjectManager: () => void;
   openNewProject: () => void;
+  // The system settings dialog, from the menu or the login screen.
+  openSystemSettings: () => void;
   activePage: string;
   setActivePage: (pageId: string) => void;
 }

@@ -42,6 +42,7 @@ import { useLogout } from '../screens/login/useLogout';
 import { useProjectFiles } from '../session/project/useProjectFiles';
 import { useProjectStore } from '../session/project/projectStore';
 import { ProjectManagerDialog } from '../screens/projects/ProjectManagerDialog';
+import { SystemSettingsDialog } from '../screens/systemSettings/SystemSettingsDialog';
 import { NewProjectDialog } from '../screens/projects/NewProjectDialog';
 import { createProject, useProjectListStore } from '../session/project/projectListStore';
 import { projectsApi } from '../api/projects';
@@ -89,6 +90,7 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
   const [languageOpen, setLanguageOpen] = useState(false);
   const [systemLogOpen, setSystemLogOpen] = useState(false);
   const [releaseNotesOpen, setReleaseNotesOpen] = useState(false);
+  const [systemSettingsOpen, setSystemSettingsOpen] = useState(false);
   const [splash, setSplash] = useState(() => {
     const silent = readSession(StorageKey.silentReload) === 'true';
     if (silent) removeSession(StorageKey.silentReload);
@@ -241,6 +243,7 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
     forceSave,
     openProjectManager: () => setProjectDialog('manager'),
     openNewProject: () => setProjectDialog('new'),
+    openSystemSettings: () => setSystemSettingsOpen(true),
     activePage,
     setActivePage,
   };
@@ -250,6 +253,14 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
       <LanguageDialog open={languageOpen} onClose={() => setLanguageOpen(false)} />
       <SystemLogViewer open={systemLogOpen} onClose={() => setSystemLogOpen(false)} />
       <ComponentStatusPopup />
+      {systemSettingsOpen && (
+        <SystemSettingsDialog
+          settings={settings}
+          isLoggedIn={isAuthenticated}
+          markUnsaved={() => setHasUnsavedChanges(true)}
+          onClose={() => setSystemSettingsOpen(false)}
+        />
+      )}
       <ProjectManagerDialog
         open={projectDialog === 'manager'}
         onClose={() => setProjectDialog('none')}

@@ -114,6 +114,9 @@ describe('a plug-in page from another loopback origin', () => {
 
   it('a message from another window than the frame is not taken', async () => {
     const page = await openPage('plug');
+    // With the tag known, only the source check stands between the message and the write road.
+    await page.clock.runFor(1500);
+    await page.waitForFunction(() => window.__SCADA_TAGS_NESTED__?.AO?.ao_1 !== undefined);
     await page.evaluate(() => window.postMessage({ type: 'SCADA_CONTROL', id: 'ao_1', value: 3 }, '*'));
     await page.clock.runFor(500);
     assert.equal(await page.getByTestId('control-approval-dialog').count(), 0);
@@ -124,10 +127,22 @@ describe('a plug-in page from another loopback origin', () => {
     const page = await openPage('own');
     const frameElement = page.getByTestId('plugin-frame');
     assert.equal(await frameElement.getAttribute('sandbox'), 'allow-scripts allow-forms allow-popups');
-    const frame = page.frames().find((f) => f !== page.mainFrame() && f.url().endsWith('own-board.html'));
-    assert.ok(frame, 'the frame loads');
+    const frame = await (await frameElement.elementHandle()).contentFrame();
+    await frame.waitForURL(/own-board\.html$/);
+    await frame.waitForLoadState('load');
     assert.equal(await frame.evaluate(() => window.origin), 'null');
     assert.equal(await frame.evaluate(() => { try { return typeof parent.sessionStorage.getItem('scada_auth'); } catch { return 'refused'; } }), 'refused');
+    // While it shows its own page its requests are heard; once it navigated away they are not.
+    await page.clock.runFor(1500);
+    await page.waitForFunction(() => window.__SCADA_TAGS_NESTED__?.AO?.ao_1 !== undefined);
+    await frame.evaluate(() => parent.postMessage({ type: 'SCADA_CONTROL', id: 'ao_1', value: 4 }, '*'));
+    const approval = page.getByTestId('control-approval-dialog');
+    await approval.waitFor();
+    await approval.getByRole('button', { name: '취소' }).click();
+    await Promise.all([frame.waitForNavigation(), frame.evaluate(() => (location.href = 'elsewhere.html'))]);
+    await frame.evaluate(() => parent.postMessage({ type: 'SCADA_CONTROL', id: 'ao_1', value: 5 }, '*'));
+    await page.clock.runFor(500);
+    assert.equal(await approval.count(), 0);
     await page.close();
   });
 

@@ -41,7 +41,6 @@ import { useProjectStore } from '../../session/project/projectStore';
 import { redoPages, undoPages } from '../../canvas/editor/componentUpdate';
 import type { PageRecord } from '../../canvas/model';
 import { useShortcuts } from '../hooks/useShortcuts';
-import { SystemSettingsDialog } from '../../screens/systemSettings/SystemSettingsDialog';
 import { kShutdownTimeoutMs, runExitSequence } from './exitSequence';
 import { FontDialog } from './FontDialog';
 import { ToolDialogs, type ToolDialog } from './ToolDialogs';
@@ -103,7 +102,6 @@ export function Frame(p: FrameProps) {
   const [palette, setPalette] = useState(false);
   const [exitOpen, setExitOpen] = useState(false);
   const [fontOpen, setFontOpen] = useState(false);
-  const [systemSettingsOpen, setSystemSettingsOpen] = useState(false);
   const [toolDialog, setToolDialog] = useState<ToolDialog>(null);
   // The recent list is read at each render; clearing it only needs one.
   const [, rerender] = useReducer((n: number) => n + 1, 0);
@@ -189,7 +187,7 @@ export function Frame(p: FrameProps) {
     openCommSettings: () => setToolDialog('comm'),
     openDataCollection: () => setToolDialog('collection'),
     openSystemLog: p.openSystemLog,
-    openSystemSettings: () => setSystemSettingsOpen(true),
+    openSystemSettings: app.openSystemSettings,
     toggleDevtools,
     openReleaseNotes: p.openReleaseNotes,
     launchRemoteSupport,
@@ -338,9 +336,6 @@ export function Frame(p: FrameProps) {
       />
       {/* The page creation dialog joins here: open while usePageDialogs().createOpen, closed by
           closeCreate, creating through pageActions.createPages(nameOrDescriptions, options). */}
-      {systemSettingsOpen && (
-        <SystemSettingsDialog settings={settings} isLoggedIn markUnsaved={() => app.setHasUnsavedChanges(true)} onClose={() => setSystemSettingsOpen(false)} />
-      )}
       {fontOpen && <FontDialog current={settings.globalFont} onChoose={settings.changeGlobalFont} onClose={() => setFontOpen(false)} />}
     </div>
   );

@@ -90,3 +90,26 @@ export function rotationTick(state: IdleState, now: number, idleMinutes: number,
   if (now - state.steppedAt >= intervalSeconds * 1000) return { state: { ...state, steppedAt: now }, advance: true };
   return { state, advance: false };
 }
+
+export interface ReloadTimers {
+  now: () => number;
+  setInterval: (run: () => void, ms: number) => unknown;
+  clearInterval: (handle: unknown) => void;
+  setTimeout: (run: () => void, ms: number) => unknown;
+  clearTimeout: (handle: unknown) => void;
+}
+
+// Runs one reload plan until it fires once or is stopped; returns the stop.
+export function startReloadSchedule(plan: ReloadPlan, pageStartedAt: number, timers: ReloadTimers, reload: () => void): () => void {
+  if (plan.kind === 'none') return () => undefined;
+  if (plan.kind === 'period') {
+    const handle = timers.setTimeout(reload, plan.ms);
+    return () => timers.clearTimeout(handle);
+  }
+  const handle = timers.setInterval(() => {
+    if (!reloadTimeDue(new Date(timers.now()), new Date(pageStartedAt), plan.time)) return;
+    timers.clearInterval(handle);
+    reload();
+  }, kReloadCheckMs);
+  return () => timers.clearInterval(handle);
+}

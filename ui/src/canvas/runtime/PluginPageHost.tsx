@@ -28,10 +28,14 @@ export function PluginPageHost({ component }: { component: PluginComponent }) {
   const plan = useMemo(() => framePlan(component.url, ownOrigins()), [component.url]);
   const text = useRef(t);
   text.current = t;
+  // A frame in an opaque origin cannot be told from wherever it navigates next: it is spoken to
+  // only while it shows the page it was framed with (until a second load).
+  const loads = useRef(0);
+  const stillFramed = () => plan?.postTo !== '*' || loads.current <= 1;
 
   const postTags = useMemo(
     () => () => {
-      if (!plan) return;
+      if (!plan || !stillFramed()) return;
       const store = window as unknown as TagStore;
       frame.current?.contentWindow?.postMessage({ type: kTagsMessage, payload: store.__SCADA_TAGS_NESTED__ ?? {} }, plan.postTo);
     },
@@ -39,10 +43,11 @@ export function PluginPageHost({ component }: { component: PluginComponent }) {
   );
 
   useLayoutEffect(() => {
+    loads.current = 0;
     if (!plan) return;
     const onMessage = (event: MessageEvent) => {
       // Only this frame's window, from the origin it was framed at.
-      if (!frame.current || event.source !== frame.current.contentWindow || event.origin !== plan.acceptOrigin) return;
+      if (!frame.current || event.source !== frame.current.contentWindow || event.origin !== plan.acceptOrigin || !stillFramed()) return;
       const request = controlRequestOf(event.data);
       if (!request) return;
       const writer = pageControlWriter();
@@ -83,7 +88,10 @@ export function PluginPageHost({ component }: { component: PluginComponent }) {
       title={kPluginFrameTitle}
       src={plan.src}
       sandbox={plan.sandbox}
-      onLoad={postTags}
+      onLoad={() => {
+        loads.current += 1;
+        postTags();
+      }}
     />
   );
 }

@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import {
   idleState,
@@ -10,7 +10,9 @@ import {
   reloadPlan,
   reloadTimeDue,
   rotationTick,
+  startReloadSchedule,
   type IdleState,
+  type ReloadTimers,
 } from '../../../src/app/hooks/unattended';
 
 // Local times of one day, as the check reads them.
@@ -112,5 +114,55 @@ describe('rotation advance', () => {
     run(76_000, 146_000);
     // Idle again from 135.5 s: armed at the tick of 136 s, then steps.
     expect(steps).toEqual([141, 146]);
+  });
+});
+
+describe('reload schedule on a fake clock', () => {
+  const timers = (): ReloadTimers => ({
+    now: () => Date.now(),
+    setInterval: (run, ms) => setInterval(run, ms),
+    clearInterval: (h) => clearInterval(h as ReturnType<typeof setInterval>),
+    setTimeout: (run, ms) => setTimeout(run, ms),
+    clearTimeout: (h) => clearTimeout(h as ReturnType<typeof setTimeout>),
+  });
+  afterEach(() => vi.useRealTimers());
+
+  it('03:00: the page fires once; the page its reload starts at 03:00:31 checks through the slot and the next hours without firing', () => {
+    vi.useFakeTimers();
+    vi.setSystemTime(at('02:58:00'));
+    const reloads: string[] = [];
+    const plan = reloadPlan('03:00', 0);
+    // The page of the evening: fires at its first check inside the slot, then stops checking.
+    startReloadSchedule(plan, at('20:00:00', 16).getTime(), timers(), () => reloads.push(new Date().toTimeString().slice(0, 8)));
+    vi.advanceTimersByTime(10 * 60_000);
+    expect(reloads).toEqual(['03:00:00']);
+    // The reloaded page, started inside the slot.
+    vi.setSystemTime(at('03:00:31'));
+    const stop = startReloadSchedule(plan, Date.now(), timers(), () => reloads.push(`again ${new Date().toTimeString().slice(0, 8)}`));
+    vi.advanceTimersByTime(12 * 3600_000);
+    expect(reloads).toEqual(['03:00:00']);
+    // Its next day's slot fires.
+    vi.advanceTimersByTime(12 * 3600_000);
+    expect(reloads).toEqual(['03:00:00', 'again 03:00:01']);
+    stop();
+  });
+
+  it('a period from a project file below an hour reloads after one hour, not within seconds', () => {
+    vi.useFakeTimers();
+    let reloads = 0;
+    startReloadSchedule(reloadPlan('', 0.0005), Date.now(), timers(), () => reloads++);
+    vi.advanceTimersByTime(kHourMs - 1);
+    expect(reloads).toBe(0);
+    vi.advanceTimersByTime(1);
+    expect(reloads).toBe(1);
+  });
+
+  it('stopping (a route change, leaving for edit) cancels the pending reload', () => {
+    vi.useFakeTimers();
+    let reloads = 0;
+    const stop = startReloadSchedule(reloadPlan('', 3), Date.now(), timers(), () => reloads++);
+    stop();
+    vi.advanceTimersByTime(4 * kHourMs);
+    expect(reloads).toBe(0);
   });
 });
