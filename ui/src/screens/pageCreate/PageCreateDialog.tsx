@@ -169,7 +169,7 @@ export function PageCreateDialog({ pages, onCreate, onImport, onClose, onOpenWiz
   };
 
   return (
-    <Modal width={800} testId="page-create-dialog" onEscape={asking ? undefined : onClose} panelStyle={{ transform }}>
+    <Modal width={800} testId="page-create-dialog" onEscape={asking ? undefined : onClose} panelStyle={{ transform, display: 'flex', flexDirection: 'column', overflow: 'hidden' }}>
       <div className="tv-dialog-header" {...handlers}>
         <LayoutTemplate size={18} aria-hidden="true" />
         <span className="tv-dialog-title">{t('page.createTitle')}</span>
