@@ -5,6 +5,7 @@ import { useEffect, useMemo, useState } from 'react';
 
 import { getTemplates } from '../../api/templates';
 import { useI18n } from '../../i18n/I18nProvider';
+import { translate } from '../../i18n/translate';
 import { Modal } from '../../kit/Modal';
 import { useDragOffset } from '../../kit/useDragOffset';
 import { useDialogs } from '../../notifications/AlertProvider';
@@ -68,7 +69,8 @@ export function PageCreateDialog({ pages, onCreate, onImport, onClose, onOpenWiz
   useEffect(() => {
     let live = true;
     loadTemplates()
-      .then((list) => live && setTemplates(dynamicEntries(list, builtIns.map((card) => card.label))))
+      // Named like a built-in card in either language: the Korean labels are the files' own names.
+      .then((list) => live && setTemplates(dynamicEntries(list, [...builtIns.map((card) => card.label), ...kBuiltInEntries.map((e) => translate('ko', e.labelKey))])))
       .catch(() => live && setTemplates([]));
     return () => {
       live = false;
