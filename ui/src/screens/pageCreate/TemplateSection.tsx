@@ -6,7 +6,7 @@ import { useLayoutEffect, useRef, type MouseEvent } from 'react';
 import { useI18n } from '../../i18n/I18nProvider';
 import { PageIcon } from './PageIcon';
 import { actionFor, type SelectAction } from './rules/selection';
-import { cardMatches, categoryOf, groupMechanical, kCategoryMechanical, kCategoryOrder, orderedCategories } from './rules/templateEntries';
+import { cardMatches, categoryOf, categoryTitle, groupMechanical, kCategoryMechanical, kCategoryOrder, orderedCategories } from './rules/templateEntries';
 import type { TemplateCard } from './rules/types';
 
 export interface TemplateSectionProps {
@@ -112,7 +112,7 @@ export function TemplateSection(props: TemplateSectionProps) {
             <section key={category} className="tv-pc-category" data-category={category}>
               <button type="button" className="tv-pc-category-head" aria-expanded={open} onClick={() => props.onToggleCategory(category)}>
                 {open ? <ChevronDown size={14} /> : <ChevronRight size={14} />}
-                <span>{category}</span>
+                <span>{categoryTitle(category, t)}</span>
                 <span className="tv-pc-count">{inCategory.length}</span>
               </button>
               {open &&

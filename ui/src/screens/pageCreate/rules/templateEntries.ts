@@ -108,6 +108,22 @@ export function dynamicEntries(templates: readonly unknown[], builtInLabels: rea
   return entries.sort((a, b) => mainFirst(a) - mainFirst(b) || a.labelKey.localeCompare(b.labelKey));
 }
 
+// The dictionary key of a category's title; categories named by a template folder show as named.
+const kCategoryKeys: Record<string, string> = {
+  [kCategoryBasic]: 'pageCreate.cat.basic',
+  [kCategoryMain]: 'pageCreate.cat.main',
+  [kCategoryMechanical]: 'pageCreate.cat.mechanical',
+  [kCategoryLighting]: 'pageCreate.cat.lighting',
+  [kCategoryPower]: 'pageCreate.cat.power',
+  [kCategoryPlugin]: 'pageCreate.cat.plugin',
+  [kCategoryOther]: 'pageCreate.cat.other',
+};
+
+export function categoryTitle(category: string, t: (key: string) => string): string {
+  const key = kCategoryKeys[category];
+  return key ? t(key) : category;
+}
+
 export function categoryOf(entry: { category?: string }): string {
   return entry.category || kCategoryOther;
 }
