@@ -139,7 +139,11 @@ describe('page creation dialog', () => {
     assert.equal(await name.inputValue(), '빈 페이지');
     await name.fill('Main');
     await dialog.getByRole('button', { name: '생성', exact: true }).click();
-    await closeAlert(page, '이미 해당 이름이 존재합니다.');
+    // Escape closes the alert on top, not the dialog under it.
+    await page.getByTestId('alert-dialog').getByText('이미 해당 이름이 존재합니다.').waitFor();
+    await page.keyboard.press('Escape');
+    await page.getByTestId('alert-dialog').waitFor({ state: 'detached' });
+    assert.equal(await page.locator('#state').textContent(), 'open');
     await name.fill('  ');
     await name.press('Enter');
     await closeAlert(page, '페이지 이름을 입력하세요.');
@@ -277,7 +281,7 @@ describe('page creation dialog', () => {
     }
   });
 
-  it('search by a sub-group title, and a query that finds nothing', async () => {
+  it('search by a sub-group title, a query that finds nothing, Escape closes', async () => {
     const { page, dialog } = await openDialog({ desktop: true });
     const search = dialog.getByPlaceholder('템플릿 검색...');
     await search.fill('plumbing');
@@ -286,6 +290,9 @@ describe('page creation dialog', () => {
     await search.fill('없는 화면');
     await dialog.getByText('검색 결과와 일치하는 템플릿이 없습니다.').waitFor();
     await dialog.getByText('다른 키워드로 다시 검색해 보세요.').waitFor();
+    await page.keyboard.press('Escape');
+    await page.locator('#state', { hasText: 'closed' }).waitFor();
+    assert.deepEqual(await created(page), []);
     await page.close();
   });
 

@@ -10,6 +10,7 @@ import { Modal } from '../../kit/Modal';
 import { useDragOffset } from '../../kit/useDragOffset';
 import { useDialogs } from '../../notifications/AlertProvider';
 import { askText } from './askText';
+import { onTop } from './onTop';
 import { PageIconPicker } from './PageIconPicker';
 import { PrefixBindingBox } from './PrefixBindingBox';
 import { SgxImportArea, type SgxImportAreaProps } from './SgxImportArea';
@@ -41,6 +42,8 @@ export interface PageCreateDialogProps {
   loadTemplates?: () => Promise<unknown[]>;
   openFiles?: SgxImportAreaProps['openFiles'];
 }
+
+const kTestId = 'page-create-dialog';
 
 const kRefusalKeys: Record<Refusal, string> = {
   blankFolder: 'pageCreate.folderBlank',
@@ -171,7 +174,7 @@ export function PageCreateDialog({ pages, onCreate, onImport, onClose, onOpenWiz
   };
 
   return (
-    <Modal width={800} testId="page-create-dialog" onEscape={asking ? undefined : onClose} panelStyle={{ transform, display: 'flex', flexDirection: 'column', overflow: 'hidden' }}>
+    <Modal width={800} testId={kTestId} onEscape={asking ? undefined : () => onTop(kTestId) && onClose()} panelStyle={{ transform, display: 'flex', flexDirection: 'column', overflow: 'hidden' }}>
       <div className="tv-dialog-header" {...handlers}>
         <LayoutTemplate size={18} aria-hidden="true" />
         <span className="tv-dialog-title">{t('page.createTitle')}</span>

@@ -6,6 +6,7 @@ import { getTemplates } from '../../api/templates';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
 import { useToast } from '../../notifications/ToastProvider';
+import { onTop } from './onTop';
 import { PageIcon } from './PageIcon';
 import type { CreatePages } from './rules/types';
 import {
@@ -18,6 +19,8 @@ import {
   type WizardTemplate,
 } from './rules/wizard';
 import './pageCreate.css';
+
+const kTestId = 'smart-wizard-dialog';
 
 export interface SmartWizardDialogProps {
   onCreate: CreatePages;
@@ -87,7 +90,7 @@ export function SmartWizardDialog({ onCreate, onDone, onCancel, loadTemplates = 
   const shownEquipment = equipment.filter(([, , detected]) => detected);
 
   return (
-    <Modal width={1000} testId="smart-wizard-dialog" onEscape={onCancel} onBackdrop={onCancel} panelStyle={{ height: 700, display: 'flex', flexDirection: 'column' }}>
+    <Modal width={1000} testId={kTestId} onEscape={() => onTop(kTestId) && onCancel()} onBackdrop={onCancel} panelStyle={{ height: 700, display: 'flex', flexDirection: 'column' }}>
       <div className="tv-dialog-header">
         <Sparkles size={18} aria-hidden="true" />
         <span className="tv-dialog-title">{t('wizard.title')}</span>
