@@ -26,6 +26,8 @@ export interface PromptRequest {
   label?: string;
   defaultValue?: string;
   onConfirm: (text: string) => void;
+  // Escape, a click outside or "취소".
+  onCancel?: () => void;
 }
 
 // Every request starts from these; what it leaves out keeps them.
@@ -124,6 +126,10 @@ function PromptDialog({ request, onDone }: { request: PromptRequest; onDone: () 
     onDone();
     request.onConfirm(value);
   };
+  const cancel = () => {
+    onDone();
+    request.onCancel?.();
+  };
   const press = (key: string) => {
     if (key === 'Clear') setText('');
     else if (key === 'BS') setText((t) => t.slice(0, -1));
@@ -131,7 +137,7 @@ function PromptDialog({ request, onDone }: { request: PromptRequest; onDone: () 
     else setText((t) => t + key);
   };
   return (
-    <Modal width={400} onEscape={onDone} onBackdrop={onDone} testId="prompt-dialog">
+    <Modal width={400} onEscape={cancel} onBackdrop={cancel} testId="prompt-dialog">
       <div className="tv-dialog-title">{request.title}</div>
       {request.label && <label className="tv-prompt-label">{request.label}</label>}
       <input
@@ -156,7 +162,7 @@ function PromptDialog({ request, onDone }: { request: PromptRequest; onDone: () 
         </div>
       )}
       <div className="tv-dialog-buttons">
-        <Button onClick={onDone}>취소</Button>
+        <Button onClick={cancel}>취소</Button>
         {!touch && (
           <Button type="primary" onClick={() => confirm(text)}>
             확인
