@@ -40,17 +40,29 @@ if (process.env[kInside] !== '1') {
   let backend;
   let browser;
   let device;
+  let slow;
 
-  function startDevice() {
-    const settings = {
-      address: '127.0.0.2',
-      port: 47808,
-      deviceId: kDeviceId,
-      objects: [
-        { type: 0, instance: 1, value: 21.5 },
-        { type: 3, instance: 2, value: 1, kind: 'enum' },
-      ],
-    };
+  const kDeviceSettings = {
+    address: '127.0.0.2',
+    port: 47808,
+    deviceId: kDeviceId,
+    objects: [
+      { type: 0, instance: 1, value: 21.5 },
+      { type: 3, instance: 2, value: 1, kind: 'enum' },
+    ],
+  };
+  // A device whose objects never answer: its scan waits out each read's time-out, a few rounds
+  // of them, so that it can be cancelled while it runs.
+  const kSlowId = 1011;
+  const kSlowSettings = {
+    address: '127.0.0.4',
+    port: 47808,
+    deviceId: kSlowId,
+    objects: Array.from({ length: 200 }, (_, i) => ({ type: 0, instance: i + 1, value: 1, reply: 'silent' })),
+  };
+  const kSlowEndpoint = { ip: '127.0.0.4', port: '47808', deviceId: String(kSlowId), networkNumber: '0', macAddress: '', isEndpoint: true };
+
+  function startDevice(settings) {
     const child = spawn('node', [kDevice, JSON.stringify(settings)], { stdio: ['ignore', 'pipe', 'pipe'] });
     let out = '';
     return new Promise((resolve, reject) => {
@@ -90,7 +102,8 @@ if (process.env[kInside] !== '1') {
 
   before(async () => {
     backend = await startBackend();
-    device = await startDevice();
+    device = await startDevice(kDeviceSettings);
+    slow = await startDevice(kSlowSettings);
     assert.equal((await api('POST', '/configs', { ui_commType: 'bacnet_ip', commType: 'bacnet_ip', bacnetIpConfig: [kAdapter] })).status, 'success');
     browser = await launchChromium();
     mkdirSync(kArtefacts, { recursive: true });
@@ -99,6 +112,7 @@ if (process.env[kInside] !== '1') {
   after(async () => {
     await browser?.close();
     device?.stop();
+    slow?.stop();
     await backend?.stop();
   });
 
@@ -244,6 +258,52 @@ if (process.env[kInside] !== '1') {
       await manager.getByText('등록된 디바이스가 없습니다').waitFor();
       await manager.getByText('등록된 디바이스 없음').waitFor();
       assert.deepEqual((await storedConfigs()).bacnetIpConfig, [kAdapter]);
+      await page.close();
+    });
+  });
+
+  describe('the tag manager copy of the explorer and a cancelled download', () => {
+    it('registers through the main window without toasts, and a cancelled or closed scan hands over nothing', async () => {
+      assert.equal((await api('POST', '/configs', { bacnetIpConfig: [kAdapter, kSlowEndpoint] })).status, 'success');
+      const page = await framePage();
+      const manager = await openTool(page, '태그 관리(T)...', 'tag-manager');
+      await manager.locator('[data-node="devices"]').click();
+      await manager.getByRole('button', { name: 'BACnet 네트워크 디바이스 탐색 (Who-Is)' }).click();
+      const explorer = page.getByTestId('bacnet-explorer');
+      await explorer.getByText('우측의 네트워크 탐색 버튼을 눌러 탐색을 시작하세요.').waitFor();
+      await explorer.getByRole('button', { name: '네트워크 탐색 (Who-Is)' }).click();
+      const row = explorer.getByTestId('bacnet-device-row').filter({ hasText: String(kDeviceId) });
+      await row.waitFor({ timeout: 15000 });
+      await explorer.getByRole('button', { name: '네트워크 탐색 (Who-Is)' }).waitFor({ timeout: 20000 });
+      // The device at another address answers no broadcast; this copy reports nothing by toast.
+      assert.equal(await explorer.getByTestId('bacnet-device-row').count(), 1);
+      assert.equal(await page.locator('.tv-toast-message', { hasText: '탐색' }).count(), 0);
+      await row.click();
+      await explorer.getByRole('button', { name: '선택 디바이스 등록' }).click();
+      await acceptAlert(page, '선택된 1개의 DDC 디바이스가 등록되었습니다.');
+      await manager.locator(`[data-node="device_${kDeviceId}"]`).waitFor();
+      await eventually(async () => isDeepStrictEqual((await storedConfigs()).bacnetIpConfig, [kAdapter, kSlowEndpoint, kEndpoint]), 'the device registered by the main window');
+      // Escape closes the explorer, never the manager.
+      await page.keyboard.press('Escape');
+      await explorer.waitFor({ state: 'detached' });
+      assert.equal(await manager.count(), 1);
+
+      await manager.locator(`[data-node="device_${kSlowId}"]`).click();
+      const view = manager.getByTestId('bacnet-device-view');
+      await view.getByRole('button', { name: '포인트 스캔' }).click();
+      const download = page.getByTestId('bacnet-download');
+      const log = download.getByTestId('bacnet-download-log');
+      await log.getByText(`Scanning device ${kSlowId} at 127.0.0.4...`).waitFor();
+      await download.getByRole('button', { name: '취소' }).click();
+      await log.getByText('Scan canceled.').waitFor();
+      await download.getByRole('button', { name: '시작' }).click();
+      await download.getByRole('button', { name: '취소' }).waitFor();
+      await page.keyboard.press('Escape');
+      await download.waitFor({ state: 'detached' });
+      // Neither scan reached the view, and no alert about missing points came.
+      await view.getByText('디바이스 포인트 스캔').waitFor();
+      assert.equal(await page.getByTestId('alert-dialog').count(), 0);
+      assert.equal(await view.getByRole('button', { name: '포인트 스캔' }).count(), 1);
       await page.close();
     });
   });
