@@ -248,6 +248,7 @@ if (process.env[kInside] !== '1') {
       }
       await view.getByTestId('bacnet-tags-panel').locator(`[data-key="${kDeviceId}_AI_1"]`).waitFor();
       assert.equal(await points.count(), 2);
+      await page.screenshot({ path: path.join(kArtefacts, 'bacnet-device-view.png') });
 
       await manager.locator('[data-node="devices"]').click();
       await card.getByRole('button', { name: '디바이스 삭제' }).click();
