@@ -26,6 +26,7 @@ import {
   type BacnetProtocol,
 } from './rules/explorer';
 import { networkAndMac } from './rules/registration';
+import { onTopOverlay } from './topOverlay';
 import './bacnet.css';
 
 export type ExplorerVariant = 'settings' | 'tagManager';
@@ -160,10 +161,8 @@ export function BacnetExplorer(props: BacnetExplorerProps) {
 
   if (!props.open) return null;
 
-  // The owner's overlay below takes no part; one above (an alert) keeps its own Escape.
   const escape = () => {
-    const overlays = document.querySelectorAll('.tv-modal-backdrop');
-    if (overlays[overlays.length - 1]?.contains(panel.current)) props.onClose();
+    if (onTopOverlay(panel.current)) props.onClose();
   };
   const onEnter = (event: React.KeyboardEvent) => {
     if (event.key === 'Enter' && !running) {

@@ -10,6 +10,7 @@ import { HttpError, isSuccess } from '../../platform/http';
 import { text, type CommRecord } from '../../settings/comm/commState';
 import { kAnyLocalIp, kLocalPort } from './rules/explorer';
 import { downloadLines, logLine } from './rules/points';
+import { onTopOverlay } from './topOverlay';
 import './bacnet.css';
 
 export interface DownloadTarget {
@@ -136,8 +137,7 @@ function DownloadWindow(props: BacnetObjectDownloadProps & { targetDevice: Downl
   }, []);
 
   const escape = () => {
-    const overlays = document.querySelectorAll('.tv-modal-backdrop');
-    if (overlays[overlays.length - 1]?.contains(panel.current)) close();
+    if (onTopOverlay(panel.current)) close();
   };
 
   return (

@@ -664,7 +664,7 @@ function TagManager(props: TagManagerDialogProps) {
           bacnetMstpConfig={Array.isArray(props.bacnetMstpConfig) ? props.bacnetMstpConfig : []}
           onClose={() => setExplorerOpen(false)}
           onRegister={registerDevices}
-          onDeleteAdapter={props.onDeleteBacnetDevice}
+          onDeleteAdapter={edit ? props.onDeleteBacnetDevice : undefined}
         />
       )}
       <TagStatisticsDialog
