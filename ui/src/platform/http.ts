@@ -19,6 +19,8 @@ export interface RequestOptions {
   // Reads a successful reply's text in place of JSON.parse (a caller that can reuse what it read
   // before from the same text).
   parse?: (text: string) => unknown;
+  // Ends the call when the caller gives up (a cancelled scan); it rejects with the abort.
+  signal?: AbortSignal;
 }
 
 // The web server asks for the login session on its API routes; the loopback API ignores it.
@@ -71,12 +73,16 @@ async function request<T>(method: string, path: string, body: unknown, options: 
   if (body !== undefined) headers['Content-Type'] = 'application/json';
   const init: RequestInit = { method, headers };
   if (body !== undefined) init.body = JSON.stringify(body);
-  if (options.timeoutMs !== undefined) init.signal = AbortSignal.timeout(options.timeoutMs);
+  const signals = [options.signal, options.timeoutMs !== undefined ? AbortSignal.timeout(options.timeoutMs) : undefined].filter(
+    (x): x is AbortSignal => x !== undefined,
+  );
+  if (signals.length > 0) init.signal = signals.length === 1 ? signals[0] : AbortSignal.any(signals);
   if (options.keepalive) init.keepalive = true;
   let reply: Response;
   try {
     reply = await fetch(`${options.base ?? apiBase}${path}`, init);
   } catch (error) {
+    if (options.signal?.aborted) throw error;
     if (isTimeout(error)) throw new TransportError(`timeout of ${options.timeoutMs ?? 0}ms exceeded`, 'ECONNABORTED');
     throw new TransportError('Network Error', 'ERR_NETWORK');
   }
@@ -84,6 +90,7 @@ async function request<T>(method: string, path: string, body: unknown, options: 
   try {
     text = await reply.text();
   } catch (error) {
+    if (options.signal?.aborted) throw error;
     if (isTimeout(error)) throw new TransportError(`timeout of ${options.timeoutMs ?? 0}ms exceeded`, 'ECONNABORTED');
     throw new TransportError('No response', 'ERR_NO_RESPONSE');
   }

@@ -9,7 +9,8 @@ import { CollectionModelDialog } from '../../screens/collection/CollectionModelD
 import { CommSettingsDialog } from '../../screens/comm/CommSettingsDialog';
 import { useCommDeps } from '../../screens/comm/useCommDeps';
 import { TagManagerDialog } from '../../screens/tags/TagManagerDialog';
-import { autoConnectOnce, loadCommSettings } from '../../settings/comm/commActions';
+import { WindowEvent } from '../../platform/windowEvents';
+import { autoConnectOnce, deleteBacnetDevice, loadCommSettings, registerBacnetDevices } from '../../settings/comm/commActions';
 import { useCommStore } from '../../settings/comm/useCommStore';
 import { useProjectStore } from '../../session/project/projectStore';
 
@@ -38,6 +39,13 @@ export function ToolDialogs({ open, onClose, isEditMode, projectName, onTagsDele
     // Once per logged-in frame: the dialog keeps the state current from then on.
   }, []);
 
+  // Devices the BACnet explorers register join the list and are saved at once.
+  useEffect(() => {
+    const onRegistered = (event: Event) => void registerBacnetDevices(deps, (event as CustomEvent<{ newConfigs?: unknown }>).detail?.newConfigs);
+    window.addEventListener(WindowEvent.BacnetDevicesRegistered, onRegistered);
+    return () => window.removeEventListener(WindowEvent.BacnetDevicesRegistered, onRegistered);
+  }, [deps]);
+
   const writer = pageControlWriter();
 
   return (
@@ -52,6 +60,8 @@ export function ToolDialogs({ open, onClose, isEditMode, projectName, onTagsDele
         rtuConfig={comm.rtuConfig}
         bacnetIpConfig={comm.bacnetIpConfig}
         bacnetMstpConfig={comm.bacnetMstpConfig}
+        onDeleteBacnetDevice={(id, isMstp) => deleteBacnetDevice(deps, id, isMstp)}
+        onReloadDevices={() => void loadCommSettings(deps)}
         collectionModels={() => historyModels}
         onControl={(_action, key, value, { resolvedType }) => void writer.controlWrite(resolvedType, key, value)}
       />

@@ -3,20 +3,24 @@
 import { ChevronDown, ChevronRight, X } from 'lucide-react';
 import { useCallback, useEffect, useRef, useState } from 'react';
 
+import type { BacnetDevice } from '../../api/bacnet';
 import type { PluginConfig } from '../../api/comm';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
 import { useDialogs } from '../../notifications/AlertProvider';
 import { readSession, writeSession } from '../../platform/storage';
+import { WindowEvent, dispatchWindowEvent } from '../../platform/windowEvents';
 import { kTestLockMs, loadPlugins, saveCommSettings, testCommEndpoints, type CommDeps } from '../../settings/comm/commActions';
 import { kListOfPage, type CommRecord, type ListKey } from '../../settings/comm/commState';
 import { confirmCheck, missingAdapterFields, type FieldMarks } from '../../settings/comm/confirmChecks';
 import { fill } from '../../settings/comm/messages';
 import { enableNameKey, hasEnableSwitch, headerKey, isPage, shownByCatalogue, toggledCommType } from '../../settings/comm/pages';
 import { rememberRecent } from '../../settings/comm/recent';
-import { seedRecord, stripAdapterFields } from '../../settings/comm/records';
+import { appendRegisteredDevices, seedRecord, stripAdapterFields } from '../../settings/comm/records';
 import { changedSince, takeSnapshot, type CommSnapshot } from '../../settings/comm/snapshot';
 import { commStateOf, useCommStore } from '../../settings/comm/useCommStore';
+import { BacnetExplorer } from '../bacnet/BacnetExplorer';
+import { settingsRegistration } from '../bacnet/rules/registration';
 import { BacnetIpPage } from './BacnetIpPage';
 import { Switch } from './CommFields';
 import { LonworksPage } from './LonworksPage';
@@ -37,10 +41,6 @@ export interface CommSettingsDialogProps {
   isEditMode: boolean;
   // The rules' outside parts; the window's own by default.
   deps?: CommDeps;
-  // The BACnet explorer belongs to the frame; Escape closes it first while it is open.
-  onOpenBacnetExplorer?: () => void;
-  bacnetExplorerOpen?: boolean;
-  onCloseBacnetExplorer?: () => void;
 }
 
 export function CommSettingsDialog(props: CommSettingsDialogProps) {
@@ -48,7 +48,7 @@ export function CommSettingsDialog(props: CommSettingsDialogProps) {
   return <OpenDialog {...props} />;
 }
 
-function OpenDialog({ onClose, isEditMode, deps: given, onOpenBacnetExplorer, bacnetExplorerOpen, onCloseBacnetExplorer }: CommSettingsDialogProps) {
+function OpenDialog({ onClose, isEditMode, deps: given }: CommSettingsDialogProps) {
   const { t } = useI18n();
   const { showConfirm } = useDialogs();
   const windowDeps = useCommDeps();
@@ -61,6 +61,7 @@ function OpenDialog({ onClose, isEditMode, deps: given, onOpenBacnetExplorer, ba
   const [plugins, setPlugins] = useState<PluginConfig[]>([]);
   const [modbusOpen, setModbusOpen] = useState(true);
   const [pulse] = useState(() => state.commType === null && readSession(kHighlightShownKey) !== 'true');
+  const [explorerOpen, setExplorerOpen] = useState(false);
   const lockTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
 
   // The copy is taken before any edit can reach the store.
@@ -113,13 +114,25 @@ function OpenDialog({ onClose, isEditMode, deps: given, onOpenBacnetExplorer, ba
   };
 
   const escape = () => {
-    // Another overlay above this one takes its own Escape.
+    // Another overlay above this one (the explorer among them) takes its own Escape.
     if (document.querySelectorAll('.tv-modal-backdrop').length > 1) return;
-    if (bacnetExplorerOpen) {
-      onCloseBacnetExplorer?.();
+    requestClose();
+  };
+
+  // Registered devices are saved at once, so the copy that closing restores holds them too.
+  const registerDevices = (devices: BacnetDevice[]) => {
+    const list = useCommStore.getState().bacnetIpConfig;
+    const { records, skipped } = settingsRegistration(devices, list);
+    if (records.length === 0) {
+      deps.alert(t('bacnet.reg.already'));
       return;
     }
-    requestClose();
+    setList('bacnetIpConfig', [...list, ...records]);
+    const snap = snapshot.current!;
+    snap.bacnetIpConfig = appendRegisteredDevices(snap.bacnetIpConfig, structuredClone(records));
+    dispatchWindowEvent(WindowEvent.BacnetDevicesRegistered, { newConfigs: records });
+    deps.alert(fill(t(skipped > 0 ? 'bacnet.reg.someSkipped' : 'bacnet.reg.done'), { n: records.length }));
+    setExplorerOpen(false);
   };
 
   const confirm = async () => {
@@ -232,7 +245,7 @@ function OpenDialog({ onClose, isEditMode, deps: given, onOpenBacnetExplorer, ba
             )}
             {page === 'tcp' && <TcpPage {...pageProps} />}
             {page === 'rtu' && <RtuPage {...pageProps} />}
-            {page === 'bacnet_ip' && <BacnetIpPage {...pageProps} onOpenExplorer={onOpenBacnetExplorer} />}
+            {page === 'bacnet_ip' && <BacnetIpPage {...pageProps} onOpenExplorer={() => setExplorerOpen(true)} />}
             {page === 'restapi' && <RestPage {...pageProps} />}
             {page === 'lonworks' && <LonworksPage {...pageProps} />}
             {page === 'development' && (
@@ -256,6 +269,15 @@ function OpenDialog({ onClose, isEditMode, deps: given, onOpenBacnetExplorer, ba
           )}
         </div>
       </div>
+      <BacnetExplorer
+        open={explorerOpen}
+        variant="settings"
+        commType="bacnet_ip"
+        bacnetIpConfig={state.bacnetIpConfig}
+        bacnetMstpConfig={state.bacnetMstpConfig}
+        onClose={() => setExplorerOpen(false)}
+        onRegister={registerDevices}
+      />
     </Modal>
   );
 }

@@ -3,6 +3,7 @@
 import { BarChart3 } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 
+import type { BacnetDevice } from '../../api/bacnet';
 import { tagsApi, type TagAnswer, type TagsApi } from '../../api/tags';
 import { fillText } from '../../canvas/runtime/controlTexts';
 import { useI18n } from '../../i18n/I18nProvider';
@@ -20,7 +21,14 @@ import { TagEntryGrid } from './TagEntryGrid';
 import { TagStatisticsDialog } from './TagStatisticsDialog';
 import { TagTable } from './TagTable';
 import { TagTree } from './TagTree';
-import { buildTree, initialNode, isBacnetProtocol, isVirtualNode, lastNodeKey, nodeKinds, showsScaleColumn, type TreeNode } from './rules/tagKinds';
+import { BacnetDeviceFolder } from '../bacnet/BacnetDeviceFolder';
+import { BacnetDeviceView } from '../bacnet/BacnetDeviceView';
+import { BacnetExplorer } from '../bacnet/BacnetExplorer';
+import { deviceNodes, kDeviceNodePrefix, registeredDevices } from '../bacnet/rules/devices';
+import type { ScannedRow } from '../bacnet/rules/points';
+import { kRegisteredKinds } from '../bacnet/rules/registeredTags';
+import { tagManagerRegistration } from '../bacnet/rules/registration';
+import { buildTree, findNode, initialNode, isBacnetProtocol, isVirtualNode, lastNodeKey, nodeKinds, showsScaleColumn, type TreeNode } from './rules/tagKinds';
 import { editedBody, tagBody, type TagFields } from './rules/tagBody';
 import { nextTagKeys } from './rules/tagKey';
 import { allKeys, buildRows, filterRows, kInitialSort, nextSort, rowsOfKinds, sortRows, type SortState, type TagRow } from './rules/tagRows';
@@ -46,7 +54,10 @@ export interface TagManagerDialogProps {
   bacnetMstpConfig?: unknown;
   // Device nodes under "디바이스" (BACnet protocols), from the communication settings.
   bacnetDevices?: TreeNode[];
-  onDeleteBacnetDevice?: (device: unknown) => void;
+  // `deleteBacnetDevice` of the communication settings: a device's id or an adapter's address.
+  onDeleteBacnetDevice?: (id: string, isMstp: boolean) => unknown;
+  // The main window reads the communication settings again (new devices, changed settings).
+  onReloadDevices?: () => void;
   onControl?: (action: string, key: string, value: number, options: { resolvedType: string }) => void;
   onOpenDiscovery?: (node: TreeNode) => void;
   alarmRules?: () => Promise<readonly unknown[]> | readonly unknown[];
@@ -90,7 +101,8 @@ function TagManager(props: TagManagerDialogProps) {
   const desktop = props.isDesktop ?? platformIsDesktop;
   const commType = props.enabledCommType;
   const edit = props.isEditMode;
-  const tree = useMemo(() => buildTree(commType, props.bacnetDevices), [commType, props.bacnetDevices]);
+  const devices = useMemo(() => registeredDevices(commType, props.bacnetIpConfig, props.bacnetMstpConfig), [commType, props.bacnetIpConfig, props.bacnetMstpConfig]);
+  const tree = useMemo(() => buildTree(commType, props.bacnetDevices ?? deviceNodes(devices)), [commType, props.bacnetDevices, devices]);
   const [node, setNode] = useState<TreeNode | undefined>(() => initialNode(tree, readSession(lastNodeKey(commType)), commType));
   const [answer, setAnswer] = useState<TagAnswer>({});
   const [loading, setLoading] = useState(false);
@@ -108,6 +120,9 @@ function TagManager(props: TagManagerDialogProps) {
   const [entry, setEntry] = useState<{ real: boolean; rows: EntryRow[] } | null>(null);
   const [showNote, setShowNote] = useState(false);
   const [live, setLive] = useState(false);
+  const [explorerOpen, setExplorerOpen] = useState(false);
+  // Each device's scanned points, untouched by the reloads of the list.
+  const [scanned, setScanned] = useState<ReadonlyMap<string, ScannedRow[]>>(new Map());
   const [, redraw] = useState(0);
   const fileInput = useRef<HTMLInputElement>(null);
 
@@ -154,6 +169,7 @@ function TagManager(props: TagManagerDialogProps) {
     return sortRows(filterRows(rowsOfKinds(allRows, kinds), search), sort);
   }, [allRows, node, search, sort]);
   const keysOfList = useMemo(() => allKeys(answer), [answer]);
+  const realRows = useMemo(() => rowsOfKinds(allRows, kRegisteredKinds), [allRows]);
   const namesOfList = useMemo(() => new Map(allRows.map((r) => [r.key, r.name])), [allRows]);
   const rowsByKey = useMemo(() => new Map(allRows.map((r) => [r.key, r])), [allRows]);
 
@@ -214,7 +230,7 @@ function TagManager(props: TagManagerDialogProps) {
 
   // Ctrl/Cmd+S belongs to the manager while it is open; it applies when edits are pending.
   const keyState = useRef({ pending, open: false, apply: applyEdits });
-  keyState.current = { pending, open: editing !== null || batch, apply: applyEdits };
+  keyState.current = { pending, open: editing !== null || batch || explorerOpen, apply: applyEdits };
   useLayoutEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (!(event.ctrlKey || event.metaKey) || event.key.toLowerCase() !== 's') return;
@@ -395,6 +411,52 @@ function TagManager(props: TagManagerDialogProps) {
     else void finish();
   };
 
+  // The device folder and a device's own view take the place of the table.
+  const deviceOfNode = node?.role === 'device' ? devices.find((d) => d.id === node.deviceId) : undefined;
+  const chooseDevice = (id: string) => {
+    const found = findNode(tree, kDeviceNodePrefix + id);
+    if (found) chooseNode(found);
+  };
+  const registerDevices = (selected: BacnetDevice[]) => {
+    const records = tagManagerRegistration(selected, Array.isArray(props.bacnetIpConfig) ? props.bacnetIpConfig : []);
+    dispatchWindowEvent(WindowEvent.BacnetDevicesRegistered, { newConfigs: records });
+    window.alert(fillText(t('bacnet.reg.done'), { n: records.length }));
+  };
+  const isMstp = commType === 'bacnet_mstp';
+  const bacnetMain = deviceOfNode ? (
+    <div className="tv-tags-main">
+      <BacnetDeviceView
+        key={deviceOfNode.id}
+        device={deviceOfNode}
+        isEditMode={edit}
+        isConnected={props.isConnected}
+        scanned={scanned.get(deviceOfNode.id)}
+        onScanned={(rows) => setScanned((m) => new Map(m).set(deviceOfNode.id, rows))}
+        tags={realRows}
+        live={live}
+        liveValues={liveValues}
+        api={api}
+        onReload={() => void reload(true)}
+        onTagsAdded={markChanged}
+        onTagsDeleted={(keys) => {
+          changed.current = true;
+          props.onTagsDeleted?.(keys);
+        }}
+      />
+    </div>
+  ) : node?.role === 'devices' || node?.role === 'device' ? (
+    <div className="tv-tags-main">
+      <BacnetDeviceFolder
+        devices={devices}
+        isEditMode={edit}
+        onSelectDevice={chooseDevice}
+        onDelete={(id) => void props.onDeleteBacnetDevice?.(id, isMstp)}
+        onReload={() => props.onReloadDevices?.()}
+        onOpenExplorer={() => setExplorerOpen(true)}
+      />
+    </div>
+  ) : null;
+
   const emptyText = loading ? (
     t('tags.empty.loading')
   ) : virtualNode ? (
@@ -422,6 +484,7 @@ function TagManager(props: TagManagerDialogProps) {
       </div>
       <div className="tv-tags-body">
         <TagTree tree={tree} selectedId={node?.id} onSelect={chooseNode} />
+        {bacnetMain ?? (
         <div className="tv-tags-main">
           <div className="tv-tags-toolbar">
             <input className="tv-tags-search" placeholder={t('tags.search')} value={search} onChange={(e) => setSearch(e.target.value)} />
@@ -531,6 +594,7 @@ function TagManager(props: TagManagerDialogProps) {
             empty={emptyText}
           />
         </div>
+        )}
       </div>
       <div className="tv-dialog-buttons tv-tags-footer">
         {edit && realNode && commType === 'development' && (
@@ -590,6 +654,18 @@ function TagManager(props: TagManagerDialogProps) {
             </button>
           </div>
         </Modal>
+      )}
+      {isBacnetProtocol(commType) && (
+        <BacnetExplorer
+          open={explorerOpen}
+          variant="tagManager"
+          commType={commType}
+          bacnetIpConfig={Array.isArray(props.bacnetIpConfig) ? props.bacnetIpConfig : []}
+          bacnetMstpConfig={Array.isArray(props.bacnetMstpConfig) ? props.bacnetMstpConfig : []}
+          onClose={() => setExplorerOpen(false)}
+          onRegister={registerDevices}
+          onDeleteAdapter={edit ? props.onDeleteBacnetDevice : undefined}
+        />
       )}
       <TagStatisticsDialog
         isOpen={statsOpen}

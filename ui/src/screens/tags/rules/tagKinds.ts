@@ -16,7 +16,7 @@ export const kKindLabelKeys: Readonly<Record<string, string>> = {
   SV: 'discover.ptSV',
 };
 
-export type NodeRole = 'root' | 'devices' | 'all' | 'real' | 'virtual' | 'group';
+export type NodeRole = 'root' | 'devices' | 'device' | 'all' | 'real' | 'virtual' | 'group';
 
 export interface TreeNode {
   id: string;
@@ -25,6 +25,8 @@ export interface TreeNode {
   name?: string;
   role: NodeRole;
   kind?: string;
+  // A registered BACnet device's id (device nodes).
+  deviceId?: string;
   children?: TreeNode[];
 }
 
