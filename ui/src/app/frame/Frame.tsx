@@ -32,6 +32,7 @@ import { activeTab } from '../routes';
 import { EditSidebar } from './EditSidebar';
 import { ExitDialog } from '../../screens/exit/ExitDialog';
 import { PageTabs } from '../../screens/pages/PageTabs';
+import { PageCreation } from '../../screens/pageCreate/PageCreation';
 import { ActivePageView } from '../../screens/pages/ActivePageView';
 import { PageWorkspace, pageMenuHandlers } from '../../screens/pages/PageWorkspace';
 import { usePageDialogs } from '../../screens/pages/pageDialogs';
@@ -134,6 +135,8 @@ export function Frame(p: FrameProps) {
   const pagesReady = usePageRouteSync(!app.role.isPopout && !app.role.isViewer);
   const pageHistory = usePageHistory(pagesReady);
   const openPageCreate = usePageDialogs((s) => s.openCreate);
+  const createOpen = usePageDialogs((s) => s.createOpen);
+  const closeCreate = usePageDialogs((s) => s.closeCreate);
   const undo = () => {
     if (undoPages()) app.setHasUnsavedChanges(true);
   };
@@ -334,8 +337,14 @@ export function Frame(p: FrameProps) {
         projectName={typeof app.currentProject?.name === 'string' ? app.currentProject.name : undefined}
         onTagsDeleted={(keys) => void pageActions.removeTagBindings(keys)}
       />
-      {/* The page creation dialog joins here: open while usePageDialogs().createOpen, closed by
-          closeCreate, creating through pageActions.createPages(nameOrDescriptions, options). */}
+      {createOpen && (
+        <PageCreation
+          pages={pages.map((page) => ({ id: page.id, name: typeof page.name === 'string' ? page.name : '', isFolder: page.isFolder === true }))}
+          onCreate={(input, options) => pageActions.createPages(input, options)}
+          onImport={pageActions.importTemplateContent}
+          onClose={closeCreate}
+        />
+      )}
       {fontOpen && <FontDialog current={settings.globalFont} onChoose={settings.changeGlobalFont} onClose={() => setFontOpen(false)} />}
     </div>
   );

@@ -14,6 +14,7 @@ import type { VirtualTag } from '../runtime/tagLookup';
 import type { PrefixSettings } from '../runtime/tagPrefix';
 import { usePageTagReader } from '../runtime/useTagSources';
 import { componentSignature } from '../runtime/valueDisplay';
+import { isDrawable } from '../model';
 import type { SymbolRegistry } from '../symbol';
 import { CanvasItem } from './CanvasItem';
 import { boundDrag, boxOf, collectGuides, draggedSet, isPipeType, moveSelection, storedPosition, type Guides } from './dragRules';
@@ -366,7 +367,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
   };
 
   const view = { x: -pan.x / scale, y: -pan.y / scale, width: stage.width / scale, height: stage.height / scale };
-  const shown = components.filter((c) => typeof c.id === 'string' && typeof c.type === 'string');
+  const shown = components.filter(isDrawable);
   const items = shown.map((raw, index) => {
     const component = adaptToTheme(raw, theme);
     const type = typeOf(component);

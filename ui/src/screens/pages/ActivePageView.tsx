@@ -2,7 +2,8 @@
 // the page's components (a template instance's come from its source page).
 import { useEffect, useMemo, useState } from 'react';
 
-import { canvasSize, componentOwnerId, isDrawable, settingsOf, shownComponents, writeComponents, type PageRecord } from '../../canvas/model';
+import { applyComponentUpdate } from '../../canvas/editor/componentUpdate';
+import { canvasSize, componentOwnerId, isDrawable, settingsOf, shownComponents, type PageRecord } from '../../canvas/model';
 import { GraphicCanvas } from '../../canvas/editor/GraphicCanvas';
 import { handleComponentControl } from '../../canvas/runtime/componentControl';
 import { pageControlWriter } from '../../canvas/runtime/pageControlWriter';
@@ -47,12 +48,7 @@ export function ActivePageView({ isEditMode, theme, setHasUnsavedChanges, onChoo
   if (plugin) return <PluginPageHost key={page.id} component={plugin} />;
 
   const size = canvasSize(page);
-  const update = (drawn: RuntimeComponent[], continuous: boolean) => {
-    const store = useProjectStore.getState();
-    store.pushUndo(continuous);
-    store.setPages(writeComponents(store.pages, store.activePageId, drawn));
-    setHasUnsavedChanges(true);
-  };
+  const update = (drawn: RuntimeComponent[], continuous: boolean) => applyComponentUpdate(page.id, drawn, continuous, () => setHasUnsavedChanges(true));
   const writer = pageControlWriter();
   const onControl = (type: string, tagId: string, value: unknown, component: RuntimeComponent) =>
     handleComponentControl(
