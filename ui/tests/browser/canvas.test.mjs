@@ -93,7 +93,7 @@ beforeEach(() => {
 });
 
 async function open(activePageId, { mode = 'edit', server = served, theme } = {}) {
-  writeFileSync(path.join(backend.home, 'state.sst'), JSON.stringify({ activePageId, startupPageId: 'edit' }));
+  writeFileSync(path.join(backend.home, 'state.sst'), JSON.stringify({ activePageId, startupPageId: activePageId }));
   const page = await loggedInPage(browser.context, { token: backend.token, mode: mode === 'edit' ? 'edit' : 'monitoring' });
   if (theme) await page.addInitScript((t) => localStorage.setItem('scada_theme', t), theme);
   await page.goto(`http://127.0.0.1:${server.port}/index.html#/${mode === 'edit' ? 'edit' : 'monitor'}/graphic`);
@@ -186,8 +186,10 @@ describe('editing a page', () => {
   it('Ctrl+A and arrow moves are one undo step; locked ones stay put', async () => {
     const page = await open('edit');
     await page.keyboard.press('Control+a');
-    for (let i = 0; i < 3; i++) await page.keyboard.press('ArrowRight');
     let s = await scene(page);
+    assert.deepEqual(s.selected.sort(), ['g1', 'g2', 'pump', 'text']);
+    for (let i = 0; i < 3; i++) await page.keyboard.press('ArrowRight');
+    s = await scene(page);
     assert.deepEqual([s.items.pump.x, s.items.g1.x, s.items.lock.x], [130, 530, 300]);
     await page.keyboard.press('Control+z');
     s = await scene(page);
@@ -201,7 +203,7 @@ describe('editing a page', () => {
     await page.mouse.click(centre(s.items.text).x, centre(s.items.text).y);
     s = await scene(page);
     assert.deepEqual(s.selected, ['text']);
-    // Twice as high: the font doubles from 20.
+    // Twice as high: the font doubles from 20 (the ratio is kept only with Shift).
     await drag(page, s.anchor, { x: s.anchor.x, y: s.anchor.y + 40 * s.scale });
     s = await scene(page);
     assert.equal(s.items.text.fontSize, 40);

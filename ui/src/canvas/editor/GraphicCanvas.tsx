@@ -139,7 +139,15 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     const onKey = (e: KeyboardEvent) => {
       track(e);
       if (!latest.current.props.isEditMode) return;
-      const command = editorCommand({ ...e, target: document.activeElement as HTMLElement | null });
+      const command = editorCommand({
+        key: e.key,
+        ctrlKey: e.ctrlKey,
+        metaKey: e.metaKey,
+        shiftKey: e.shiftKey,
+        altKey: e.altKey,
+        repeat: e.repeat,
+        target: document.activeElement as HTMLElement | null,
+      });
       if (!command) return;
       const { selection: sel, components: list } = latest.current;
       if (command.kind === 'selectAll') setSelection(list.map((c) => String(c.id)));
@@ -334,6 +342,8 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
       return;
     }
     if (!isEditMode || button !== 0) return;
+    // The transformer's handles resize; they never start a band.
+    if (e.target.getParent()?.getClassName() === 'Transformer') return;
     const modifier = e.evt.shiftKey || e.evt.ctrlKey || e.evt.metaKey;
     if (!modifier) setSelection([]);
     const at = toCanvas(pos);
@@ -439,6 +449,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
               <Transformer
                 ref={transformer}
                 rotateEnabled={false}
+                keepRatio={false}
                 anchorSize={10}
                 anchorCornerRadius={5}
                 anchorFill="#ffffff"
