@@ -43,6 +43,8 @@ import { useProjectFiles } from '../session/project/useProjectFiles';
 import { useProjectStore } from '../session/project/projectStore';
 import { ProjectManagerDialog } from '../screens/projects/ProjectManagerDialog';
 import { NewProjectDialog } from '../screens/projects/NewProjectDialog';
+import { useProjectActionEnv } from '../screens/projects/useProjectActions';
+import { createProjectInWindow } from '../session/project/projectActions';
 import { createProject, useProjectListStore } from '../session/project/projectListStore';
 import { projectsApi } from '../api/projects';
 import { fill } from '../screens/projects/texts';
@@ -95,6 +97,7 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
     return showsSplash(isDesktop, role.windowLabel, role.isPopout, role.isViewer, silent);
   });
   const branding = useMemo(() => readBranding(), []);
+  const projectActionEnv = useProjectActionEnv();
 
   const path = location.pathname;
   const isEditMode = isEditPath(path);
@@ -261,6 +264,11 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
         onCancel={() => setProjectDialog('none')}
         onCreate={(name) => {
           setProjectDialog('none');
+          // Logged in, the new project becomes this window's project; before, the login's choice.
+          if (isAuthenticated) {
+            void createProjectInWindow(projectActionEnv, name);
+            return;
+          }
           void createProject(
             { api: projectsApi, isDesktop, now: Date.now, t, appVersion: kAppVersion, readLocal, writeLocal },
             name,

@@ -16,8 +16,7 @@ import { useI18n } from '../../i18n/I18nProvider';
 import { useToast } from '../../notifications/ToastProvider';
 import { isDesktop } from '../../platform/desktop';
 import { on } from '../../platform/invoke';
-import { readLocal, removeLocal, writeSession } from '../../platform/storage';
-import { StorageKey } from '../../platform/storageKeys';
+import { readLocal, removeLocal } from '../../platform/storage';
 import { kAppVersion } from '../../platform/version';
 import { ShellEvent, WindowEvent } from '../../platform/windowEvents';
 import { useApp, type SaveOutcome } from '../AppContext';
@@ -29,6 +28,7 @@ import type { Branding } from '../Splash';
 import { activeTab } from '../routes';
 import { EditSidebar } from './EditSidebar';
 import { ExitDialog } from '../../screens/exit/ExitDialog';
+import { useProjectActions } from '../../screens/projects/useProjectActions';
 import { kShutdownTimeoutMs, runExitSequence } from './exitSequence';
 import { FontDialog } from './FontDialog';
 import { ToolDialogs, type ToolDialog } from './ToolDialogs';
@@ -94,6 +94,7 @@ export function Frame(p: FrameProps) {
   // The recent list is read at each render; clearing it only needs one.
   const [, rerender] = useReducer((n: number) => n + 1, 0);
   const servers = useServerStatus();
+  const projectActions = useProjectActions({ currentProject: app.currentProject, forceSave: app.forceSave });
   useCommStatus(!isEditMode);
   useCloseRequests({
     isEditMode,
@@ -128,11 +129,13 @@ export function Frame(p: FrameProps) {
     isEditMode,
     openNewProject: app.openNewProject,
     save: () => void p.save('frame.saved'),
-    openRecentProject: (project) => {
-      writeSession(StorageKey.project, JSON.stringify(project));
-      window.location.hash = '#/monitor/graphic';
-      window.location.reload();
-    },
+    openProjectFile: () => void projectActions.open(),
+    openProjectFileInNewWindow: () => void projectActions.openInNewWindow(),
+    changeProject: () => void projectActions.change(),
+    convertProjectFile: () => void projectActions.convert(),
+    saveProjectAs: () => void projectActions.saveAs(),
+    backupProject: projectActions.backup,
+    openRecentProject: ({ openedAt: _openedAt, ...project }) => void projectActions.openRecent(project),
     openProjectWindow: (id) => void openNewProjectWindow(id).catch(() => undefined),
     clearRecentProjects: () => {
       removeLocal(kRecentProjectsKey);
@@ -185,6 +188,7 @@ export function Frame(p: FrameProps) {
         brand={p.branding.name}
         version={kAppVersion}
         projectName={projectName}
+        onProjectInfo={project ? projectActions.openInfo : undefined}
         tab={tab}
         onEditTab={(target, path) => {
           p.setSidebar((s) => ({ open: true, tab: target === 'graphic' ? s.tab : 'project' }));
@@ -255,6 +259,7 @@ export function Frame(p: FrameProps) {
         currentUser={app.currentUser}
         projectName={typeof app.currentProject?.name === 'string' ? app.currentProject.name : undefined}
       />
+      {projectActions.infoDialog}
       {fontOpen && <FontDialog current={settings.globalFont} onChoose={settings.changeGlobalFont} onClose={() => setFontOpen(false)} />}
     </div>
   );
