@@ -25,6 +25,7 @@ import type { SaveOutcome } from '../../session/project/saveOutcome';
 import { localKeys, sessionKeys } from '../../session/sessionKeys';
 import type { Project } from '../../session/sessionState';
 import { sessionStore } from '../../session/sessionStore';
+import { reloadWithoutLogout } from '../../session/useSessionLifecycle';
 import { ProjectInfoDialog } from './ProjectInfoDialog';
 
 export function confirmAsPromise(dialogs: Dialogs) {
@@ -49,7 +50,8 @@ export function useProjectActionEnv(): ProjectActionEnv {
       local: localKeys,
       now: () => new Date(),
       wait: (ms) => new Promise((resolve) => setTimeout(resolve, ms)),
-      reload: () => window.location.reload(),
+      // The window's own reload keeps the server's session.
+      reload: reloadWithoutLogout,
       setCurrentProject: (project) => sessionStore.getState().setCurrentProject(project),
       signOut: () => sessionStore.getState().signOut(),
     }),
