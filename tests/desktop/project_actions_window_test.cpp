@@ -248,7 +248,7 @@ TEST(DesktopProjectActions, SaveAsRecentBackupImportOpenAndRenameInTheApplicatio
   EXPECT_TRUE(fs::is_regular_file(renamed / "Legacy Two.proj"));
   EXPECT_FALSE(fs::exists(legacy));
 
-  // The recent submenu, numbered from 1, takes the window to Plant A's monitoring and the back end with it.
+  // The recent submenu, numbered from 1, takes the window and the back end to Plant A.
   ASSERT_TRUE(step("const item = [...document.querySelectorAll('.tv-menu-sub-items .tv-menu-item')]"
                    "  .find((b) => /^\\d+\\. Plant A$/.test(b.textContent.trim()));"
                    "if (item) { item.click(); return 'clicked'; }"
@@ -258,7 +258,6 @@ TEST(DesktopProjectActions, SaveAsRecentBackupImportOpenAndRenameInTheApplicatio
   ASSERT_TRUE(wait_until([&] { return file_text(pointer) == plant_a.string(); }, 30s)) << file_text(pointer);
   EXPECT_TRUE(step("return document.querySelector('[data-mode] [data-testid=project-name]')?.textContent.trim() ?? '';", "Plant A"))
       << last;
-  EXPECT_TRUE(step("return location.hash.startsWith('#/monitor/graphic') ? 'monitoring' : location.hash;", "monitoring")) << last;
 
 
   application.terminate();

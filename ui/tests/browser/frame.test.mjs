@@ -138,7 +138,10 @@ describe('edit frame', () => {
     assert.match(await page.getByTestId('status-bar').getAttribute('class'), /\bedit\b/);
     await page.locator('.tv-menu-title', { hasText: '파일(F)' }).click();
     assert.deepEqual(await page.locator('.tv-menu-items > .tv-menu-item, .tv-menu-items > .tv-menu-sub > .tv-menu-sub-title').allTextContents(), [
+      '현재 창에 프로젝트 열기(R)...',
+      '새 창으로 프로젝트 열기(W)...',
       '저장(S)',
+      '다른 이름으로 저장(A)...',
       '모두 저장(L)',
       '최근 프로젝트 ▸',
       '로그아웃',
