@@ -1,6 +1,7 @@
 // The project actions of the logged-in main window, in the built application on the private
 // display, each started from the window's own menus and dialogs and each native file dialog
-// answered at its keyboard: save-as leaves the source project's alarm history as it was;
+// answered at its keyboard: save-as leaves the source project's alarm history as it was, and
+// a save-as whose switch fails cleans nothing;
 // "기본 백업" packs no database; importing that package over its own project asks first and,
 // declined, changes nothing; a version 1 descriptor opens migrated with the upgrade toast; a
 // rename reloads the window under the new id; a recent project moves the back end's
@@ -179,6 +180,19 @@ TEST(DesktopProjectActions, SaveAsRecentBackupImportOpenAndRenameInTheApplicatio
   EXPECT_TRUE(wait_until([&] { return sql_count(app_data / "data/Plant Copy/scada.db", "SELECT COUNT(*) FROM alarm_history") == 0; }, 10s));
   const auto copied = nlohmann::json::parse(file_text(copy / "Plant Copy.proj"), nullptr, false);
   EXPECT_EQ(copied.value("schemaVersion", 0), 2) << file_text(copy / "Plant Copy.proj");
+
+  // A second save-as whose database cannot be opened: the switch fails, the window stays on
+  // Plant Copy and no clean-up touches Plant Copy's history.
+  const fs::path copy_db = app_data / "data/Plant Copy/scada.db";
+  ASSERT_TRUE(sql_exec(copy_db, "INSERT INTO alarm_history (tag_id, message) VALUES ('T4','d'),('T5','e')"));
+  tavrix::testing::write_text(app_data / "data/Plant Fail", "not a folder");
+  ASSERT_TRUE(step(menu_click("file", "file_save_as"), "clicked")) << last;
+  ASSERT_TRUE(tavrix::testing::answer_file_dialog(x, application.pid(), app_titles, (projects / "Plant Fail.proj").string()));
+  EXPECT_TRUE(toasts_seen("프로젝트 전환 실패: ")) << last;
+  EXPECT_TRUE(fs::is_directory(projects / "Plant Fail"));
+  EXPECT_EQ(sql_count(copy_db, "SELECT COUNT(*) FROM alarm_history"), 2);
+  EXPECT_EQ(file_text(pointer), copy.string());
+  EXPECT_TRUE(step("return $t('project-name').textContent.trim();", "Plant Copy")) << last;
 
   // "기본 백업": a package without the database, and the toast that names it.
   const fs::path package = home.path() / "plant-copy-basic.zip";
