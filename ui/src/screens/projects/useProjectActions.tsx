@@ -7,6 +7,7 @@ import { useI18n } from '../../i18n/I18nProvider';
 import { useDialogs, type Dialogs } from '../../notifications/AlertProvider';
 import { useToast } from '../../notifications/ToastProvider';
 import { isDesktop as platformIsDesktop } from '../../platform/desktop';
+import { dispatchWindowEvent, WindowEvent } from '../../platform/windowEvents';
 import {
   backupProject,
   changeProject,
@@ -43,7 +44,10 @@ export function useProjectActionEnv(): ProjectActionEnv {
     () => ({
       api: projectsApi,
       t,
-      toast,
+      toast: {
+        ...toast,
+        infoFor: (message, ms) => dispatchWindowEvent(WindowEvent.ShowToast, { type: 'info', message, duration: ms }),
+      },
       alert: (text) => window.alert(text),
       confirm: confirmAsPromise(dialogs),
       session: sessionKeys,

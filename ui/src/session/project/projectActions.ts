@@ -16,12 +16,15 @@ export const kProjectFilter = { name: 'Tavrix Project', extensions: ['proj'] };
 export const kSwitchTimeoutMs = 5000;
 export const kRenameCloseWaitMs = 800;
 export const kRenameReloadMs = 1000;
+export const kBackupNoticeMs = 2000;
 
 export interface ActionToasts {
   success: (message: string) => void;
   info: (message: string) => void;
   warning: (message: string) => void;
   error: (message: string) => void;
+  // A notice that closes after `ms` instead of the usual time.
+  infoFor: (message: string, ms: number) => void;
 }
 
 export interface ConfirmAsk {
@@ -248,7 +251,7 @@ export async function saveProjectAs(env: ProjectActionEnv, project: Project | nu
 
 export async function backupProject(env: ProjectActionEnv, project: Project, includeDb: boolean): Promise<void> {
   const { t } = env;
-  env.toast.info(t(includeDb ? 'projectActions.backupFullPreparing' : 'projectActions.backupPreparing'));
+  env.toast.infoFor(t(includeDb ? 'projectActions.backupFullPreparing' : 'projectActions.backupPreparing'), kBackupNoticeMs);
   try {
     const reply = await env.api.backup(project.path ?? '', project.name ?? '', includeDb);
     if (reply?.success && reply.filePath) {

@@ -61,6 +61,7 @@ function world(o: { invoke?: Record<string, unknown[]>; configure?: 'ok' | 'refu
       info: (m) => toasts.push(['info', m]),
       warning: (m) => toasts.push(['warning', m]),
       error: (m) => toasts.push(['error', m]),
+      infoFor: (m, ms) => toasts.push([`info ${ms} ms`, m]),
     },
     alert: (m) => alerts.push(m),
     confirm: async (ask) => {
@@ -248,7 +249,7 @@ describe('backup', () => {
     expect(w.called('backup-project')).toEqual([['/p/Old', 'Old', includeDb]]);
     expect(w.called('open-external-folder')).toEqual([['/b']]);
     expect(w.toasts).toEqual([
-      ['info', preparing],
+      ['info 2000 ms', preparing],
       ['success', '백업 완료: /b/Old_backup.zip'],
     ]);
   });
