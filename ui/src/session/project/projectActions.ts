@@ -8,7 +8,7 @@ import type { PageRecord } from './activePage';
 import { convertDescriptor, convertedFileName, folderOf, needsConversion, oldVersion, projectNameOf } from './convertProject';
 import { buildDescriptor, kDescriptorVersion, migrateDescriptor, migrationToast, type ProjectDescriptor } from './descriptor';
 import type { SaveOutcome } from './saveOutcome';
-import { fillText } from '../loginRules';
+import { fillText, switchPath } from '../loginRules';
 import { kDiscoverCachePrefix, SessionKey, type KeyStore } from '../sessionKeys';
 import type { Project } from '../sessionState';
 
@@ -129,8 +129,9 @@ export async function openDescriptorFile(env: ProjectActionEnv, currentPath: str
       ...(currentPath ? { defaultPath: folderOf(currentPath) } : {}),
       filters: [kProjectFilter],
     });
-    if (!reply || reply.canceled || !reply.filePath || !reply.content) return;
-    const read = readDescriptor(env, reply.content);
+    if (!reply || reply.canceled || !reply.filePath) return;
+    // A file the shell could not read as text comes without content.
+    const read = readDescriptor(env, reply.content ?? '');
     if (!read) return;
     if (!Array.isArray(read.pages)) {
       env.alert(t('projectActions.noPages'));
@@ -206,8 +207,8 @@ export async function convertProjectFile(env: ProjectActionEnv): Promise<void> {
   const { t } = env;
   try {
     const reply = await env.api.openFileDialog({ title: t('projectActions.convertTitle'), filters: [kProjectFilter] });
-    if (!reply || reply.canceled || !reply.filePath || reply.content === undefined) return;
-    const read = readDescriptor(env, reply.content);
+    if (!reply || reply.canceled || !reply.filePath) return;
+    const read = readDescriptor(env, reply.content ?? '');
     if (!read) return;
     const from = oldVersion(read);
     if (!needsConversion(from)) {
@@ -308,8 +309,7 @@ export async function saveProjectInfo(
 
 // A recent project becomes current once the back end serves it.
 export async function openRecentProject(env: ProjectActionEnv, project: Project, go: () => void): Promise<void> {
-  const path = project.path || project.name || 'default_project';
-  if (!(await switchBackEnd(env, path))) return;
+  if (!(await switchBackEnd(env, switchPath(project)))) return;
   makeCurrent(env, project);
   go();
   env.reload();

@@ -172,6 +172,7 @@ describe('a project becomes current only after the back end switched', () => {
   it.each([
     ['not JSON', 'nope', '유효하지 않은 프로젝트 파일입니다.'],
     ['no pages', '{"name":"x"}', '프로젝트 파일에 페이지 데이터가 없습니다.'],
+    ['unreadable as text', undefined, '유효하지 않은 프로젝트 파일입니다.'],
   ])('open: %s alerts and changes nothing', async (_, content, alert) => {
     const w = world({ invoke: { 'open-file': [{ canceled: false, filePath: '/q/P.proj', content }] } });
     await openDescriptorFile(w.env, '/p/Old');
