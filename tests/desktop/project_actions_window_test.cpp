@@ -2,13 +2,14 @@
 // display, each started from the window's own menus and dialogs and each native file dialog
 // answered at its keyboard: save-as leaves the source project's alarm history as it was, and
 // a save-as whose switch fails cleans nothing;
-// "기본 백업" packs no database; importing that package over its own project asks first and,
+// "기본 백업" packs no database and opens the package's folder; importing that package over its own project asks first and,
 // declined, changes nothing; a version 1 descriptor opens migrated with the upgrade toast; a
 // rename reloads the window under the new id; a recent project moves the back end's
 // current-project pointer.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -95,11 +96,20 @@ TEST(DesktopProjectActions, SaveAsRecentBackupImportOpenAndRenameInTheApplicatio
   if (!display_error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + display_error);
   const std::string display = tavrix::testing::XvfbDisplay::shared().display();
   tavrix::testing::TempDir home;
+  // The folder opener the application starts is this one: it notes the folder it was given.
+  const fs::path bin = home.path() / "bin";
+  const fs::path opened = home.path() / "opened-folders.txt";
+  fs::create_directories(bin);
+  tavrix::testing::write_text(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened.string() + "'\n");
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  const std::string search_path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  ::setenv("PATH", (bin.string() + ":" + search_path).c_str(), 1);
   const std::uint16_t inspector_port = testing::free_loopback_port();
   ASSERT_NE(inspector_port, 0);
   AppProcess application(home.path(), {"--child"},
                          {"DISPLAY=" + display, "GTK_USE_PORTAL=0", "GSETTINGS_BACKEND=memory",
                           "WEBKIT_INSPECTOR_HTTP_SERVER=127.0.0.1:" + std::to_string(inspector_port)});
+  ::setenv("PATH", search_path.c_str(), 1);
   ASSERT_TRUE(application.started());
   const testing::PageInspector inspector(inspector_port);
   Display* x = XOpenDisplay(display.c_str());
@@ -204,6 +214,7 @@ TEST(DesktopProjectActions, SaveAsRecentBackupImportOpenAndRenameInTheApplicatio
   ASSERT_TRUE(tavrix::testing::answer_file_dialog(x, application.pid(), app_titles, package.string()));
   ASSERT_TRUE(wait_until([&] { return fs::exists(package); }, 30s));
   EXPECT_TRUE(toasts_seen("백업 완료: " + package.string())) << last;
+  EXPECT_TRUE(wait_until([&] { return file_text(opened) == home.path().string() + "\n"; }, 10s)) << file_text(opened);
   const std::string packed = file_text(package);
   EXPECT_NE(packed.find("Plant Copy/Plant Copy.proj"), std::string::npos);
   EXPECT_EQ(packed.find("scada.db"), std::string::npos);
