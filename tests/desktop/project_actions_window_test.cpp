@@ -5,7 +5,7 @@
 // "기본 백업" packs no database and opens the package's folder; importing that package over its own project asks first and,
 // declined, changes nothing; a version 1 descriptor opens migrated with the upgrade toast; a
 // rename reloads the window under the new id; a recent project moves the back end's
-// current-project pointer.
+// current-project pointer; a new project opens with a version 2 descriptor.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -284,6 +284,25 @@ TEST(DesktopProjectActions, SaveAsRecentBackupImportOpenAndRenameInTheApplicatio
   EXPECT_TRUE(step("return document.querySelector('[data-mode] [data-testid=project-name]')?.textContent.trim() ?? '';", "Plant A"))
       << last;
 
+
+  // A new project from the file menu: its descriptor at schema version 2, the back end switched,
+  // then the window reloaded on it.
+  ASSERT_TRUE(step("const d = $t('new-project-dialog');"
+                   "if (!d) { " + menu_click("file", "file_new_proj", "") + " }"
+                   "const name = d.querySelector('input'); if (document.activeElement !== name) return '';"
+                   "if (name.value !== 'Fresh') { $fill(name, 'Fresh'); return ''; }"
+                   "const create = $btn(d, '프로젝트 생성'); if (!create.disabled) create.click(); return 'created';",
+                   "created"))
+      << last;
+  const fs::path fresh = projects / "Fresh";
+  ASSERT_TRUE(wait_until([&] { return file_text(pointer) == fresh.string(); }, 30s)) << file_text(pointer);
+  EXPECT_TRUE(toasts_seen("프로젝트 'Fresh'가 생성되었습니다.")) << last;
+  EXPECT_TRUE(step("return document.querySelector('[data-mode] [data-testid=project-name]')?.textContent.trim() ?? '';", "Fresh"))
+      << last;
+  const auto created = nlohmann::json::parse(file_text(fresh / "Fresh.proj"), nullptr, false);
+  ASSERT_TRUE(created.is_object()) << file_text(fresh / "Fresh.proj");
+  EXPECT_EQ(created.value("schemaVersion", 0), 2);
+  EXPECT_EQ(created["pages"], (nlohmann::json::parse(R"([{"id":"page_default","name":"메인 페이지","components":[]}])")));
 
   application.terminate();
   EXPECT_EQ(application.wait_exit(60s), 0) << application.output();
