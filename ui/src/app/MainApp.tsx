@@ -45,7 +45,7 @@ import { ProjectManagerDialog } from '../screens/projects/ProjectManagerDialog';
 import { NewProjectDialog } from '../screens/projects/NewProjectDialog';
 import { useProjectActionEnv } from '../screens/projects/useProjectActions';
 import { createProjectInWindow } from '../session/project/projectActions';
-import { createProject, useProjectListStore } from '../session/project/projectListStore';
+import { createProject, loadProjectList, refreshProjectList, useProjectListStore } from '../session/project/projectListStore';
 import { projectsApi } from '../api/projects';
 import { fill } from '../screens/projects/texts';
 import { useI18n } from '../i18n/I18nProvider';
@@ -98,6 +98,13 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
   });
   const branding = useMemo(() => readBranding(), []);
   const projectActionEnv = useProjectActionEnv();
+  // The new-project dialog names the known projects, the back end's folders among them.
+  useEffect(() => {
+    if (projectDialog !== 'new') return;
+    const env = { api: projectsApi, isDesktop, now: Date.now, t, appVersion: kAppVersion, readLocal, writeLocal };
+    loadProjectList(env);
+    void refreshProjectList(env);
+  }, [projectDialog, t]);
 
   const path = location.pathname;
   const isEditMode = isEditPath(path);

@@ -95,6 +95,11 @@ export async function createProjectInWindow(env: ProjectActionEnv, name: string)
     const reply = await env.api.createFolder(name);
     if (!reply?.path) return;
     const path = reply.path;
+    // The shell hands back a folder that exists already: its project is not overwritten.
+    if ((await env.api.readFile(path, `${name}.proj`)) !== null) {
+      env.toast.error(t('projects.nameTaken'));
+      return;
+    }
     await env.api.writeFile(path, `${name}.proj`, newProjectDescriptor(name, t('projectActions.defaultPage'), env.now()));
     env.toast.success(fill(t('projectActions.created'), { name }));
     if (!(await switchBackEnd(env, path))) return;

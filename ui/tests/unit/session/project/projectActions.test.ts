@@ -35,6 +35,7 @@ function world(o: { invoke?: Record<string, unknown[]>; configure?: 'ok' | 'refu
       return next as never;
     }
     if (command === 'write-project-file') return true as never;
+    if (command === 'read-project-file') return null as never;
     return undefined as never;
   };
   const http = {
@@ -154,6 +155,14 @@ describe('a project becomes current only after the back end switched', () => {
     expect(JSON.parse(w.session.data.scada_project!).path).toBe(switched ? '/p/New' : '/p/Old');
     expect(w.reloads()).toBe(switched ? 1 : 0);
     if (!switched) expect(w.toasts.at(-1)![0]).toBe('error');
+  });
+
+  it('create over an existing project folder writes nothing and keeps the current project', async () => {
+    const w = world({ invoke: { 'create-project-folder': [{ success: true, path: '/p/Old' }], 'read-project-file': ['{"name":"Old"}'] } });
+    await createProjectInWindow(w.env, 'Old');
+    expect(w.called('write-project-file')).toEqual([]);
+    expect(w.called('POST /configure-project')).toEqual([]);
+    expect(w.toasts).toEqual([['error', '이미 동일한 이름의 프로젝트가 존재합니다. 다른 이름을 입력해주세요.']]);
   });
 
   it('open: a version 1 descriptor is migrated, announced and its pages written before the switch', async () => {
