@@ -22,7 +22,7 @@ packages=(
   fonts-nanum
   # The login screen's language buttons are flags, drawn from the colour emoji font.
   fonts-noto-color-emoji
-  xvfb xauth openbox
+  xvfb xauth openbox libxtst-dev
   clang-16 libclang-rt-16-dev mold
 )
 # Node.js and npm may come with the machine rather than from Debian.

@@ -8,7 +8,7 @@ export type Invoke = <T = unknown>(command: string, ...args: unknown[]) => Promi
 
 export interface HttpRoad {
   get: <T = StatusReply>(path: string) => Promise<T>;
-  post: <T = StatusReply>(path: string, body: unknown) => Promise<T>;
+  post: <T = StatusReply>(path: string, body: unknown, options?: { timeoutMs?: number }) => Promise<T>;
 }
 
 // One folder the back end found: {id "local_" + folder, name, path, createdAt}.
@@ -26,6 +26,36 @@ export interface FolderReply {
   message?: string;
   newId?: string;
   newPath?: string;
+}
+
+// What the file dialogs answer: cancelled, or the chosen file (with its text for an open).
+export interface FileDialogReply {
+  canceled?: boolean;
+  filePath?: string;
+  content?: string;
+  error?: string;
+}
+
+export interface FileFilter {
+  name: string;
+  extensions: string[];
+}
+
+export interface SaveAsReply {
+  canceled?: boolean;
+  newDirPath?: string;
+  newProjName?: string;
+  error?: string;
+}
+
+export interface PackageReply {
+  success?: boolean;
+  canceled?: boolean;
+  exists?: boolean;
+  filePath?: string;
+  projectName?: string;
+  projectPath?: string;
+  error?: string;
 }
 
 export function projectApi(invoke: Invoke, http: HttpRoad) {
@@ -50,6 +80,20 @@ export function projectApi(invoke: Invoke, http: HttpRoad) {
     openFolder: (path: string) => invoke<FolderReply>('open-external-folder', path),
     // The chosen folder's path, or null when the dialog was cancelled.
     selectFolder: () => invoke<string | null>('select_project_folder'),
+    openFileDialog: (options: { title: string; defaultPath?: string; filters: FileFilter[] }) =>
+      invoke<FileDialogReply>('open-file', options),
+    saveFileDialog: (options: { title: string; defaultPath?: string; filters: FileFilter[]; content: string }) =>
+      invoke<FileDialogReply>('save-file', options),
+    saveAsFolder: (srcPath: string | undefined, projContent: string, currentName: string | undefined) =>
+      invoke<SaveAsReply>('save-project-as-folder', srcPath, projContent, currentName),
+    backup: (projectPath: string, projectName: string, includeDb: boolean) =>
+      invoke<PackageReply>('backup-project', projectPath, projectName, includeDb),
+    // filePath absent: the back end asks for the package with its own dialog.
+    importPackage: (filePath: string | undefined, overwrite: boolean) =>
+      invoke<PackageReply>('import-project', filePath, overwrite),
+    openProjectWindow: (projectJson: string) => invoke('open-new-project-window', projectJson),
+    configureProject: (path: string, timeoutMs: number) => http.post<StatusReply>('/configure-project', { path }, { timeoutMs }),
+    cleanHistory: (path: string) => http.post<StatusReply>('/clean-history', { path }),
     closeProject: (path: string | undefined) => http.post('/close-project', { path: path ?? '' }),
     getTags: () => http.get<Record<string, unknown>>('/tags?all=true'),
     getConfigs: () => http.get<StatusReply>('/configs'),

@@ -44,7 +44,9 @@ import { useProjectStore } from '../session/project/projectStore';
 import { ProjectManagerDialog } from '../screens/projects/ProjectManagerDialog';
 import { SystemSettingsDialog } from '../screens/systemSettings/SystemSettingsDialog';
 import { NewProjectDialog } from '../screens/projects/NewProjectDialog';
-import { createProject, useProjectListStore } from '../session/project/projectListStore';
+import { useProjectActionEnv } from '../screens/projects/useProjectActions';
+import { createProjectInWindow } from '../session/project/projectActions';
+import { createProject, loadProjectList, refreshProjectList, useProjectListStore } from '../session/project/projectListStore';
 import { projectsApi } from '../api/projects';
 import { fill } from '../screens/projects/texts';
 import { useI18n } from '../i18n/I18nProvider';
@@ -97,6 +99,14 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
     return showsSplash(isDesktop, role.windowLabel, role.isPopout, role.isViewer, silent);
   });
   const branding = useMemo(() => readBranding(), []);
+  const projectActionEnv = useProjectActionEnv();
+  // The new-project dialog names the known projects, the back end's folders among them.
+  useEffect(() => {
+    if (projectDialog !== 'new') return;
+    const env = { api: projectsApi, isDesktop, now: Date.now, t, appVersion: kAppVersion, readLocal, writeLocal };
+    loadProjectList(env);
+    void refreshProjectList(env);
+  }, [projectDialog, t]);
 
   const path = location.pathname;
   const isEditMode = isEditPath(path);
@@ -272,6 +282,11 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
         onCancel={() => setProjectDialog('none')}
         onCreate={(name) => {
           setProjectDialog('none');
+          // Logged in, the new project becomes this window's project; before, the login's choice.
+          if (isAuthenticated) {
+            void createProjectInWindow(projectActionEnv, name);
+            return;
+          }
           void createProject(
             { api: projectsApi, isDesktop, now: Date.now, t, appVersion: kAppVersion, readLocal, writeLocal },
             name,

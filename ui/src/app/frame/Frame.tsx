@@ -16,8 +16,7 @@ import { useI18n } from '../../i18n/I18nProvider';
 import { useToast } from '../../notifications/ToastProvider';
 import { isDesktop } from '../../platform/desktop';
 import { on } from '../../platform/invoke';
-import { readLocal, removeLocal, writeSession } from '../../platform/storage';
-import { StorageKey } from '../../platform/storageKeys';
+import { readLocal, removeLocal } from '../../platform/storage';
 import { kAppVersion } from '../../platform/version';
 import { ShellEvent, WindowEvent } from '../../platform/windowEvents';
 import { useApp, type SaveOutcome } from '../AppContext';
@@ -42,6 +41,7 @@ import { useProjectStore } from '../../session/project/projectStore';
 import { redoPages, undoPages } from '../../canvas/editor/componentUpdate';
 import type { PageRecord } from '../../canvas/model';
 import { useShortcuts } from '../hooks/useShortcuts';
+import { useProjectActions } from '../../screens/projects/useProjectActions';
 import { kShutdownTimeoutMs, runExitSequence } from './exitSequence';
 import { FontDialog } from './FontDialog';
 import { ToolDialogs, type ToolDialog } from './ToolDialogs';
@@ -107,6 +107,7 @@ export function Frame(p: FrameProps) {
   // The recent list is read at each render; clearing it only needs one.
   const [, rerender] = useReducer((n: number) => n + 1, 0);
   const servers = useServerStatus();
+  const projectActions = useProjectActions({ currentProject: app.currentProject, forceSave: app.forceSave });
   useCommStatus(!isEditMode);
   useCloseRequests({
     isEditMode,
@@ -172,11 +173,13 @@ export function Frame(p: FrameProps) {
     isEditMode,
     openNewProject: app.openNewProject,
     save: () => void p.save('frame.saved'),
-    openRecentProject: (project) => {
-      writeSession(StorageKey.project, JSON.stringify(project));
-      window.location.hash = '#/monitor/graphic';
-      window.location.reload();
-    },
+    openProjectFile: () => void projectActions.open(),
+    openProjectFileInNewWindow: () => void projectActions.openInNewWindow(),
+    changeProject: () => void projectActions.change(),
+    convertProjectFile: () => void projectActions.convert(),
+    saveProjectAs: () => void projectActions.saveAs(),
+    backupProject: projectActions.backup,
+    openRecentProject: ({ openedAt: _openedAt, ...project }) => void projectActions.openRecent(project),
     openProjectWindow: (id) => void openNewProjectWindow(id).catch(() => undefined),
     clearRecentProjects: () => {
       removeLocal(kRecentProjectsKey);
@@ -244,6 +247,7 @@ export function Frame(p: FrameProps) {
         brand={p.branding.name}
         version={kAppVersion}
         projectName={projectName}
+        onProjectInfo={project ? projectActions.openInfo : undefined}
         tab={tab}
         onEditTab={(target, path) => {
           p.setSidebar((s) => ({ open: true, tab: target === 'graphic' ? s.tab : 'project' }));
@@ -345,6 +349,7 @@ export function Frame(p: FrameProps) {
           onClose={closeCreate}
         />
       )}
+      {projectActions.infoDialog}
       {fontOpen && <FontDialog current={settings.globalFont} onChoose={settings.changeGlobalFont} onClose={() => setFontOpen(false)} />}
     </div>
   );

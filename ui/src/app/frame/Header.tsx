@@ -21,6 +21,8 @@ export interface HeaderProps {
   brand: string;
   version: string;
   projectName: string;
+  // Edit mode: the name opens the project information dialog.
+  onProjectInfo?: () => void;
   tab: HeaderTab;
   onEditTab: (tab: EditTab, path: string) => void;
   onTitle: () => void;
@@ -63,9 +65,15 @@ export function Header(p: HeaderProps) {
       <button type="button" className="tv-brand" data-testid="brand" onClick={p.onTitle}>
         {p.brand} <span className="tv-version">v{p.version}</span>
       </button>
-      <span className="tv-project-name" data-testid="project-name">
-        {p.projectName}
-      </span>
+      {p.isEditMode && p.onProjectInfo ? (
+        <button type="button" className="tv-project-name" data-testid="project-name" title={t('projectActions.infoTooltip')} onClick={p.onProjectInfo}>
+          {p.projectName}
+        </button>
+      ) : (
+        <span className="tv-project-name" data-testid="project-name">
+          {p.projectName}
+        </span>
+      )}
       {p.isEditMode && (
         <nav className="tv-tabs">
           {kEditTabs.map((entry) => (

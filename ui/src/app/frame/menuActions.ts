@@ -11,6 +11,12 @@ export interface MenuDeps {
   isEditMode: boolean;
   openNewProject: () => void;
   save: () => void;
+  openProjectFile: () => void;
+  openProjectFileInNewWindow: () => void;
+  changeProject: () => void;
+  convertProjectFile: () => void;
+  saveProjectAs: () => void;
+  backupProject: () => void;
   openRecentProject: (project: RecentProject) => void;
   openProjectWindow: (projectId: string) => void;
   clearRecentProjects: () => void;
@@ -50,6 +56,12 @@ export function menuActions(d: MenuDeps): MenuActions {
     file_fixed_page: () => d.setActiveStartPage(),
     edit_undo: () => d.undo(),
     file_new_proj: () => d.openNewProject(),
+    file_open_proj: () => d.openProjectFile(),
+    file_open_proj_new_window: () => d.openProjectFileInNewWindow(),
+    file_close_proj: () => d.changeProject(),
+    file_convert_proj: () => d.convertProjectFile(),
+    file_save_as: () => d.saveProjectAs(),
+    help_backup: () => d.backupProject(),
     file_save: () => d.save(),
     file_save_all: () => d.save(),
     file_recent_project: (project) => project && d.openRecentProject(project),

@@ -25,6 +25,8 @@ import {
 import { NewProjectDialog } from './NewProjectDialog';
 import { DeleteConfirm, NoticeBox, RemoveConfirm, RenameDialog } from './ProjectActionDialogs';
 import { fill } from './texts';
+import { useProjectActionEnv } from './useProjectActions';
+import { importPackage } from '../../session/project/projectActions';
 import './projects.css';
 import { useDragOffset } from '../../kit/useDragOffset';
 
@@ -51,6 +53,7 @@ export function ProjectManagerDialog({ open, onOpen, onClose, isDesktop = platfo
   const [pending, setPending] = useState<Pending>({ kind: 'none' });
   const [menu, setMenu] = useState<{ x: number; y: number; item: ProjectListItem } | null>(null);
   const { transform, handlers: dragHandlers } = useDragOffset();
+  const actionEnv = useProjectActionEnv();
 
   useLayoutEffect(() => {
     if (open) loadProjectList(env);
@@ -103,6 +106,16 @@ export function ProjectManagerDialog({ open, onOpen, onClose, isDesktop = platfo
     if (!isDesktop) return notice(t('projects.browseDesktopOnly'));
     const chosen = await browseProject(env).catch(() => null);
     if (chosen) onClose();
+  };
+
+  // The imported project is selected once the refresh lists it.
+  const importBackup = async () => {
+    const name = await importPackage(actionEnv);
+    if (name === null) return;
+    await refreshProjectList(env);
+    const item = useProjectListStore.getState().projects.find((p) => p.name === name);
+    if (item) selectProject(env, item.id);
+    onClose();
   };
 
   const rename = async (item: ProjectListItem, name: string) => {
@@ -190,6 +203,11 @@ export function ProjectManagerDialog({ open, onOpen, onClose, isDesktop = platfo
           {isDesktop && (
             <button type="button" className="tv-btn" onClick={() => void browse()}>
               {t('projects.browse')}
+            </button>
+          )}
+          {isDesktop && (
+            <button type="button" className="tv-btn" data-testid="project-import" onClick={() => void importBackup()}>
+              {t('projectActions.importButton')}
             </button>
           )}
           <span className="tv-header-spacer" />

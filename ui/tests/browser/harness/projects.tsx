@@ -5,6 +5,8 @@ import { useState } from 'react';
 
 import '../../../src/kit/theme.css';
 import { I18nProvider } from '../../../src/i18n/I18nProvider';
+import { AlertProvider } from '../../../src/notifications/AlertProvider';
+import { ToastProvider } from '../../../src/notifications/ToastProvider';
 import { ProjectManagerDialog } from '../../../src/screens/projects/ProjectManagerDialog';
 
 function Page() {
@@ -33,6 +35,10 @@ function Page() {
 
 createRoot(document.getElementById('root')!).render(
   <I18nProvider>
-    <Page />
+    <ToastProvider>
+      <AlertProvider>
+        <Page />
+      </AlertProvider>
+    </ToastProvider>
   </I18nProvider>,
 );

@@ -19,23 +19,23 @@ const ids = (menus: ReturnType<typeof menuBar>) => menus.map((m) => [m.menu, m.r
 describe('menu bar', () => {
   it('shows the menus of each mode in order, entries by window kind and module', () => {
     expect(ids(menuBar({ isEditMode: true, isDesktop: true, psychrometricOn: true }))).toEqual([
-      ['file', ['file_new_page', 'file_open', 'file_close', 'file_close_all', 'file_new_proj', 'file_save', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
+      ['file', ['file_new_page', 'file_open', 'file_close', 'file_close_all', 'file_new_proj', 'file_open_proj', 'file_open_proj_new_window', 'file_save', 'file_save_as', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
       ['view', ['view_language', 'view_font']],
       ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_psychrometric']],
-      ['system', ['tools_system_settings', 'help_system_log', 'toggle_devtools']],
+      ['system', ['tools_system_settings', 'help_system_log', 'help_backup', 'toggle_devtools']],
       ['help', ['help_release_notes', 'help_remote_support']],
     ]);
     // A browser has no project creation or developer tools; a menu left empty is not shown.
     expect(ids(menuBar({ isEditMode: true, isDesktop: false, psychrometricOn: false }))).toEqual([
-      ['file', ['file_new_page', 'file_open', 'file_close', 'file_close_all', 'file_save', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
+      ['file', ['file_new_page', 'file_open', 'file_close', 'file_close_all', 'file_open_proj', 'file_open_proj_new_window', 'file_save', 'file_save_as', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
       ['view', ['view_language', 'view_font']],
       ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection']],
-      ['system', ['tools_system_settings', 'help_system_log']],
+      ['system', ['tools_system_settings', 'help_system_log', 'help_backup']],
       ['help', ['help_release_notes', 'help_remote_support']],
     ]);
     expect(ids(menuBar({ isEditMode: false, isDesktop: true, psychrometricOn: true }))).toEqual([
       ['settingsView', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_psychrometric']],
-      ['system', ['tools_system_settings', 'help_system_log', 'toggle_devtools', 'file_logout', 'file_exit']],
+      ['system', ['tools_system_settings', 'help_system_log', 'help_backup', 'toggle_devtools', 'file_logout', 'file_exit']],
       ['help', ['help_release_notes', 'help_remote_support']],
     ]);
   });
@@ -85,6 +85,12 @@ describe('menu handler', () => {
     file_fixed_page: { want: [['setActiveStartPage', []]] },
     edit_undo: { want: [['undo', []]] },
     file_new_proj: { want: [['openNewProject', []]] },
+    file_open_proj: { want: [['openProjectFile', []]] },
+    file_open_proj_new_window: { want: [['openProjectFileInNewWindow', []]] },
+    file_close_proj: { want: [['changeProject', []]] },
+    file_convert_proj: { want: [['convertProjectFile', []]] },
+    file_save_as: { want: [['saveProjectAs', []]] },
+    help_backup: { want: [['backupProject', []]] },
     file_save: { want: [['save', []]] },
     file_save_all: { want: [['save', []]] },
     file_recent_project: { project: { id: 'p1', path: '/x/p1' }, want: [['openRecentProject', [{ id: 'p1', path: '/x/p1' }]]] },
