@@ -10,6 +10,7 @@
 #include "server/health_routes.h"
 #include "server/network_servers.h"
 #include "server/server_routes.h"
+#include "server/service_addresses.h"
 #include "tags/control/control_routes.h"
 #include "tags/rtu_blocks.h"
 #include "tags/tag_routes.h"
@@ -22,6 +23,7 @@ http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPo
                               const ServerRouteStates& server_states, const ApiRouterSettings& settings) {
   http::Router router;
   server::register_health_routes(router);
+  server::register_service_address_routes(router);
   server::accounts::register_account_routes(router, pool);
   server::register_server_routes(router, server_states.servers, server_states.tag_feed);
   database::register_config_routes(router, pool);

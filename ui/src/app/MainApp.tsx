@@ -42,6 +42,7 @@ import { useLogout } from '../screens/login/useLogout';
 import { useProjectFiles } from '../session/project/useProjectFiles';
 import { useProjectStore } from '../session/project/projectStore';
 import { ProjectManagerDialog } from '../screens/projects/ProjectManagerDialog';
+import { UpdatePrompt } from '../screens/update/UpdatePrompt';
 import { NewProjectDialog } from '../screens/projects/NewProjectDialog';
 import { createProject, useProjectListStore } from '../session/project/projectListStore';
 import { projectsApi } from '../api/projects';
@@ -250,6 +251,7 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
       <LanguageDialog open={languageOpen} onClose={() => setLanguageOpen(false)} />
       <SystemLogViewer open={systemLogOpen} onClose={() => setSystemLogOpen(false)} />
       <ComponentStatusPopup />
+      <UpdatePrompt variant={isAuthenticated ? 'main' : 'login'} />
       <ProjectManagerDialog
         open={projectDialog === 'manager'}
         onClose={() => setProjectDialog('none')}

@@ -21,6 +21,7 @@ import { StorageKey } from '../../platform/storageKeys';
 import { kAppVersion } from '../../platform/version';
 import { ShellEvent, WindowEvent } from '../../platform/windowEvents';
 import { useApp, type SaveOutcome } from '../AppContext';
+import { useUpdateMenu } from '../../screens/update/useUpdateMenu';
 import { useCloseRequests } from '../hooks/useCloseRequests';
 import { useCommStatus } from '../hooks/useCommStatus';
 import { useServerStatus } from '../hooks/useServerStatus';
@@ -119,6 +120,7 @@ export function Frame(p: FrameProps) {
     else setMonitorExpanded((e) => !e);
   };
 
+  const update = useUpdateMenu({ isEditMode, hasUnsavedChanges: app.hasUnsavedChanges, forceSave: app.forceSave });
   const actions = menuActions({
     t,
     toastSuccess: toast.success,
@@ -150,6 +152,10 @@ export function Frame(p: FrameProps) {
     openReleaseNotes: p.openReleaseNotes,
     launchRemoteSupport,
     switchMode: app.switchMode,
+    checkForUpdate: update.check,
+    downgrade: update.downgrade,
+    doUpdate: update.doUpdate,
+    dismissUpdate: update.dismiss,
   });
   const command = (id: MenuId, project?: RecentProject) => dispatchMenu(actions, id, project);
 
@@ -161,7 +167,7 @@ export function Frame(p: FrameProps) {
     return on(ShellEvent.Menu, (first: unknown, second?: unknown) => dispatchMenu(latestActions.current, second ?? first));
   }, []);
 
-  const conditions = { isEditMode, isDesktop, psychrometricOn: settings.isPsychrometricEnabled };
+  const conditions = { isEditMode, isDesktop, psychrometricOn: settings.isPsychrometricEnabled, updateKnown: update.kept !== null };
   const recent = parseRecentProjects(readLocal(kRecentProjectsKey));
   const tab = activeTab(p.path);
   const project = app.currentProject;
@@ -176,7 +182,7 @@ export function Frame(p: FrameProps) {
       data-sidebar={p.sidebar.open ? 'open' : 'closed'}
     >
       {!p.isFullscreen && (
-        <MenuBar menus={menuBar(conditions)} modeButton={modeButtonLabel(conditions)} recent={recent} onCommand={command} />
+        <MenuBar menus={menuBar(conditions)} modeButton={modeButtonLabel(conditions)} recent={recent} onCommand={command} updateVersions={update.versions} />
       )}
       <Header
         isEditMode={isEditMode}

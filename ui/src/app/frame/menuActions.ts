@@ -26,6 +26,10 @@ export interface MenuDeps {
   openReleaseNotes: () => void;
   launchRemoteSupport: () => Promise<{ success?: boolean; error?: string } | undefined>;
   switchMode: () => void;
+  checkForUpdate: () => void;
+  downgrade: () => void;
+  doUpdate: () => void;
+  dismissUpdate: () => void;
 }
 
 const message = (error: unknown) => (error instanceof Error ? error.message : String(error));
@@ -61,6 +65,10 @@ export function menuActions(d: MenuDeps): MenuActions {
         (error: unknown) => d.toastError(fill(d.t('frame.errorOccurred'), { message: message(error) })),
       );
     },
+    help_check_update: () => d.checkForUpdate(),
+    help_downgrade: () => d.downgrade(),
+    do_update: () => d.doUpdate(),
+    dismiss_update: () => d.dismissUpdate(),
     toggle_edit_mode: () => d.switchMode(),
   };
 }
