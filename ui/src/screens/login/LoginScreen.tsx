@@ -15,6 +15,7 @@ import type { Project } from '../../session/sessionState';
 import { copyProjectSettings } from '../../settings/saveConfigs';
 import { ExitDialog } from '../exit/ExitDialog';
 import { SampleMark } from '../../kit/SampleMark';
+import { LoginMenuBar } from './LoginMenuBar';
 import { ReconnectOverlay } from './ReconnectOverlay';
 import { useServerProbe } from './useServerProbe';
 import './login.css';
@@ -34,6 +35,8 @@ export interface LoginScreenProps {
   theme: string;
   onToggleTheme: () => void;
   now?: () => number;
+  // The system settings dialog of the login screen's menu.
+  onSystemSettings?: () => void;
 }
 
 function readRecentIds(): string[] {
@@ -45,7 +48,16 @@ function readRecentIds(): string[] {
   }
 }
 
-export function LoginScreen({ onLogin, openProject, projects = [], renderProjectDialog, theme, onToggleTheme, now = Date.now }: LoginScreenProps) {
+export function LoginScreen({
+  onLogin,
+  openProject,
+  projects = [],
+  renderProjectDialog,
+  theme,
+  onToggleTheme,
+  now = Date.now,
+  onSystemSettings,
+}: LoginScreenProps) {
   const { t, lang, setLang } = useI18n();
   const branding = useBranding();
   const probe = useServerProbe();
@@ -140,6 +152,7 @@ export function LoginScreen({ onLogin, openProject, projects = [], renderProject
 
   return (
     <div className="tv-login" data-theme-name={theme} data-testid="login-screen">
+      <LoginMenuBar onSystemSettings={onSystemSettings} />
       <section className="tv-login-brand">
         {branding.logoUrl && <img className="tv-login-logo" src={branding.logoUrl} alt="" />}
         <h1 className="tv-login-brand-name">{branding.brandName}</h1>

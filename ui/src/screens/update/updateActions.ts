@@ -7,6 +7,7 @@ import {
   installerAddress,
   kSkipVersionKey,
   kUpdateAutologinKey,
+  manifestVersion,
   type UpdateInfo,
 } from './updateRules';
 
@@ -161,4 +162,59 @@ export async function downgrade(d: DowngradeDeps): Promise<void> {
   } catch (error) {
     d.toastError(d.t('update.downgradeFailed') + message(error));
   }
+}
+
+export interface LoginCheckDeps {
+  t: (key: string) => string;
+  isDesktop: boolean;
+  alert: (text: string) => void;
+  check: () => Promise<UpdateInfo>;
+  showPrompt: (info: UpdateInfo) => void;
+  // The browser reads the manifest itself: its address (a setting) and its text.
+  manifestAddress: () => Promise<string | undefined>;
+  manifestText: (address: string) => Promise<string>;
+  ownVersion: string;
+  isNewer: (candidate: string, current: string) => boolean;
+}
+
+// The login screen's check: the shell's in the desktop window, the manifest's version line in a
+// browser; answers are alerts, an update in the desktop opens the prompt.
+export async function loginCheckForUpdates(d: LoginCheckDeps): Promise<void> {
+  if (d.isDesktop) {
+    try {
+      const info = await d.check();
+      if (info.hasUpdate) d.showPrompt(info);
+      else if (info.error) d.alert(d.t('update.loginCheckFailed'));
+      else d.alert(fill(d.t('update.loginUpToDate'), { version: info.currentVersion }));
+    } catch {
+      d.alert(d.t('update.loginCheckFailed'));
+    }
+    return;
+  }
+  const address = await d.manifestAddress().catch(() => undefined);
+  if (!address) {
+    d.alert(d.t('update.noManifest'));
+    return;
+  }
+  try {
+    const version = manifestVersion(await d.manifestText(address));
+    if (!version) throw new Error('no version line');
+    if (d.isNewer(version, d.ownVersion)) d.alert(fill(d.t('update.browserNewVersion'), { version, own: d.ownVersion }));
+    else d.alert(fill(d.t('update.loginUpToDate'), { version: d.ownVersion }));
+  } catch {
+    d.alert(d.t('update.browserCheckFailed'));
+  }
+}
+
+// Dotted versions compared part by part; an unreadable one is never newer.
+export function isNewerVersion(candidate: string, current: string): boolean {
+  const a = candidate.split('.').map(Number);
+  const b = current.split('.').map(Number);
+  if (a.some((n) => !Number.isInteger(n) || n < 0)) return false;
+  for (let i = 0; i < Math.max(a.length, b.length); i += 1) {
+    const x = a[i] ?? 0;
+    const y = Number.isInteger(b[i]) ? b[i]! : 0;
+    if (x !== y) return x > y;
+  }
+  return false;
 }

@@ -1,6 +1,13 @@
 import { describe, expect, it, vi } from 'vitest';
 
-import { checkForUpdates, downgrade, downloadUpdateOrOffer, restartIntoUpdate } from '../../../../src/screens/update/updateActions';
+import {
+  checkForUpdates,
+  downgrade,
+  downloadUpdateOrOffer,
+  isNewerVersion,
+  loginCheckForUpdates,
+  restartIntoUpdate,
+} from '../../../../src/screens/update/updateActions';
 import {
   downgradeChoices,
   handOverRecord,
@@ -221,4 +228,46 @@ describe('installer page', () => {
     if (version === '1.0.0') expect(infos[0]!.startsWith('update.noPrevious|1.0.0')).toBe(true);
     if (opened) expect(infos.at(-1)!.startsWith(`update.downgradeStarted|${opened}`)).toBe(true);
   });
+});
+
+describe('login screen check', () => {
+  const run = async (over: Partial<Parameters<typeof loginCheckForUpdates>[0]>) => {
+    const alerts: string[] = [];
+    const shown: unknown[] = [];
+    await loginCheckForUpdates({
+      t: (k) => `${k}|{version}|{own}`,
+      isDesktop: true,
+      alert: (m) => alerts.push(m),
+      check: () => Promise.resolve(info),
+      showPrompt: (i) => shown.push(i),
+      manifestAddress: () => Promise.resolve('http://127.0.0.1:9/latest.json'),
+      manifestText: () => Promise.resolve('{"version": "1.3.0"}'),
+      ownVersion: '1.2.235',
+      isNewer: isNewerVersion,
+      ...over,
+    });
+    return { alerts, shown };
+  };
+
+  it.each([
+    ['desktop update', {}, [], 1],
+    ['desktop none', { check: () => Promise.resolve({ hasUpdate: false, currentVersion: '1.2.235' }) }, ['update.loginUpToDate|1.2.235|{own}'], 0],
+    ['desktop error', { check: () => Promise.resolve({ hasUpdate: false, currentVersion: '1', error: 'x' }) }, ['update.loginCheckFailed|{version}|{own}'], 0],
+    ['browser newer', { isDesktop: false }, ['update.browserNewVersion|1.3.0|1.2.235'], 0],
+    ['browser same', { isDesktop: false, manifestText: () => Promise.resolve('version: 1.2.235') }, ['update.loginUpToDate|1.2.235|{own}'], 0],
+    ['browser unreadable', { isDesktop: false, manifestText: () => Promise.reject(new Error('404')) }, ['update.browserCheckFailed|{version}|{own}'], 0],
+    ['browser no address', { isDesktop: false, manifestAddress: () => Promise.resolve(undefined) }, ['update.noManifest|{version}|{own}'], 0],
+  ] as const)('%s', async (_name, over, alerts, prompts) => {
+    const out = await run(over as Partial<Parameters<typeof loginCheckForUpdates>[0]>);
+    expect(out.alerts).toEqual(alerts);
+    expect(out.shown).toHaveLength(prompts);
+  });
+
+  it.each([
+    ['1.3.0', '1.2.235', true],
+    ['1.2.235', '1.2.235', false],
+    ['1.2.10', '1.2.9', true],
+    ['1.10', '1.9.9', true],
+    ['x', '1.0.0', false],
+  ])('%s newer than %s: %s', (a, b, want) => expect(isNewerVersion(a, b)).toBe(want));
 });
