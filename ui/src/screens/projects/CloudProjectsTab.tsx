@@ -34,7 +34,9 @@ export function CloudProjectsTab({ isDesktop, onOpen, notice }: CloudProjectsTab
     let live = true;
     setView({ kind: 'loading' });
     setSelected(null);
-    getServiceAddresses()
+    // Offline nothing is asked, not even the catalogue's address.
+    const online = navigator.onLine;
+    (online ? getServiceAddresses() : Promise.resolve({ cloudCatalogueUrl: undefined }))
       .then((a) => a.cloudCatalogueUrl)
       .catch(() => undefined)
       .then((address) => {
@@ -42,7 +44,7 @@ export function CloudProjectsTab({ isDesktop, onOpen, notice }: CloudProjectsTab
         setBase(address);
         return loadCatalogue({
           base: address,
-          online: navigator.onLine,
+          online,
           fetch: (url, init) => fetch(url, init),
           setTimer: (run, ms) => window.setTimeout(run, ms),
           clearTimer: (h) => window.clearTimeout(h as number),

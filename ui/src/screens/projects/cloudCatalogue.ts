@@ -45,8 +45,8 @@ export interface CatalogueDeps {
 const text = (value: unknown) => (typeof value === 'string' ? value : typeof value === 'number' ? String(value) : '');
 
 export async function loadCatalogue(d: CatalogueDeps): Promise<CatalogueResult> {
-  if (!d.base) return { kind: 'unconfigured' };
   if (!d.online) return { kind: 'offline' };
+  if (!d.base) return { kind: 'unconfigured' };
   const abort = new AbortController();
   const timer = d.setTimer(() => abort.abort(), kCatalogueTimeoutMs);
   try {
