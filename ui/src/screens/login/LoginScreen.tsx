@@ -4,7 +4,10 @@ import { Eye, EyeOff, X } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type FormEvent, type KeyboardEvent, type ReactNode } from 'react';
 
 import { confirmAppClose, getConfigs, onAppCloseRequested, postLogin } from '../../api/auth';
+import { projectsApi } from '../../api/projects';
 import { useI18n } from '../../i18n/I18nProvider';
+import { readLocal, writeLocal } from '../../platform/storage';
+import { loadProjectList, refreshProjectList } from '../../session/project/projectListStore';
 import { isDesktop } from '../../platform/desktop';
 import { kAppVersion } from '../../platform/version';
 import { useBranding } from '../../session/branding';
@@ -87,6 +90,10 @@ export function LoginScreen({
       () => undefined,
     );
     if (!sessionKeys.get(SessionKey.clientId)) sessionKeys.set(SessionKey.clientId, newClientId());
+    // The known projects, before any automatic login looks its project up among them.
+    const env = { api: projectsApi, isDesktop, now: Date.now, t, appVersion: kAppVersion, readLocal, writeLocal };
+    loadProjectList(env);
+    void refreshProjectList(env);
   }, []);
 
   useLayoutEffect(() => {
