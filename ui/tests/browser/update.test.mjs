@@ -81,8 +81,8 @@ describe('the update interface in a browser', () => {
     const opened = browser.context.waitForEvent('page');
     await question.accept();
     const installer = await opened;
-    await installer.waitForLoadState();
-    assert.equal(installer.url(), `${store.base}/store/program/Tavrix_1.3.0_x64-setup.exe`);
+    // The new page starts blank and then goes to the installer's address.
+    await installer.waitForURL(`${store.base}/store/program/Tavrix_1.3.0_x64-setup.exe`);
     assert.ok(store.requests.some((r) => r.url === '/store/program/Tavrix_1.3.0_x64-setup.exe'));
     await installer.close();
     await page.close();
