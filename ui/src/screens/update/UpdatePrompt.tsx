@@ -93,6 +93,7 @@ export function UpdatePrompt({ variant }: UpdatePromptProps) {
       toastError: toast.error,
       download: downloadUpdate,
       confirm: (text) => window.confirm(text),
+      openedBrowser: (text) => window.alert(text),
       latest,
     }).then((ok) => {
       if (!ok) hide();

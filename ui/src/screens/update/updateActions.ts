@@ -76,6 +76,8 @@ export interface DownloadDeps extends Notify, InstallerDeps {
   download: () => Promise<Reply>;
   confirm: (text: string) => boolean;
   latest: string | undefined;
+  // An updater that hands the download to the browser says so; its message is shown.
+  openedBrowser?: (message: string) => void;
 }
 
 // A download that fails offers the installer in the browser (the site's internet may have
@@ -83,7 +85,11 @@ export interface DownloadDeps extends Notify, InstallerDeps {
 export async function downloadUpdateOrOffer(d: DownloadDeps): Promise<boolean> {
   let failure: string;
   try {
-    const reply = await d.download();
+    const reply = (await d.download()) as (Reply & { openedBrowser?: boolean; message?: string }) | undefined;
+    if (reply?.openedBrowser) {
+      d.openedBrowser?.(reply.message || d.t('update.openedBrowser'));
+      return false;
+    }
     if (reply?.success) return true;
     failure = d.t('update.downloadFailed') + (reply?.error || d.t('update.unknownError'));
   } catch (error) {

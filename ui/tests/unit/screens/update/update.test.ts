@@ -185,6 +185,14 @@ describe('installer page', () => {
     expect(calls.opened).toEqual(['http://127.0.0.1:9/store/program/Tavrix_1.3.0_x64-setup.exe']);
   });
 
+  it('an updater that hands the download to the browser is told, not asked about', async () => {
+    const told: string[] = [];
+    const { run, calls } = downloadCase({ download: () => Promise.resolve({ success: false, openedBrowser: true } as never), openedBrowser: (m) => told.push(m) });
+    await run();
+    expect(told).toEqual(['update.openedBrowser']);
+    expect(calls.confirm).toEqual([]);
+  });
+
   it('without an installer store it says so and asks nothing', async () => {
     const { run, calls } = downloadCase({ storeBase: () => Promise.resolve(undefined), download: () => Promise.reject(new Error('gone')) });
     await run();
