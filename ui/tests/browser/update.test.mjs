@@ -19,8 +19,12 @@ let store;
 before(async () => {
   backend = await startBackend();
   browser = await launchChromium();
-  store = await outsideService({ 'GET /store/program/Tavrix_1.3.0_x64-setup.exe': () => [200, 'installer'] });
-  setInstallSettings(backend.home, { installer_store_url: `${store.base}/store/` });
+  store = await outsideService({
+    'GET /store/program/Tavrix_1.3.0_x64-setup.exe': () => [200, 'installer'],
+    'GET /store/program/Tavrix_1.2.230_x64-setup.exe': () => [200, 'installer'],
+    'GET /manifest/latest.json': () => [200, { version: '9.0.0', platforms: {} }],
+  });
+  setInstallSettings(backend.home, { installer_store_url: `${store.base}/store/`, update_manifest_url: `${store.base}/manifest/latest.json` });
 });
 
 after(async () => {
@@ -84,6 +88,32 @@ describe('the update interface in a browser', () => {
     // The new page starts blank and then goes to the installer's address.
     await installer.waitForURL(`${store.base}/store/program/Tavrix_1.3.0_x64-setup.exe`);
     assert.ok(store.requests.some((r) => r.url === '/store/program/Tavrix_1.3.0_x64-setup.exe'));
+    await installer.close();
+    await page.close();
+  });
+
+  it('the login screen reads the manifest itself and downgrades to a chosen version', async () => {
+    const page = await browser.context.newPage();
+    await page.goto(backend.baseUrl + 'index.html');
+    await page.getByTestId('login-menu-bar').waitFor();
+    await page.locator('[data-testid="login-menu-bar"] [data-menu="update"] .tv-menu-title').click();
+    await page.locator('[data-testid="login-menu-bar"] [data-id="help_check_update"]').click();
+    await page.getByText('새 버전 v9.0.0이 있습니다. (현재: v1.2.235)').waitFor();
+    const read = store.requests.find((r) => r.url.startsWith('/manifest/latest.json?'));
+    assert.match(read.url, /\?t=\d+$/);
+    await page.getByRole('button', { name: '확인' }).click();
+
+    await page.locator('[data-testid="login-menu-bar"] [data-menu="update"] .tv-menu-title').click();
+    await page.locator('[data-testid="login-menu-bar"] [data-id="help_downgrade"]').click();
+    const dialog = page.getByTestId('login-downgrade');
+    await dialog.getByTestId('downgrade-version').selectOption('1.2.230');
+    await dialog.getByRole('button', { name: '다음 →' }).click();
+    assert.match(await dialog.innerText(), /정말로 v1\.2\.230으로 다운그레이드하시겠습니까\?[\s\S]*현재 버전\(v1\.2\.235\)보다 이전 버전으로 복원됩니다\./);
+    const opened = browser.context.waitForEvent('page');
+    await dialog.getByTestId('downgrade-run').click();
+    const installer = await opened;
+    await installer.waitForURL(`${store.base}/store/program/Tavrix_1.2.230_x64-setup.exe`);
+    await page.getByText('v1.2.230 다운로드를 시작합니다.', { exact: false }).waitFor();
     await installer.close();
     await page.close();
   });
