@@ -7,9 +7,11 @@
 #include "engines/schedule/schedule_routes.h"
 #include "project/project_routes.h"
 #include "server/accounts/accounts.h"
+#include "server/accounts/session_handover.h"
 #include "server/health_routes.h"
 #include "server/network_servers.h"
 #include "server/server_routes.h"
+#include "server/service_addresses.h"
 #include "tags/control/control_routes.h"
 #include "tags/rtu_blocks.h"
 #include "tags/tag_routes.h"
@@ -22,7 +24,16 @@ http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPo
                               const ServerRouteStates& server_states, const ApiRouterSettings& settings) {
   http::Router router;
   server::register_health_routes(router);
-  server::accounts::register_account_routes(router, pool);
+  server::register_service_address_routes(router);
+  server::accounts::AccountsOptions account_options;
+  if (settings.save_sessions_for_restart != nullptr)
+    account_options.session_handover_file = server::accounts::session_handover_path();
+  auto accounts = server::accounts::register_account_routes(router, pool, std::move(account_options));
+  if (settings.save_sessions_for_restart != nullptr) {
+    *settings.save_sessions_for_restart = [accounts] {
+      (void)server::accounts::save_sessions_for_restart(accounts->sessions, server::accounts::session_handover_path());
+    };
+  }
   server::register_server_routes(router, server_states.servers, server_states.tag_feed);
   database::register_config_routes(router, pool);
   tags::register_tag_routes(router, pool, tag_cache, csv_backup);

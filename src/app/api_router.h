@@ -1,6 +1,7 @@
 // The one router of the HTTP API: every subsystem's routes, each registered with the states it
 // needs. Each call builds an independent router and has no side effects.
 #pragma once
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -25,6 +26,9 @@ struct ServerRouteStates {
 // What the application's start-up hands the routes from its settings.
 struct ApiRouterSettings {
   std::optional<std::filesystem::path> bacnet_write_trace_file;  // none: BACnet writes are not traced
+  // Set to what leaves the login sessions for the process an in-application restart starts;
+  // the router's sessions are taken over from that hand-over at the build (null: neither).
+  std::function<void()>* save_sessions_for_restart = nullptr;
 };
 
 http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPool& pool,

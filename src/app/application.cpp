@@ -162,6 +162,7 @@ void run_application() {
   // Native dialogs only where GTK runs; otherwise the dialogs that cancel.
   command_states.dialogs = std::move(desktop.dialogs);
   command_states.heartbeats = &heartbeats;
+  command_states.before_restart = context.save_sessions_for_restart;
   build_command_table(commands, command_states);
   desktop_shell->attach_commands(commands);
 

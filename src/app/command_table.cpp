@@ -17,6 +17,8 @@
 #include "shell/app_info_commands.h"
 #include "shell/external_programs.h"
 #include "shell/file_integrity.h"
+#include "shell/guardian/guardian.h"
+#include "shell/process_exit.h"
 #include "shell/system_log_commands.h"
 #include "shell/update/update_commands.h"
 #include "shell/windows/dialog_commands.h"
@@ -50,7 +52,14 @@ void build_command_table(ipc::Registry& registry, const CommandStates& states) {
   shell::register_dialog_commands(registry, states.dialogs ? states.dialogs : shell::make_headless_file_dialogs());
   shell::register_external_program_commands(registry);
   shell::register_integrity_commands(registry, *states.pool);
-  if (states.events != nullptr) shell::register_update_commands(registry, *states.events);
+  if (states.events != nullptr) {
+    shell::UpdateCommandOptions update_options;
+    update_options.restart = [before = states.before_restart] {
+      if (before) before();
+      shell::exit_process(shell::kRestartExitCode);
+    };
+    shell::register_update_commands(registry, *states.events, std::move(update_options));
+  }
   shell::register_app_info_commands(registry);
   static shell::NullWindowHost no_windows;  // stateless: one for every table without a display
   shell::register_window_commands(registry, states.windows != nullptr ? *states.windows : no_windows);

@@ -1,6 +1,7 @@
 // The IPC command table: every subsystem's commands registered into one registry.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,8 @@ struct CommandStates {
   shell::WindowHost* windows = nullptr;
   // The windows' pings; nullptr: viewer_ping and window_ping are left out.
   shell::WindowHeartbeats* heartbeats = nullptr;
+  // Runs just before the update's restart ends the process (the sessions' hand-over).
+  std::function<void()> before_restart;
 };
 
 void build_command_table(ipc::Registry& registry, const CommandStates& states);

@@ -45,6 +45,8 @@ struct StartupContext {
   std::unique_ptr<engines::redundancy::RedundancyState> redundancy;
   std::uint16_t bound_loopback_port = 0;                   // 0 while the loopback API is not up
   std::vector<std::shared_ptr<void>> running;              // engines, servers, tasks
+  // Leaves the login sessions for the process an in-application restart starts.
+  std::function<void()> save_sessions_for_restart;
 
   int exit_code_on_failure = 1;  // the exit code when a step fails
   // The engines' address of the loopback API, which starts after them.

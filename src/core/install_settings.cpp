@@ -25,6 +25,7 @@ constexpr Key kKeys[] = {
     {"default_system_password_hash", &InstallSettings::default_system_password_hash},
     {"update_manifest_url", &InstallSettings::update_manifest_url},
     {"update_public_key", &InstallSettings::update_public_key},
+    {"update_ca_file", &InstallSettings::update_ca_file},
     {"relay_url", &InstallSettings::relay_url},
     {"cloud_catalogue_url", &InstallSettings::cloud_catalogue_url},
     {"ai_proxy_url", &InstallSettings::ai_proxy_url},

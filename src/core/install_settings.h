@@ -19,6 +19,9 @@ struct InstallSettings {
   std::optional<std::string> default_system_password_hash;  // "default_system_password_hash"
   std::optional<std::string> update_manifest_url;           // "update_manifest_url"
   std::optional<std::string> update_public_key;             // "update_public_key"
+  // A certificate file the update store's certificate is checked against instead of the
+  // system's authorities (a site's own store behind its own authority).
+  std::optional<std::string> update_ca_file;                // "update_ca_file"
   std::optional<std::string> relay_url;                     // "relay_url"
   std::optional<std::string> cloud_catalogue_url;           // "cloud_catalogue_url"
   std::optional<std::string> ai_proxy_url;                  // "ai_proxy_url"

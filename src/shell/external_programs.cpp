@@ -37,6 +37,24 @@ Result<std::string> installed_remote_support_url() {
   return *settings->remote_support_url;
 }
 
+Result<std::string> installed_installer_store_url() {
+  auto settings = core::load_install_settings();
+  if (!settings) return make_error(settings.error());
+  if (!settings->installer_store_url || settings->installer_store_url->empty())
+    return make_error(kNoInstallerStoreUrlText);
+  return *settings->installer_store_url;
+}
+
+bool is_installer_version(const std::string& version) {
+  if (version == "latest") return true;
+  if (version.empty() || version.size() > 32 || version.front() == '.' || version.back() == '.') return false;
+  for (std::size_t i = 0; i < version.size(); ++i) {
+    const char c = version[i];
+    if (c == '.' ? version[i + 1] == '.' : (c < '0' || c > '9')) return false;
+  }
+  return true;
+}
+
 Status open_with_desktop(const std::string& url) { return start_detached("/usr/bin/xdg-open", {url}); }
 
 }  // namespace
@@ -52,6 +70,14 @@ std::optional<fs::path> find_native_viewer(const fs::path& executable_dir) {
   if (auto found = viewer_under(executable_dir)) return found;
   if (executable_dir.filename() == kDevelopmentBuildFolder) return viewer_under(executable_dir.parent_path());
   return std::nullopt;
+}
+
+Result<std::string> installer_address(const std::string& store_base, const std::string& version) {
+  if (store_base.empty()) return make_error(kNoInstallerStoreUrlText);
+  if (!is_installer_version(version)) return make_error(kBadInstallerVersionText + version);
+  std::string base = store_base;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base + "/program/Tavrix_" + version + "_x64-setup.exe";
 }
 
 Status start_detached(const fs::path& program, const std::vector<std::string>& arguments) {
@@ -81,6 +107,7 @@ void register_external_program_commands(ipc::Registry& registry, ExternalProgram
   if (!options.executable_dir) options.executable_dir = executable_folder;
   if (!options.remote_support_url) options.remote_support_url = installed_remote_support_url;
   if (!options.open_url) options.open_url = open_with_desktop;
+  if (!options.installer_store_url) options.installer_store_url = installed_installer_store_url;
 
   registry.add_async(
       "launch_native_viewer", {ipc::required("pageId", ipc::ArgType::kText), ipc::required("projectPath", ipc::ArgType::kText)},
@@ -103,6 +130,19 @@ void register_external_program_commands(ipc::Registry& registry, ExternalProgram
                        if (auto opened = open(*address); !opened)
                          return json{{"success", false}, {"error", opened.error()}};
                        return json{{"success", true}};
+                     });
+
+  // The page names a version only; the address is the store's, from the installation settings.
+  registry.add_async("open_installer_download", {ipc::required("version", ipc::ArgType::kText)},
+                     [store = options.installer_store_url, open = options.open_url](
+                         const ipc::Args& args, const ipc::CallContext&) -> Result<json> {
+                       auto base = store();
+                       if (!base) return json{{"success", false}, {"error", base.error()}};
+                       auto address = installer_address(*base, args.text("version"));
+                       if (!address) return json{{"success", false}, {"error", address.error()}};
+                       if (auto opened = open(*address); !opened)
+                         return json{{"success", false}, {"error", opened.error()}};
+                       return json{{"success", true}, {"url", *address}};
                      });
 }
 

@@ -26,6 +26,13 @@ inline constexpr const char* kViewerNotFoundText =
 inline constexpr const char* kViewerLaunchFailedText = "Failed to launch native viewer: ";
 inline constexpr const char* kLaunchLinePrefix = "[Shell] Launching Native Viewer for page: ";
 inline constexpr const char* kNoRemoteSupportUrlText = "No remote-support download address is configured";
+inline constexpr const char* kNoInstallerStoreUrlText = "No installer store address is configured";
+inline constexpr const char* kBadInstallerVersionText = "Not an installer version: ";
+
+// The installer of a version in the installer store: base + "/program/Tavrix_" + version +
+// "_x64-setup.exe"; the version is dotted digits or "latest", anything else is refused, so a
+// page can only ever open an installer address of the configured store.
+Result<std::string> installer_address(const std::string& store_base, const std::string& version);
 
 // The folder of the running executable.
 std::filesystem::path executable_folder();
@@ -42,6 +49,8 @@ struct ExternalProgramOptions {
   std::function<std::filesystem::path()> executable_dir = executable_folder;
   // The remote-support download address (install.json by default).
   std::function<Result<std::string>()> remote_support_url;
+  // The installer store's base address (install.json by default).
+  std::function<Result<std::string>()> installer_store_url;
   // Hands an address to the desktop's default handler (xdg-open by default).
   std::function<Status(const std::string&)> open_url;
 };

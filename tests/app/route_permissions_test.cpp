@@ -78,6 +78,8 @@ TEST_F(ServedPermissions, TheWebServerChecksSessionAndPermission) {
   };
   const Case cases[] = {
       {"GET", "/api/health", "", "", 200},
+      // The outside services' addresses: the login screen reads them before a session.
+      {"GET", "/api/service-addresses", "", "", 200},
       {"GET", "/api/tags", "", "", 401},
       {"GET", "/api/tags", "", "stale", 401},
       {"GET", "/api/tags", "", "viewer", 200},

@@ -46,9 +46,9 @@ using app::testing::wait_until;
 using tavrix::testing::file_text;
 
 using testing::free_loopback_port;
+using testing::kAppContextScript;
 using testing::kPageHelpers;
 using testing::PageInspector;
-using testing::kAppContextScript;
 
 std::vector<std::string> titles_of(Display* x, pid_t pid) {
   std::vector<std::string> titles;

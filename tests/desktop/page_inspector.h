@@ -1,6 +1,6 @@
-// The web engine's remote inspector of the application's process, as the window tests reach a
-// page: the list of inspectable pages, a script evaluated in one of them, and the helpers every
-// step's script starts with.
+// The web engine's remote inspector of the application's windows (another process), as the
+// desktop tests drive its pages: a free loopback port for it, its list of pages, a script
+// evaluated in one, and the helpers every step's script starts with.
 #pragma once
 #include <netinet/in.h>
 #include <sys/socket.h>

@@ -163,5 +163,40 @@ TEST(LaunchedPrograms, KeepOnlyTheStandardStreams) {
   EXPECT_EQ(open, (std::set<std::string>{"0", "1", "2"}));
 }
 
+TEST(InstallerDownload, OpensOnlyTheStoresInstallerOfAVersion) {
+  struct Case {
+    const char* name;
+    Result<std::string> store;
+    std::string version;
+    json want;
+  };
+  const std::string store = "http://127.0.0.1:9/store/";
+  const Case cases[] = {
+      {"version", store, "1.1.0",
+       json{{"success", true}, {"url", "http://127.0.0.1:9/store/program/Tavrix_1.1.0_x64-setup.exe"}}},
+      {"latest", store, "latest",
+       json{{"success", true}, {"url", "http://127.0.0.1:9/store/program/Tavrix_latest_x64-setup.exe"}}},
+      {"not configured", make_error(kNoInstallerStoreUrlText), "1.1.0",
+       json{{"success", false}, {"error", kNoInstallerStoreUrlText}}},
+      {"path in the version", store, "1.0/../../x", json{{"success", false}, {"error", std::string(kBadInstallerVersionText) + "1.0/../../x"}}},
+      {"empty part", store, "1..0", json{{"success", false}, {"error", std::string(kBadInstallerVersionText) + "1..0"}}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> opened;
+    ipc::Registry registry;
+    ExternalProgramOptions options;
+    options.installer_store_url = [&] { return c.store; };
+    options.open_url = [&](const std::string& address) {
+      opened.push_back(address);
+      return Status{};
+    };
+    register_external_program_commands(registry, options);
+    auto reply = registry.call("open_installer_download", json{{"version", c.version}}).get();
+    ASSERT_TRUE(reply) << c.name;
+    EXPECT_EQ(*reply, c.want) << c.name;
+    EXPECT_EQ(opened.size(), c.want["success"].get<bool>() ? 1u : 0u) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace tavrix::shell

@@ -1,5 +1,7 @@
 #include "server/accounts/accounts.h"
 
+#include "server/accounts/session_handover.h"
+
 #include "core/db_path.h"
 #include "core/logging.h"
 #include "http/status_reply.h"
@@ -82,6 +84,8 @@ std::optional<http::Response> admit_request(const std::shared_ptr<Accounts>& sha
 std::shared_ptr<Accounts> register_account_routes(http::Router& router, database::SwappableDbPool& pool,
                                                   AccountsOptions options) {
   auto accounts = std::make_shared<Accounts>(pool, std::move(options));
+  if (accounts->options.session_handover_file)
+    adopt_sessions_after_restart(accounts->sessions, *accounts->options.session_handover_file);
   register_login_routes(router, accounts);
   register_user_routes(router, accounts);
   register_system_password_routes(router, accounts);

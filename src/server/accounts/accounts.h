@@ -33,6 +33,8 @@ struct AccountsOptions {
   // The energy summary's "current year" (local time).
   std::function<std::chrono::system_clock::time_point()> clock = [] { return std::chrono::system_clock::now(); };
   std::optional<std::filesystem::path> plugin_catalogue;  // default: plugin_catalogue_path()
+  // The sessions a restarting process left here are taken over once (none: nothing is read).
+  std::optional<std::filesystem::path> session_handover_file;
 };
 
 // What the account routes and the guard share; one per router, so the three servers share it.

@@ -17,6 +17,8 @@ constexpr RoutePermission kTable[] = {
     {kGet, "/health", Access::kPublic},
     {kGet, "/api/health", Access::kPublic},
     {kGet, "/api/redundancy/heartbeat", Access::kPublic},
+    // Outside services' addresses (no secrets): the login screen reads them before a session.
+    {kGet, "/api/service-addresses", Access::kPublic},
 
     // The session itself.
     {kPost, "/api/logout", Access::kSession},

@@ -63,6 +63,23 @@ void SessionStore::close_user(const std::string& user) {
   std::erase_if(sessions_, [&](const auto& item) { return item.second.session.user == user; });
 }
 
+std::vector<std::pair<std::string, Session>> SessionStore::live() const {
+  const auto now = options_.clock();
+  std::lock_guard lock(mutex_);
+  std::vector<std::pair<std::string, Session>> out;
+  for (const auto& [token, entry] : sessions_)
+    if (now - entry.last_used < options_.idle_expiry) out.emplace_back(token, entry.session);
+  return out;
+}
+
+void SessionStore::adopt(const std::string& token, Session session) {
+  if (token.empty()) return;
+  const auto now = options_.clock();
+  std::lock_guard lock(mutex_);
+  if (sessions_.size() >= options_.max_sessions) return;
+  sessions_[token] = Entry{std::move(session), now};
+}
+
 std::size_t SessionStore::size() const {
   std::lock_guard lock(mutex_);
   return sessions_.size();

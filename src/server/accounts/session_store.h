@@ -11,6 +11,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "server/accounts/route_permissions.h"
 
@@ -44,6 +46,11 @@ class SessionStore {
   // Ends every session of a user (deleted or renamed account).
   void close_user(const std::string& user);
   std::size_t size() const;
+
+  // The live sessions with their tokens (the hand-over across an in-application restart).
+  std::vector<std::pair<std::string, Session>> live() const;
+  // Takes over a session of the process before the restart under its own token.
+  void adopt(const std::string& token, Session session);
 
  private:
   struct Entry {

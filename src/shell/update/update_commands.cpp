@@ -46,6 +46,7 @@ Result<UpdaterOptions> installed_updater_options() {
   if (!settings) return make_error(settings.error());
   options.manifest_url = settings->update_manifest_url.value_or("");
   options.public_key = settings->update_public_key.value_or("");
+  if (settings->update_ca_file && !settings->update_ca_file->empty()) options.ca_file = *settings->update_ca_file;
   return options;
 }
 

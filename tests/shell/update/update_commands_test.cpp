@@ -13,6 +13,7 @@
 
 #include "core/event_sink.h"
 #include "ipc/registry.h"
+#include "shell/https_peer_fixture.h"
 #include "shell/signing_fixture.h"
 #include "shell/update/minisign.h"
 #include "testing/temp_home.h"
@@ -25,10 +26,9 @@ using nlohmann::json;
 using testing::quoted;
 using testing::file_text;
 using testing::run;
+using testing::HttpsPeer;
 using testing::SigningKey;
 using testing::write_text;
-
-constexpr const char* kPeer = TAVRIX_SOURCE_DIR "/tests/peers/https_peer.py";
 
 class RecordingSink final : public core::EventSink {
  public:
@@ -44,52 +44,6 @@ class RecordingSink final : public core::EventSink {
  private:
   std::mutex mutex_;
   std::vector<std::pair<std::string, std::string>> events_;
-};
-
-// A static HTTPS server on loopback with a throw-away certificate that only this test trusts.
-class HttpsPeer {
- public:
-  explicit HttpsPeer(const fs::path& dir) : site_(dir / "site"), cert_(dir / "cert.pem") {
-    fs::create_directories(site_);
-    run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj /CN=127.0.0.1 "
-        "-addext subjectAltName=IP:127.0.0.1 -keyout " + quoted(dir / "key.pem") + " -out " + quoted(cert_));
-    const std::string command = "/usr/bin/python3 " + std::string(kPeer) + " " + quoted(site_) + " " + quoted(cert_) +
-                                " " + quoted(dir / "key.pem");
-    // Reads its "port" line through a FIFO-less pipe: stdin stays open until the peer is closed.
-    int to_peer[2], from_peer[2];
-    if (::pipe(to_peer) != 0 || ::pipe(from_peer) != 0) throw std::runtime_error("pipe");
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(to_peer[0], 0);
-      ::dup2(from_peer[1], 1);
-      ::close(to_peer[1]);
-      ::close(from_peer[0]);
-      ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(to_peer[0]);
-    ::close(from_peer[1]);
-    stdin_ = to_peer[1];
-    FILE* out = ::fdopen(from_peer[0], "r");
-    char line[64] = {};
-    if (std::fgets(line, sizeof line, out) == nullptr || std::sscanf(line, "port %d", &port_) != 1)
-      throw std::runtime_error("the HTTPS peer did not start");
-    std::fclose(out);
-  }
-  ~HttpsPeer() {
-    ::close(stdin_);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  const fs::path& site() const { return site_; }
-  const fs::path& cert() const { return cert_; }
-  std::string url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + "/" + path; }
-
- private:
-  fs::path site_;
-  fs::path cert_;
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-  int port_ = 0;
 };
 
 struct UpdateFixture {

@@ -43,6 +43,7 @@ import { useProjectFiles } from '../session/project/useProjectFiles';
 import { useProjectStore } from '../session/project/projectStore';
 import { ProjectManagerDialog } from '../screens/projects/ProjectManagerDialog';
 import { SystemSettingsDialog } from '../screens/systemSettings/SystemSettingsDialog';
+import { UpdatePrompt } from '../screens/update/UpdatePrompt';
 import { NewProjectDialog } from '../screens/projects/NewProjectDialog';
 import { useProjectActionEnv } from '../screens/projects/useProjectActions';
 import { createProjectInWindow } from '../session/project/projectActions';
@@ -271,6 +272,7 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
           onClose={() => setSystemSettingsOpen(false)}
         />
       )}
+      <UpdatePrompt variant={isAuthenticated ? 'main' : 'login'} />
       <ProjectManagerDialog
         open={projectDialog === 'manager'}
         onClose={() => setProjectDialog('none')}

@@ -20,6 +20,7 @@ import { readLocal, removeLocal } from '../../platform/storage';
 import { kAppVersion } from '../../platform/version';
 import { ShellEvent, WindowEvent } from '../../platform/windowEvents';
 import { useApp, type SaveOutcome } from '../AppContext';
+import { useUpdateMenu } from '../../screens/update/useUpdateMenu';
 import { useCloseRequests } from '../hooks/useCloseRequests';
 import { useCommStatus } from '../hooks/useCommStatus';
 import { useServerStatus } from '../hooks/useServerStatus';
@@ -164,6 +165,7 @@ export function Frame(p: FrameProps) {
     else setMonitorExpanded((e) => !e);
   };
 
+  const update = useUpdateMenu({ isEditMode, hasUnsavedChanges: app.hasUnsavedChanges, forceSave: app.forceSave });
   const actions = menuActions({
     t,
     toastSuccess: toast.success,
@@ -205,6 +207,10 @@ export function Frame(p: FrameProps) {
     promptCanvasSize: pageActions.promptCanvasSize,
     setActiveStartPage: pageActions.setActiveStartPage,
     undo,
+    checkForUpdate: update.check,
+    downgrade: update.downgrade,
+    doUpdate: update.doUpdate,
+    dismissUpdate: update.dismiss,
   });
   const command = (id: MenuId, project?: RecentProject) => dispatchMenu(actions, id, project);
 
@@ -216,7 +222,7 @@ export function Frame(p: FrameProps) {
     return on(ShellEvent.Menu, (first: unknown, second?: unknown) => dispatchMenu(latestActions.current, second ?? first));
   }, []);
 
-  const conditions = { isEditMode, isDesktop, psychrometricOn: settings.isPsychrometricEnabled };
+  const conditions = { isEditMode, isDesktop, psychrometricOn: settings.isPsychrometricEnabled, updateKnown: update.kept !== null };
   const recent = parseRecentProjects(readLocal(kRecentProjectsKey));
   const tab = activeTab(p.path);
   useScheduledReload(!isEditMode, p.path, settings.autoRefreshTime, settings.autoRefreshHours);
@@ -238,7 +244,7 @@ export function Frame(p: FrameProps) {
       data-sidebar={p.sidebar.open ? 'open' : 'closed'}
     >
       {!p.isFullscreen && (
-        <MenuBar menus={menuBar(conditions)} modeButton={modeButtonLabel(conditions)} recent={recent} onCommand={command} />
+        <MenuBar menus={menuBar(conditions)} modeButton={modeButtonLabel(conditions)} recent={recent} onCommand={command} updateVersions={update.versions} />
       )}
       <Header
         isEditMode={isEditMode}

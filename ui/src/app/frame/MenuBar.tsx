@@ -1,6 +1,7 @@
 import { useLayoutEffect, useRef, useState } from 'react';
 
 import { useI18n } from '../../i18n/I18nProvider';
+import { fill } from '../fill';
 import { isDesktop } from '../../platform/desktop';
 import { startWindowDrag } from '../../platform/invoke';
 import { recentProjectLabel, type MenuId, type MenuName, type RecentProject, type ShownMenu } from './menuTable';
@@ -10,11 +11,13 @@ export interface MenuBarProps {
   modeButton: string | null;
   recent: RecentProject[];
   onCommand: (id: MenuId, project?: RecentProject) => void;
+  // The versions of the update menu's text line.
+  updateVersions?: { current: string; latest: string };
 }
 
 // The in-page menu bar: a press outside closes an open menu, hovering another title while one
 // is open switches to it, and a press on its empty part moves the desktop window.
-export function MenuBar({ menus, modeButton, recent, onCommand }: MenuBarProps) {
+export function MenuBar({ menus, modeButton, recent, onCommand, updateVersions }: MenuBarProps) {
   const { t } = useI18n();
   const [open, setOpen] = useState<MenuName | null>(null);
   const bar = useRef<HTMLDivElement>(null);
@@ -74,6 +77,10 @@ export function MenuBar({ menus, modeButton, recent, onCommand }: MenuBarProps) 
                         {t('menu.file.clearRecent')}
                       </button>
                     </div>
+                  </div>
+                ) : row.id === 'update_info' ? (
+                  <div key="update_info" className="tv-menu-item disabled" data-id="update_info">
+                    {fill(t(row.label), updateVersions ?? { current: '', latest: '' })}
                   </div>
                 ) : (
                   <button key={`${row.id}`} type="button" role="menuitem" className="tv-menu-item" data-id={row.id} onClick={() => run(row.id as MenuId)}>

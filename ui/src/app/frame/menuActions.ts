@@ -41,6 +41,10 @@ export interface MenuDeps {
   promptCanvasSize: () => void;
   setActiveStartPage: () => void;
   undo: () => void;
+  checkForUpdate: () => void;
+  downgrade: () => void;
+  doUpdate: () => void;
+  dismissUpdate: () => void;
 }
 
 const message = (error: unknown) => (error instanceof Error ? error.message : String(error));
@@ -91,6 +95,10 @@ export function menuActions(d: MenuDeps): MenuActions {
         (error: unknown) => d.toastError(fill(d.t('frame.errorOccurred'), { message: message(error) })),
       );
     },
+    help_check_update: () => d.checkForUpdate(),
+    help_downgrade: () => d.downgrade(),
+    do_update: () => d.doUpdate(),
+    dismiss_update: () => d.dismissUpdate(),
     toggle_edit_mode: () => d.switchMode(),
   };
 }

@@ -1,6 +1,6 @@
 // The menu bar's one id table: every entry of every menu, in the order the bar shows it, with
 // the conditions under which it shows. The bar and the handler both read from here.
-export type MenuName = 'file' | 'view' | 'tools' | 'settingsView' | 'system' | 'help';
+export type MenuName = 'file' | 'view' | 'tools' | 'settingsView' | 'system' | 'update' | 'help' | 'updateAvailable';
 
 export const kMenuIds = [
   'file_new_page',
@@ -36,6 +36,10 @@ export const kMenuIds = [
   'toggle_devtools',
   'help_release_notes',
   'help_remote_support',
+  'help_check_update',
+  'help_downgrade',
+  'do_update',
+  'dismiss_update',
   'toggle_edit_mode',
 ] as const;
 
@@ -47,12 +51,15 @@ export function isMenuId(value: unknown): value is MenuId {
 
 export interface MenuRow {
   menu: MenuName;
-  // 'recent' is the submenu of recent projects, whose items carry their own ids.
-  id: MenuId | 'recent';
+  // 'recent' is the submenu of recent projects, whose items carry their own ids; 'update_info'
+  // is the text line of the update menu (versions, not clickable).
+  id: MenuId | 'recent' | 'update_info';
   label: string;
   mode?: 'edit' | 'monitoring';
   desktopOnly?: boolean;
   module?: 'psychrometric';
+  // Shown only while an update is known (the last check found one and it was not dismissed).
+  update?: true;
 }
 
 export const kMenuTitles: Record<MenuName, string> = {
@@ -61,12 +68,14 @@ export const kMenuTitles: Record<MenuName, string> = {
   tools: 'menu.tools',
   settingsView: 'menu.settingsView',
   system: 'menu.system',
+  update: 'menu.update',
   help: 'menu.help',
+  updateAvailable: 'menu.updateAvailable',
 };
 
 // The menus of each mode, left to right.
-export const kEditMenus: readonly MenuName[] = ['file', 'view', 'tools', 'system', 'help'];
-export const kMonitoringMenus: readonly MenuName[] = ['settingsView', 'system', 'help'];
+export const kEditMenus: readonly MenuName[] = ['file', 'view', 'tools', 'system', 'update', 'help', 'updateAvailable'];
+export const kMonitoringMenus: readonly MenuName[] = ['settingsView', 'system', 'update', 'help', 'updateAvailable'];
 
 export const kMenuRows: readonly MenuRow[] = [
   { menu: 'file', id: 'file_new_page', label: 'menu.file.newPage' },
@@ -98,6 +107,11 @@ export const kMenuRows: readonly MenuRow[] = [
   { menu: 'system', id: 'toggle_devtools', label: 'menu.system.devtools', desktopOnly: true },
   { menu: 'system', id: 'file_logout', label: 'menu.file.logout', mode: 'monitoring' },
   { menu: 'system', id: 'file_exit', label: 'menu.file.exit', mode: 'monitoring' },
+  { menu: 'update', id: 'help_check_update', label: 'menu.update.check' },
+  { menu: 'update', id: 'help_downgrade', label: 'menu.update.downgrade' },
+  { menu: 'updateAvailable', id: 'update_info', label: 'menu.updateAvailable.info', update: true },
+  { menu: 'updateAvailable', id: 'do_update', label: 'menu.updateAvailable.do', update: true },
+  { menu: 'updateAvailable', id: 'dismiss_update', label: 'menu.updateAvailable.dismiss', update: true },
   { menu: 'help', id: 'help_release_notes', label: 'menu.help.releaseNotes' },
   { menu: 'help', id: 'help_remote_support', label: 'menu.help.remoteSupport' },
 ];
@@ -106,6 +120,7 @@ export interface MenuConditions {
   isEditMode: boolean;
   isDesktop: boolean;
   psychrometricOn: boolean;
+  updateKnown?: boolean;
 }
 
 export interface ShownMenu {
@@ -120,7 +135,8 @@ export function menuBar(c: MenuConditions): ShownMenu[] {
   const shows = (row: MenuRow) =>
     (row.mode === undefined || row.mode === mode) &&
     (!row.desktopOnly || c.isDesktop) &&
-    (row.module !== 'psychrometric' || c.psychrometricOn);
+    (row.module !== 'psychrometric' || c.psychrometricOn) &&
+    (!row.update || c.updateKnown === true);
   return (c.isEditMode ? kEditMenus : kMonitoringMenus)
     .map((menu) => ({ menu, title: kMenuTitles[menu], rows: kMenuRows.filter((row) => row.menu === menu && shows(row)) }))
     .filter((shown) => shown.rows.length > 0);

@@ -4,7 +4,10 @@ import { Eye, EyeOff, X } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type FormEvent, type KeyboardEvent, type ReactNode } from 'react';
 
 import { confirmAppClose, getConfigs, onAppCloseRequested, postLogin } from '../../api/auth';
+import { projectsApi } from '../../api/projects';
 import { useI18n } from '../../i18n/I18nProvider';
+import { readLocal, writeLocal } from '../../platform/storage';
+import { loadProjectList, refreshProjectList } from '../../session/project/projectListStore';
 import { isDesktop } from '../../platform/desktop';
 import { kAppVersion } from '../../platform/version';
 import { useBranding } from '../../session/branding';
@@ -15,6 +18,7 @@ import type { Project } from '../../session/sessionState';
 import { copyProjectSettings } from '../../settings/saveConfigs';
 import { ExitDialog } from '../exit/ExitDialog';
 import { SampleMark } from '../../kit/SampleMark';
+import { LoginMenuBar } from './LoginMenuBar';
 import { ReconnectOverlay } from './ReconnectOverlay';
 import { useServerProbe } from './useServerProbe';
 import './login.css';
@@ -34,6 +38,8 @@ export interface LoginScreenProps {
   theme: string;
   onToggleTheme: () => void;
   now?: () => number;
+  // The system settings dialog of the login screen's menu.
+  onSystemSettings?: () => void;
 }
 
 function readRecentIds(): string[] {
@@ -45,7 +51,16 @@ function readRecentIds(): string[] {
   }
 }
 
-export function LoginScreen({ onLogin, openProject, projects = [], renderProjectDialog, theme, onToggleTheme, now = Date.now }: LoginScreenProps) {
+export function LoginScreen({
+  onLogin,
+  openProject,
+  projects = [],
+  renderProjectDialog,
+  theme,
+  onToggleTheme,
+  now = Date.now,
+  onSystemSettings,
+}: LoginScreenProps) {
   const { t, lang, setLang } = useI18n();
   const branding = useBranding();
   const probe = useServerProbe();
@@ -75,6 +90,10 @@ export function LoginScreen({ onLogin, openProject, projects = [], renderProject
       () => undefined,
     );
     if (!sessionKeys.get(SessionKey.clientId)) sessionKeys.set(SessionKey.clientId, newClientId());
+    // The known projects, before any automatic login looks its project up among them.
+    const env = { api: projectsApi, isDesktop, now: Date.now, t, appVersion: kAppVersion, readLocal, writeLocal };
+    loadProjectList(env);
+    void refreshProjectList(env);
   }, []);
 
   useLayoutEffect(() => {
@@ -140,6 +159,7 @@ export function LoginScreen({ onLogin, openProject, projects = [], renderProject
 
   return (
     <div className="tv-login" data-theme-name={theme} data-testid="login-screen">
+      <LoginMenuBar onSystemSettings={onSystemSettings} />
       <section className="tv-login-brand">
         {branding.logoUrl && <img className="tv-login-logo" src={branding.logoUrl} alt="" />}
         <h1 className="tv-login-brand-name">{branding.brandName}</h1>

@@ -22,6 +22,7 @@ import {
   useProjectListStore,
   type ListEnv,
 } from '../../session/project/projectListStore';
+import { CloudProjectsTab } from './CloudProjectsTab';
 import { NewProjectDialog } from './NewProjectDialog';
 import { DeleteConfirm, NoticeBox, RemoveConfirm, RenameDialog } from './ProjectActionDialogs';
 import { fill } from './texts';
@@ -52,6 +53,13 @@ export function ProjectManagerDialog({ open, onOpen, onClose, isDesktop = platfo
   const { projects, selectedId } = useProjectListStore();
   const [pending, setPending] = useState<Pending>({ kind: 'none' });
   const [menu, setMenu] = useState<{ x: number; y: number; item: ProjectListItem } | null>(null);
+  const [tab, setTab] = useState<'local' | 'cloud'>('local');
+  const switchTab = (next: 'local' | 'cloud') => {
+    if (next === tab) return;
+    selectProject(env, null);
+    setMenu(null);
+    setTab(next);
+  };
   const { transform, handlers: dragHandlers } = useDragOffset();
   const actionEnv = useProjectActionEnv();
 
@@ -134,7 +142,7 @@ export function ProjectManagerDialog({ open, onOpen, onClose, isDesktop = platfo
         width={740}
         testId="project-manager"
         onEscape={dialogOpen ? undefined : onClose}
-        panelStyle={{ height: 460, display: 'flex', flexDirection: 'column', transform }}
+        panelStyle={{ height: 460, display: 'flex', flexDirection: 'column', transform, position: 'relative' }}
       >
         <div
           className="tv-dialog-header"
@@ -153,10 +161,15 @@ export function ProjectManagerDialog({ open, onOpen, onClose, isDesktop = platfo
           </button>
         </div>
         <div className="tv-project-tabs" role="tablist">
-          <button type="button" role="tab" aria-selected="true" className="tv-tab active">
+          <button type="button" role="tab" aria-selected={tab === 'local'} className={`tv-tab${tab === 'local' ? ' active' : ''}`} onClick={() => switchTab('local')}>
             {t('projects.tabLocal')}
           </button>
+          <button type="button" role="tab" aria-selected={tab === 'cloud'} data-testid="tab-cloud" className={`tv-tab${tab === 'cloud' ? ' active' : ''}`} onClick={() => switchTab('cloud')}>
+            {t('cloud.tab')}
+          </button>
         </div>
+        {tab === 'cloud' && <CloudProjectsTab isDesktop={isDesktop} onOpen={openItem} notice={notice} />}
+        {tab === 'local' && (<>
         <div className="tv-project-caption">
           <span>{t('projects.localCaption')}</span>
           <span className="tv-project-hint">{t('projects.localHint')}</span>
@@ -215,6 +228,7 @@ export function ProjectManagerDialog({ open, onOpen, onClose, isDesktop = platfo
             {t('projects.select')}
           </button>
         </div>
+        </>)}
       </Modal>
       {menu && (
         <ul className="tv-project-menu" role="menu" style={{ left: menu.x, top: menu.y }} data-testid="project-menu">

@@ -14,6 +14,7 @@ import type { SaveOutcome } from './saveOutcome';
 declare global {
   interface Window {
     tavrixForceSave?: () => Promise<SaveOutcome>;
+    tavrixProjectIdle?: () => Promise<void>;
   }
 }
 
@@ -118,10 +119,14 @@ export function useProjectFiles(o: ProjectFilesOptions) {
 
   useEffect(() => {
     window.tavrixForceSave = forceSave;
+    // The update's restart waits for this, so no running write is cut mid-file.
+    const idle = () => writer.idle();
+    window.tavrixProjectIdle = idle;
     return () => {
       if (window.tavrixForceSave === forceSave) delete window.tavrixForceSave;
+      if (window.tavrixProjectIdle === idle) delete window.tavrixProjectIdle;
     };
-  }, [forceSave]);
+  }, [forceSave, writer]);
 
   const autosave = useMemo(
     () =>

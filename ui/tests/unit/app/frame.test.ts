@@ -23,6 +23,7 @@ describe('menu bar', () => {
       ['view', ['view_language', 'view_font']],
       ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_psychrometric']],
       ['system', ['tools_system_settings', 'help_system_log', 'help_backup', 'toggle_devtools']],
+      ['update', ['help_check_update', 'help_downgrade']],
       ['help', ['help_release_notes', 'help_remote_support']],
     ]);
     // A browser has no project creation or developer tools; a menu left empty is not shown.
@@ -31,12 +32,19 @@ describe('menu bar', () => {
       ['view', ['view_language', 'view_font']],
       ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection']],
       ['system', ['tools_system_settings', 'help_system_log', 'help_backup']],
+      ['update', ['help_check_update', 'help_downgrade']],
       ['help', ['help_release_notes', 'help_remote_support']],
     ]);
     expect(ids(menuBar({ isEditMode: false, isDesktop: true, psychrometricOn: true }))).toEqual([
       ['settingsView', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_psychrometric']],
       ['system', ['tools_system_settings', 'help_system_log', 'help_backup', 'toggle_devtools', 'file_logout', 'file_exit']],
+      ['update', ['help_check_update', 'help_downgrade']],
       ['help', ['help_release_notes', 'help_remote_support']],
+    ]);
+    // While a found update is kept, its menu follows with the versions line and two entries.
+    expect(ids(menuBar({ isEditMode: false, isDesktop: false, psychrometricOn: false, updateKnown: true })).slice(-2)).toEqual([
+      ['help', ['help_release_notes', 'help_remote_support']],
+      ['updateAvailable', ['update_info', 'do_update', 'dismiss_update']],
     ]);
   });
 
@@ -109,11 +117,15 @@ describe('menu handler', () => {
     toggle_devtools: { want: [['toggleDevtools', []]] },
     help_release_notes: { want: [['openReleaseNotes', []]] },
     help_remote_support: { want: [['toastInfo', ['frame.remotePreparing']], ['launchRemoteSupport', []]] },
+    help_check_update: { want: [['checkForUpdate', []]] },
+    help_downgrade: { want: [['downgrade', []]] },
+    do_update: { want: [['doUpdate', []]] },
+    dismiss_update: { want: [['dismissUpdate', []]] },
     toggle_edit_mode: { want: [['switchMode', []]] },
   };
 
   it('has an action for every id of the table, each reaching its target', () => {
-    const tableIds = new Set<string>(kMenuRows.map((r) => r.id).filter((id) => id !== 'recent'));
+    const tableIds = new Set<string>(kMenuRows.map((r) => r.id).filter((id) => id !== 'recent' && id !== 'update_info'));
     for (const id of tableIds) expect(kMenuIds).toContain(id);
     expect(Object.keys(cases).sort()).toEqual([...kMenuIds].sort());
     for (const id of kMenuIds) {

@@ -1,0 +1,20 @@
+// English texts of the project manager's cloud tab; a key missing here falls back to Korean.
+export const enCloud: Readonly<Record<string, string>> = {
+  'cloud.tab': '☁️ Cloud Projects',
+  'cloud.caption': 'Cloud projects ({address})',
+  'cloud.noAddressShort': 'no address set',
+  'cloud.hint': '💡 Double-click or press Select to synchronise locally.',
+  'cloud.colName': 'Project',
+  'cloud.colAddress': 'Server address/repository',
+  'cloud.colVersion': 'Saved version',
+  'cloud.loading': 'Loading the project list from the cloud server...',
+  'cloud.empty': 'No projects are registered on the server.',
+  'cloud.refresh': 'Refresh Cloud List',
+  'cloud.offlineTitle': 'Internet connection required',
+  'cloud.offlineText': 'Check the site\'s internet connection to use cloud projects.',
+  'cloud.failed': 'Server connection failed (offline/mock mode)',
+  'cloud.unconfigured': 'No cloud catalogue address is configured (cloud_catalogue_url in install.json).',
+  'cloud.syncTitle': 'Synchronising Cloud Project',
+  'cloud.syncText': 'Downloading files from the server and synchronising the local store.',
+  'cloud.syncFailed': 'An error occurred while synchronising the project.',
+};

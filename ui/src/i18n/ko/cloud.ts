@@ -1,0 +1,20 @@
+// Korean texts of the project manager's cloud tab.
+export const koCloud: Readonly<Record<string, string>> = {
+  'cloud.tab': '☁️ 클라우드 프로젝트',
+  'cloud.caption': '클라우드 프로젝트 목록 ({address})',
+  'cloud.noAddressShort': '주소 미설정',
+  'cloud.hint': '💡 더블클릭 또는 하단 선택 버튼 클릭 시 로컬로 동기화합니다.',
+  'cloud.colName': '프로젝트명',
+  'cloud.colAddress': '서버 주소/리포지토리',
+  'cloud.colVersion': '저장된 버전',
+  'cloud.loading': '클라우드 서버에서 프로젝트 목록을 조회하는 중...',
+  'cloud.empty': '서버에 등록된 프로젝트가 없습니다.',
+  'cloud.refresh': '클라우드 목록 새로고침',
+  'cloud.offlineTitle': '인터넷 연결 필요',
+  'cloud.offlineText': '클라우드 프로젝트를 연동하려면 현장의 인터넷 연결 상태를 확인해주세요.',
+  'cloud.failed': '서버 연결 실패 (오프라인/Mock 모드)',
+  'cloud.unconfigured': '클라우드 카탈로그 주소가 설정되어 있지 않습니다 (install.json의 cloud_catalogue_url).',
+  'cloud.syncTitle': '클라우드 프로젝트 동기화',
+  'cloud.syncText': '서버로부터 파일을 다운로드하고 로컬 저장소를 동기화하는 중입니다.',
+  'cloud.syncFailed': '프로젝트 동기화 중 오류가 발생했습니다.',
+};
