@@ -311,6 +311,7 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
             renderProjectDialog={(slot) => <ProjectManagerDialog open={slot.open} onOpen={slot.onChoose} onClose={slot.onClose} />}
             theme={settings.globalTheme}
             onToggleTheme={settings.toggleGlobalTheme}
+            onSystemSettings={() => setSystemSettingsOpen(true)}
           />
         </div>
         {dialogs}
