@@ -13,6 +13,9 @@ import { TagManagerDialog } from '../../screens/tags/TagManagerDialog';
 import { autoConnectOnce, loadCommSettings } from '../../settings/comm/commActions';
 import { useCommStore } from '../../settings/comm/useCommStore';
 import { useProjectStore } from '../../session/project/projectStore';
+import { readLocal } from '../../platform/storage';
+import { StorageKey } from '../../platform/storageKeys';
+import { nativeEngineAction } from '../modes';
 
 export type ToolDialog = 'tag' | 'comm' | 'collection' | null;
 
@@ -66,6 +69,7 @@ export function ToolDialogs({ open, onClose, isEditMode, currentUser, projectNam
         bacnetIpConfig={comm.bacnetIpConfig}
         bacnetMstpConfig={comm.bacnetMstpConfig}
         collectionModels={() => historyModels}
+        nativeEngineRule={() => nativeEngineAction(isEditMode, false, readLocal(StorageKey.engineMode))}
         onControl={(_action, key, value, { resolvedType }) => void writer.controlWrite(resolvedType, key, value)}
       />
       <CommSettingsDialog open={open === 'comm'} onClose={onClose} isEditMode={isEditMode} deps={deps} />
