@@ -341,7 +341,7 @@ function Discovery(props: PointDiscoveryDialogProps) {
 
   return (
     <Modal width={1080} testId="point-discovery" onEscape={props.onClose} panelStyle={{ height: '84vh', display: 'flex', flexDirection: 'column' }}>
-      <div className="tv-dialog-title">{title}</div>
+      <div className="tv-dialog-title tv-disc-title">{title}</div>
       <div className="tv-disc-body">
         <div className="tv-disc-side">
           {rest ? (
