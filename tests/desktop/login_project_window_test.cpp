@@ -5,15 +5,7 @@
 // button opens the viewer on that project and the administrator's logout closes it again.
 // The page is reached through the web engine's remote inspector, which the environment turns on.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <boost/asio/connect.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/websocket.hpp>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -24,6 +16,7 @@
 #include "app/app_process.h"
 #include "core/app_version.h"
 #include "desktop/desktop_fixture.h"
+#include "desktop/page_inspector.h"
 #include "desktop/page_state.h"
 #include "testing/file_text.h"
 #include "testing/missing_tool.h"
@@ -37,118 +30,15 @@ namespace tavrix::desktop {
 namespace {
 
 namespace fs = std::filesystem;
-namespace asio = boost::asio;
-namespace beast = boost::beast;
 using namespace std::chrono_literals;
 using app::testing::AppProcess;
 using app::testing::wait_until;
+using testing::choose_project_script;
+using testing::create_project_script;
+using testing::free_loopback_port;
+using testing::kPageHelpers;
+using testing::PageInspector;
 using tavrix::testing::file_text;
-
-std::uint16_t free_loopback_port() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof(address);
-  std::uint16_t port = 0;
-  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-    port = ntohs(address.sin_port);
-  if (fd >= 0) ::close(fd);
-  return port;
-}
-
-// Every read and write of the socket gives up after a bound, so a silent peer fails a call.
-void bound_socket(asio::ip::tcp::socket& socket) {
-  const timeval bound{5, 0};
-  ::setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof(bound));
-  ::setsockopt(socket.native_handle(), SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof(bound));
-}
-
-// The web engine's remote inspector of another process (its HTTP form): the list of inspectable
-// pages, and a script evaluated in one of them.
-class PageInspector {
- public:
-  explicit PageInspector(std::uint16_t port) : port_(port) {}
-
-  struct Target {
-    std::string address;  // the page's URL
-    std::string socket;   // "/socket/1/N/WebPage"
-  };
-
-  std::vector<Target> targets() const {
-    std::vector<Target> found;
-    try {
-      asio::io_context io;
-      asio::ip::tcp::socket socket(io);
-      socket.connect({asio::ip::make_address("127.0.0.1"), port_});
-      bound_socket(socket);
-      beast::http::request<beast::http::empty_body> request(beast::http::verb::get, "/", 11);
-      request.set(beast::http::field::host, "127.0.0.1");
-      beast::http::write(socket, request);
-      beast::flat_buffer buffer;
-      beast::http::response<beast::http::string_body> response;
-      beast::http::read(socket, buffer, response);
-      static const std::regex row(R"(class="targeturl">([^<]*)</div>.*?'(/socket/[0-9]+/[0-9]+/WebPage)')");
-      const std::string& body = response.body();
-      for (std::sregex_iterator it(body.begin(), body.end(), row), end; it != end; ++it)
-        found.push_back({(*it)[1], (*it)[2]});
-    } catch (const std::exception&) {
-      // not listening yet
-    }
-    return found;
-  }
-
-  // The script's value when it is a string; nullopt when the page could not be reached.
-  std::optional<std::string> evaluate(const std::string& socket_path, const std::string& expression) const {
-    try {
-      asio::io_context io;
-      beast::websocket::stream<asio::ip::tcp::socket> ws(io);
-      ws.next_layer().connect({asio::ip::make_address("127.0.0.1"), port_});
-      bound_socket(ws.next_layer());
-      ws.handshake("127.0.0.1:" + std::to_string(port_), socket_path);
-      // The page's own target is announced first; commands reach it wrapped.
-      for (int message = 0; message < 50; ++message) {
-        beast::flat_buffer buffer;
-        ws.read(buffer);
-        const auto json = nlohmann::json::parse(beast::buffers_to_string(buffer.data()));
-        const std::string method = json.value("method", "");
-        if (method == "Target.targetCreated") {
-          const nlohmann::json inner = {{"id", 100},
-                                        {"method", "Runtime.evaluate"},
-                                        {"params", {{"expression", expression}, {"returnByValue", true}}}};
-          const nlohmann::json outer = {
-              {"id", 1},
-              {"method", "Target.sendMessageToTarget"},
-              {"params", {{"targetId", json["params"]["targetInfo"]["targetId"]}, {"message", inner.dump()}}}};
-          ws.write(asio::buffer(outer.dump()));
-        } else if (method == "Target.dispatchMessageFromTarget") {
-          const auto reply = nlohmann::json::parse(json["params"]["message"].get<std::string>());
-          if (reply.value("id", 0) != 100) continue;
-          beast::error_code ignored;
-          ws.close(beast::websocket::close_code::normal, ignored);
-          const auto& value = reply["result"]["result"];
-          if (value.value("type", "") == "string") return value["value"].get<std::string>();
-          return reply.dump();
-        }
-      }
-    } catch (const std::exception&) {
-      // the page is between loads, or the inspector is not up yet
-    }
-    return std::nullopt;
-  }
-
- private:
-  std::uint16_t port_;
-};
-
-// Helpers every step's script starts with: an element by test id, a button by its text, and a
-// value typed into a field the way React hears it.
-constexpr const char* kPageHelpers =
-    "const $t = (id) => document.querySelector(`[data-testid=\"${id}\"]`);"
-    "const $btn = (root, text) => root && [...root.querySelectorAll('button')].find((b) => b.textContent.trim() === text);"
-    "const $fill = (el, v) => { Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, v);"
-    "  el.dispatchEvent(new Event('input', { bubbles: true })); };";
 
 using testing::kAppContextScript;
 
@@ -202,30 +92,12 @@ TEST(DesktopLoginProject, NewProjectLoginSaveViewerAndLogoutInTheApplicationsWin
       << last << application.output();
 
   // A new project from the project manager: the folder is made under Documents.
-  ASSERT_TRUE(step(main,
-                   "const d = $t('new-project-dialog');"
-                   "if (!d) { const m = $t('project-manager');"
-                   "  if (JSON.parse(localStorage.getItem('scada_projects') || '[]').some((p) => p.name === 'Plant A')) return 'created';"
-                   "  if (m) $btn(m, '새 프로젝트 생성').click(); else $t('login-project').click(); return ''; }"
-                   // The field is emptied and focused just after the dialog opens.
-                   "const name = d.querySelector('input');"
-                   "if (document.activeElement !== name) return '';"
-                   "if (name.value !== 'Plant A') { $fill(name, 'Plant A'); return ''; }"
-                   "const create = $btn(d, '프로젝트 생성'); if (!create.disabled) create.click(); return '';",
-                   "created"))
-      << last;
+  ASSERT_TRUE(step(main, create_project_script("Plant A"), "created")) << last;
   const fs::path folder = home.path() / "Documents/Tavrix/projects/Plant A";
   EXPECT_TRUE(fs::is_directory(folder));
 
   // Chosen in the manager again: the new row is the selected one.
-  ASSERT_TRUE(step(main,
-                   "if ($t('login-project').textContent.trim() === 'Plant A' && !$t('project-manager')) return 'chosen';"
-                   "const m = $t('project-manager'); if (!m) { $t('login-project').click(); return ''; }"
-                   "const row = [...m.querySelectorAll('[data-testid=project-row]')].find((r) => r.textContent.includes('Plant A'));"
-                   "if (!row) return '';"
-                   "if (row.getAttribute('aria-selected') !== 'true') row.click(); else $btn(m, '선택').click(); return '';",
-                   "chosen"))
-      << last;
+  ASSERT_TRUE(step(main, choose_project_script("Plant A"), "chosen")) << last;
 
   // The administrator with the password the first start wrote; a desktop login starts in edit.
   const std::string credentials =
