@@ -15,7 +15,8 @@ import { readLocal, readSession, writeLocal, writeSession } from '../../platform
 import { WindowEvent, dispatchWindowEvent, type ToastDetail } from '../../platform/windowEvents';
 import { DiscoveryResults } from './DiscoveryResults';
 import { RangeEditor, type RangeState } from './RangeEditor';
-import { failureLines, matchesSearch, rangeList, rowKind, sortRows, stepHit, withFloatReadings, restParam, type FoundPoint, type SearchField } from './rules/points';
+import { matchesSearch, rowKind, sortRows, stepHit, withFloatReadings, restParam, type FoundPoint, type SearchField } from './rules/points';
+import { outcomeToast } from './rules/messages';
 import { buildRanges, defaultAddressTable, defaultFcTable, kPointKinds, missingRangeText, nodeSearchKinds } from './rules/ranges';
 import { endpointRows, isRegistered, registeredTags, registrationPlan, type Endpoint, type RegisteredTag } from './rules/registered';
 import { chosenRecord, searchNetwork, searchRest, searchSerial, type EngineRule, type SearchDeps, type SearchOutcome } from './rules/search';
@@ -193,35 +194,9 @@ function Discovery(props: PointDiscoveryDialogProps) {
   };
 
   const report = (outcome: SearchOutcome, requested: ReturnType<typeof buildRanges>): FoundPoint[] => {
-    switch (outcome.kind) {
-      case 'noRtuConfig':
-        toast('error', t('pointDiscovery.rtu.title'), t('pointDiscovery.rtu.text'));
-        return [];
-      case 'noRestConfig':
-        toast('error', t('pointDiscovery.rest.title'), t('pointDiscovery.rest.text'));
-        return [];
-      case 'restRefused':
-        toast('error', t('pointDiscovery.failed.title'), outcome.message || t('pointDiscovery.rest.unknown'));
-        return [];
-      case 'restError':
-        toast('error', t('pointDiscovery.rest.error'), outcome.message);
-        return [];
-      case 'failed':
-        toast('error', t('pointDiscovery.failed.title'), fillText(t('pointDiscovery.failed.text'), { message: outcome.message || t('pointDiscovery.failed.unknownDetail') }));
-        return [];
-      case 'done':
-        break;
-    }
-    const lines = failureLines(outcome.failures).join('\n');
-    if (rest) {
-      if (outcome.rows.length === 0) toast('info', t('pointDiscovery.none'));
-    } else if (outcome.rows.length === 0 && outcome.failures.length > 0) {
-      toast('warning', t('pointDiscovery.none'), fillText(t('pointDiscovery.none.failed'), { lines }));
-    } else if (outcome.failures.length > 0) {
-      toast('warning', t('pointDiscovery.partial.title'), fillText(t(serial ? 'pointDiscovery.partial.serial' : 'pointDiscovery.partial.network'), { lines }));
-    } else if (outcome.rows.length === 0) {
-      toast('warning', t('pointDiscovery.none'), fillText(t('pointDiscovery.none.ranges'), { ranges: rangeList(requested) }));
-    }
+    const message = outcomeToast(outcome, requested, rest ? 'rest' : serial ? 'serial' : 'network', t);
+    if (message) toast(message.type, message.title, message.detail);
+    if (outcome.kind !== 'done') return [];
     return rest ? outcome.rows : endpointRows(outcome.rows, registered, { id: outcome.endpointId, keyPort: outcome.keyPort });
   };
 
