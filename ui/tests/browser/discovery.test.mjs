@@ -90,10 +90,10 @@ const tcpConfigs = () => ({
   ],
 });
 
-async function openDiscovery(node, { comm = 'tcp', portIndex } = {}) {
+async function openDiscovery(node, { comm = 'tcp', portIndex, mode = 'edit' } = {}) {
   const page = await browser.context.newPage();
   if (portIndex !== undefined) await page.addInitScript((i) => localStorage.setItem('discover_port_index', String(i)), portIndex);
-  await page.goto(`http://127.0.0.1:${served.port}/tags.html?mode=edit&comm=${comm}`);
+  await page.goto(`http://127.0.0.1:${served.port}/tags.html?mode=${mode}&comm=${comm}`);
   await page.locator(`[data-node="${node}"]`).click();
   await page.getByRole('button', { name: '실태그 검색(Address)' }).click();
   const dialog = page.getByTestId('point-discovery');
@@ -197,6 +197,29 @@ describe('Modbus TCP discovery, two slaves on one port', () => {
     await page.getByRole('button', { name: '실태그 검색(Address)' }).click();
     await dialog.locator(`tr[data-key="tag_${p}_40064"]`).waitFor();
     assert.equal(await dialog.locator('tr[data-key]').count(), 64);
+    await page.close();
+  });
+});
+
+describe('monitoring mode', () => {
+  it('searches by Enter in a range field but registers nothing', async () => {
+    await storeConfigs(tcpConfigs());
+    const before = await storedTags();
+    const { page, dialog } = await openDiscovery('group_BO', { portIndex: 0, mode: 'monitoring' });
+    assert.equal(await dialog.getByTestId('discovery-count').textContent(), '감시 모드 - 검색 전용');
+    assert.equal(await dialog.getByRole('button', { name: '선택 항목 추가' }).count(), 0);
+    // Typed "8", padded on leaving, and Enter starts the search.
+    const end = dialog.getByLabel('BO 끝');
+    await end.fill('8');
+    await end.press('Enter');
+    assert.equal(await end.inputValue(), '00008');
+    const row = dialog.locator(`tr[data-key="tag_${first.port}_1"]`);
+    await row.waitFor();
+    assert.equal(await dialog.locator('tr[data-key]').count(), 8);
+    await row.click();
+    await page.locator('.tv-toast', { hasText: '감시 모드에서는 실태그를 추가할 수 없습니다. 검색만 가능합니다.' }).waitFor();
+    assert.equal(await dialog.locator('tr.selected').count(), 0);
+    assert.deepEqual(await storedTags(), before);
     await page.close();
   });
 });
