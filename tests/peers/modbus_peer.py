@@ -6,7 +6,8 @@ serial device (one end of a socat pty pair). Every write the slave receives is p
   modbus_peer.py tcp [--host ADDRESS] [--port N] [--preset JSON]
   modbus_peer.py rtu DEVICE [--baud N] [--parity N|E|O] [--bytesize N] [--stopbits N] [--preset JSON]
 
---preset: {"hr": {"0": 16712}, "ir": {...}, "co": {"3": 1}, "di": {...}}
+--preset: {"hr": {"0": 16712}, "ir": {...}, "co": {"3": 1}, "di": {...}}, and optionally
+  "holes": {"hr": [[100, 199]]}: addresses the slave does not have (a read touching one is refused)
 TCP prints "PORT <n>" once listening; RTU prints "READY" once the device is open.
 """
 import argparse
@@ -15,7 +16,7 @@ import json
 import sys
 
 from pymodbus.datastore import (ModbusSequentialDataBlock, ModbusServerContext,
-                                ModbusSlaveContext)
+                                ModbusSlaveContext, ModbusSparseDataBlock)
 from pymodbus.framer.rtu_framer import ModbusRtuFramer
 from pymodbus.server.async_io import ModbusSerialServer, ModbusTcpServer
 
@@ -33,7 +34,13 @@ def build_context(preset):
         values = [0] * SIZE
         for addr, value in preset.get(name, {}).items():
             values[int(addr)] = int(value)
-        return ModbusSequentialDataBlock(0, values)
+        holes = preset.get("holes", {}).get(name, [])
+        if not holes:
+            return ModbusSequentialDataBlock(0, values)
+        missing = set()
+        for low, high in holes:
+            missing.update(range(int(low), int(high) + 1))
+        return ModbusSparseDataBlock({a: v for a, v in enumerate(values) if a not in missing})
 
     slave = LoggingSlave(di=block("di"), co=block("co"), hr=block("hr"), ir=block("ir"), zero_mode=True)
     return ModbusServerContext(slaves=slave, single=True)

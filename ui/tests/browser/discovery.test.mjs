@@ -16,8 +16,9 @@ import { startSlave } from './modbusSlave.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
-// Holding registers 0..199 exist; 0x41C8 0x0000 at 0 and 1 read as the float 25.
-const kFirstPreset = { hr: { 0: 0x41c8, 1: 0, 2: 215, 5: 5000 } };
+// Holding registers 0..99 and 150..199 exist (100..149 is a gap, 200.. is past the end); 0x41C8
+// 0x0000 at 0 and 1 read as the float 25.
+const kFirstPreset = { hr: { 0: 0x41c8, 1: 0, 2: 215, 5: 5000 }, holes: { hr: [[100, 149]] } };
 const kSecondPreset = { hr: { 0: 7, 1: 8 } };
 
 let backend;
@@ -122,13 +123,15 @@ describe('Modbus TCP discovery, two slaves on one port', () => {
     await storeConfigs(tcpConfigs());
     const { page, dialog } = await openDiscovery('group_AO', { portIndex: 0 });
     assert.match(await dialog.locator('.tv-dialog-title').textContent(), /실태그 검색 다이얼로그 \(Discover\) - 아날로그출력\(AO\)/);
+    // Chunks of 100 from 40001: the second touches the gap, the third the end; both are refused
+    // alike and reported as one range.
     await dialog.getByLabel('AO 끝').fill('40250');
     await search(page, dialog);
     const toast = page.locator('.tv-toast', { hasText: '일부 구간 검색 실패' });
     await toast.waitFor();
-    assert.match(await toast.textContent(), /검색된 태그 외에 다음 구간은 찾지 못했습니다:\s*AO: 40201~40250 \(/);
+    assert.match(await toast.textContent(), /검색된 태그 외에 다음 구간은 찾지 못했습니다:\s*AO: 40101~40250 \(Modbus 예외 응답/);
     const p = first.port;
-    assert.equal(await dialog.locator('tr[data-key]').count(), 200);
+    assert.equal(await dialog.locator('tr[data-key]').count(), 100);
     assert.match(await dialog.locator(`tr[data-key="tag_${p}_40001"] .tv-disc-value`).textContent(), /16840\.00\s+F:25/);
     await dialog.getByRole('button', { name: '✨ AI 태그 추론' }).click();
     assert.match(await dialog.locator(`tr[data-key="tag_${p}_40006"]`).textContent(), /\(추천: 인버터 설정\/현재 주파수 \(x100 Hz\)_예상\)/);
