@@ -5,15 +5,7 @@
 // button opens the viewer on that project and the administrator's logout closes it again.
 // The page is reached through the web engine's remote inspector, which the environment turns on.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <boost/asio/connect.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/websocket.hpp>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -38,17 +30,17 @@ namespace tavrix::desktop {
 namespace {
 
 namespace fs = std::filesystem;
-namespace asio = boost::asio;
-namespace beast = boost::beast;
 using namespace std::chrono_literals;
 using app::testing::AppProcess;
 using app::testing::wait_until;
-using tavrix::testing::file_text;
-
+using testing::choose_project_script;
+using testing::create_project_script;
 using testing::free_loopback_port;
-using testing::kAppContextScript;
 using testing::kPageHelpers;
 using testing::PageInspector;
+using tavrix::testing::file_text;
+
+using testing::kAppContextScript;
 
 std::vector<std::string> titles_of(Display* x, pid_t pid) {
   std::vector<std::string> titles;
@@ -100,30 +92,12 @@ TEST(DesktopLoginProject, NewProjectLoginSaveViewerAndLogoutInTheApplicationsWin
       << last << application.output();
 
   // A new project from the project manager: the folder is made under Documents.
-  ASSERT_TRUE(step(main,
-                   "const d = $t('new-project-dialog');"
-                   "if (!d) { const m = $t('project-manager');"
-                   "  if (JSON.parse(localStorage.getItem('scada_projects') || '[]').some((p) => p.name === 'Plant A')) return 'created';"
-                   "  if (m) $btn(m, '새 프로젝트 생성').click(); else $t('login-project').click(); return ''; }"
-                   // The field is emptied and focused just after the dialog opens.
-                   "const name = d.querySelector('input');"
-                   "if (document.activeElement !== name) return '';"
-                   "if (name.value !== 'Plant A') { $fill(name, 'Plant A'); return ''; }"
-                   "const create = $btn(d, '프로젝트 생성'); if (!create.disabled) create.click(); return '';",
-                   "created"))
-      << last;
+  ASSERT_TRUE(step(main, create_project_script("Plant A"), "created")) << last;
   const fs::path folder = home.path() / "Documents/Tavrix/projects/Plant A";
   EXPECT_TRUE(fs::is_directory(folder));
 
   // Chosen in the manager again: the new row is the selected one.
-  ASSERT_TRUE(step(main,
-                   "if ($t('login-project').textContent.trim() === 'Plant A' && !$t('project-manager')) return 'chosen';"
-                   "const m = $t('project-manager'); if (!m) { $t('login-project').click(); return ''; }"
-                   "const row = [...m.querySelectorAll('[data-testid=project-row]')].find((r) => r.textContent.includes('Plant A'));"
-                   "if (!row) return '';"
-                   "if (row.getAttribute('aria-selected') !== 'true') row.click(); else $btn(m, '선택').click(); return '';",
-                   "chosen"))
-      << last;
+  ASSERT_TRUE(step(main, choose_project_script("Plant A"), "chosen")) << last;
 
   // The administrator with the password the first start wrote; a desktop login starts in edit.
   const std::string credentials =

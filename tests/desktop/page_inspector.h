@@ -11,6 +11,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
@@ -127,5 +128,27 @@ inline constexpr const char* kPageHelpers =
     "const $btn = (root, text) => root && [...root.querySelectorAll('button')].find((b) => b.textContent.trim() === text);"
     "const $fill = (el, v) => { Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, v);"
     "  el.dispatchEvent(new Event('input', { bubbles: true })); };";
+
+// Step scripts of the login screen (run after kPageHelpers): a new project made in the project
+// manager answers "created", and that project chosen answers "chosen". The name is plain text.
+inline std::string create_project_script(const std::string& name) {
+  return "const d = $t('new-project-dialog');"
+         "if (!d) { const m = $t('project-manager');"
+         "  if (JSON.parse(localStorage.getItem('scada_projects') || '[]').some((p) => p.name === '" + name + "')) return 'created';"
+         "  if (m) $btn(m, '새 프로젝트 생성').click(); else $t('login-project').click(); return ''; }"
+         // The field is emptied and focused just after the dialog opens.
+         "const name = d.querySelector('input');"
+         "if (document.activeElement !== name) return '';"
+         "if (name.value !== '" + name + "') { $fill(name, '" + name + "'); return ''; }"
+         "const create = $btn(d, '프로젝트 생성'); if (!create.disabled) create.click(); return '';";
+}
+
+inline std::string choose_project_script(const std::string& name) {
+  return "if ($t('login-project').textContent.trim() === '" + name + "' && !$t('project-manager')) return 'chosen';"
+         "const m = $t('project-manager'); if (!m) { $t('login-project').click(); return ''; }"
+         "const row = [...m.querySelectorAll('[data-testid=project-row]')].find((r) => r.textContent.includes('" + name + "'));"
+         "if (!row) return '';"
+         "if (row.getAttribute('aria-selected') !== 'true') row.click(); else $btn(m, '선택').click(); return '';";
+}
 
 }  // namespace tavrix::desktop::testing

@@ -18,7 +18,7 @@ export interface ConfigsReply extends StatusReply {
 }
 
 export interface ConfigsApi {
-  read(): Promise<ConfigsReply>;
+  read(options?: RequestOptions): Promise<ConfigsReply>;
   write(values: Record<string, unknown>): Promise<StatusReply>;
   // The whole store as "config.scf" of the project folder (desktop only).
   writeProjectFile(projectPath: string, text: string): Promise<unknown>;
@@ -26,7 +26,7 @@ export interface ConfigsApi {
 
 export function configsApi(http: HttpRoad = platformHttp, invoke: InvokeFn = platformInvoke): ConfigsApi {
   return {
-    read: () => http.get<ConfigsReply>(kConfigsRoute),
+    read: (options) => http.get<ConfigsReply>(kConfigsRoute, options),
     write: (values) => http.post<StatusReply>(kConfigsRoute, values),
     writeProjectFile: (projectPath, text) => invoke(kWriteProjectFileCommand, projectPath, kConfigFile, text),
   };

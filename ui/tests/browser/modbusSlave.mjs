@@ -5,8 +5,14 @@ import path from 'node:path';
 const kPeer = path.resolve(import.meta.dirname, '../../../tests/peers/modbus_peer.py');
 const kPython = '/usr/bin/python3';
 
-export function startSlave() {
-  const child = spawn(kPython, [kPeer, 'tcp'], { stdio: ['ignore', 'pipe', 'pipe'] });
+// Options: host (a loopback address), port (0: the kernel picks), preset (register values, see
+// modbus_peer.py).
+export function startSlave({ host, port, preset } = {}) {
+  const args = [kPeer, 'tcp'];
+  if (host) args.push('--host', host);
+  if (port) args.push('--port', String(port));
+  if (preset) args.push('--preset', JSON.stringify(preset));
+  const child = spawn(kPython, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   let out = '';
   return new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error(`slave did not start:\n${out}`)), 20000);

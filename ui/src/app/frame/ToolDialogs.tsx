@@ -13,6 +13,9 @@ import { WindowEvent } from '../../platform/windowEvents';
 import { autoConnectOnce, deleteBacnetDevice, loadCommSettings, registerBacnetDevices } from '../../settings/comm/commActions';
 import { useCommStore } from '../../settings/comm/useCommStore';
 import { useProjectStore } from '../../session/project/projectStore';
+import { readLocal } from '../../platform/storage';
+import { StorageKey } from '../../platform/storageKeys';
+import { nativeEngineAction } from '../modes';
 
 export type ToolDialog = 'tag' | 'comm' | 'collection' | null;
 
@@ -63,6 +66,7 @@ export function ToolDialogs({ open, onClose, isEditMode, projectName, onTagsDele
         onDeleteBacnetDevice={(id, isMstp) => deleteBacnetDevice(deps, id, isMstp)}
         onReloadDevices={() => void loadCommSettings(deps)}
         collectionModels={() => historyModels}
+        nativeEngineRule={() => nativeEngineAction(isEditMode, false, readLocal(StorageKey.engineMode))}
         onControl={(_action, key, value, { resolvedType }) => void writer.controlWrite(resolvedType, key, value)}
       />
       <CommSettingsDialog open={open === 'comm'} onClose={onClose} isEditMode={isEditMode} deps={deps} />

@@ -14,6 +14,7 @@ import { invoke as platformInvoke } from '../../platform/invoke';
 import { readSession, writeSession } from '../../platform/storage';
 import { WindowEvent, dispatchWindowEvent, type ToastDetail } from '../../platform/windowEvents';
 import { useSettingsStore } from '../../settings/useSettingsStore';
+import { PointDiscoveryDialog } from '../discovery/PointDiscoveryDialog';
 import { BatchRenameDialog } from './BatchRenameDialog';
 import { ResetTagsDialog } from './ResetTagsDialog';
 import { TagEditForm } from './TagEditForm';
@@ -59,7 +60,10 @@ export interface TagManagerDialogProps {
   // The main window reads the communication settings again (new devices, changed settings).
   onReloadDevices?: () => void;
   onControl?: (action: string, key: string, value: number, options: { resolvedType: string }) => void;
+  // Given, the caller opens the discovery; otherwise the manager opens its own.
   onOpenDiscovery?: (node: TreeNode) => void;
+  // The window's rule for the native engine after a serial discovery.
+  nativeEngineRule?: () => 'start' | 'stop' | 'none';
   alarmRules?: () => Promise<readonly unknown[]> | readonly unknown[];
   collectionModels?: () => Promise<readonly unknown[]> | readonly unknown[];
   companyName?: string;
@@ -123,6 +127,7 @@ function TagManager(props: TagManagerDialogProps) {
   const [explorerOpen, setExplorerOpen] = useState(false);
   // Each device's scanned points, untouched by the reloads of the list.
   const [scanned, setScanned] = useState<ReadonlyMap<string, ScannedRow[]>>(new Map());
+  const [discoveryNode, setDiscoveryNode] = useState<TreeNode | null>(null);
   const [, redraw] = useState(0);
   const fileInput = useRef<HTMLInputElement>(null);
 
@@ -603,7 +608,7 @@ function TagManager(props: TagManagerDialogProps) {
           </button>
         )}
         {realNode && commType && commType !== 'development' && !isBacnetProtocol(commType) && (
-          <button type="button" className="tv-tags-footer-left" onClick={() => node && props.onOpenDiscovery?.(node)}>
+          <button type="button" className="tv-tags-footer-left" onClick={() => node && (props.onOpenDiscovery ? props.onOpenDiscovery(node) : setDiscoveryNode(node))}>
             {t('tags.footer.discover')}
           </button>
         )}
@@ -667,6 +672,20 @@ function TagManager(props: TagManagerDialogProps) {
           onDeleteAdapter={edit ? props.onDeleteBacnetDevice : undefined}
         />
       )}
+      <PointDiscoveryDialog
+        isOpen={discoveryNode !== null}
+        onClose={() => setDiscoveryNode(null)}
+        selectedDevice={discoveryNode}
+        enabledCommType={commType}
+        isConnected={props.isConnected}
+        rtuConfig={props.rtuConfig}
+        isEditMode={edit}
+        engineRule={props.nativeEngineRule}
+        onTagsAdded={() => {
+          markChanged();
+          void reload(true);
+        }}
+      />
       <TagStatisticsDialog
         isOpen={statsOpen}
         onClose={() => setStatsOpen(false)}
