@@ -11,6 +11,9 @@
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+// Xlib's Status macro would turn this project's Status (a Result) into int in every file the
+// unity build batches after this one; nothing here uses Xlib's.
+#undef Status
 
 #include "desktop/x_windows.h"
 

@@ -7,6 +7,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+// Xlib's Status macro would turn this project's Status (a Result) into int in every file the
+// unity build batches after this one; nothing here uses Xlib's.
+#undef Status
 
 namespace tavrix::testing {
 
