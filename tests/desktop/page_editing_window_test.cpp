@@ -1,0 +1,361 @@
+// Editing pages in the built application's edit window on the private display, with the mouse
+// and keyboard of the display (XTest): a component dragged on the canvas is stored at its new
+// place, to a tenth, while keys the window does not know and a record it cannot draw stay as
+// they were; a page made from a shipped template in the page creation dialog is stored with
+// that template's components.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app_process.h"
+#include "core/app_version.h"
+#include "desktop/desktop_fixture.h"
+#include "desktop/page_inspector.h"
+#include "desktop/page_state.h"
+#include "testing/file_text.h"
+#include "testing/missing_tool.h"
+#include "testing/temp_home.h"
+
+// Last: Xlib defines Status, None and Bool as macros.
+#include "desktop/dialog_keys.h"
+#include "desktop/xvfb_display.h"
+
+namespace tavrix::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using app::testing::AppProcess;
+using app::testing::wait_until;
+using tavrix::testing::file_text;
+using nlohmann::json;
+
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+
+// The application logged in as the administrator, in edit mode, on the project "Plant A"; the
+// project's pages are the given ones when `pages` is set.
+class EditWindow {
+ public:
+  explicit EditWindow(const std::optional<json>& pages) : inspector_(port_) {
+    const std::string display = tavrix::testing::XvfbDisplay::shared().display();
+    application_ = std::make_unique<AppProcess>(
+        home_.path(), std::vector<std::string>{"--child"},
+        std::vector<std::string>{"DISPLAY=" + display, "GTK_USE_PORTAL=0", "GSETTINGS_BACKEND=memory",
+                                 "WEBKIT_INSPECTOR_HTTP_SERVER=127.0.0.1:" + std::to_string(port_)});
+    x_ = XOpenDisplay(display.c_str());
+    pages_ = pages;
+  }
+  ~EditWindow() {
+    if (x_ != nullptr) XCloseDisplay(x_);
+  }
+
+  // Empty when logged in; otherwise what went wrong.
+  std::string log_in() {
+    if (!application_->started() || x_ == nullptr) return "not started: " + application_->output();
+    if (!wait_until(
+            [&] {
+              const auto targets = inspector_.targets();
+              if (!targets.empty()) main_ = targets.front().socket;
+              return !main_.empty();
+            },
+            60s))
+      return "no page: " + application_->output();
+    if (!step("localStorage.setItem('tavrix_last_seen_release_notes', '" + std::string(core::kAppVersion) + "');"
+              "return $t('login-status')?.dataset.up === 'true' ? 'up' : '';",
+              "up"))
+      return "login screen: " + last_;
+    if (!step("const d = $t('new-project-dialog');"
+              "if (!d) { const m = $t('project-manager');"
+              "  if (JSON.parse(localStorage.getItem('scada_projects') || '[]').some((p) => p.name === 'Plant A')) return 'created';"
+              "  if (m) $btn(m, '새 프로젝트 생성').click(); else $t('login-project').click(); return ''; }"
+              "const name = d.querySelector('input'); if (document.activeElement !== name) return '';"
+              "if (name.value !== 'Plant A') { $fill(name, 'Plant A'); return ''; }"
+              "const create = $btn(d, '프로젝트 생성'); if (!create.disabled) create.click(); return '';",
+              "created"))
+      return "create: " + last_;
+    if (!step("if ($t('login-project').textContent.trim() === 'Plant A' && !$t('project-manager')) return 'chosen';"
+              "const m = $t('project-manager'); if (!m) { $t('login-project').click(); return ''; }"
+              "const row = [...m.querySelectorAll('[data-testid=project-row]')].find((r) => r.textContent.includes('Plant A'));"
+              "if (!row) return '';"
+              "if (row.getAttribute('aria-selected') !== 'true') row.click(); else $btn(m, '선택').click(); return '';",
+              "chosen"))
+      return "choose: " + last_;
+    // The project's pages as another program, or an older version, left them: read at login.
+    if (pages_) tavrix::testing::write_text(folder() / "pages.spg", pages_->dump(2));
+    std::smatch match;
+    const std::string credentials = file_text(home_.path() / ".local/share/com.tavrix.scada/initial-credentials.txt");
+    if (!std::regex_search(credentials, match, std::regex(R"(\(user "admin"\): (\S+))"))) return "credentials: " + credentials;
+    const std::string password = match[1];
+    if (!step("if (document.querySelector('.tv-app[data-mode=\"edit\"] [data-testid=status-bar]')) return 'edit';"
+              "const field = $t('login-password'); if (!field) return '';"
+              "if ($t('login-user').value !== 'admin') { $fill($t('login-user'), 'admin'); return ''; }"
+              "if (field.value !== '" + password + "') { $fill(field, '" + password + "'); return ''; }"
+              "if (!window.__submitted) { window.__submitted = true; $t('login-submit').click(); } return '';",
+              "edit"))
+      return "login: " + last_;
+    return calibrate();
+  }
+
+  fs::path folder() const { return home_.path() / "Documents/Tavrix/projects/Plant A"; }
+
+  // Runs the script until it answers `expected`.
+  bool step(const std::string& body, const std::string& expected, std::chrono::seconds bound = 60s) {
+    const std::string script = std::string("(() => { ") + testing::kPageHelpers + testing::kAppContextScript + body + " })()";
+    return wait_until([&] { return (last_ = inspector_.evaluate(main_, script).value_or("unreachable")) == expected; }, bound);
+  }
+  // The script's answer once it is not empty.
+  std::string answer(const std::string& body, std::chrono::seconds bound = 30s) {
+    const std::string script = std::string("(() => { ") + testing::kPageHelpers + body + " })()";
+    std::string value;
+    wait_until([&] { return !(value = inspector_.evaluate(main_, script).value_or("")).empty(); }, bound);
+    return value;
+  }
+  const std::string& last() const { return last_; }
+
+  // A point of the page (CSS pixels) on the display.
+  Point on_screen(double client_x, double client_y) const {
+    return {static_cast<int>(std::lround(client_x)) + offset_.x, static_cast<int>(std::lround(client_y)) + offset_.y};
+  }
+  void move_to(Point p) {
+    XTestFakeMotionEvent(x_, -1, p.x, p.y, CurrentTime);
+    XSync(x_, False);
+    std::this_thread::sleep_for(20ms);
+  }
+  void button(bool down) {
+    XTestFakeButtonEvent(x_, 1, down ? True : False, CurrentTime);
+    XSync(x_, False);
+    std::this_thread::sleep_for(50ms);
+  }
+  void click(Point p) {
+    move_to(p);
+    button(true);
+    button(false);
+  }
+  // A drag held down in small moves, as a hand makes it.
+  void drag(Point from, Point to) {
+    move_to(from);
+    button(true);
+    for (int i = 1; i <= 12; ++i)
+      move_to({from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12});
+    std::this_thread::sleep_for(100ms);
+    button(false);
+  }
+  void key(KeySym symbol, bool ctrl) { tavrix::testing::tap(x_, symbol, ctrl); }
+
+  // The centre of the element the script's selector names, on the display.
+  std::optional<Point> centre_of(const std::string& find_element) {
+    const std::string found = answer("const el = " + find_element + "; if (!el) return '';"
+                                     "const r = el.getBoundingClientRect(); return JSON.stringify([r.left + r.width / 2, r.top + r.height / 2]);");
+    const auto at = json::parse(found, nullptr, false);
+    if (!at.is_array()) return std::nullopt;
+    return on_screen(at[0].get<double>(), at[1].get<double>());
+  }
+
+  std::string output() const { return application_->output(); }
+  std::optional<int> finish() {
+    application_->terminate();
+    return application_->wait_exit(60s);
+  }
+
+ private:
+  // Where the page's top left corner is on the display: the window raised and focused, the
+  // pointer moved over it, and the page's own record of where it saw the pointer.
+  std::string calibrate() {
+    Window window = 0;
+    if (!wait_until(
+            [&] {
+              for (const Window w : tavrix::testing::managed_windows_of(x_, application_->pid()))
+                if (tavrix::testing::utf8_property(x_, w, "_NET_WM_NAME") == "Tavrix (편집모드)") window = w;
+              return window != 0;
+            },
+            30s))
+      return "no edit window";
+    XRaiseWindow(x_, window);
+    XSetInputFocus(x_, window, RevertToParent, CurrentTime);
+    int root_x = 0;
+    int root_y = 0;
+    Window child = 0;
+    XTranslateCoordinates(x_, window, DefaultRootWindow(x_), 0, 0, &root_x, &root_y, &child);
+    XSync(x_, False);
+    step("if (!window.__pointerSeen) window.addEventListener('mousemove', (e) => { window.__pointerSeen = [e.clientX, e.clientY]; }, true);"
+         "return 'listening';",
+         "listening");
+    std::string seen;
+    const Point probe{root_x + 400, root_y + 300};
+    const bool ok = wait_until(
+        [&] {
+          move_to({probe.x + 1, probe.y + 1});
+          move_to(probe);
+          seen = inspector_.evaluate(main_, "JSON.stringify(window.__pointerSeen || null)").value_or("");
+          const auto at = json::parse(seen, nullptr, false);
+          if (!at.is_array()) return false;
+          offset_ = {probe.x - at[0].get<int>(), probe.y - at[1].get<int>()};
+          return true;
+        },
+        30s);
+    return ok ? "" : "the page saw no pointer: " + seen;
+  }
+
+  tavrix::testing::TempDir home_;
+  std::uint16_t port_ = testing::free_loopback_port();
+  testing::PageInspector inspector_;
+  std::unique_ptr<AppProcess> application_;
+  Display* x_ = nullptr;
+  std::optional<json> pages_;
+  std::string main_;
+  std::string last_;
+  Point offset_;
+};
+
+// The project's page list as stored; null when the file is not a list.
+json stored_pages(const fs::path& folder) {
+  const auto pages = json::parse(file_text(folder / "pages.spg"), nullptr, false);
+  return pages.is_array() ? pages : json();
+}
+
+TEST(DesktopPageEditing, ADraggedComponentIsStoredToATenthWithUnknownKeysAndTheUndrawnRecord) {
+  const std::string display_error = tavrix::testing::start_desktop_display();
+  if (!display_error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + display_error);
+  const json pump = {{"id", "pump"},  {"type", "Pump"},   {"x", 100},
+                     {"y", 100},      {"width", 100},     {"height", 60},
+                     {"tags", json::object()},            {"vendorKey", {{"kept", true}, {"list", {1, 2}}}}};
+  const json undrawn = {{"id", 7}, {"note", "undrawn"}};
+  const json text = {{"id", "text"}, {"type", "Text"}, {"x", 600}, {"y", 300}, {"width", 200}, {"height", 40},
+                     {"text", "Title"}, {"futureField", "v9"}};
+  const json pages = json::array({{{"id", "edit"},
+                                   {"name", "Edit"},
+                                   {"pageKey", "stays"},
+                                   {"components", json::array({pump, undrawn, text})}}});
+  EditWindow window(pages);
+  const std::string failed = window.log_in();
+  ASSERT_EQ(failed, "") << window.output();
+
+  // The pump's box on the canvas, read from the canvas library's stage.
+  const std::string kPumpBox =
+      "const stage = (window.Konva?.stages || []).find((s) => s.findOne('#pump')); if (!stage) return '';"
+      "const node = stage.findOne('#pump'); const box = stage.container().getBoundingClientRect(); const r = node.getClientRect();"
+      "return JSON.stringify({ x: node.x(), y: node.y(), cx: box.left + r.x + r.width / 2, cy: box.top + r.y + r.height / 2, scale: stage.scaleX() });";
+  const auto before = json::parse(window.answer(kPumpBox), nullptr, false);
+  ASSERT_TRUE(before.is_object()) << window.last();
+  ASSERT_EQ(before["x"], 100);
+  const Point from = window.on_screen(before["cx"].get<double>(), before["cy"].get<double>());
+  window.drag(from, {from.x + 157, from.y + 83});
+
+  json after;
+  ASSERT_TRUE(wait_until(
+      [&] {
+        after = json::parse(window.answer(kPumpBox), nullptr, false);
+        return after.is_object() && after["x"] != 100;
+      },
+      20s))
+      << after.dump();
+  const double x = after["x"].get<double>();
+  const double y = after["y"].get<double>();
+  // Moved about as far as the hand did, in canvas units.
+  const double scale = before["scale"].get<double>();
+  EXPECT_NEAR(x, 100 + 157 / scale, 20) << after.dump();
+  EXPECT_NEAR(y, 100 + 83 / scale, 20) << after.dump();
+
+  // Autosave writes it within its delay: the new place to a tenth, everything else as it was.
+  json stored;
+  ASSERT_TRUE(wait_until(
+      [&] {
+        stored = stored_pages(window.folder());
+        return stored.is_array() && stored.size() == 1 && stored[0]["components"].size() == 3 &&
+               stored[0]["components"][0].value("x", 100.0) != 100.0;
+      },
+      30s))
+      << file_text(window.folder() / "pages.spg");
+  const json& saved = stored[0]["components"];
+  EXPECT_EQ(saved[0]["x"].get<double>(), std::round(x * 10) / 10);
+  EXPECT_EQ(saved[0]["y"].get<double>(), std::round(y * 10) / 10);
+  EXPECT_EQ(saved[0]["vendorKey"], pump["vendorKey"]);
+  EXPECT_EQ(saved[1], undrawn);
+  EXPECT_EQ(saved[2].value("futureField", ""), "v9");
+  EXPECT_EQ(saved[2].value("x", 0), 600);
+  EXPECT_EQ(stored[0].value("pageKey", ""), "stays");
+
+  EXPECT_EQ(window.finish(), 0) << window.output();
+}
+
+TEST(DesktopPageEditing, APageFromAShippedTemplateIsStoredWithTheTemplatesComponents) {
+  const std::string display_error = tavrix::testing::start_desktop_display();
+  if (!display_error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + display_error);
+  const auto shipped = json::parse(
+      file_text(fs::path(TAVRIX_SOURCE_DIR) / "resources/templates/energy-page/에너지 모니터링.sgx"), nullptr, false);
+  ASSERT_TRUE(shipped.is_object() && shipped["components"].size() > 1);
+  EditWindow window(std::nullopt);
+  const std::string failed = window.log_in();
+  ASSERT_EQ(failed, "") << window.output();
+
+  // Ctrl+T from the keyboard, once the canvas has the focus from a click on it.
+  const auto canvas = window.centre_of("$t('status-bar') && document.querySelector('.konvajs-content')");
+  ASSERT_TRUE(canvas) << window.last();
+  window.click(*canvas);
+  ASSERT_TRUE(wait_until(
+      [&] {
+        window.key(XK_t, true);
+        return window.step("return $t('page-create-dialog') ? 'open' : '';", "open", 3s);
+      },
+      30s))
+      << window.last();
+
+  // The shipped template's card, listed from the application's resources, then "생성".
+  const auto card = window.centre_of(
+      "[...document.querySelectorAll('[data-testid=page-create-dialog] .tv-pc-card')]"
+      ".find((c) => c.querySelector('.tv-pc-card-label')?.textContent.trim() === '에너지 모니터링')");
+  ASSERT_TRUE(card) << window.last();
+  window.click(*card);
+  ASSERT_TRUE(window.step("const d = $t('page-create-dialog');"
+                          "return d.querySelector('.tv-pc-card.selected .tv-pc-card-label')?.textContent.trim() === '에너지 모니터링' &&"
+                          "  d.querySelector('#tv-pc-name').value === '에너지 모니터링' ? 'chosen' : '';",
+                          "chosen", 10s))
+      << window.last();
+  const auto create = window.centre_of("$btn($t('page-create-dialog'), '생성')");
+  ASSERT_TRUE(create) << window.last();
+  window.click(*create);
+  ASSERT_TRUE(window.step("return $t('page-create-dialog') ? '' : 'closed';", "closed", 10s)) << window.last();
+
+  // Saved from the keyboard (Ctrl+Shift+S): the new page holds the template's components.
+  json stored;
+  const auto types = [](const json& components) {
+    std::vector<std::string> found;
+    for (const auto& c : components) found.push_back(c.value("type", ""));
+    return found;
+  };
+  const auto page_stored = [&] {
+    stored = stored_pages(window.folder());
+    if (!stored.is_array()) return false;
+    for (const auto& page : stored)
+      if (page.value("name", "") == "에너지 모니터링" && types(page["components"]) == types(shipped["components"])) return true;
+    return false;
+  };
+  window.key(XK_S, true);
+  ASSERT_TRUE(wait_until(page_stored, 30s)) << file_text(window.folder() / "pages.spg");
+  for (const auto& page : stored) {
+    if (page.value("name", "") != "에너지 모니터링") continue;
+    const json& components = page["components"];
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      EXPECT_EQ(components[i].value("x", -1.0), shipped["components"][i].value("x", -2.0)) << i;
+      EXPECT_EQ(components[i].value("y", -1.0), shipped["components"][i].value("y", -2.0)) << i;
+    }
+    EXPECT_EQ(components[0].value("text", ""), "에너지 모니터링");
+  }
+
+  EXPECT_EQ(window.finish(), 0) << window.output();
+}
+
+}  // namespace
+}  // namespace tavrix::desktop
