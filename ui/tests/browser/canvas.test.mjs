@@ -63,7 +63,11 @@ const kPages = [
   {
     id: 'img',
     name: 'Plan',
-    components: [{ id: 'plan', type: 'Image', x: 200, y: 150, width: 300, height: 200, src: kPlanImage, style: { enableZoomOnClick: true } }],
+    components: [
+      // A frame of no bindings: drawn on the static layer, from a bitmap once still.
+      { id: 'frame', type: 'Rect', x: 150, y: 100, width: 420, height: 300 },
+      { id: 'plan', type: 'Image', x: 200, y: 150, width: 300, height: 200, src: kPlanImage, style: { enableZoomOnClick: true } },
+    ],
   },
 ];
 
@@ -319,6 +323,7 @@ describe('monitoring a page', () => {
 
   it('a zoomable image opens the viewer: steps, wheel, 1:1 and a background click; screenshot kept', async () => {
     const page = await open('img', { mode: 'monitor' });
+    await until(() => page.evaluate(() => window.Konva.stages.at(-1).findOne('.static-layer').isCached()), 'the static layer bitmap');
     const s = await scene(page);
     await page.mouse.click(centre(s.items.plan).x, centre(s.items.plan).y);
     const viewer = page.getByTestId('image-viewer');
