@@ -291,6 +291,35 @@ describe('monitoring a page', () => {
     await page.close();
   });
 
+  it('a zoomable image opens the viewer: steps, wheel, 1:1 and a background click; screenshot kept', async () => {
+    const page = await open('img', { mode: 'monitor' });
+    await until(() => page.evaluate(() => window.Konva.stages.at(-1).findOne('.static-layer').isCached()), 'the static layer bitmap');
+    const s = await scene(page);
+    await page.mouse.click(centre(s.items.plan).x, centre(s.items.plan).y);
+    const viewer = page.getByTestId('image-viewer');
+    await viewer.waitFor();
+    await viewer.getByText('🖱 스크롤로 줌 · 배경 클릭으로 닫기').waitFor();
+    const zoom = viewer.getByTestId('image-viewer-zoom');
+    assert.equal(await zoom.textContent(), '100%');
+    await viewer.getByRole('button', { name: '확대', exact: true }).click();
+    await viewer.getByRole('button', { name: '확대', exact: true }).click();
+    assert.equal(await zoom.textContent(), '150%');
+    await page.getByTestId('image-viewer-image').hover();
+    await page.mouse.wheel(0, -100);
+    await until(async () => (await zoom.textContent()) === '165%', 'the wheel step');
+    assert.equal(Math.round((await page.getByTestId('image-viewer-image').boundingBox()).width), 396);
+    await page.screenshot({ path: path.join(kArtefacts, 'canvas-image-viewer.png') });
+    await viewer.getByRole('button', { name: '원래 크기' }).click();
+    assert.equal(await zoom.textContent(), '100%');
+    await page.mouse.click(5, 5);
+    await viewer.waitFor({ state: 'detached' });
+    await page.mouse.click(centre(s.items.plan).x, centre(s.items.plan).y);
+    await viewer.getByRole('button', { name: '닫기' }).click();
+    await viewer.waitFor({ state: 'detached' });
+    await page.close();
+  });
+
+  // Last: the installed clock stays with the browser context.
   it('value texts are written in place at most once a second, the last value following', async () => {
     const page = await loggedInPage(browser.context, { token: backend.token, mode: 'monitoring' });
     await page.clock.install();
@@ -318,34 +347,8 @@ describe('monitoring a page', () => {
     assert.equal(await shown(), '1.23 bar');
     await page.clock.runFor(1);
     assert.equal(await shown(), '9.90 bar');
-    await page.close();
-  });
-
-  it('a zoomable image opens the viewer: steps, wheel, 1:1 and a background click; screenshot kept', async () => {
-    const page = await open('img', { mode: 'monitor' });
-    await until(() => page.evaluate(() => window.Konva.stages.at(-1).findOne('.static-layer').isCached()), 'the static layer bitmap');
-    const s = await scene(page);
-    await page.mouse.click(centre(s.items.plan).x, centre(s.items.plan).y);
-    const viewer = page.getByTestId('image-viewer');
-    await viewer.waitFor();
-    await viewer.getByText('🖱 스크롤로 줌 · 배경 클릭으로 닫기').waitFor();
-    const zoom = viewer.getByTestId('image-viewer-zoom');
-    assert.equal(await zoom.textContent(), '100%');
-    await viewer.getByRole('button', { name: '확대', exact: true }).click();
-    await viewer.getByRole('button', { name: '확대', exact: true }).click();
-    assert.equal(await zoom.textContent(), '150%');
-    await page.getByTestId('image-viewer-image').hover();
-    await page.mouse.wheel(0, -100);
-    await until(async () => (await zoom.textContent()) === '165%', 'the wheel step');
-    assert.equal(Math.round((await page.getByTestId('image-viewer-image').boundingBox()).width), 396);
-    await page.screenshot({ path: path.join(kArtefacts, 'canvas-image-viewer.png') });
-    await viewer.getByRole('button', { name: '원래 크기' }).click();
-    assert.equal(await zoom.textContent(), '100%');
-    await page.mouse.click(5, 5);
-    await viewer.waitFor({ state: 'detached' });
-    await page.mouse.click(centre(s.items.plan).x, centre(s.items.plan).y);
-    await viewer.getByRole('button', { name: '닫기' }).click();
-    await viewer.waitFor({ state: 'detached' });
+    // The clock belongs to the whole context: give time back to what follows.
+    await page.clock.resume();
     await page.close();
   });
 });
