@@ -1,6 +1,6 @@
 // A zoomable image of the page shown large over the window: 25 %..500 % by its buttons or the
 // wheel; a click on the background or "닫기" closes it.
-import { useLayoutEffect, useState } from 'react';
+import { useState } from 'react';
 
 import { useI18n } from '../../i18n/I18nProvider';
 import { imageViewerZoom } from './zoomControls';
@@ -9,13 +9,6 @@ export function ImageViewer({ src, onClose }: { src: string; onClose: () => void
   const { t } = useI18n();
   const [zoom, setZoom] = useState(100);
   const [natural, setNatural] = useState<{ w: number; h: number } | undefined>();
-  useLayoutEffect(() => {
-    const onKey = (e: KeyboardEvent) => {
-      if (e.key === 'Escape') onClose();
-    };
-    window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
-  }, [onClose]);
   return (
     <div
       className="tv-image-viewer"
