@@ -319,6 +319,31 @@ describe('monitoring a page', () => {
     await page.close();
   });
 
+  it('monitoring zoom buttons: zoomed in the scroll bars pan the page; back at 100 % the pan resets', async () => {
+    const page = await open('mon', { mode: 'monitor' });
+    const stageFacts = () => page.evaluate(() => {
+      const st = window.Konva.stages.at(-1);
+      return { scale: st.scaleX(), x: st.x(), y: st.y() };
+    });
+    const base = await stageFacts();
+    assert.equal(await page.getByTestId('canvas-scroll-x').count(), 0);
+    await page.getByRole('button', { name: '확대 (Zoom In)' }).click();
+    await page.getByRole('button', { name: '확대 (Zoom In)' }).click();
+    await until(async () => Math.abs((await stageFacts()).scale - base.scale * 1.2) < 1e-6, 'zoom 120 %');
+    const thumb = page.getByTestId('canvas-scroll-x').locator('div');
+    const box = await thumb.boundingBox();
+    assert.ok(box.width >= 30);
+    await drag(page, { x: box.x + box.width / 2, y: box.y + 6 }, { x: box.x + box.width / 2 + 60, y: box.y + 6 }, { steps: 4 });
+    assert.ok((await stageFacts()).x < 0);
+    await page.getByRole('button', { name: '축소 (Zoom Out)' }).click();
+    await page.getByRole('button', { name: '축소 (Zoom Out)' }).click();
+    await until(async () => {
+      const f = await stageFacts();
+      return Math.abs(f.scale - base.scale) < 1e-6 && f.x === 0 && f.y === 0;
+    }, 'back at 100 % with the pan reset');
+    await page.close();
+  });
+
   // Last: the installed clock stays with the browser context.
   it('value texts are written in place at most once a second, the last value following', async () => {
     const page = await loggedInPage(browser.context, { token: backend.token, mode: 'monitoring' });
