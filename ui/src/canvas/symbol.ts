@@ -63,3 +63,12 @@ export function createSymbolRegistry<Node = unknown>(sizes: Record<string, Symbo
 // string centred in white.
 export const kPlaceholderFill = '#64748b';
 export const kPlaceholderText = '#ffffff';
+
+// Value texts drawn by a symbol: give the text node the class name "dynamic-text" and an id, and
+// register the tag it shows (with its unit and decimals). The canvas then writes new values into
+// that node in place, at most once a second, without redrawing the symbol. The entry is dropped
+// when the node leaves the scene; a symbol may drop it sooner with unregisterDynamicText.
+// Tank parts (".dynamic-water-fill", "-surface", "-gauge", "-text"), lamps (".dynamic-lamp") and
+// table cells (".dynamic-table-text") carry their tag as the node attribute tagId instead; tank
+// parts also carry bodyY and bodyHeight.
+export { registerDynamicText, unregisterDynamicText, type DynamicTextEntry } from './runtime/dynamicTexts';

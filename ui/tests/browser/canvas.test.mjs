@@ -25,6 +25,11 @@ const kTags = [
   { id: 'pump_run', name: 'Pump run', type: 'DV', address: 'DV:virtual', value: '0' },
 ];
 
+// A floor plan drawn here, as a data URL.
+const kPlanImage = `data:image/svg+xml,${encodeURIComponent(
+  '<svg xmlns="http://www.w3.org/2000/svg" width="240" height="160"><rect width="240" height="160" fill="#e2e8f0"/><rect x="20" y="20" width="90" height="120" fill="none" stroke="#334155" stroke-width="4"/><rect x="130" y="20" width="90" height="55" fill="#93c5fd" stroke="#334155" stroke-width="4"/><circle cx="175" cy="115" r="22" fill="#fca5a5"/></svg>',
+)}`;
+
 const value = (id, tag, x, y, extra = {}) => ({ id, type: 'ValueText', x, y, width: 160, height: 40, tags: { val: tag }, style: { decimals: 2, unit: '℃' }, ...extra });
 
 const kPages = [
@@ -52,6 +57,16 @@ const kPages = [
       value('bad', 'gone_tag', 100, 200),
       value('virt', 'v_tag', 100, 300),
       { id: 'sw', type: 'ToggleSwitch', x: 400, y: 100, width: 80, height: 40, tags: { sts: 'pump_run' } },
+    ],
+  },
+  { id: 'dyn', name: 'Live text', components: [{ id: 'probe', type: 'DynText', x: 100, y: 100, width: 200, height: 40, tags: { val: 'dyn_probe' } }] },
+  {
+    id: 'img',
+    name: 'Plan',
+    components: [
+      // A frame of no bindings: drawn on the static layer, from a bitmap once still.
+      { id: 'frame', type: 'Rect', x: 150, y: 100, width: 420, height: 300 },
+      { id: 'plan', type: 'Image', x: 200, y: 150, width: 300, height: 200, src: kPlanImage, style: { enableZoomOnClick: true } },
     ],
   },
 ];
@@ -273,6 +288,92 @@ describe('monitoring a page', () => {
     await until(async () => (await scene(page)).items.oa.text === '21.50 ℃', 'AHU_1F');
     await page.getByTestId('prefix-choice').locator('select').selectOption('AHU_2F');
     await until(async () => (await scene(page)).items.oa.text === '19.00 ℃', 'AHU_2F');
+    await page.close();
+  });
+
+  it('a zoomable image opens the viewer: steps, wheel, 1:1 and a background click; screenshot kept', async () => {
+    const page = await open('img', { mode: 'monitor' });
+    await until(() => page.evaluate(() => window.Konva.stages.at(-1).findOne('.static-layer').isCached()), 'the static layer bitmap');
+    const s = await scene(page);
+    await page.mouse.click(centre(s.items.plan).x, centre(s.items.plan).y);
+    const viewer = page.getByTestId('image-viewer');
+    await viewer.waitFor();
+    await viewer.getByText('🖱 스크롤로 줌 · 배경 클릭으로 닫기').waitFor();
+    const zoom = viewer.getByTestId('image-viewer-zoom');
+    assert.equal(await zoom.textContent(), '100%');
+    await viewer.getByRole('button', { name: '확대', exact: true }).click();
+    await viewer.getByRole('button', { name: '확대', exact: true }).click();
+    assert.equal(await zoom.textContent(), '150%');
+    await page.getByTestId('image-viewer-image').hover();
+    await page.mouse.wheel(0, -100);
+    await until(async () => (await zoom.textContent()) === '165%', 'the wheel step');
+    assert.equal(Math.round((await page.getByTestId('image-viewer-image').boundingBox()).width), 396);
+    await page.screenshot({ path: path.join(kArtefacts, 'canvas-image-viewer.png') });
+    await viewer.getByRole('button', { name: '원래 크기' }).click();
+    assert.equal(await zoom.textContent(), '100%');
+    await page.mouse.click(5, 5);
+    await viewer.waitFor({ state: 'detached' });
+    await page.mouse.click(centre(s.items.plan).x, centre(s.items.plan).y);
+    await viewer.getByRole('button', { name: '닫기' }).click();
+    await viewer.waitFor({ state: 'detached' });
+    await page.close();
+  });
+
+  it('monitoring zoom buttons: zoomed in the scroll bars pan the page; back at 100 % the pan resets', async () => {
+    const page = await open('mon', { mode: 'monitor' });
+    const stageFacts = () => page.evaluate(() => {
+      const st = window.Konva.stages.at(-1);
+      return { scale: st.scaleX(), x: st.x(), y: st.y() };
+    });
+    const base = await stageFacts();
+    assert.equal(await page.getByTestId('canvas-scroll-x').count(), 0);
+    await page.getByRole('button', { name: '확대 (Zoom In)' }).click();
+    await page.getByRole('button', { name: '확대 (Zoom In)' }).click();
+    await until(async () => Math.abs((await stageFacts()).scale - base.scale * 1.2) < 1e-6, 'zoom 120 %');
+    const thumb = page.getByTestId('canvas-scroll-x').locator('div');
+    const box = await thumb.boundingBox();
+    assert.ok(box.width >= 30);
+    await drag(page, { x: box.x + box.width / 2, y: box.y + 6 }, { x: box.x + box.width / 2 + 60, y: box.y + 6 }, { steps: 4 });
+    assert.ok((await stageFacts()).x < 0);
+    await page.getByRole('button', { name: '축소 (Zoom Out)' }).click();
+    await page.getByRole('button', { name: '축소 (Zoom Out)' }).click();
+    await until(async () => {
+      const f = await stageFacts();
+      return Math.abs(f.scale - base.scale) < 1e-6 && f.x === 0 && f.y === 0;
+    }, 'back at 100 % with the pan reset');
+    await page.close();
+  });
+
+  // Last: the installed clock stays with the browser context.
+  it('value texts are written in place at most once a second, the last value following', async () => {
+    const page = await loggedInPage(browser.context, { token: backend.token, mode: 'monitoring' });
+    await page.clock.install();
+    writeFileSync(path.join(backend.home, 'state.sst'), JSON.stringify({ activePageId: 'dyn', startupPageId: 'dyn' }));
+    await page.goto(`http://127.0.0.1:${served.port}/index.html#/monitor/graphic`);
+    await page.waitForFunction(() => window.Konva?.stages?.some((s) => s.findOne('.dynamic-text')));
+    // Only the test's own updates reach the page from here on; the poller's are held back.
+    await page.evaluate(() => {
+      window.addEventListener('tags-updated', (e) => e.detail?.probe || e.stopImmediatePropagation(), true);
+    });
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 2000);
+    const push = (v) =>
+      page.evaluate((value) => {
+        window.__SCADA_TAGS__ = window.__SCADA_TAGS__ ?? {};
+        window.__SCADA_TAGS__.dyn_probe = value;
+        window.dispatchEvent(new CustomEvent('tags-updated', { detail: { probe: true } }));
+        return window.Konva.stages.at(-1).findOne('.dynamic-text').text();
+      }, v);
+    const shown = () => page.evaluate(() => window.Konva.stages.at(-1).findOne('.dynamic-text').text());
+    assert.equal(await push(1.234), '1.23 bar');
+    assert.equal(await push(5.678), '1.23 bar');
+    await page.clock.runFor(500);
+    assert.equal(await push(9.9), '1.23 bar');
+    await page.clock.runFor(499);
+    assert.equal(await shown(), '1.23 bar');
+    await page.clock.runFor(1);
+    assert.equal(await shown(), '9.90 bar');
+    // The clock belongs to the whole context: give time back to what follows.
+    await page.clock.resume();
     await page.close();
   });
 });

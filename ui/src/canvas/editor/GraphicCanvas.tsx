@@ -1,8 +1,8 @@
 // The page canvas in both modes: the stage, its layers and grid, selection, dragging, resizing,
 // zoom and pan while editing; live values, clicks and overrides while monitoring.
-import type Konva from 'konva';
+import Konva from 'konva';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
-import { Layer, Line, Rect, Stage, Transformer } from 'react-konva';
+import { Layer, Line, Rect, Shape, Stage, Transformer } from 'react-konva';
 
 import { dispatchWindowEvent, WindowEvent } from '../../platform/windowEvents';
 import { clickAction, isClickable, scheduleSessionEntries, showsHand } from '../runtime/clickActions';
@@ -13,12 +13,19 @@ import { adaptToTheme, type CanvasTheme } from '../runtime/themeAdapt';
 import type { VirtualTag } from '../runtime/tagLookup';
 import type { PrefixSettings } from '../runtime/tagPrefix';
 import { usePageTagReader } from '../runtime/useTagSources';
-import { componentSignature } from '../runtime/valueDisplay';
+import { componentSignature, ThrottledUpdate } from '../runtime/valueDisplay';
+import { pruneDynamicTexts } from '../runtime/dynamicTexts';
 import { isDrawable } from '../model';
 import type { SymbolRegistry } from '../symbol';
 import { CanvasItem } from './CanvasItem';
 import { boundDrag, boxOf, collectGuides, draggedSet, isPipeType, moveSelection, storedPosition, type Guides } from './dragRules';
-import { clampPan, kDefaultCanvas, stageSize, toCanvasPoint, wheelZoom, type Point, type Size } from './editGeometry';
+import { ScrollBars, ZoomButtons } from './CanvasControls';
+import { centreViewPan, clampPan, kComponentListWidth, kDefaultCanvas, stageSize, toCanvasPoint, wheelZoom, type Point, type Size } from './editGeometry';
+import { ImageViewer } from './ImageViewer';
+import { updateBypassElements, updateSceneInPlace, type BypassElementLike } from './inPlaceUpdate';
+import { StaticLayerCache } from './staticCache';
+import { installCanvasWindowServices } from './windowServices';
+import { scrollBars, viewerImageSource, zoomStep } from './zoomControls';
 import { editorCommand, type EditorCommand } from './editorKeys';
 import { bandLooks, bandSelection, clickSelection, resizeResult, transformable, type Band } from './selectionRules';
 
@@ -45,6 +52,13 @@ export interface GraphicCanvasProps {
   onControl?: (componentType: string, tagId: string, value: unknown, component: RuntimeComponent) => Promise<unknown> | void;
   // Clipboard, duplication and deletion belong to the edit commands.
   onCommand?: (command: EditorCommand, selection: string[]) => void;
+  // Bumped by the frame to centre the view again.
+  centreViewTrigger?: number;
+  showZoomControls?: boolean;
+  previewMode?: boolean;
+  // The drainage P&ID and the enlarged minimap windows; the canvas only asks for them.
+  onOpenDrainage?: (component: RuntimeComponent) => void;
+  onOpenMinimap?: (detail: unknown) => void;
 }
 
 const kGridStep = 50;
@@ -71,6 +85,30 @@ function useAreaSize(element: HTMLDivElement | null): Size {
     return () => observer.disconnect();
   }, [element]);
   return size;
+}
+
+// Dots at every grid crossing, drawn as one shape (a node per dot would be thousands).
+function GridDots({ width, height, theme }: { width: number; height: number; theme: CanvasTheme }) {
+  const colour = theme === 'light' ? 'rgba(15,23,42,0.25)' : 'rgba(255,255,255,0.2)';
+  return (
+    <Shape
+      name="grid-dots"
+      listening={false}
+      width={width}
+      height={height}
+      sceneFunc={(ctx) => {
+        ctx.beginPath();
+        for (let x = 0; x <= width; x += kGridStep) {
+          for (let y = 0; y <= height; y += kGridStep) {
+            ctx.moveTo(x + 1.5, y);
+            ctx.arc(x, y, 1.5, 0, Math.PI * 2);
+          }
+        }
+        ctx.fillStyle = colour;
+        ctx.fill();
+      }}
+    />
+  );
 }
 
 function GridLines({ width, height, theme }: { width: number; height: number; theme: CanvasTheme }) {
@@ -101,6 +139,82 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
   const panning = useRef<{ from: Point; pan: Point } | undefined>(undefined);
   const reader = usePageTagReader(isEditMode, props.canvasSettings, props.selectedPrefix, props.virtualTags);
   const latest = useLatest({ props, selection, scale, pan, canvas, reader, components });
+  const stageRef = useRef<Konva.Stage>(null);
+  const staticLayer = useRef<Konva.Layer>(null);
+  const dynamicLayer = useRef<Konva.Layer>(null);
+  const [viewerSource, setViewerSource] = useState<string | undefined>();
+  const staticCache = useRef(new StaticLayerCache()).current;
+
+  // One animation loop, slow scheduler and visibility flag per window, pop-outs too.
+  useEffect(() => {
+    installCanvasWindowServices(window as never);
+  }, []);
+
+  // New values go straight into the scene's value texts, fills, lamps and cells, once a second
+  // with a trailing update; both component layers are then drawn once.
+  useEffect(() => {
+    if (isEditMode) return;
+    const throttle = new ThrottledUpdate(() => {
+      const stageNode = stageRef.current;
+      if (!stageNode) return;
+      const valueOf = (tagId: string) => latest.current.reader.getVal('', tagId);
+      // Entries of nodes gone from every scene of this window leave the registry.
+      const alive = new Set<string>();
+      for (const s of Konva.stages) for (const node of s.find('.dynamic-text')) alive.add(node.id());
+      pruneDynamicTexts((id) => alive.has(id));
+      let changed = updateSceneInPlace(stageNode, valueOf);
+      changed = updateBypassElements(document.querySelectorAll('.scada-bypass') as unknown as ArrayLike<BypassElementLike>, valueOf) || changed;
+      if (changed && !drag.current && !Konva.isDragging()) {
+        staticLayer.current?.batchDraw();
+        dynamicLayer.current?.batchDraw();
+      }
+    });
+    const onTags = () => throttle.request();
+    window.addEventListener(WindowEvent.TagsUpdated, onTags);
+    return () => {
+      window.removeEventListener(WindowEvent.TagsUpdated, onTags);
+      throttle.dispose();
+    };
+  }, [isEditMode]);
+
+  // The static layer is drawn from a bitmap once still for a moment; editing never uses one.
+  useEffect(() => {
+    const ratio = Math.min(4, Math.max(1, scale) * (window.devicePixelRatio || 1));
+    staticCache.changed(
+      staticLayer.current && {
+        hasChildren: () => staticLayer.current!.hasChildren(),
+        cache: () => staticLayer.current!.cache({ pixelRatio: ratio }),
+        clearCache: () => staticLayer.current!.clearCache(),
+      },
+      isEditMode,
+    );
+  }, [components, theme, scale, pan.x, pan.y, stage.width, stage.height, isEditMode, overrideVersion]);
+  useEffect(() => () => staticCache.dispose(), []);
+
+  // Centre view 50 ms after the mode changes or the frame asks again: 100 %, the components'
+  // horizontal middle in the middle of the area.
+  const firstCentre = useRef(true);
+  useEffect(() => {
+    if (firstCentre.current) {
+      firstCentre.current = false;
+      return;
+    }
+    const timer = setTimeout(() => {
+      const { components: list, canvas: c, props: p } = latest.current;
+      const width = stage.width;
+      const at = centreViewPan(list, c.width, width, (type) => registry.defaultSize(type).w);
+      setPan(at);
+      p.onZoomChange?.(100);
+    }, 50);
+    return () => clearTimeout(timer);
+  }, [isEditMode, props.centreViewTrigger]);
+
+  // The enlarged minimap can be asked for by a symbol of the page too.
+  useEffect(() => {
+    const onMinimap = (e: Event) => latest.current.props.onOpenMinimap?.((e as CustomEvent).detail);
+    window.addEventListener(WindowEvent.OpenMinimap, onMinimap);
+    return () => window.removeEventListener(WindowEvent.OpenMinimap, onMinimap);
+  }, []);
 
   const sizeOf = useCallback((type: string): Size | undefined => {
     const s = registry.defaultSize(type);
@@ -307,6 +421,17 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
       case 'navigate':
         p.onNavigate?.(action.pageId);
         break;
+      case 'image': {
+        const src = viewerImageSource(action.src);
+        if (src) setViewerSource(src);
+        break;
+      }
+      case 'drainage':
+        p.onOpenDrainage?.(component);
+        break;
+      case 'minimap':
+        p.onOpenMinimap?.(undefined);
+        break;
       case 'schedule':
         for (const [key, value] of scheduleSessionEntries(action.tagId, r.getTagName(action.tagId))) sessionStorage.setItem(key, value);
         p.onOpenRoute?.(action.route);
@@ -421,10 +546,25 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
   });
 
   const looks = band ? bandLooks(band) : undefined;
+  const controlsShown = props.showZoomControls !== false && props.previewMode !== true;
+  const listOpen = isEditMode && props.componentListOpen === true;
+  const bars =
+    props.previewMode !== true && (isEditMode || props.zoom > 101)
+      ? scrollBars(canvas, scale, { width: stage.width - (listOpen ? kComponentListWidth : 0), height: stage.height }, pan)
+      : [];
+  const onZoomStep = (direction: 'in' | 'out') => {
+    const step = zoomStep(props.zoom, direction);
+    if (step.resetPan) setPan({ x: 0, y: 0 });
+    props.onZoomChange?.(step.zoom);
+  };
+  const onZoomReset = () => {
+    setPan({ x: 0, y: 0 });
+    props.onZoomChange?.(90);
+  };
   return (
-    <div ref={setContainer} className="tv-graphic-canvas" data-testid="graphic-canvas" style={{ width: '100%', height: '100%', overflow: 'hidden' }} onContextMenu={(e) => e.preventDefault()}>
+    <div ref={setContainer} className="tv-graphic-canvas" data-testid="graphic-canvas" style={{ position: 'relative', width: '100%', height: '100%', overflow: 'hidden' }} onContextMenu={(e) => e.preventDefault()}>
       {stage.width > 0 && (
-        <Stage width={stage.width} height={stage.height} scaleX={scale} scaleY={scale} x={pan.x} y={pan.y} onMouseDown={onStageDown} onMouseMove={onStageMove} onMouseUp={onStageUp} onWheel={onWheel}>
+        <Stage ref={stageRef} width={stage.width} height={stage.height} scaleX={scale} scaleY={scale} x={pan.x} y={pan.y} onMouseDown={onStageDown} onMouseMove={onStageMove} onMouseUp={onStageUp} onWheel={onWheel}>
           <Layer listening={isEditMode}>
             <Rect
               name="background-grid"
@@ -436,12 +576,14 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
               shadowOffset={{ x: 2, y: 4 }}
               shadowOpacity={theme === 'light' ? 0.2 : 0.4}
             />
-            {isEditMode && props.canvasSettings?.showGrid !== false && <GridLines width={canvas.width} height={canvas.height} theme={theme} />}
+            {isEditMode &&
+              props.canvasSettings?.showGrid !== false &&
+              (props.canvasSettings?.gridType === 'dots' ? <GridDots width={canvas.width} height={canvas.height} theme={theme} /> : <GridLines width={canvas.width} height={canvas.height} theme={theme} />)}
           </Layer>
-          <Layer name="static-layer" listening={false}>
+          <Layer ref={staticLayer} name="static-layer" listening={false}>
             {items.filter((i) => i?.isStatic).map((i) => i!.element)}
           </Layer>
-          <Layer name="dynamic-layer">
+          <Layer ref={dynamicLayer} name="dynamic-layer">
             {items.filter((i) => i && !i.isStatic).map((i) => i!.element)}
           </Layer>
           {isEditMode && (
@@ -477,6 +619,11 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
           )}
         </Stage>
       )}
+      {stage.width > 0 && bars.length > 0 && (
+        <ScrollBars bars={bars} pan={pan} stage={stage} onPan={(axis, value) => setPan((p) => (axis === 'x' ? { x: value, y: p.y } : { x: p.x, y: value }))} />
+      )}
+      {stage.width > 0 && controlsShown && <ZoomButtons isEditMode={isEditMode} zoom={props.zoom} onStep={onZoomStep} onReset={onZoomReset} />}
+      {viewerSource !== undefined && <ImageViewer src={viewerSource} onClose={() => setViewerSource(undefined)} />}
     </div>
   );
 }

@@ -2,6 +2,7 @@
 // library will register its families: a value text, a switch and a text.
 import { Rect, Text } from 'react-konva';
 
+import { registerDynamicText } from '../../../../src/canvas/symbol';
 import { valueBoxText } from '../../../../src/canvas/runtime/valueDisplay';
 import { registerSymbol } from '../../../../src/symbols/registry';
 
@@ -27,5 +28,12 @@ registerSymbol('ToggleSwitch', ({ w, h, val }) => (
 registerSymbol('Text', ({ w, h, comp }) => (
   <Text name="text-node" text={String(comp.text ?? '')} width={w} height={h} fill="#e2e8f0" fontSize={Number((comp.style as { fontSize?: number } | undefined)?.fontSize ?? 16)} />
 ));
+
+// A value text the canvas updates in place, as the symbols' value texts are.
+registerSymbol('DynText', ({ w, h, comp }) => {
+  const id = `dyn-${String(comp.id)}`;
+  registerDynamicText(id, { tagId: String((comp.tags as { val?: string } | undefined)?.val ?? ''), unitStr: 'bar', decimals: 2 });
+  return <Text id={id} name="dynamic-text" text="--" width={w} height={h} fill="#fbbf24" fontSize={18} verticalAlign="middle" />;
+});
 
 await import('../../../../src/main');
