@@ -1,14 +1,16 @@
 // The tag manager of the front end in a real window, against the loopback API, the native
 // Modbus engine and pymodbus devices, driven as a user drives it: live view follows a register
 // changed at the device; a value entered in a row takes the desktop's direct road to the device
-// (the engine's write over TCP; a silent device brings the polled value back); closing the
-// dialog in edit mode stops the engine that live view started.
+// (TCP: the engine's write; a silent device brings the polled value back; RTU without a plain
+// address: the serial write, its read-back and the feedback route); closing the dialog in edit
+// mode stops the engine that live view started.
 #include <gtest/gtest.h>
 #include <modbus/modbus.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -279,6 +281,39 @@ TEST_F(TagManagerWindowTest, AWriteTheSilentDeviceNeverAnswersBringsThePolledVal
                    "if (toast && !window.__SCADA_CONTROL_LOCKS__?.SP && $value('SP') === '12') report('back');",
                    "back"))
       << all_reports();
+}
+
+TEST_F(TagManagerWindowTest, AnRtuTagWithoutPlainAddressIsWrittenReadBackAndFedBack) {
+  tavrix::testing::SocatPair pair;
+  ASSERT_FALSE(pair.a().empty());
+  tavrix::testing::PymodbusRtuPeer device(pair.b(), 19200, "N", 8, 1, R"({"hr":{"0":7}})");
+  ASSERT_NE(device.process().wait_line("READY"), "");
+  // The engine keys its ports in upper case and takes "COM<n>" and "/dev/..." for serial lines, so
+  // a pseudo-terminal is reached by a COM name in the working directory.
+  const std::filesystem::path line = std::filesystem::current_path() / ("COM" + std::to_string(::getpid()));
+  std::filesystem::remove(line);
+  std::filesystem::create_symlink(pair.a(), line);
+  const std::unique_ptr<const std::filesystem::path, void (*)(const std::filesystem::path*)> cleanup(
+      &line, [](const std::filesystem::path* l) { std::filesystem::remove(*l); });
+  const std::string rtu = R"([{"port":")" + line.filename().string() + R"(","baudRate":"19200","slaveId":"1"}])";
+  // LEVEL keeps the engine's loop on the line; "AO:40005" has no address of its own, so its id
+  // gives register 4 and the write takes the serial road with its read-back.
+  start({"INSERT INTO configs (key, value) VALUES ('ui_commType', 'rtu')",
+         "INSERT INTO configs (key, value) VALUES ('commType', 'rtu')",
+         "INSERT INTO configs (key, value) VALUES ('rtuConfig', '" + rtu + "')",
+         "INSERT INTO tags (id, name, type, address, data_type, value) VALUES ('LEVEL', 'Level', 'AI', '40001', 'Int16', '0')",
+         "INSERT INTO tags (id, name, type, address, data_type, write_expr, value) "
+         "VALUES ('AO:40005', 'Valve', 'AO', '', 'Int16', 'x*10', '0')"});
+  ASSERT_TRUE(open_live_manager("LEVEL")) << all_reports();
+  ASSERT_TRUE(shows("LEVEL", "7")) << all_reports();
+
+  ASSERT_TRUE(enter_live_value("AO:40005", "4")) << all_reports();
+  EXPECT_NE(device.process().wait_line("SET 6 4 40", 30s), "");
+  // The value read back from register 4 reaches the store through the feedback route.
+  EXPECT_TRUE(shows("AO:40005", "40")) << all_reports();
+  auto rows = shared_->read_pool().pool().query("SELECT value FROM tags WHERE id = 'AO:40005'");
+  ASSERT_TRUE(rows.ok() && !rows->empty());
+  EXPECT_EQ(database::text_of(rows->front().front()).value_or(""), "40");
 }
 
 TEST_F(TagManagerWindowTest, ClosingTheManagerInEditModeStopsTheEngineLiveViewStarted) {
