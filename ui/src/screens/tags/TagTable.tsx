@@ -159,9 +159,13 @@ export function TagTable(props: TagTableProps) {
         onContextMenu={(e) => editMode && e.preventDefault()}
       >
         {editMode && (
-          <div className="tv-tags-td tv-tags-col-box" onPointerDown={(e) => (e.stopPropagation(), press(e, true))}>
-            <span className={`tv-tags-box${isSelected ? ' checked' : ''}`} role="checkbox" aria-label={row.key} aria-checked={isSelected} />
-          </div>
+          <div
+            className={`tv-tags-td tv-tags-col-box${isSelected ? ' checked' : ''}`}
+            role="checkbox"
+            aria-label={row.key}
+            aria-checked={isSelected}
+            onPointerDown={(e) => (e.stopPropagation(), press(e, true))}
+          />
         )}
         <div className="tv-tags-td tv-tags-col-name">
           {editMode && isSelected ? (
@@ -175,39 +179,40 @@ export function TagTable(props: TagTableProps) {
             row.name
           )}
         </div>
-        {props.showScale && (
-          <div className="tv-tags-td tv-tags-col-scale">
-            {editMode && scaleEditing === row.key ? (
-              <input
-                className="tv-tags-scale-input"
-                list="tv-tags-scales"
-                autoFocus
-                value={props.pendingScales.get(row.key) ?? row.scale}
-                onChange={(e) => {
-                  if (!isSelected) onSelect({ type: 'select', key: row.key, on: true });
-                  props.onScale(row.key, e.target.value);
-                }}
-                onKeyDown={(e) => scaleKeys(row, e)}
-                onBlur={() => setScaleEditing((k) => (k === row.key ? null : k))}
-              />
-            ) : editMode ? (
-              <span
-                className="tv-tags-scale-text"
-                tabIndex={0}
-                role="textbox"
-                aria-label={t('tags.col.scale')}
-                // The press focuses the text, and the focus opens the field: opened earlier, the
-                // press would move the focus off it again.
-                onPointerDown={(e) => e.stopPropagation()}
-                onFocus={() => setScaleEditing(row.key)}
-              >
-                {props.pendingScales.get(row.key) ?? row.scale}
-              </span>
-            ) : (
-              scaleLabel(row.scale)
-            )}
-          </div>
-        )}
+        {props.showScale &&
+          (editMode && scaleEditing !== row.key ? (
+            <div
+              className="tv-tags-td tv-tags-col-scale tv-tags-scale-text"
+              tabIndex={0}
+              role="textbox"
+              aria-label={t('tags.col.scale')}
+              // The press focuses the text, and the focus opens the field: opened earlier, the
+              // press would move the focus off it again.
+              onPointerDown={(e) => e.stopPropagation()}
+              onFocus={() => setScaleEditing(row.key)}
+            >
+              {props.pendingScales.get(row.key) ?? row.scale}
+            </div>
+          ) : (
+            <div className="tv-tags-td tv-tags-col-scale">
+              {editMode ? (
+                <input
+                  className="tv-tags-scale-input"
+                  list="tv-tags-scales"
+                  autoFocus
+                  value={props.pendingScales.get(row.key) ?? row.scale}
+                  onChange={(e) => {
+                    if (!isSelected) onSelect({ type: 'select', key: row.key, on: true });
+                    props.onScale(row.key, e.target.value);
+                  }}
+                  onKeyDown={(e) => scaleKeys(row, e)}
+                  onBlur={() => setScaleEditing((k) => (k === row.key ? null : k))}
+                />
+              ) : (
+                scaleLabel(row.scale)
+              )}
+            </div>
+          ))}
         <div className="tv-tags-td tv-tags-col-key">{row.key}</div>
         <div className="tv-tags-td tv-tags-col-type">{row.type}</div>
         <div className="tv-tags-td tv-tags-col-address">{row.address}</div>
