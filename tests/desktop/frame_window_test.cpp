@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "core/app_version.h"
 #include "desktop/desktop_fixture.h"
 #include "desktop/gtk_window_host.h"
 #include "desktop/main_thread.h"
@@ -156,20 +155,8 @@ class FrameWindowTest : public ::testing::Test {
 
   // A logged-in session in the window's storage, then the route of the mode.
   bool log_in(const std::string& mode) {
-    const std::string route = mode == "edit" ? "#/edit/graphic" : "#/monitor/graphic";
-    const std::string seed =
-        // Once the first view has started (it reads the reload flag when it does).
-        "if (document.querySelector('.tv-splash, .tv-app') && !sessionStorage.getItem('scada_auth')) {"
-        " sessionStorage.setItem('scada_auth', 'true'); sessionStorage.setItem('scada_user', 'admin');"
-        " sessionStorage.setItem('scada_mode', '" + mode + "');"
-        " sessionStorage.setItem('scada_project', JSON.stringify({ id: 'default_project', name: 'default_project' }));"
-        " localStorage.setItem('tavrix_last_seen_release_notes', '" + std::string(core::kAppVersion) + "');"
-        // A silent reload: the splash, which waits on the back end, is skipped.
-        " sessionStorage.setItem('scada_silent_reload', 'true');"
-        " location.hash = '" + route + "'; location.reload(); }";
-    const std::string ready = "document.querySelector('.tv-app[data-mode=\"" + std::string(mode == "edit" ? "edit" : "monitoring") +
-                              "\"] [data-testid=status-bar]')";
-    return until_page_reports(seed + " if (" + ready + ") report('frame " + mode + "');", "frame " + mode);
+    return until_page_reports(testing::login_seed_script(mode) + " if (" + testing::frame_ready_script(mode) + ") report('frame " + mode + "');",
+                              "frame " + mode);
   }
 
   std::string all_reports() const {

@@ -124,6 +124,24 @@ describe('renaming', () => {
     await page.close();
   });
 
+  it('scale in place: a click opens the field focused, the arrows step it, Enter stores only it', async () => {
+    const before = await storedTags();
+    const page = await openManager();
+    await page.locator('[data-key="ai_1"] .tv-tags-scale-text').click();
+    const field = page.locator('[data-key="ai_1"] .tv-tags-scale-input');
+    assert.equal(await field.evaluate((el) => el === document.activeElement), true);
+    assert.equal(await field.inputValue(), '0.1');
+    await field.press('ArrowUp');
+    await field.press('ArrowUp');
+    assert.equal(await field.inputValue(), '10');
+    await field.press('Enter');
+    await alertText(page);
+    const changed = differences(before, await storedTags());
+    assert.deepEqual(changed.map(([id, col, was]) => [id, col, was]), [['ai_1', 'scale', 0.1]]);
+    assert.equal(Number(changed[0][3]), 10);
+    await page.close();
+  });
+
   it('by the form: saving after a new name keeps every other column; screenshot kept', async () => {
     const before = await storedTags();
     const page = await openManager();

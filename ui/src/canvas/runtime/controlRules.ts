@@ -1,6 +1,6 @@
 // The rules of the control write road, as pure functions of their inputs: burst limit, approval,
 // lock time, register address, road choice, write value and the texts of success.
-import { applyNumberExpression } from '../../platform/expression';
+import { applyNumberExpression, evaluateExpression, floatValue } from '../../platform/expression';
 import type { CommConfigs } from '../../polling/pollInterval';
 import { parseDecimal, type TagRecord } from '../../polling/tagValues';
 
@@ -169,6 +169,39 @@ export function writeValue(value: unknown, meta: ComponentMeta | undefined, reco
   const expression = expressionOf(meta?.style?.writeExpression) ?? (tagExpressionHere ? expressionOf(record.write_expr) : undefined);
   if (expression === undefined) return value;
   return applyNumberExpression(expression, x) ?? value;
+}
+
+// A float kept to two decimals as the back end's number text does: the exact binary value
+// rounded, ties (odd multiples of 1/8) to the even neighbour, where toFixed takes the larger.
+export function twoDecimals(v: number): number {
+  if (!Number.isFinite(v)) return v;
+  if (!Number.isInteger(v * 8) || Number.isInteger(v * 4)) return Number(v.toFixed(2));
+  const below = Math.floor(v * 100);
+  return (below % 2 === 0 ? below : below + 1) / 100;
+}
+
+// What the control route makes of a value before the device sees it: the tag's write expression
+// (a float result kept to two decimals), else the inverse of a scale above 0 other than 1. A
+// blank expression counts as present there, so neither applies.
+export function routeValue(u: number, record: TagRecord): number {
+  const expression = record.write_expr;
+  if (typeof expression === 'string' && expression !== '') {
+    if (expression.trim() === '') return u;
+    const result = evaluateExpression(expression, [['x', floatValue(u)]]);
+    if (!result.ok) return u;
+    if (result.value.kind === 'float') return twoDecimals(result.value.value);
+    if (result.value.kind === 'int') return Number(result.value.value);
+    return u;
+  }
+  const scale = parseDecimal(record.scale);
+  return scale !== undefined && scale > 0 && scale !== 1 ? u / scale : u;
+}
+
+// The value roads A and C send, so a direct write reaches the device as road B's would: the
+// symbol's expression in front, then what the control route does with the tag's own fields.
+export function deviceValue(value: unknown, meta: ComponentMeta | undefined, record: TagRecord): unknown {
+  const u = parseDecimal(writeValue(value, meta, record, false));
+  return u === undefined ? value : routeValue(u, record);
 }
 
 // On: true, "true", or a number (or the text of one) above 0.

@@ -18,6 +18,7 @@ import {
   roadCAddress,
   successText,
   typeInUse,
+  deviceValue,
   writeValue,
   type CommSettings,
   type ComponentMeta,
@@ -139,7 +140,7 @@ export class ControlWriter {
         if (d.store.__SCADA_CONTROL_LOCKS__?.[tagId] === lock) delete d.store.__SCADA_CONTROL_LOCKS__[tagId];
       };
 
-      const written = writeValue(value, meta, record, chosen.road !== 'B');
+      const written = chosen.road === 'B' ? writeValue(value, meta, record, false) : deviceValue(value, meta, record);
       switch (chosen.road) {
         case 'A':
           return await this.roadA(key, chosen, written, meta, release);

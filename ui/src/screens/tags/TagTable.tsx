@@ -1,7 +1,9 @@
 // The tag table: sortable headers, the selection boxes and gestures, inline name and scale
-// inputs, and the live-view controls, over the windowed row list.
+// inputs, and the live-view controls, over the windowed row list. Rows draw their box and scale
+// as text; the scale field is made only where it is being edited, since a field in every row of
+// the window is what a scroll pays for.
 import { Info } from 'lucide-react';
-import { useEffect, useLayoutEffect, useRef, type KeyboardEvent as ReactKeyboardEvent } from 'react';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent as ReactKeyboardEvent } from 'react';
 
 import { useI18n } from '../../i18n/I18nProvider';
 import { VirtualRows, type VirtualRowsHandle } from '../../kit/VirtualRows';
@@ -10,6 +12,8 @@ import { edgeScrollStep, kEdgeScrollEveryMs, type SelectionAction } from './rule
 import type { SortState, TagRow } from './rules/tagRows';
 
 export const kRowHeight = 34;
+// Drawn rows kept between scroll steps; two generations of this many bound the memory.
+const kKeptRows = 200;
 const kLiveAnalog = new Set(['AO', 'VA', 'AD']);
 const kLiveDigital = new Set(['BO', 'VD']);
 
@@ -64,7 +68,9 @@ export function TagTable(props: TagTableProps) {
   const { rows, editMode, selected, onSelect } = props;
   const list = useRef<VirtualRowsHandle>(null);
   const pointerY = useRef<number | null>(null);
-  const order = rows.map((r) => r.key);
+  const order = useMemo(() => rows.map((r) => r.key), [rows]);
+  // The row whose scale field is open.
+  const [scaleEditing, setScaleEditing] = useState<string | null>(null);
 
   // The button may be released anywhere, also outside the table.
   useLayoutEffect(() => {
@@ -86,7 +92,7 @@ export function TagTable(props: TagTableProps) {
     return () => window.clearInterval(timer);
   }, [props.dragging]);
 
-  const allShownSelected = rows.length > 0 && rows.every((r) => selected.has(r.key));
+  const allShownSelected = useMemo(() => rows.length > 0 && rows.every((r) => selected.has(r.key)), [rows, selected]);
   const header = (column: SortState['column'], label: string) => {
     const mark = props.sort?.column === column ? (props.sort.direction === 'asc' ? ' ▲' : ' ▼') : '';
     return (
@@ -108,7 +114,22 @@ export function TagTable(props: TagTableProps) {
     }
   };
 
+  // A row drawn for these props is drawn again only when they change: a scroll step then builds
+  // just the rows that come into view, and React skips the rest.
+  const drawn = useMemo(() => ({ current: new Map<string, React.ReactNode>(), previous: new Map<string, React.ReactNode>() }), [props, scaleEditing, t]);
   const renderRow = (index: number) => {
+    const key = rows[index]!.key;
+    let node = drawn.current.get(key) ?? drawn.previous.get(key);
+    if (node === undefined) node = drawRow(index);
+    if (drawn.current.size >= kKeptRows) {
+      drawn.previous = drawn.current;
+      drawn.current = new Map();
+    }
+    drawn.current.set(key, node);
+    return node;
+  };
+
+  const drawRow = (index: number) => {
     const row = rows[index]!;
     const isSelected = selected.has(row.key);
     const value = props.live && props.liveValues && props.liveValues[row.key] !== undefined ? String(props.liveValues[row.key]) : row.value;
@@ -138,9 +159,13 @@ export function TagTable(props: TagTableProps) {
         onContextMenu={(e) => editMode && e.preventDefault()}
       >
         {editMode && (
-          <div className="tv-tags-td tv-tags-col-box" onPointerDown={(e) => (e.stopPropagation(), press(e, true))}>
-            <input type="checkbox" aria-label={row.key} checked={isSelected} readOnly />
-          </div>
+          <div
+            className={`tv-tags-td tv-tags-col-box${isSelected ? ' checked' : ''}`}
+            role="checkbox"
+            aria-label={row.key}
+            aria-checked={isSelected}
+            onPointerDown={(e) => (e.stopPropagation(), press(e, true))}
+          />
         )}
         <div className="tv-tags-td tv-tags-col-name">
           {editMode && isSelected ? (
@@ -154,24 +179,40 @@ export function TagTable(props: TagTableProps) {
             row.name
           )}
         </div>
-        {props.showScale && (
-          <div className="tv-tags-td tv-tags-col-scale">
-            {editMode ? (
-              <input
-                className="tv-tags-scale-input"
-                list="tv-tags-scales"
-                value={props.pendingScales.get(row.key) ?? row.scale}
-                onChange={(e) => {
-                  if (!isSelected) onSelect({ type: 'select', key: row.key, on: true });
-                  props.onScale(row.key, e.target.value);
-                }}
-                onKeyDown={(e) => scaleKeys(row, e)}
-              />
-            ) : (
-              scaleLabel(row.scale)
-            )}
-          </div>
-        )}
+        {props.showScale &&
+          (editMode && scaleEditing !== row.key ? (
+            <div
+              className="tv-tags-td tv-tags-col-scale tv-tags-scale-text"
+              tabIndex={0}
+              role="textbox"
+              aria-label={t('tags.col.scale')}
+              // The press focuses the text, and the focus opens the field: opened earlier, the
+              // press would move the focus off it again.
+              onPointerDown={(e) => e.stopPropagation()}
+              onFocus={() => setScaleEditing(row.key)}
+            >
+              {props.pendingScales.get(row.key) ?? row.scale}
+            </div>
+          ) : (
+            <div className="tv-tags-td tv-tags-col-scale">
+              {editMode ? (
+                <input
+                  className="tv-tags-scale-input"
+                  list="tv-tags-scales"
+                  autoFocus
+                  value={props.pendingScales.get(row.key) ?? row.scale}
+                  onChange={(e) => {
+                    if (!isSelected) onSelect({ type: 'select', key: row.key, on: true });
+                    props.onScale(row.key, e.target.value);
+                  }}
+                  onKeyDown={(e) => scaleKeys(row, e)}
+                  onBlur={() => setScaleEditing((k) => (k === row.key ? null : k))}
+                />
+              ) : (
+                scaleLabel(row.scale)
+              )}
+            </div>
+          ))}
         <div className="tv-tags-td tv-tags-col-key">{row.key}</div>
         <div className="tv-tags-td tv-tags-col-type">{row.type}</div>
         <div className="tv-tags-td tv-tags-col-address">{row.address}</div>

@@ -3,11 +3,13 @@ import { describe, expect, it } from 'vitest';
 import {
   BurstLimiter,
   chooseRoad,
+  deviceValue,
   lockTimeMs,
   modbusEndpoint,
   needsApproval,
   registerFor,
   roadCAddress,
+  twoDecimals,
   writeValue,
   type CommSettings,
 } from '../../../../src/canvas/runtime/controlRules';
@@ -147,4 +149,36 @@ describe('write value', () => {
     ['blank expression counts as none', 2, { style: { writeExpression: ' ' } }, tagExpr, true, 20],
     ['no expression', 7, undefined, {}, true, 7],
   ])('%s', (_name, value, meta, record, here, want) => expect(writeValue(value, meta, record, here)).toBe(want));
+});
+
+describe('device value of the direct roads', () => {
+  // Entry and tag, and the number the control route would hand the device for the same entry
+  // (the value road B sends, then the tag's write expression to two decimals, else 1/scale).
+  it.each<[string, unknown, Record<string, unknown> | undefined, Record<string, unknown>, unknown]>([
+    ['tag expression', 2, undefined, { write_expr: 'x*10' }, 20],
+    ['expression result to two decimals', 0.29, undefined, { write_expr: 'x*100' }, 29],
+    ['a third to two decimals', 1, undefined, { write_expr: 'x/3' }, 0.33],
+    ['inverse scale', 50, undefined, { scale: 10 }, 5],
+    ['scale as text', 50, undefined, { scale: '2.5' }, 20],
+    ['scale with an expression: only the expression', 50, undefined, { write_expr: 'x+1', scale: 10 }, 51],
+    ['blank expression: neither applies', 50, undefined, { write_expr: '  ', scale: 10 }, 50],
+    ['empty expression: the scale applies', 50, undefined, { write_expr: '', scale: 10 }, 5],
+    ['scale 1, 0 or negative: unchanged', 50, undefined, { scale: -2 }, 50],
+    ['integer result kept whole', 7, undefined, { write_expr: '3' }, 3],
+    ['boolean result: the value', 7, undefined, { write_expr: 'x > 1' }, 7],
+    ['failing expression: the value', 7, undefined, { write_expr: 'x +' }, 7],
+    ['symbol expression first, then the tag', 2, { style: { writeExpression: 'x+1' } }, { write_expr: 'x*10' }, 30],
+    ['symbol expression, then the scale', 40, { style: { writeExpression: 'x*2' } }, { scale: 10 }, 8],
+    ['numeric text', '4', undefined, { write_expr: 'x*10' }, 40],
+    ['not numeric: sent as given', 'ON', undefined, { scale: 10 }, 'ON'],
+  ])('%s', (_name, value, meta, record, want) => expect(deviceValue(value, meta, record)).toBe(want));
+
+  it.each([
+    [2.675, 2.67], // the binary value lies below the half
+    [0.125, 0.12],
+    [0.375, 0.38],
+    [-0.125, -0.12],
+    [1.005, 1],
+    [12.5, 12.5],
+  ])('two decimals of %s -> %s', (v, want) => expect(twoDecimals(v)).toBe(want));
 });

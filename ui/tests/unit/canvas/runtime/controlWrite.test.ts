@@ -93,6 +93,17 @@ describe('controlWrite: road A', () => {
     expect(h.logs).toEqual([{ tag: 'AO_sp', action: 'Modbus Write', value: 20, status: 'warning', message: logMessage }]);
   });
 
+  // The device gets what the control route would give it for the same tag and entry.
+  it.each([
+    ['the inverse scale', { address: '40010', scale: 10 }, 50, 5],
+    ['the expression result to two decimals', { address: '40010', write_expr: 'x*100' }, 0.29, 29],
+  ])('writes %s, as road B would', async (_name, record, entered, sent) => {
+    const h = harness({ ...rtuDesktop, tags: { AO: { sp: { ...record, value: '0.0' } } }, invoke: { write_native_modbus: () => true } });
+    expect(await h.writer.controlWrite('AO', 'sp', entered)).toBe('written');
+    expect(h.invoked).toEqual([{ command: 'write_native_modbus', args: ['COM4', 2, 6, 9, sent] }]);
+    expect(h.store.__SCADA_TAGS__).toEqual({ sp: entered });
+  });
+
   it.each([
     ['input register', 'A', { address: '30005' }],
     ['discrete input', 'A', { address: '10003' }],

@@ -1,0 +1,336 @@
+// The tag manager of the front end in a real window, against the loopback API, the native
+// Modbus engine and pymodbus devices, driven as a user drives it: live view follows a register
+// changed at the device; a value entered in a row takes the desktop's direct road to the device
+// (TCP: the engine's write; a silent device brings the polled value back; RTU without a plain
+// address: the serial write, its read-back and the feedback route); closing the dialog in edit
+// mode stops the engine that live view started.
+#include <gtest/gtest.h>
+#include <modbus/modbus.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/api_router.h"
+#include "core/tag_cache.h"
+#include "database/init_database.h"
+#include "database/pool.h"
+#include "database/schema.h"
+#include "database/swappable_pool.h"
+#include "desktop/desktop_fixture.h"
+#include "desktop/gtk_window_host.h"
+#include "desktop/main_thread.h"
+#include "desktop/page_state.h"
+#include "desktop/window_event_sink.h"
+#include "devices/modbus/engine_fixture.h"
+#include "devices/modbus/modbus_commands.h"
+#include "devices/modbus/native_engine.h"
+#include "devices/modbus/peers.h"
+#include "devices/modbus/setup_commands.h"
+#include "http/server.h"
+#include "shell/app_context.h"
+#include "shell/app_info_commands.h"
+#include "shell/windows/embedded_files.h"
+#include "shell/windows/shell_permissions.h"
+#include "shell/windows/window_commands.h"
+#include "shell/windows/window_heartbeats.h"
+#include "shell/windows/window_labels.h"
+#include "tags/tag_csv_backup.h"
+#include "testing/missing_tool.h"
+#include "testing/temp_home.h"
+
+namespace tavrix::desktop {
+namespace {
+
+using namespace std::chrono_literals;
+using tavrix::testing::pump_for;
+using tavrix::testing::pump_until;
+
+// A device that takes connections and never answers them.
+class SilentDevice {
+ public:
+  SilentDevice() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof(address);
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fd_, 64) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      return;
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentDevice() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// A holding register of a Modbus TCP device set from outside the application.
+bool set_device_register(int port, int address, int value) {
+  modbus_t* ctx = modbus_new_tcp("127.0.0.1", port);
+  if (ctx == nullptr) return false;
+  modbus_set_slave(ctx, 1);
+  const bool done = modbus_connect(ctx) == 0 && modbus_write_register(ctx, address, value) == 1;
+  modbus_close(ctx);
+  modbus_free(ctx);
+  return done;
+}
+
+std::string tcp_config(int port) {
+  return R"([{"ip":"127.0.0.1","port":")" + std::to_string(port) + R"(","slaveId":"1"}])";
+}
+
+// Helpers the page scripts start with: an element by test id, a button by its text, the tag
+// manager's row of a key and its shown value.
+constexpr const char* kPageHelpers =
+    "const $t = (id) => document.querySelector(`[data-testid=\"${id}\"]`);"
+    "const $btn = (root, text) => root && [...root.querySelectorAll('button')].find((b) => b.textContent.trim() === text);"
+    "const $row = (key) => document.querySelector(`[data-testid=\"tag-manager\"] [data-key=\"${key}\"]`);"
+    "const $value = (key) => $row(key)?.querySelector('.tv-tags-col-value')?.firstChild?.textContent.trim();";
+
+class TagManagerWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string error = tavrix::testing::start_desktop_display();
+    if (!error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + error);
+    ASSERT_TRUE(database::register_vec0().ok());
+  }
+
+  // The database seeded with the statements, the loopback API, the engine and the window.
+  void start(const std::vector<std::string>& seed) {
+    auto pool = database::Pool::create((home_.root() / "scada.db").string());
+    ASSERT_TRUE(pool.ok()) << pool.error();
+    ASSERT_TRUE(database::prepare_schema(*pool).ok());
+    for (const auto& sql : seed) {
+      auto done = pool->execute(sql, {});
+      ASSERT_TRUE(done.ok()) << sql << ": " << done.error();
+    }
+    shared_ = std::make_unique<database::SwappableDbPool>(*pool);
+    // The serial writes of the routes are carried out by the engine's port loops.
+    devices::modbus::WriteOptions route_writes{&writes_, &connector_};
+    router_ = std::make_shared<http::Router>(app::build_api_router(cache_, *shared_, csv_backup_, route_writes));
+    http::ServerOptions server_options;
+    server_options.port = 0;
+    api_ = std::make_unique<http::Server>(server_options, router_);
+    ASSERT_TRUE(api_->start().ok());
+    const std::string base = "http://127.0.0.1:" + std::to_string(api_->port());
+
+    main_ = std::make_unique<MainThread>();
+    WindowHostOptions options;
+    options.is_valid_label = shell::is_valid_window_label;
+    options.is_granted = shell::is_shell_operation_granted;
+    options.hardware_acceleration = false;
+    options.api_base = base + "/api";
+    host_ = std::make_unique<GtkWindowHost>(*main_, [](std::string_view address) {
+      shell::ServedFile file = shell::serve_embedded(shell::ui_files(), address);
+      return ServedPage{std::move(file.media_type), std::move(file.bytes)};
+    }, options);
+    events_ = std::make_unique<WindowEventSink>(*host_);
+    engine_ = std::make_unique<devices::modbus::NativeModbusEngine>(
+        devices::modbus::EngineDeps{&cache_, events_.get(), &writes_, &connector_}, devices::modbus::fast_engine_options(base));
+
+    reports_.register_on(registry_);
+    shell::register_heartbeat_commands(registry_, heartbeats_);
+    shell::WindowCommandOptions window_options;
+    window_options.app_data_dir = [root = home_.root()] { return root; };
+    shell::register_window_commands(registry_, *host_, window_options);
+    shell::AppInfoOptions info;
+    info.exit_process = [](int) {};
+    info.app_data_dir = [root = home_.root()] { return root; };
+    shell::register_app_info_commands(registry_, info);
+    devices::modbus::register_native_modbus_commands(registry_, *engine_);
+    devices::modbus::SetupCommandOptions setup;
+    setup.base_url = base;
+    devices::modbus::register_modbus_commands(registry_, *engine_, setup);
+    host_->attach(registry_);
+    shell::WindowSpec spec = shell::declared_main_window();
+    spec.maximized = false;
+    ASSERT_TRUE(host_->create(spec));
+  }
+
+  void TearDown() override {
+    if (engine_) {
+      engine_->stop();
+      engine_->wait_idle(5s);
+    }
+    if (main_) main_->stop();
+    host_.reset();
+    main_.reset();
+    if (api_) api_->stop();
+  }
+
+  // Runs the step's script until it reports `line`; the script's last report tells a failure.
+  bool step(const std::string& body, const std::string& line, std::chrono::milliseconds bound = 60s) {
+    const std::string wrapped = "(() => { const report = (t) => window.__TAVRIX__.core.invoke('report', { text: String(t) }); " +
+                                std::string(kPageHelpers) + body + " })()";
+    return pump_until(
+        [&] {
+          if (reports_.saw("main: " + line)) return true;
+          host_->eval_script("main", wrapped);
+          pump_for(200ms);
+          return reports_.saw("main: " + line);
+        },
+        bound);
+  }
+
+  // Logged in to edit mode, the tag manager opened from the tools menu on "전체태그" with its
+  // rows drawn and live view switched on.
+  bool open_live_manager(const std::string& first_key) {
+    if (!step(testing::login_seed_script("edit") + " if (" + testing::frame_ready_script("edit") + ") report('frame');", "frame"))
+      return false;
+    return step(
+        "const d = $t('tag-manager');"
+        "if (!d) { const item = document.querySelector('.tv-menu-item[data-id=\"tools_tag\"]');"
+        "  if (item) item.click(); else document.querySelector('.tv-menu[data-menu=\"tools\"] .tv-menu-title')?.click(); return; }"
+        "if (!$row('" + first_key + "')) { d.querySelector('[data-node=\"all\"]')?.click(); return; }"
+        "const live = d.querySelector('.tv-tags-live-switch input');"
+        "if (!live.checked) { live.click(); return; }"
+        "report('live');",
+        "live");
+  }
+
+  // The value typed into the row's live field and confirmed, once.
+  bool enter_live_value(const std::string& key, const std::string& value) {
+    return step("const input = $row('" + key + "')?.querySelector('.tv-tags-live input');"
+                "if (!input) return; input.value = '" + value + "';"
+                "$btn($row('" + key + "'), '확인').click(); report('sent " + key + "');",
+                "sent " + key);
+  }
+
+  // Until the row of `key` shows `text` (and `also` holds); each value it showed meanwhile is
+  // reported once, for the failure message.
+  bool shows(const std::string& key, const std::string& text, const std::string& also = "true") {
+    const std::string done = "shows " + key + " " + text;
+    return step("const v = $value('" + key + "'); if (v === '" + text + "' && (" + also + ")) { report('" + done + "'); return; }"
+                "window.__seen = window.__seen || {}; if (window.__seen['" + key + "'] !== v) { window.__seen['" + key + "'] = v; report('seen " + key + " ' + v); }",
+                done);
+  }
+
+  std::string all_reports() const {
+    std::string text;
+    for (const auto& l : reports_.lines()) text += l + "\n";
+    return text;
+  }
+
+  std::string api_base() const { return "http://127.0.0.1:" + std::to_string(api_->port()); }
+
+  tavrix::testing::TempHome home_;
+  core::TagCache cache_;
+  tags::TagCsvBackup csv_backup_;
+  devices::modbus::PendingWriteList writes_;
+  devices::modbus::LibmodbusConnector connector_;
+  std::unique_ptr<database::SwappableDbPool> shared_;
+  std::shared_ptr<http::Router> router_;
+  std::unique_ptr<http::Server> api_;
+  ipc::Registry registry_;
+  tavrix::testing::Reports reports_;
+  shell::WindowHeartbeats heartbeats_;
+  std::unique_ptr<MainThread> main_;
+  std::unique_ptr<GtkWindowHost> host_;
+  std::unique_ptr<WindowEventSink> events_;
+  std::unique_ptr<devices::modbus::NativeModbusEngine> engine_;
+};
+
+TEST_F(TagManagerWindowTest, LiveViewFollowsTheDeviceAndAnEnteredValueReachesItsRegister) {
+  tavrix::testing::PymodbusTcpPeer device(R"({"hr":{"0":215}})");
+  ASSERT_NE(device.port(), 0);
+  start({"INSERT INTO configs (key, value) VALUES ('ui_commType', 'tcp')",
+         "INSERT INTO configs (key, value) VALUES ('commType', 'tcp')",
+         "INSERT INTO configs (key, value) VALUES ('tcpConfig', '" + tcp_config(device.port()) + "')",
+         "INSERT INTO tags (id, name, type, address, data_type, read_expr, value) "
+         "VALUES ('TEMP', 'Supply temperature', 'AI', '40001', 'Int16', 'x / 10', '0')",
+         "INSERT INTO tags (id, name, type, address, data_type, scale, value) "
+         "VALUES ('SP', 'Set point', 'AO', '40010', 'Int16', '10', '0')"});
+  ASSERT_TRUE(open_live_manager("TEMP")) << all_reports();
+  EXPECT_TRUE(engine_->running());
+  ASSERT_TRUE(shows("TEMP", "21.5")) << all_reports();
+
+  // Changed at the device: the row follows.
+  ASSERT_TRUE(set_device_register(device.port(), 0, 300));
+  EXPECT_TRUE(shows("TEMP", "30")) << all_reports();
+
+  // 50 on a set point of scale 10: register 9 (address 40010) gets 5, as the control route
+  // would write it; the polled register then reads back as 50.
+  ASSERT_TRUE(enter_live_value("SP", "50")) << all_reports();
+  EXPECT_NE(device.process().wait_line("SET 6 9 5", 20s), "");
+  EXPECT_TRUE(shows("SP", "50", "!window.__SCADA_CONTROL_LOCKS__?.SP")) << all_reports();
+}
+
+TEST_F(TagManagerWindowTest, AWriteTheSilentDeviceNeverAnswersBringsThePolledValueBack) {
+  SilentDevice device;
+  ASSERT_NE(device.port(), 0);
+  start({"INSERT INTO configs (key, value) VALUES ('ui_commType', 'tcp')",
+         "INSERT INTO configs (key, value) VALUES ('commType', 'tcp')",
+         "INSERT INTO configs (key, value) VALUES ('tcpConfig', '" + tcp_config(device.port()) + "')",
+         "INSERT INTO tags (id, name, type, address, data_type, value) VALUES ('SP', 'Set point', 'AO', '40010', 'Int16', '12')"});
+  ASSERT_TRUE(open_live_manager("SP")) << all_reports();
+  ASSERT_TRUE(shows("SP", "12")) << all_reports();
+
+  ASSERT_TRUE(enter_live_value("SP", "99")) << all_reports();
+  // The entered value is held until the write fails; then the poll shows the stored one again.
+  EXPECT_TRUE(step("const toast = [...document.querySelectorAll('[data-testid=toast]')].find((t) => t.textContent.includes('하드웨어 제어 실패'));"
+                   "if (toast && !window.__SCADA_CONTROL_LOCKS__?.SP && $value('SP') === '12') report('back');",
+                   "back"))
+      << all_reports();
+}
+
+TEST_F(TagManagerWindowTest, AnRtuTagWithoutPlainAddressIsWrittenReadBackAndFedBack) {
+  tavrix::testing::SocatPair pair;
+  ASSERT_FALSE(pair.a().empty());
+  tavrix::testing::PymodbusRtuPeer device(pair.b(), 19200, "N", 8, 1, R"({"hr":{"0":7}})");
+  ASSERT_NE(device.process().wait_line("READY"), "");
+  // The engine keys its ports in upper case and takes "COM<n>" and "/dev/..." for serial lines, so
+  // a pseudo-terminal is reached by a COM name in the working directory.
+  const std::filesystem::path line = std::filesystem::current_path() / ("COM" + std::to_string(::getpid()));
+  std::filesystem::remove(line);
+  std::filesystem::create_symlink(pair.a(), line);
+  const std::unique_ptr<const std::filesystem::path, void (*)(const std::filesystem::path*)> cleanup(
+      &line, [](const std::filesystem::path* l) { std::filesystem::remove(*l); });
+  const std::string rtu = R"([{"port":")" + line.filename().string() + R"(","baudRate":"19200","slaveId":"1"}])";
+  // LEVEL keeps the engine's loop on the line; "AO:40005" has no address of its own, so its id
+  // gives register 4 and the write takes the serial road with its read-back.
+  start({"INSERT INTO configs (key, value) VALUES ('ui_commType', 'rtu')",
+         "INSERT INTO configs (key, value) VALUES ('commType', 'rtu')",
+         "INSERT INTO configs (key, value) VALUES ('rtuConfig', '" + rtu + "')",
+         "INSERT INTO tags (id, name, type, address, data_type, value) VALUES ('LEVEL', 'Level', 'AI', '40001', 'Int16', '0')",
+         "INSERT INTO tags (id, name, type, address, data_type, write_expr, value) "
+         "VALUES ('AO:40005', 'Valve', 'AO', '', 'Int16', 'x*10', '0')"});
+  ASSERT_TRUE(open_live_manager("LEVEL")) << all_reports();
+  ASSERT_TRUE(shows("LEVEL", "7")) << all_reports();
+
+  ASSERT_TRUE(enter_live_value("AO:40005", "4")) << all_reports();
+  EXPECT_NE(device.process().wait_line("SET 6 4 40", 30s), "");
+  // The value read back from register 4 reaches the store through the feedback route.
+  EXPECT_TRUE(shows("AO:40005", "40")) << all_reports();
+  auto rows = shared_->read_pool().pool().query("SELECT value FROM tags WHERE id = 'AO:40005'");
+  ASSERT_TRUE(rows.ok() && !rows->empty());
+  EXPECT_EQ(database::text_of(rows->front().front()).value_or(""), "40");
+}
+
+TEST_F(TagManagerWindowTest, ClosingTheManagerInEditModeStopsTheEngineLiveViewStarted) {
+  tavrix::testing::PymodbusTcpPeer device(R"({"hr":{"0":215}})");
+  start({"INSERT INTO configs (key, value) VALUES ('ui_commType', 'tcp')",
+         "INSERT INTO configs (key, value) VALUES ('commType', 'tcp')",
+         "INSERT INTO configs (key, value) VALUES ('tcpConfig', '" + tcp_config(device.port()) + "')",
+         "INSERT INTO tags (id, name, type, address, data_type, read_expr, value) "
+         "VALUES ('TEMP', 'Supply temperature', 'AI', '40001', 'Int16', 'x / 10', '0')"});
+  ASSERT_TRUE(open_live_manager("TEMP")) << all_reports();
+  ASSERT_TRUE(pump_until([&] { return engine_->running(); }, 20s));
+  ASSERT_TRUE(shows("TEMP", "21.5")) << all_reports();
+
+  ASSERT_TRUE(step("const d = $t('tag-manager'); if (d) { $btn(d, '닫기').click(); return; } report('closed');", "closed"))
+      << all_reports();
+  EXPECT_TRUE(pump_until([&] { return !engine_->running(); }, 20s));
+}
+
+}  // namespace
+}  // namespace tavrix::desktop
