@@ -212,7 +212,8 @@ describe('unattended operation', () => {
     await page.clock.fastForward('01:30');
     await page.waitForFunction(() => window.__beforeReload === undefined);
     await page.locator('.tv-app[data-mode="monitoring"]').waitFor();
-    assert.equal(await page.evaluate(() => window.location.hash), '#/monitor/trend');
+    // The route comes back; the page list keeps the active page's name in its query.
+    assert.match(await page.evaluate(() => window.location.hash), /^#\/monitor\/trend(\?page=[^&]*)?$/);
     assert.equal(await page.evaluate(() => sessionStorage.getItem('scada_silent_reload')), null);
     assert.equal(await page.getByTestId('splash').count(), 0);
     await closeWindow(page);
