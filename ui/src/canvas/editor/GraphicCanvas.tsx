@@ -20,7 +20,7 @@ import type { SymbolRegistry } from '../symbol';
 import { CanvasItem } from './CanvasItem';
 import { boundDrag, boxOf, collectGuides, draggedSet, isPipeType, moveSelection, storedPosition, type Guides } from './dragRules';
 import { ScrollBars, ZoomButtons } from './CanvasControls';
-import { centreViewPan, clampPan, kComponentListWidth, kDefaultCanvas, stageSize, toCanvasPoint, wheelZoom, type Point, type Size } from './editGeometry';
+import { centreViewPan, clampPan, clampTouchPan, pinchZoom, kComponentListWidth, kDefaultCanvas, stageSize, toCanvasPoint, wheelZoom, type Point, type Size } from './editGeometry';
 import { ImageViewer } from './ImageViewer';
 import { updateBypassElements, updateSceneInPlace, type BypassElementLike } from './inPlaceUpdate';
 import { StaticLayerCache } from './staticCache';
@@ -280,6 +280,18 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     };
   }, []);
 
+  // A press on the page area around the canvas, the header or the settings panel clears the
+  // selection, as a press on the background does.
+  useLayoutEffect(() => {
+    const onDown = (e: MouseEvent) => {
+      const target = e.target instanceof Element ? e.target : null;
+      if (!target || container?.contains(target)) return;
+      if (target.closest('.tv-header, .tv-edit-sidebar, .tv-page-area')) setSelection([]);
+    };
+    window.addEventListener('mousedown', onDown);
+    return () => window.removeEventListener('mousedown', onDown);
+  }, [container]);
+
   // The transformer holds the selected components that are not locked.
   useEffect(() => {
     const tr = transformer.current;
@@ -491,6 +503,38 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     setSelection((sel) => bandSelection(components, sel, band, modifier, sizeOf).map(String));
     setBand(undefined);
   };
+  // Touch: one finger pans in monitoring, two fingers zoom about their midpoint in both modes.
+  const touch = useRef<{ pan: Point; from: Point } | { zoom: number; distance: number; pan: Point; mid: Point } | undefined>(undefined);
+  const touchPoints = (e: Konva.KonvaEventObject<TouchEvent>) => {
+    const box = e.target.getStage()!.container().getBoundingClientRect();
+    return [...e.evt.touches].map((t) => ({ x: t.clientX - box.left, y: t.clientY - box.top }));
+  };
+  const onTouchStart = (e: Konva.KonvaEventObject<TouchEvent>) => {
+    const points = touchPoints(e);
+    if (points.length === 2) {
+      const [a, b] = points as [Point, Point];
+      touch.current = { zoom: props.zoom / 100, distance: Math.hypot(a.x - b.x, a.y - b.y), pan, mid: { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 } };
+    } else if (points.length === 1 && !isEditMode) touch.current = { pan, from: points[0]! };
+  };
+  const onTouchMove = (e: Konva.KonvaEventObject<TouchEvent>) => {
+    const t = touch.current;
+    const points = touchPoints(e);
+    if (!t) return;
+    e.evt.preventDefault();
+    if ('distance' in t && points.length === 2) {
+      const [a, b] = points as [Point, Point];
+      const result = pinchZoom(t, Math.hypot(a.x - b.x, a.y - b.y), { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 }, stage.autoScale);
+      setPan(result.pan);
+      props.onZoomChange?.(Math.round(result.zoom * 100));
+    } else if ('from' in t && points.length === 1) {
+      const win = { width: window.innerWidth, height: window.innerHeight };
+      setPan(clampTouchPan({ x: t.pan.x + points[0]!.x - t.from.x, y: t.pan.y + points[0]!.y - t.from.y }, canvas, scale, stage, win));
+    }
+  };
+  const onTouchEnd = () => {
+    touch.current = undefined;
+  };
+
   const onWheel = (e: Konva.KonvaEventObject<WheelEvent>) => {
     if (!e.evt.ctrlKey) return;
     e.evt.preventDefault();
@@ -564,7 +608,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
   return (
     <div ref={setContainer} className="tv-graphic-canvas" data-testid="graphic-canvas" style={{ position: 'relative', width: '100%', height: '100%', overflow: 'hidden' }} onContextMenu={(e) => e.preventDefault()}>
       {stage.width > 0 && (
-        <Stage ref={stageRef} width={stage.width} height={stage.height} scaleX={scale} scaleY={scale} x={pan.x} y={pan.y} onMouseDown={onStageDown} onMouseMove={onStageMove} onMouseUp={onStageUp} onWheel={onWheel}>
+        <Stage ref={stageRef} width={stage.width} height={stage.height} scaleX={scale} scaleY={scale} x={pan.x} y={pan.y} onMouseDown={onStageDown} onMouseMove={onStageMove} onMouseUp={onStageUp} onWheel={onWheel} onTouchStart={onTouchStart} onTouchMove={onTouchMove} onTouchEnd={onTouchEnd}>
           <Layer listening={isEditMode}>
             <Rect
               name="background-grid"

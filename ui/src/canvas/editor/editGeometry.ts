@@ -87,3 +87,24 @@ export function centreViewPan(components: readonly CentredItem[], canvasWidth: n
   const x = (canvasWidth / 2 - (left + right) / 2) * ratio;
   return { x: Math.min(0, Math.max(-(canvasWidth * ratio - areaWidth), x)), y: 0 };
 }
+
+// One finger pans the monitoring view, up to 40 % of the window beyond the canvas edges.
+export const kTouchSlack = 0.4;
+
+export function clampTouchPan(pan: Point, canvas: Size, scale: number, stage: Size, win: Size): Point {
+  const slackX = win.width * kTouchSlack;
+  const slackY = win.height * kTouchSlack;
+  const minX = Math.min(0, stage.width - canvas.width * scale) - slackX;
+  const minY = Math.min(0, stage.height - canvas.height * scale) - slackY;
+  return { x: Math.min(slackX, Math.max(minX, pan.x)), y: Math.min(slackY, Math.max(minY, pan.y)) };
+}
+
+export const kPinchZoom = { min: 0.5, max: 5 } as const;
+
+// Two fingers zoom about their midpoint: the canvas point under it stays put.
+export function pinchZoom(start: { zoom: number; distance: number; pan: Point; mid: Point }, distance: number, mid: Point, autoScale: number): { zoom: number; pan: Point } {
+  const zoom = Math.min(kPinchZoom.max, Math.max(kPinchZoom.min, start.zoom * (distance / Math.max(1, start.distance))));
+  const at = toCanvasPoint(start.mid, start.pan, start.zoom * autoScale);
+  const scale = zoom * autoScale;
+  return { zoom, pan: { x: mid.x - at.x * scale, y: mid.y - at.y * scale } };
+}

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import { boundDrag, collectGuides, draggedSet, moveSelection, type DragContext } from '../../../../src/canvas/editor/dragRules';
-import { centreViewPan, clampPan, stageSize, wheelZoom, zoomIn, zoomOut } from '../../../../src/canvas/editor/editGeometry';
+import { centreViewPan, clampPan, clampTouchPan, pinchZoom, stageSize, wheelZoom, zoomIn, zoomOut } from '../../../../src/canvas/editor/editGeometry';
 import { editorCommand, type KeyInput } from '../../../../src/canvas/editor/editorKeys';
 import { bandSelection, clickSelection, resizeResult, transformable } from '../../../../src/canvas/editor/selectionRules';
 import { createSymbolRegistry } from '../../../../src/canvas/symbol';
@@ -204,5 +204,27 @@ describe('symbol registry', () => {
       { w: 80, h: 80 },
       { w: 60, h: 60 },
     ]);
+  });
+});
+
+describe('touch', () => {
+  const stage = { width: 1000, height: 500 };
+  const win = { width: 1000, height: 600 };
+
+  it.each([
+    ['within the canvas', { x: -100, y: -50 }, { x: -100, y: -50 }],
+    ['up to 40 % of the window past the left and top', { x: 900, y: 900 }, { x: 400, y: 240 }],
+    ['up to 40 % past the far edges', { x: -9000, y: -9000 }, { x: -(2000 - 1000) - 400, y: -(1000 - 500) - 240 }],
+  ])('one finger pans %s', (_name, pan, want) => {
+    expect(clampTouchPan(pan, { width: 1000, height: 500 }, 2, stage, win)).toEqual(want);
+  });
+
+  it('two fingers zoom between 0.5 and 5 about their midpoint', () => {
+    const start = { zoom: 1, distance: 100, pan: { x: 0, y: 0 }, mid: { x: 200, y: 100 } };
+    const twice = pinchZoom(start, 200, { x: 200, y: 100 }, 0.5);
+    expect(twice.zoom).toBe(2);
+    // The canvas point under the fingers (400, 200) stays there.
+    expect([(200 - twice.pan.x) / (2 * 0.5), (100 - twice.pan.y) / (2 * 0.5)]).toEqual([400, 200]);
+    expect([pinchZoom(start, 10, start.mid, 0.5).zoom, pinchZoom(start, 5000, start.mid, 0.5).zoom]).toEqual([0.5, 5]);
   });
 });
