@@ -101,6 +101,15 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
   const panning = useRef<{ from: Point; pan: Point } | undefined>(undefined);
   const reader = usePageTagReader(isEditMode, props.canvasSettings, props.selectedPrefix, props.virtualTags);
   const latest = useLatest({ props, selection, scale, pan, canvas, reader, components });
+  // The themed copy of a record is kept while the record is, so that an item's memo holds.
+  const themed = useRef(new WeakMap<RuntimeComponent, { theme: CanvasTheme; component: RuntimeComponent }>()).current;
+  const themedOf = (raw: RuntimeComponent) => {
+    const held = themed.get(raw);
+    if (held?.theme === theme) return held.component;
+    const component = adaptToTheme(raw, theme);
+    themed.set(raw, { theme, component });
+    return component;
+  };
 
   const sizeOf = useCallback((type: string): Size | undefined => {
     const s = registry.defaultSize(type);
@@ -379,7 +388,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
   const view = { x: -pan.x / scale, y: -pan.y / scale, width: stage.width / scale, height: stage.height / scale };
   const shown = components.filter(isDrawable);
   const items = shown.map((raw, index) => {
-    const component = adaptToTheme(raw, theme);
+    const component = themedOf(raw);
     const type = typeOf(component);
     const box = boxOf(component, sizeOf, kFallbackSize);
     if (!isEditMode && isCulled(component, view)) return null;
