@@ -20,7 +20,7 @@ const react = (await load('@vitejs/plugin-react')).default;
 const { chromium } = (await load('playwright-core')).default;
 
 const kCount = 2000;
-const kRounds = 5;
+const kRounds = Number(process.env.TAVRIX_BENCH_ROUNDS ?? 5);
 const kRepeats = 7;
 const kMoves = 40;
 const kChromium = process.env.TAVRIX_CHROMIUM ?? '/usr/bin/chromium';
@@ -146,6 +146,7 @@ async function screenBox(page, id) {
 
 async function drag(page, side) {
   const first = await screenBox(page, 'c0');
+  const spacing = (await screenBox(page, 'c49')).x - first.x;
   if (side === 'canvas') {
     // A band around the first row selects its 50 components.
     const last = await screenBox(page, 'c49');
@@ -161,7 +162,8 @@ async function drag(page, side) {
   await page.mouse.down();
   const costs = [];
   for (let i = 1; i <= kMoves; i++) {
-    await page.mouse.move(from.x, from.y + i * 3);
+    // Each step passes a grid line, so that every move redraws on both sides.
+    await page.mouse.move(from.x, from.y + i * 12);
     const cost = await page.evaluate(async () => {
       const move = window.__moves.at(-1);
       await window.__settle();
@@ -176,7 +178,12 @@ async function drag(page, side) {
   const moved = await screenBox(page, 'c49');
   const lead = await screenBox(page, 'c0');
   await page.mouse.up();
-  return { cost: median(costs), followed: moved, lead, costs };
+  await page.evaluate(() => window.__settle());
+  // Dropped, the row keeps its spacing where it was drawn last.
+  const [dropLead, dropLast] = [await screenBox(page, 'c0'), await screenBox(page, 'c49')];
+  if (Math.abs(dropLast.x - dropLead.x - spacing) > 2 || Math.abs(dropLast.y - moved.y) > 2)
+    throw new Error(`${side}: the row was not dropped as dragged ${JSON.stringify({ dropLead, dropLast, moved })}`);
+  return { cost: median(costs), followed: moved, lead };
 }
 
 try {
