@@ -40,6 +40,7 @@ bench: build
 	@for b in $(BUILD_DIR)/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
 	@echo "== bench/tag_poller.mjs" && node bench/tag_poller.mjs
 	@echo "== bench/tag_manager.mjs" && node bench/tag_manager.mjs
+	@echo "== bench/canvas.mjs" && node bench/canvas.mjs
 
 # The libFuzzer targets of fuzz/, built by clang with both sanitizers in their own build folder
 # (only the targets and the libraries they link), then each run for FUZZ_SECONDS.

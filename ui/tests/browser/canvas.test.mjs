@@ -212,6 +212,16 @@ describe('editing a page', () => {
     await page.close();
   });
 
+  it('a drag of one of the selected moves them all by its move; locked ones stay put', async () => {
+    const page = await open('edit');
+    await page.keyboard.press('Control+a');
+    let s = await scene(page);
+    await drag(page, centre(s.items.pump), { x: centre(s.items.pump).x + 100 * s.scale, y: centre(s.items.pump).y + 50 * s.scale });
+    s = await scene(page);
+    assert.deepEqual([s.items.pump.x, s.items.pump.y, s.items.g1.x - s.items.pump.x, s.items.lock.x, s.items.lock.y], [200, 150, 400, 300, 400]);
+    await page.close();
+  });
+
   it("a Text's font follows its resize", async () => {
     const page = await open('edit');
     let s = await scene(page);

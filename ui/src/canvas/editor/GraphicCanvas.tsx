@@ -18,7 +18,7 @@ import { pruneDynamicTexts } from '../runtime/dynamicTexts';
 import { isDrawable } from '../model';
 import type { SymbolRegistry } from '../symbol';
 import { CanvasItem } from './CanvasItem';
-import { boundDrag, boxOf, collectGuides, draggedSet, isPipeType, moveSelection, storedPosition, type Guides } from './dragRules';
+import { boundDrag, boxOf, collectGuides, draggedSet, isLineLike, isPipeType, moveSelection, storedPosition, type Guides } from './dragRules';
 import { ScrollBars, ZoomButtons } from './CanvasControls';
 import { centreViewPan, clampPan, clampTouchPan, pinchZoom, kComponentListWidth, kDefaultCanvas, stageSize, toCanvasPoint, wheelZoom, type Point, type Size } from './editGeometry';
 import { ImageViewer } from './ImageViewer';
@@ -215,6 +215,15 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     window.addEventListener(WindowEvent.OpenMinimap, onMinimap);
     return () => window.removeEventListener(WindowEvent.OpenMinimap, onMinimap);
   }, []);
+  // The themed copy of a record is kept while the record is, so that an item's memo holds.
+  const themed = useRef(new WeakMap<RuntimeComponent, { theme: CanvasTheme; component: RuntimeComponent }>()).current;
+  const themedOf = (raw: RuntimeComponent) => {
+    const held = themed.get(raw);
+    if (held?.theme === theme) return held.component;
+    const component = adaptToTheme(raw, theme);
+    themed.set(raw, { theme, component });
+    return component;
+  };
 
   const sizeOf = useCallback((type: string): Size | undefined => {
     const s = registry.defaultSize(type);
@@ -312,6 +321,10 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     (component: RuntimeComponent) => (pos: Konva.Vector2d) => {
       const { scale: s, pan: p, canvas: c } = latest.current;
       const d = drag.current;
+      // One the transformer drags along keeps its place beside the leading one.
+      const from = d?.others.get(String(component.id));
+      const lead = d && from ? nodes.current.get(d.id) : undefined;
+      if (d && from && lead) return { x: (from.x + lead.x() - d.start.x) * s + p.x, y: (from.y + lead.y() - d.start.y) * s + p.y };
       const wanted = toCanvas(pos);
       const start = d?.start ?? wanted;
       const box = boxOf(component, sizeOf, kFallbackSize);
@@ -322,7 +335,8 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
         scale: s,
         isEditMode: latest.current.props.isEditMode,
         guides: d?.guides ?? { vertical: [], horizontal: [] },
-        others: latest.current.components.filter((o) => o.id !== component.id && !isPipeType(o)).map((o) => boxOf(o, sizeOf, kFallbackSize)),
+        // Only lines snap to the others' edges: the boxes are not gathered on every move for the rest.
+        others: isLineLike(component) ? latest.current.components.filter((o) => o.id !== component.id && !isPipeType(o)).map((o) => boxOf(o, sizeOf, kFallbackSize)) : [],
       });
       return { x: at.x * s + p.x, y: at.y * s + p.y };
     },
@@ -330,6 +344,8 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
   );
 
   const onDragStart = useCallback((e: Konva.KonvaEventObject<DragEvent>, component: RuntimeComponent) => {
+    // The transformer starts dragging the other selected ones: the drag stays the grabbed one's.
+    if (drag.current?.others.has(String(component.id))) return;
     const { components: list, selection: sel } = latest.current;
     const excluded = draggedSet(component, sel, list);
     const others = new Map<string, Point>();
@@ -345,7 +361,8 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
 
   const onDragMove = useCallback((e: Konva.KonvaEventObject<DragEvent>) => {
     const d = drag.current;
-    if (!d) return;
+    // The transformer drags the selected along too: only the leading one's move places the rest.
+    if (!d || e.target.id() !== d.id) return;
     const dx = e.target.x() - d.start.x;
     const dy = e.target.y() - d.start.y;
     for (const [id, from] of d.others) nodes.current.get(id)?.position({ x: from.x + dx, y: from.y + dy });
@@ -353,8 +370,8 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
 
   const onDragEnd = useCallback((e: Konva.KonvaEventObject<DragEvent>, component: RuntimeComponent) => {
     const d = drag.current;
+    if (!d || e.target.id() !== d.id) return;
     drag.current = undefined;
-    if (!d) return;
     const { components: list, selection: sel } = latest.current;
     const x = storedPosition(e.target.x());
     const y = storedPosition(e.target.y());
@@ -548,7 +565,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
   const view = { x: -pan.x / scale, y: -pan.y / scale, width: stage.width / scale, height: stage.height / scale };
   const shown = components.filter(isDrawable);
   const items = shown.map((raw, index) => {
-    const component = adaptToTheme(raw, theme);
+    const component = themedOf(raw);
     const type = typeOf(component);
     const box = boxOf(component, sizeOf, kFallbackSize);
     if (!isEditMode && isCulled(component, view)) return null;

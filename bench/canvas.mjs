@@ -1,0 +1,218 @@
+// The page canvas with 2,000 components (placeholders for now: a rectangle and a text each) in
+// headless Chromium, beside a bare konva stage with the same shapes, in the same run: one edit
+// (one component's x changed through the props, as the project store hands a new list) until
+// drawn; the cost of one pointer move while dragging one of 50 selected components (the others
+// follow); one "tags-updated" that changes every bound value, while monitoring, until drawn.
+// Changes are committed synchronously and then the layers' draws awaited, so a figure is the work
+// (render, commit, draw), never the wait for the next frame.
+import { mkdtempSync, rmSync, createReadStream, existsSync, statSync } from 'node:fs';
+import http from 'node:http';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const uiDir = path.resolve(import.meta.dirname, '../ui');
+const require = createRequire(path.join(uiDir, 'package.json'));
+const load = async (name) => import(pathToFileURL(require.resolve(name)).href);
+const { build } = await load('vite');
+const react = (await load('@vitejs/plugin-react')).default;
+const { chromium } = (await load('playwright-core')).default;
+
+const kCount = 2000;
+const kRounds = Number(process.env.TAVRIX_BENCH_ROUNDS ?? 5);
+const kRepeats = 7;
+const kMoves = 40;
+const kChromium = process.env.TAVRIX_CHROMIUM ?? '/usr/bin/chromium';
+
+// Bare imports of the page resolve from ui/, where the packages are.
+const fromUi = {
+  name: 'resolve-from-ui',
+  async resolveId(source, importer) {
+    if (!importer || source.startsWith('.') || source.startsWith('/') || source.startsWith('\0') || importer.startsWith(uiDir)) return null;
+    return this.resolve(source, path.join(uiDir, 'src/main.tsx'), { skipSelf: true });
+  },
+};
+
+const out = mkdtempSync(path.join(tmpdir(), 'tavrix-bench-canvas-'));
+await build({
+  configFile: false,
+  root: path.join(import.meta.dirname, 'canvas'),
+  base: './',
+  logLevel: 'warn',
+  plugins: [fromUi, react()],
+  define: { __APP_VERSION__: JSON.stringify('bench') },
+  build: { outDir: out, emptyOutDir: true, chunkSizeWarningLimit: 8000, rollupOptions: { input: path.join(import.meta.dirname, 'canvas/page.html') } },
+});
+
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
+const server = http.createServer((req, res) => {
+  const url = new URL(req.url, 'http://x');
+  const file = path.join(out, path.normalize(url.pathname));
+  if (!file.startsWith(out) || !existsSync(file) || statSync(file).isDirectory()) {
+    res.writeHead(404);
+    res.end();
+    return;
+  }
+  res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream' });
+  createReadStream(file).pipe(res);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+const browser = await chromium.launch({
+  executablePath: kChromium,
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+    '--disable-frame-rate-limit', '--disable-gpu-vsync'],
+});
+// The screen's shape makes the canvas's stage show the whole 1920 x 1080 page, as the bare one does.
+const context = await browser.newContext({ viewport: { width: 1600, height: 900 }, screen: { width: 1920, height: 1210 } });
+
+// In the page: every layer's draw time, and waiting until no layer has a draw pending.
+function instrument() {
+  window.__draws = [];
+  window.__watchLayers = () => {
+    for (const stage of window.__Konva.stages) {
+      for (const layer of stage.getLayers()) {
+        if (layer.__watched) continue;
+        layer.__watched = true;
+        let start = 0;
+        layer.on('beforeDraw', () => (start = performance.now()));
+        layer.on('draw', () => window.__draws.push({ start, end: performance.now() }));
+      }
+    }
+  };
+  window.__settle = async () => {
+    const pending = () => window.__Konva.stages.some((s) => s.getLayers().some((l) => l._waitingForDraw));
+    while (pending()) await new Promise((r) => requestAnimationFrame(() => setTimeout(r)));
+  };
+  window.__drawnSince = (t) => window.__draws.filter((d) => d.start >= t).reduce((sum, d) => sum + (d.end - d.start), 0);
+  // A pointer move's own work: its events' task, then the draws it asked for.
+  window.__moves = [];
+  window.addEventListener(
+    'pointermove',
+    () => {
+      const entry = { start: performance.now(), end: 0 };
+      window.__moves.push(entry);
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => (entry.end = performance.now());
+      channel.port2.postMessage(0);
+    },
+    { capture: true },
+  );
+}
+
+const median = (samples) => [...samples].sort((a, b) => a - b)[Math.floor(samples.length / 2)];
+
+async function open(side, mode) {
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.error(`${side} page error: ${e.message}`));
+  page.on('console', (m) => m.type() === 'error' && console.error(`${side} console: ${m.text()}`));
+  await page.addInitScript(instrument);
+  await page.goto(`${origin}/page.html?side=${side}&mode=${mode}&count=${kCount}`);
+  await page.waitForFunction(() => window.__bench && window.__Konva?.stages.length > 0 && window.__Konva.stages[0].find('Group').length >= 2000, null, { timeout: 60000 });
+  await page.evaluate(() => (window.__watchLayers(), window.__settle()));
+  return page;
+}
+
+// Work of one change: its synchronous commit plus the draws it caused.
+async function timed(page, action) {
+  const samples = [];
+  for (let i = 0; i < kRepeats; i++) {
+    samples.push(
+      await page.evaluate(async ([action, i]) => {
+        const t0 = performance.now();
+        if (action === 'edit') window.__bench.edit(200 + (i % 2) * 40);
+        else window.__bench.tags();
+        const t1 = performance.now();
+        await window.__settle();
+        return t1 - t0 + window.__drawnSince(t1);
+      }, [action, i]),
+    );
+  }
+  return median(samples);
+}
+
+async function screenBox(page, id) {
+  return page.evaluate((id) => {
+    const stage = window.__Konva.stages[0];
+    const node = stage.findOne(`#${id}`);
+    const r = node.getClientRect({ skipShadow: true });
+    const c = stage.container().getBoundingClientRect();
+    return { x: c.x + r.x, y: c.y + r.y, width: r.width, height: r.height };
+  }, id);
+}
+
+async function drag(page, side) {
+  const first = await screenBox(page, 'c0');
+  const spacing = (await screenBox(page, 'c49')).x - first.x;
+  if (side === 'canvas') {
+    // A band around the first row selects its 50 components.
+    const last = await screenBox(page, 'c49');
+    await page.mouse.move(first.x - 4, first.y - 4);
+    await page.mouse.down();
+    await page.mouse.move(last.x + last.width + 4, last.y + last.height + 3, { steps: 4 });
+    await page.mouse.up();
+    const held = await page.evaluate(() => window.__Konva.stages[0].findOne('Transformer').nodes().length);
+    if (held !== 50) throw new Error(`the band selected ${held}, not 50`);
+  }
+  const from = { x: first.x + first.width / 2, y: first.y + first.height / 2 };
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  const costs = [];
+  for (let i = 1; i <= kMoves; i++) {
+    // Each step passes a grid line, so that every move redraws on both sides.
+    await page.mouse.move(from.x, from.y + i * 12);
+    const cost = await page.evaluate(async () => {
+      const move = window.__moves.at(-1);
+      await window.__settle();
+      while (move.end === 0) await new Promise((r) => setTimeout(r));
+      // A draw that ran before the move's task ended is counted once.
+      const before = window.__draws.filter((d) => d.start >= move.start && d.end <= move.end).reduce((s, d) => s + d.end - d.start, 0);
+      return move.end - move.start - before + window.__drawnSince(move.start);
+    });
+    // The first moves start the drag.
+    if (i > 3) costs.push(cost);
+  }
+  const moved = await screenBox(page, 'c49');
+  const lead = await screenBox(page, 'c0');
+  await page.mouse.up();
+  await page.evaluate(() => window.__settle());
+  // Dropped, the row keeps its spacing where it was drawn last.
+  const [dropLead, dropLast] = [await screenBox(page, 'c0'), await screenBox(page, 'c49')];
+  if (Math.abs(dropLast.x - dropLead.x - spacing) > 2 || Math.abs(dropLast.y - moved.y) > 2)
+    throw new Error(`${side}: the row was not dropped as dragged ${JSON.stringify({ dropLead, dropLast, moved })}`);
+  return { cost: median(costs), followed: moved, lead };
+}
+
+try {
+  const results = { canvas: { edit: [], tags: [], move: [] }, bare: { edit: [], tags: [], move: [] } };
+  for (let r = 0; r < kRounds; r++) {
+    for (const side of ['canvas', 'bare']) {
+      let page = await open(side, 'edit');
+      const rowEnd = (await screenBox(page, 'c49')).y;
+      results[side].edit.push(await timed(page, 'edit'));
+      const d = await drag(page, side);
+      if (d.followed.y - rowEnd < 50) throw new Error(`${side}: the selected row did not follow the drag ${JSON.stringify(d)} ${rowEnd}`);
+      results[side].move.push(d.cost);
+      await page.close();
+      page = await open(side, 'view');
+      results[side].tags.push(await timed(page, 'tags'));
+      await page.close();
+    }
+  }
+  const m = (side, field) => median(results[side][field]);
+  const line = (label, field) => {
+    const ratio = m('canvas', field) / m('bare', field);
+    console.log(`  ${label}: ${m('canvas', field).toFixed(2)} ms vs bare konva ${m('bare', field).toFixed(2)} ms = ${ratio.toFixed(2)}x (target <= 2x)`);
+  };
+  console.log(`page canvas, ${kCount} placeholder components (median of ${kRounds} rounds, each the median of ${kRepeats} changes or ${kMoves - 3} moves):`);
+  line('one edit until drawn', 'edit');
+  line('drag of 1 of 50 selected, per pointer move', 'move');
+  line('one "tags-updated" changing every value, until drawn', 'tags');
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(out, { recursive: true, force: true });
+}
