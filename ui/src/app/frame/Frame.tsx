@@ -34,6 +34,7 @@ import { ExitDialog } from '../../screens/exit/ExitDialog';
 import { PageTabs } from '../../screens/pages/PageTabs';
 import { PageCreation } from '../../screens/pageCreate/PageCreation';
 import { ActivePageView } from '../../screens/pages/ActivePageView';
+import { useCanvasZoom } from '../../screens/pages/canvasZoom';
 import { PageWorkspace, pageMenuHandlers } from '../../screens/pages/PageWorkspace';
 import { usePageDialogs } from '../../screens/pages/pageDialogs';
 import { usePageActions } from '../../screens/pages/usePageActions';
@@ -145,7 +146,10 @@ export function Frame(p: FrameProps) {
   const redo = () => {
     if (redoPages()) app.setHasUnsavedChanges(true);
   };
+  const zoom = useCanvasZoom();
   useShortcuts(isEditMode, {
+    zoomIn: zoom.zoomIn,
+    zoomOut: zoom.zoomOut,
     newPage: openPageCreate,
     closePage: pageActions.deleteActivePage,
     undo,
@@ -196,6 +200,9 @@ export function Frame(p: FrameProps) {
     openDataCollection: () => setToolDialog('collection'),
     openSystemLog: p.openSystemLog,
     openSystemSettings: app.openSystemSettings,
+    zoomIn: zoom.zoomIn,
+    zoomOut: zoom.zoomOut,
+    zoomReset: zoom.reset,
     toggleDevtools,
     openReleaseNotes: p.openReleaseNotes,
     launchRemoteSupport,

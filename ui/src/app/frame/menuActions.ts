@@ -29,6 +29,10 @@ export interface MenuDeps {
   openDataCollection: () => void;
   openSystemLog: () => void;
   openSystemSettings: () => void;
+  // The page canvas's zoom.
+  zoomIn: () => void;
+  zoomOut: () => void;
+  zoomReset: () => void;
   toggleDevtools: () => void;
   openReleaseNotes: () => void;
   launchRemoteSupport: () => Promise<{ success?: boolean; error?: string } | undefined>;
@@ -76,6 +80,9 @@ export function menuActions(d: MenuDeps): MenuActions {
     },
     file_logout: () => d.logout(),
     file_exit: () => d.exit(),
+    view_zoom_in: () => d.zoomIn(),
+    view_zoom_out: () => d.zoomOut(),
+    view_reset: () => d.zoomReset(),
     view_language: () => d.openLanguage(),
     view_font: () => d.openFont(),
     tools_tag: () => d.openTagManager(),

@@ -1,5 +1,5 @@
 // The window's keyboard commands. Some are ignored while the key goes to a text field.
-export type Shortcut = 'fullscreen' | 'devtools' | 'saveAll' | 'sidebarProject' | 'systemLog' | 'newPage' | 'closePage' | 'undo' | 'redo';
+export type Shortcut = 'fullscreen' | 'devtools' | 'saveAll' | 'sidebarProject' | 'systemLog' | 'newPage' | 'closePage' | 'undo' | 'redo' | 'zoomIn' | 'zoomOut';
 
 export interface KeyPress {
   key: string;
@@ -27,6 +27,8 @@ export function shortcutFor(press: KeyPress, isEditMode: boolean, isDesktop: boo
   if (ctrl && press.shiftKey && key === 's') return 'saveAll';
   if (ctrl && !press.altKey && key === 'z') return press.shiftKey ? 'redo' : 'undo';
   if (ctrl && !press.altKey && !press.shiftKey && key === 'y') return 'redo';
+  if (ctrl && !press.altKey && (key === '=' || key === '+')) return 'zoomIn';
+  if (ctrl && !press.altKey && !press.shiftKey && key === '-') return 'zoomOut';
   if (isEditMode && ctrl && !press.altKey && !press.shiftKey && key === '1') return 'sidebarProject';
   if (isEditMode && ctrl && !press.altKey && !press.shiftKey && key === 't') return 'newPage';
   if (isEditMode && ctrl && !press.altKey && !press.shiftKey && key === 'w') return 'closePage';

@@ -2,6 +2,8 @@
 // the page's components (a template instance's come from its source page).
 import { useEffect, useMemo, useState } from 'react';
 
+import { frameWheelZoom, useCanvasZoom } from './canvasZoom';
+
 import { applyComponentUpdate } from '../../canvas/editor/componentUpdate';
 import { canvasSize, componentOwnerId, isDrawable, settingsOf, shownComponents, type PageRecord } from '../../canvas/model';
 import { GraphicCanvas } from '../../canvas/editor/GraphicCanvas';
@@ -38,7 +40,21 @@ export function ActivePageView({ isEditMode, theme, setHasUnsavedChanges, onChoo
   const page = pages.find((p) => p.id === activePageId);
   const settings = settingsOf(page);
   const [prefix, setPrefix] = useState(() => selectPrefix(settings));
-  const [zoom, setZoom] = useState(100);
+  const zoom = useCanvasZoom((z) => z.zoom);
+  const setZoom = useCanvasZoom((z) => z.set);
+  // In edit mode Ctrl + wheel outside the canvas steps the zoom by ten between 90 and 200.
+  useEffect(() => {
+    if (!isEditMode) return;
+    const onWheel = (e: WheelEvent) => {
+      const target = e.target instanceof Element ? e.target : null;
+      if (!e.ctrlKey || !target || target.closest('.tv-graphic-canvas')) return;
+      e.preventDefault();
+      const z = useCanvasZoom.getState();
+      z.set(frameWheelZoom(z.zoom, e.deltaY < 0));
+    };
+    window.addEventListener('wheel', onWheel, { passive: false });
+    return () => window.removeEventListener('wheel', onWheel);
+  }, [isEditMode]);
   // Each page change chooses the page's own device again.
   useEffect(() => setPrefix(selectPrefix(settingsOf(useProjectStore.getState().pages.find((p) => p.id === activePageId)))), [activePageId]);
 
@@ -97,6 +113,8 @@ export function ActivePageView({ isEditMode, theme, setHasUnsavedChanges, onChoo
         isEditMode={isEditMode}
         theme={canvasTheme(theme)}
         zoom={zoom}
+        // The edit view's zoom is the frame's (view menu, keys, the wheel around the canvas).
+        showZoomControls={!isEditMode}
         registry={symbolRegistry}
         selectedPrefix={prefix}
         onUpdate={update}

@@ -20,7 +20,7 @@ describe('menu bar', () => {
   it('shows the menus of each mode in order, entries by window kind and module', () => {
     expect(ids(menuBar({ isEditMode: true, isDesktop: true, psychrometricOn: true }))).toEqual([
       ['file', ['file_new_page', 'file_open', 'file_close', 'file_close_all', 'file_new_proj', 'file_open_proj', 'file_open_proj_new_window', 'file_save', 'file_save_as', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
-      ['view', ['view_language', 'view_font']],
+      ['view', ['view_zoom_in', 'view_zoom_out', 'view_reset', 'view_language', 'view_font']],
       ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_psychrometric']],
       ['system', ['tools_system_settings', 'help_system_log', 'help_backup', 'toggle_devtools']],
       ['update', ['help_check_update', 'help_downgrade']],
@@ -29,7 +29,7 @@ describe('menu bar', () => {
     // A browser has no project creation or developer tools; a menu left empty is not shown.
     expect(ids(menuBar({ isEditMode: true, isDesktop: false, psychrometricOn: false }))).toEqual([
       ['file', ['file_new_page', 'file_open', 'file_close', 'file_close_all', 'file_open_proj', 'file_open_proj_new_window', 'file_save', 'file_save_as', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
-      ['view', ['view_language', 'view_font']],
+      ['view', ['view_zoom_in', 'view_zoom_out', 'view_reset', 'view_language', 'view_font']],
       ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection']],
       ['system', ['tools_system_settings', 'help_system_log', 'help_backup']],
       ['update', ['help_check_update', 'help_downgrade']],
@@ -106,6 +106,9 @@ describe('menu handler', () => {
     file_clear_recent_projects: { want: [['clearRecentProjects', []], ['toastSuccess', ['frame.recentCleared']]] },
     file_logout: { want: [['logout', []]] },
     file_exit: { want: [['exit', []]] },
+    view_zoom_in: { want: [['zoomIn', []]] },
+    view_zoom_out: { want: [['zoomOut', []]] },
+    view_reset: { want: [['zoomReset', []]] },
     view_language: { want: [['openLanguage', []]] },
     view_font: { want: [['openFont', []]] },
     tools_tag: { want: [['openTagManager', []]] },
@@ -212,6 +215,10 @@ describe('keyboard commands', () => {
     ['Ctrl+Z undoes', key('z', { ctrlKey: true }), { edit: true, desktop: false }, 'undo'],
     ['Ctrl+Shift+Z redoes', key('Z', { ctrlKey: true, shiftKey: true }), { edit: true, desktop: false }, 'redo'],
     ['Ctrl+Y redoes', key('y', { metaKey: true }), { edit: true, desktop: false }, 'redo'],
+    ['Ctrl+= zooms in', key('=', { ctrlKey: true }), { edit: true, desktop: true }, 'zoomIn'],
+    ['Ctrl++ zooms in', key('+', { ctrlKey: true, shiftKey: true }), { edit: false, desktop: false }, 'zoomIn'],
+    ['Ctrl+- zooms out', key('-', { ctrlKey: true }), { edit: true, desktop: false }, 'zoomOut'],
+    ['Ctrl+- in an input is the input\'s', key('-', { ctrlKey: true }, input), { edit: true, desktop: false }, null],
     ['Ctrl+Z in a text area is the text area\'s', key('z', { ctrlKey: true }, textarea), { edit: true, desktop: false }, null],
     ['F11 in monitoring', key('F11'), { edit: false, desktop: false }, 'fullscreen'],
     ['F11 in edit mode', key('F11'), { edit: true, desktop: false }, null],
