@@ -113,7 +113,8 @@ async function open(activePageId, { mode = 'edit', server = served, theme } = {}
   if (theme) await page.addInitScript((t) => localStorage.setItem('scada_theme', t), theme);
   await page.goto(`http://127.0.0.1:${server.port}/index.html#/${mode === 'edit' ? 'edit' : 'monitor'}/graphic`);
   await page.locator(`.tv-page-area[data-active-page="${activePageId}"]`).waitFor();
-  await page.waitForFunction(() => window.Konva?.stages?.some((s) => s.findOne('.canvas-item')));
+  // The canvas says when every component of the page is drawn.
+  await page.locator(`[data-testid="active-page"][data-rendered-page="${activePageId}"]`).waitFor();
   return page;
 }
 
@@ -240,7 +241,7 @@ describe('editing a page', () => {
     let s = await scene(page);
     await drag(page, centre(s.items.oa), { x: centre(s.items.oa).x + 100 * s.scale, y: centre(s.items.oa).y });
     await page.locator('[data-testid="page-tab"][data-page-id="tmpl"]').click();
-    await page.locator('.tv-page-area[data-active-page="tmpl"]').waitFor();
+    await page.locator('[data-testid="active-page"][data-rendered-page="tmpl"]').waitFor();
     s = await scene(page);
     assert.equal(s.items.oa.x, 300);
     await page.close();

@@ -52,6 +52,9 @@ export interface GraphicCanvasProps {
   onControl?: (componentType: string, tagId: string, value: unknown, component: RuntimeComponent) => Promise<unknown> | void;
   // Clipboard, duplication and deletion belong to the edit commands.
   onCommand?: (command: EditorCommand, selection: string[]) => void;
+  // The page shown; each new page calls onRenderComplete once, when all its components are drawn.
+  pageId?: string;
+  onRenderComplete?: (pageId: string) => void;
   // Bumped by the frame to centre the view again.
   centreViewTrigger?: number;
   showZoomControls?: boolean;
@@ -193,6 +196,19 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
 
   // Centre view 50 ms after the mode changes or the frame asks again: 100 %, the components'
   // horizontal middle in the middle of the area.
+  // Every component is drawn in the first pass after a page change, so the page is complete
+  // once that pass reached the screen.
+  const completedPage = useRef<string | undefined>(undefined);
+  useEffect(() => {
+    const pageId = props.pageId;
+    if (pageId === undefined || completedPage.current === pageId || stage.width === 0) return;
+    const frame = requestAnimationFrame(() => {
+      completedPage.current = pageId;
+      latest.current.props.onRenderComplete?.(pageId);
+    });
+    return () => cancelAnimationFrame(frame);
+  }, [props.pageId, stage.width]);
+
   const firstCentre = useRef(true);
   useEffect(() => {
     if (firstCentre.current) {

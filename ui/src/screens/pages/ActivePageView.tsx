@@ -41,6 +41,8 @@ export function ActivePageView({ isEditMode, theme, setHasUnsavedChanges, onChoo
   const settings = settingsOf(page);
   const [prefix, setPrefix] = useState(() => selectPrefix(settings));
   const zoom = useCanvasZoom((z) => z.zoom);
+  // The page whose components are all on screen, for whoever waits for a page to be drawn.
+  const [renderedPage, setRenderedPage] = useState<string | undefined>();
   const setZoom = useCanvasZoom((z) => z.set);
   // In edit mode Ctrl + wheel outside the canvas steps the zoom by ten between 90 and 200.
   useEffect(() => {
@@ -84,7 +86,7 @@ export function ActivePageView({ isEditMode, theme, setHasUnsavedChanges, onChoo
     );
 
   return (
-    <div className="tv-active-page" data-testid="active-page" data-owner={componentOwnerId(pages, page.id)}>
+    <div className="tv-active-page" data-testid="active-page" data-owner={componentOwnerId(pages, page.id)} data-rendered-page={renderedPage}>
       {!isEditMode && offersPrefixChoice(settings) && (
         <label className="tv-prefix-choice" data-testid="prefix-choice">
           {t('canvas.prefixChoice')}
@@ -106,6 +108,8 @@ export function ActivePageView({ isEditMode, theme, setHasUnsavedChanges, onChoo
       )}
       <GraphicCanvas
         components={components}
+        pageId={page.id}
+        onRenderComplete={setRenderedPage}
         canvasSettings={settings}
         canvasWidth={size.width}
         canvasHeight={size.height}
