@@ -78,12 +78,14 @@ describe('the update interface in a browser', () => {
     await dialog.waitFor();
 
     // A browser has no updater: the download fails and the installer page is offered.
+    // The question is a native confirm that holds the click until it is answered.
     const asked = page.waitForEvent('dialog');
-    await dialog.getByTestId('update-now').click();
+    const clicking = dialog.getByTestId('update-now').click();
     const question = await asked;
     assert.match(question.message(), /^업데이트 오류: .+\n\n현장 인터넷이 불안정하여 다운로드에 실패했을 수 있습니다\. 웹 브라우저로 직접 다운로드하시겠습니까\?$/);
     const opened = browser.context.waitForEvent('page');
     await question.accept();
+    await clicking;
     const installer = await opened;
     // The new page starts blank and then goes to the installer's address.
     await installer.waitForURL(`${store.base}/store/program/Tavrix_1.3.0_x64-setup.exe`);
