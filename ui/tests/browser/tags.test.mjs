@@ -258,7 +258,10 @@ describe('spreadsheets and statistics', () => {
     assert.equal(await run.isDisabled(), true);
     await reset.getByRole('textbox').fill('초기화');
     await run.click();
-    assert.match(await alertText(page), /모든 태그가 초기화되었습니다\./);
+    const resetText = await alertText(page);
+    // A refused reset names the back end's own reason in the failure.
+    const reason = () => backend.output().split('\n').filter((line) => /deleting all tags/.test(line)).join('\n');
+    assert.match(resetText, /모든 태그가 초기화되었습니다\./, resetText.includes('실패') ? reason() : undefined);
     assert.deepEqual(await storedTags(), {});
 
     await page.getByTestId('tag-import-file').setInputFiles(file);
