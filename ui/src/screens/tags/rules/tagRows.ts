@@ -112,25 +112,41 @@ const kRanks = (() => {
   return ranks;
 })();
 // A number takes the rank of "0", then its length and its digits without leading zeros.
-const kNumberRank = String.fromCharCode(kRanks[0x30]!);
+const kNumberRankCode = kRanks[0x30]!;
+// The key's codes are gathered in one buffer and made into a string once: 100,000 keys are
+// built on every sort, and a string grown code by code costs several times as much.
+let keyCodes = new Uint16Array(256);
 
 export function sortKey(text: string): string | null {
-  let key = '';
-  for (let i = 0; i < text.length; ) {
+  const n = text.length;
+  // A digit run of length L takes L + 2 codes, so 3n always suffices.
+  if (3 * n > keyCodes.length) keyCodes = new Uint16Array(3 * n);
+  const out = keyCodes;
+  let len = 0;
+  for (let i = 0; i < n; ) {
     const c = text.charCodeAt(i);
     if (c < 0x20 || c > 0x7e) return null;
     if (c >= 0x30 && c <= 0x39) {
-      let end = i;
-      while (end < text.length && text.charCodeAt(end) >= 0x30 && text.charCodeAt(end) <= 0x39) end++;
+      let end = i + 1;
+      while (end < n) {
+        const d = text.charCodeAt(end);
+        if (d < 0x30 || d > 0x39) break;
+        end++;
+      }
       let start = i;
       while (start < end - 1 && text.charCodeAt(start) === 0x30) start++;
-      key += kNumberRank + String.fromCharCode(end - start) + text.slice(start, end);
+      out[len++] = kNumberRankCode;
+      out[len++] = end - start;
+      for (let k = start; k < end; k++) out[len++] = text.charCodeAt(k);
       i = end;
     } else {
-      key += String.fromCharCode(kRanks[c]!);
+      out[len++] = kRanks[c]!;
       i++;
     }
   }
+  // Chunks keep far below the engine's limit on arguments for very long texts.
+  let key = '';
+  for (let at = 0; at < len; at += 4096) key += String.fromCharCode.apply(null, out.subarray(at, Math.min(len, at + 4096)) as unknown as number[]);
   return key;
 }
 
