@@ -27,3 +27,9 @@ export function langFromEvent(first: unknown, second?: unknown): Lang | undefine
   const candidate = typeof second === 'string' ? second : first;
   return isLang(candidate) ? candidate : undefined;
 }
+
+// A dictionary text with its named places ("{name}") filled in one pass; a value that itself holds
+// "{...}" or "$" goes in as it is, and a place without a value stays.
+export function fill(text: string, values: Readonly<Record<string, string | number>> = {}): string {
+  return text.replace(/\{(\w+)\}/g, (place, name: string) => (Object.hasOwn(values, name) ? String(values[name]) : place));
+}

@@ -10,9 +10,7 @@ export interface LoginMessage {
   values?: Record<string, string | number>;
 }
 
-export function fillText(template: string, values: Record<string, string | number> = {}): string {
-  return template.replace(/\{(\w+)\}/g, (whole, name: string) => (name in values ? String(values[name]) : whole));
-}
+export { fill as fillText } from '../i18n/translate';
 
 export const kMaxLoginAttempts = 10;
 export const kLockMs = 30 * 60 * 1000;

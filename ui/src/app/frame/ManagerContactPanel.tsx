@@ -3,7 +3,7 @@ import { useState } from 'react';
 
 import { useI18n } from '../../i18n/I18nProvider';
 import { useToast } from '../../notifications/ToastProvider';
-import { fill } from '../fill';
+import { fill } from '../../i18n/translate';
 import { readManagerContact, storeManagerContact, type ManagerContact } from './managerContact';
 
 // The plant's contact person at the foot of the monitoring sidebar; collapsed, one button.

@@ -1,7 +1,7 @@
 import { useLayoutEffect, useRef, useState } from 'react';
 
 import { useI18n } from '../../i18n/I18nProvider';
-import { fill } from '../fill';
+import { fill } from '../../i18n/translate';
 import { isDesktop } from '../../platform/desktop';
 import { startWindowDrag } from '../../platform/invoke';
 import { recentProjectLabel, type MenuId, type MenuName, type RecentProject, type ShownMenu } from './menuTable';

@@ -1,5 +1,5 @@
 // What each menu id does, given the frame's abilities.
-import { fill } from '../fill';
+import { fill } from '../../i18n/translate';
 import type { MenuActions, RecentProject } from './menuTable';
 
 export interface MenuDeps {

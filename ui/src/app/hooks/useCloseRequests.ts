@@ -8,7 +8,7 @@ import { isDesktop } from '../../platform/desktop';
 import { on } from '../../platform/invoke';
 import { ShellEvent } from '../../platform/windowEvents';
 import type { SaveOutcome } from '../AppContext';
-import { fill } from '../fill';
+import { fill } from '../../i18n/translate';
 import { afterChoice, closeRequestStep, type CloseChoice, type CloseKind, type CloseStep } from '../frame/closeRequests';
 import { saveFailure } from './useSaveCommands';
 

@@ -3,7 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import { getCommStatus } from '../../api/system';
 import { useI18n } from '../../i18n/I18nProvider';
 import { WindowEvent, dispatchWindowEvent } from '../../platform/windowEvents';
-import { fill } from '../fill';
+import { fill } from '../../i18n/translate';
 import { commStatusStep, type CommStatus, type CommWatch } from './commStatus';
 
 export const kCommStatusMs = 5000;

@@ -3,7 +3,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { useI18n } from '../../i18n/I18nProvider';
 import { useToast } from '../../notifications/ToastProvider';
 import type { SaveOutcome } from '../AppContext';
-import { fill } from '../fill';
+import { fill } from '../../i18n/translate';
 
 export const kSavingShownMs = 1500;
 

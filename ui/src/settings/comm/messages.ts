@@ -44,7 +44,4 @@ export function errorMessage(error: unknown): string {
   return String(error);
 }
 
-// A dictionary text with its named places ("{n}") filled in one pass.
-export function fill(template: string, values: Readonly<Record<string, string | number>>): string {
-  return template.replace(/\{(\w+)\}/g, (place, name: string) => (Object.hasOwn(values, name) ? String(values[name]) : place));
-}
+export { fill } from '../../i18n/translate';
