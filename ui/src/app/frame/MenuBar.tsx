@@ -1,6 +1,7 @@
-import { useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useRef, useState } from 'react';
 
 import { useI18n } from '../../i18n/I18nProvider';
+import { useOutsideClose } from '../../kit/useOutsideClose';
 import { fill } from '../../i18n/translate';
 import { isDesktop } from '../../platform/desktop';
 import { startWindowDrag } from '../../platform/invoke';
@@ -22,14 +23,8 @@ export function MenuBar({ menus, modeButton, recent, onCommand, updateVersions }
   const [open, setOpen] = useState<MenuName | null>(null);
   const bar = useRef<HTMLDivElement>(null);
 
-  useLayoutEffect(() => {
-    if (!open) return;
-    const onDown = (event: MouseEvent) => {
-      if (bar.current && !bar.current.contains(event.target as Node)) setOpen(null);
-    };
-    document.addEventListener('mousedown', onDown);
-    return () => document.removeEventListener('mousedown', onDown);
-  }, [open]);
+  const closeMenu = useCallback(() => setOpen(null), []);
+  useOutsideClose(bar, open !== null, closeMenu);
 
   const run = (id: MenuId, project?: RecentProject) => {
     setOpen(null);

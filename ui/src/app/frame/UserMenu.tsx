@@ -1,21 +1,16 @@
 import { UserRound } from 'lucide-react';
-import { useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useRef, useState } from 'react';
 
 import { useI18n } from '../../i18n/I18nProvider';
+import { useOutsideClose } from '../../kit/useOutsideClose';
 
 // The user button of the status bar and its menu.
 export function UserMenu({ user, onLogout }: { user: string; onLogout: () => void }) {
   const { t } = useI18n();
   const [open, setOpen] = useState(false);
   const box = useRef<HTMLDivElement>(null);
-  useLayoutEffect(() => {
-    if (!open) return;
-    const onDown = (event: MouseEvent) => {
-      if (box.current && !box.current.contains(event.target as Node)) setOpen(false);
-    };
-    document.addEventListener('mousedown', onDown);
-    return () => document.removeEventListener('mousedown', onDown);
-  }, [open]);
+  const closeMenu = useCallback(() => setOpen(false), []);
+  useOutsideClose(box, open, closeMenu);
   return (
     <div className="tv-user-menu" ref={box}>
       <button type="button" className="tv-status-item" data-testid="user-button" onClick={() => setOpen(!open)}>

@@ -1,10 +1,11 @@
 // The login screen's menu bar: system settings and developer tools (desktop), the update check
 // and the downgrade. The shell's "scada-menu" ids for these reach the same entries.
-import { useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 
 import { toggleDevtools } from '../../api/system';
 import { checkForUpdate, fetchManifestText, getServiceAddresses } from '../../api/update';
 import { useI18n } from '../../i18n/I18nProvider';
+import { useOutsideClose } from '../../kit/useOutsideClose';
 import { isDesktop } from '../../platform/desktop';
 import { on } from '../../platform/invoke';
 import { kAppVersion } from '../../platform/version';
@@ -63,14 +64,8 @@ export function LoginMenuBar({ onSystemSettings }: LoginMenuBarProps) {
     });
   }, []);
 
-  useLayoutEffect(() => {
-    if (!open) return;
-    const onDown = (event: MouseEvent) => {
-      if (bar.current && !bar.current.contains(event.target as Node)) setOpen(null);
-    };
-    document.addEventListener('mousedown', onDown);
-    return () => document.removeEventListener('mousedown', onDown);
-  }, [open]);
+  const closeMenu = useCallback(() => setOpen(null), []);
+  useOutsideClose(bar, open !== null, closeMenu);
 
   const run = (id: string) => {
     setOpen(null);
