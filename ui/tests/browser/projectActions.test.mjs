@@ -75,6 +75,8 @@ describe('project actions in a browser window', () => {
 
   it('the recent submenu numbers its projects, switches through the back end, and clears', async () => {
     const page = await editPage();
+    // Loading the project records it as recent first; the list is seeded after that write.
+    await page.waitForFunction(() => (localStorage.getItem('scada_recent_projects') ?? '').includes('default_project'));
     await page.evaluate(() =>
       localStorage.setItem(
         'scada_recent_projects',

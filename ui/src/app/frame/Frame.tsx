@@ -106,7 +106,7 @@ export function Frame(p: FrameProps) {
   const [exitOpen, setExitOpen] = useState(false);
   const [fontOpen, setFontOpen] = useState(false);
   const [toolDialog, setToolDialog] = useState<ToolDialog>(null);
-  // The recent list is read at each render; clearing it only needs one.
+  // A redraw after clearing the recent list; the menu bar reads the list itself when a menu opens.
   const [, rerender] = useReducer((n: number) => n + 1, 0);
   const servers = useServerStatus();
   const projectActions = useProjectActions({ currentProject: app.currentProject, forceSave: app.forceSave });
@@ -230,7 +230,7 @@ export function Frame(p: FrameProps) {
   }, []);
 
   const conditions = { isEditMode, isDesktop, psychrometricOn: settings.isPsychrometricEnabled, updateKnown: update.kept !== null };
-  const recent = parseRecentProjects(readLocal(kRecentProjectsKey));
+  const recent = () => parseRecentProjects(readLocal(kRecentProjectsKey));
   const tab = activeTab(p.path);
   useScheduledReload(!isEditMode, p.path, settings.autoRefreshTime, settings.autoRefreshHours);
   useIdleRotation({

@@ -10,7 +10,8 @@ import { recentProjectLabel, type MenuId, type MenuName, type RecentProject, typ
 export interface MenuBarProps {
   menus: ShownMenu[];
   modeButton: string | null;
-  recent: RecentProject[];
+  // Read when a menu opens: another window or a project load may have changed the list since.
+  recent: () => RecentProject[];
   onCommand: (id: MenuId, project?: RecentProject) => void;
   // The versions of the update menu's text line.
   updateVersions?: { current: string; latest: string };
@@ -18,11 +19,12 @@ export interface MenuBarProps {
 
 // The in-page menu bar: a press outside closes an open menu, hovering another title while one
 // is open switches to it, and a press on its empty part moves the desktop window.
-export function MenuBar({ menus, modeButton, recent, onCommand, updateVersions }: MenuBarProps) {
+export function MenuBar({ menus, modeButton, recent: readRecent, onCommand, updateVersions }: MenuBarProps) {
   const { t } = useI18n();
   const [open, setOpen] = useState<MenuName | null>(null);
   const bar = useRef<HTMLDivElement>(null);
 
+  const recent = open === null ? [] : readRecent();
   const closeMenu = useCallback(() => setOpen(null), []);
   useOutsideClose(bar, open !== null, closeMenu);
 
