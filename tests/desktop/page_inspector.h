@@ -11,7 +11,12 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <stop_token>
+#include <thread>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
@@ -37,12 +42,24 @@ inline std::uint16_t free_loopback_port() {
   return port;
 }
 
-// Every read and write of the socket gives up after a bound, so a silent peer fails a call.
-inline void bound_socket(asio::ip::tcp::socket& socket) {
-  const timeval bound{5, 0};
-  ::setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof(bound));
-  ::setsockopt(socket.native_handle(), SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof(bound));
-}
+// Shuts a socket down once a call has outlasted its bound, so a silent peer fails the call: a
+// receive timeout would not, since the library polls the blocking socket again without one.
+class SocketDeadline {
+ public:
+  SocketDeadline(int fd, std::chrono::milliseconds bound)
+      : watcher_([this, fd, bound](std::stop_token stop) {
+          std::unique_lock lock(mutex_);
+          woken_.wait_for(lock, stop, bound, [] { return false; });
+          if (!stop.stop_requested()) ::shutdown(fd, SHUT_RDWR);
+        }) {}
+  SocketDeadline(const SocketDeadline&) = delete;
+  SocketDeadline& operator=(const SocketDeadline&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable_any woken_;
+  std::jthread watcher_;  // last: it uses the two above, and joins before they go
+};
 
 // The web engine's remote inspector of another process (its HTTP form): the list of inspectable
 // pages, and a script evaluated in one of them.
@@ -60,8 +77,9 @@ class PageInspector {
     try {
       asio::io_context io;
       asio::ip::tcp::socket socket(io);
+      socket.open(asio::ip::tcp::v4());
+      const SocketDeadline deadline(socket.native_handle(), kCallBound);
       socket.connect({asio::ip::make_address("127.0.0.1"), port_});
-      bound_socket(socket);
       beast::http::request<beast::http::empty_body> request(beast::http::verb::get, "/", 11);
       request.set(beast::http::field::host, "127.0.0.1");
       beast::http::write(socket, request);
@@ -83,8 +101,9 @@ class PageInspector {
     try {
       asio::io_context io;
       beast::websocket::stream<asio::ip::tcp::socket> ws(io);
+      ws.next_layer().open(asio::ip::tcp::v4());
+      const SocketDeadline deadline(ws.next_layer().native_handle(), kCallBound);
       ws.next_layer().connect({asio::ip::make_address("127.0.0.1"), port_});
-      bound_socket(ws.next_layer());
       ws.handshake("127.0.0.1:" + std::to_string(port_), socket_path);
       // The page's own target is announced first; commands reach it wrapped.
       for (int message = 0; message < 50; ++message) {
@@ -118,6 +137,7 @@ class PageInspector {
   }
 
  private:
+  static constexpr std::chrono::milliseconds kCallBound{10000};
   std::uint16_t port_;
 };
 
