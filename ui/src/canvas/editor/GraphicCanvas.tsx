@@ -28,6 +28,8 @@ import { installCanvasWindowServices } from './windowServices';
 import { scrollBars, viewerImageSource, zoomStep } from './zoomControls';
 import { editorCommand, type EditorCommand } from './editorKeys';
 import { bandLooks, bandSelection, clickSelection, resizeResult, transformable, type Band } from './selectionRules';
+import { useEditCommands } from './commands/useEditCommands';
+import { useArmedItem } from '../tools/placement';
 
 export interface GraphicCanvasProps {
   components: RuntimeComponent[];
@@ -52,6 +54,8 @@ export interface GraphicCanvasProps {
   onControl?: (componentType: string, tagId: string, value: unknown, component: RuntimeComponent) => Promise<unknown> | void;
   // Clipboard, duplication and deletion belong to the edit commands.
   onCommand?: (command: EditorCommand, selection: string[]) => void;
+  // A palette item was placed by a drop or an armed click.
+  onPlacementComplete?: () => void;
   // The page shown; each new page calls onRenderComplete once, when all its components are drawn.
   pageId?: string;
   onRenderComplete?: (pageId: string) => void;
@@ -65,6 +69,7 @@ export interface GraphicCanvasProps {
 }
 
 const kGridStep = 50;
+const kClickEditTypes = new Set(['Pipe', 'AnglePipe', 'TPipe']);
 const kFallbackSize: Size = { width: 100, height: 100 };
 
 function num(value: unknown, fallback: number): number {
@@ -294,7 +299,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
       else if (command.kind === 'move') {
         if (sel.length === 0) return;
         latest.current.props.onUpdate(moveSelection(list, new Set(sel), command.dx, command.dy), true);
-      } else latest.current.props.onCommand?.(command, sel);
+      } else if (!commandsRef.current.runKey(command, sel)) latest.current.props.onCommand?.(command, sel);
       e.preventDefault();
     };
     window.addEventListener('keydown', onKey);
@@ -332,6 +337,22 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
   }, []);
 
   const toCanvas = useCallback((pos: Point) => toCanvasPoint(pos, latest.current.pan, latest.current.scale), []);
+  const commands = useEditCommands({
+    isEditMode,
+    pageId: props.pageId,
+    components,
+    selection,
+    setSelection,
+    onUpdate: props.onUpdate,
+    onEditComponent: props.onEditComponent,
+    onPlacementComplete: props.onPlacementComplete,
+    stage: stageRef,
+    container,
+    toCanvas,
+    canvas,
+    registry,
+  });
+  const commandsRef = useLatest(commands);
 
   const dragBound = useCallback(
     (component: RuntimeComponent) => (pos: Konva.Vector2d) => {
@@ -419,8 +440,8 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
 
   const onPointerDown = useCallback((e: Konva.KonvaEventObject<MouseEvent>, component: RuntimeComponent) => {
     if (!latest.current.props.isEditMode || e.evt.button !== 0) return;
-    // A locked component starts a band like the background does.
-    if (component.locked === true) return;
+    // A locked component starts a band like the background does; an armed item is placed by the stage.
+    if (component.locked === true || useArmedItem.getState().armed) return;
     e.cancelBubble = true;
     const modifier = e.evt.shiftKey || e.evt.ctrlKey || e.evt.metaKey;
     const { components: list, selection: sel } = latest.current;
@@ -430,7 +451,12 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
 
   const onActivate = useCallback((e: Konva.KonvaEventObject<MouseEvent>, component: RuntimeComponent) => {
     const { props: p, reader: r } = latest.current;
-    if (p.isEditMode || e.evt.button !== 0) return;
+    if (e.evt.button !== 0) return;
+    // Straight pipes open their settings with one click while editing.
+    if (p.isEditMode) {
+      if (kClickEditTypes.has(typeOf(component))) p.onEditComponent?.(component);
+      return;
+    }
     const rawTag = ['sts', 'val', 'action'].map((role) => component.tags?.[role]).find((t) => typeof t === 'string' && t.trim() !== '') as string | undefined;
     const action = clickAction(component, {
       isEditMode: false,
@@ -505,6 +531,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
   const onStageDown = (e: Konva.KonvaEventObject<MouseEvent>) => {
     const pos = e.target.getStage()?.getPointerPosition();
     if (!pos) return;
+    if (commands.onStageDown(e)) return;
     const button = e.evt.button;
     const onBackground = e.target === e.target.getStage() || e.target.name() === 'background-grid';
     if (button === 1 || button === 2 || (!isEditMode && button === 0 && onBackground && props.zoom > 101)) {
@@ -639,9 +666,9 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     props.onZoomChange?.(90);
   };
   return (
-    <div ref={setContainer} className="tv-graphic-canvas" data-testid="graphic-canvas" style={{ position: 'relative', width: '100%', height: '100%', overflow: 'hidden' }} onContextMenu={(e) => e.preventDefault()}>
+    <div ref={setContainer} className="tv-graphic-canvas" data-testid="graphic-canvas" style={{ position: 'relative', width: '100%', height: '100%', overflow: 'hidden', cursor: commands.armed ? 'crosshair' : undefined }} onContextMenu={(e) => e.preventDefault()}>
       {stage.width > 0 && (
-        <Stage ref={stageRef} width={stage.width} height={stage.height} scaleX={scale} scaleY={scale} x={pan.x} y={pan.y} onMouseDown={onStageDown} onMouseMove={onStageMove} onMouseUp={onStageUp} onWheel={onWheel} onTouchStart={onTouchStart} onTouchMove={onTouchMove} onTouchEnd={onTouchEnd}>
+        <Stage ref={stageRef} width={stage.width} height={stage.height} scaleX={scale} scaleY={scale} x={pan.x} y={pan.y} onMouseDown={onStageDown} onMouseMove={onStageMove} onMouseUp={onStageUp} onContextMenu={commands.onContextMenu} onWheel={onWheel} onTouchStart={onTouchStart} onTouchMove={onTouchMove} onTouchEnd={onTouchEnd}>
           <Layer listening={isEditMode}>
             <Rect
               name="background-grid"
@@ -700,6 +727,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
         <ScrollBars bars={bars} pan={pan} stage={stage} onPan={(axis, value) => setPan((p) => (axis === 'x' ? { x: value, y: p.y } : { x: p.x, y: value }))} />
       )}
       {stage.width > 0 && controlsShown && <ZoomButtons isEditMode={isEditMode} zoom={props.zoom} onStep={onZoomStep} onReset={onZoomReset} />}
+      {commands.overlay}
       {viewerSource !== undefined && <ImageViewer src={viewerSource} onClose={() => setViewerSource(undefined)} />}
     </div>
   );
