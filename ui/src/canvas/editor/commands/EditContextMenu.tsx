@@ -17,6 +17,8 @@ export interface EditContextMenuProps {
   onClose: () => void;
 }
 
+const kSubmenuWidth = 200;
+
 function Entries({ entries, run }: { entries: MenuEntry[]; run: (action: MenuAction) => void }) {
   const { t } = useI18n();
   return (
@@ -50,18 +52,22 @@ function Entries({ entries, run }: { entries: MenuEntry[]; run: (action: MenuAct
 export function EditContextMenu({ x, y, kind, entries, onAction, onClose }: EditContextMenuProps) {
   const box = useRef<HTMLDivElement>(null);
   const [at, setAt] = useState({ x, y });
+  // Near the right edge the submenu opens to the left.
+  const [subLeft, setSubLeft] = useState(false);
   useOutsideClose(box, true, onClose);
   useLayoutEffect(() => {
     const rect = box.current?.getBoundingClientRect();
     if (!rect) return;
-    setAt(placeMenu({ x, y }, { width: rect.width, height: rect.height }, { width: window.innerWidth, height: window.innerHeight }));
+    const placed = placeMenu({ x, y }, { width: rect.width, height: rect.height }, { width: window.innerWidth, height: window.innerHeight });
+    setAt(placed);
+    setSubLeft(placed.x + rect.width + kSubmenuWidth > window.innerWidth);
   }, [x, y, entries]);
   const run = (action: MenuAction) => {
     onClose();
     onAction(action);
   };
   return createPortal(
-    <div ref={box} className="tv-ctx-menu" role="menu" data-testid="edit-context-menu" data-kind={kind} style={{ left: at.x, top: at.y }} onContextMenu={(e) => e.preventDefault()}>
+    <div ref={box} className={`tv-ctx-menu${subLeft ? ' tv-ctx-left' : ''}`} role="menu" data-testid="edit-context-menu" data-kind={kind} style={{ left: at.x, top: at.y }} onContextMenu={(e) => e.preventDefault()}>
       <Entries entries={entries} run={run} />
     </div>,
     document.body,

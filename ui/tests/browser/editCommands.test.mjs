@@ -1,0 +1,253 @@
+// The canvas edit commands in Chromium against the real application: a palette drop, the
+// component and background menus, copy and paste at the pointer, the array copies and the
+// image crop. The page's records are read off the stage (each drawing of the test's harness
+// carries its record).
+import assert from 'node:assert/strict';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { after, before, beforeEach, describe, it } from 'node:test';
+
+import { build } from 'vite';
+
+import { startBackend, staticServer } from './backend.mjs';
+import { launchChromium, loggedInPage } from './chromium.mjs';
+
+const kVersion = /kAppVersion = "([^"]+)"/.exec(readFileSync(new URL('../../../src/core/app_version.h', import.meta.url), 'utf8'))[1];
+const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+
+// A 240 x 160 picture drawn here.
+const kPicture = `data:image/svg+xml,${encodeURIComponent(
+  '<svg xmlns="http://www.w3.org/2000/svg" width="240" height="160"><rect width="240" height="160" fill="#e2e8f0"/><rect x="30" y="30" width="80" height="100" fill="#3b82f6"/><circle cx="170" cy="80" r="40" fill="#ef4444"/></svg>',
+)}`;
+
+const kPages = [
+  {
+    id: 'edit',
+    name: 'Edit',
+    components: [
+      { id: 'p1', type: 'Pump', label: 'Pump1', x: 100, y: 100, width: 100, height: 60, tags: { sts: 'PUMP_1_STS' } },
+      { id: 'p2', type: 'Pump', label: 'Pump5', x: 400, y: 100, width: 100, height: 60, tags: { sts: 'PUMP_5_STS' } },
+      { id: 'btn', type: 'Valve', label: 'Valve1', x: 100, y: 400, width: 100, height: 60, tags: { action: 'V_1_CMD', actionValue: '1' } },
+      { id: 'img', type: 'Image', label: 'Image', x: 700, y: 300, width: 240, height: 160, src: kPicture },
+    ],
+  },
+];
+
+let backend;
+let browser;
+let out;
+let served;
+
+before(async () => {
+  backend = await startBackend();
+  out = mkdtempSync(path.join(tmpdir(), 'tavrix-edit-'));
+  await build({
+    configFile: path.join(import.meta.dirname, 'harness/vite.config.mjs'),
+    root: path.join(import.meta.dirname, 'harness/editCommands'),
+    define: { __APP_VERSION__: JSON.stringify(kVersion) },
+    build: { outDir: out, target: 'es2022' },
+  });
+  served = await staticServer(out, backend.apiPort);
+  browser = await launchChromium();
+  mkdirSync(kArtefacts, { recursive: true });
+});
+
+after(async () => {
+  await browser?.close();
+  served?.server.close();
+  await backend?.stop();
+  if (out) rmSync(out, { recursive: true, force: true });
+});
+
+beforeEach(() => {
+  writeFileSync(path.join(backend.home, 'pages.spg'), JSON.stringify(kPages));
+  writeFileSync(path.join(backend.home, 'state.sst'), JSON.stringify({ activePageId: 'edit', startupPageId: 'edit' }));
+});
+
+async function open() {
+  const page = await loggedInPage(browser.context, { token: backend.token, mode: 'edit' });
+  await page.goto(`http://127.0.0.1:${served.port}/index.html#/edit/graphic`);
+  await page.locator('[data-testid="active-page"][data-rendered-page="edit"]').waitFor();
+  return page;
+}
+
+// The records on the stage, their screen boxes, the selection, and the canvas-to-screen mapping.
+function scene(page) {
+  return page.evaluate(() => {
+    const stage = window.Konva.stages.at(-1);
+    const box = stage.container().getBoundingClientRect();
+    const items = {};
+    for (const node of stage.find('.canvas-item')) {
+      const r = node.getClientRect();
+      const record = node.findOne('.record')?.getAttr('record');
+      items[node.id()] = { ...(record ? JSON.parse(record) : {}), screen: { x: box.left + r.x, y: box.top + r.y, w: r.width, h: r.height } };
+    }
+    const tr = stage.findOne('Transformer');
+    return {
+      items,
+      order: stage.find('.canvas-item').map((n) => n.id()),
+      selected: tr ? tr.nodes().map((n) => n.id()) : [],
+      origin: { x: box.left + stage.x(), y: box.top + stage.y() },
+      scale: stage.scaleX(),
+    };
+  });
+}
+
+const centre = (item) => ({ x: item.screen.x + item.screen.w / 2, y: item.screen.y + item.screen.h / 2 });
+const toScreen = (s, p) => ({ x: s.origin.x + p.x * s.scale, y: s.origin.y + p.y * s.scale });
+const added = (s) => Object.keys(s.items).filter((id) => id.startsWith('comp_'));
+
+async function until(check, what, boundMs = 10000) {
+  const end = Date.now() + boundMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+describe('canvas edit commands', () => {
+  it('a LampLED dropped on the canvas is a Lamp with lamp shape "led", centred on the drop point', async () => {
+    const page = await open();
+    const s = await scene(page);
+    const at = toScreen(s, { x: 800, y: 700 });
+    await page.getByTestId('graphic-canvas').evaluate((el, { x, y }) => {
+      const data = new DataTransfer();
+      data.setData('componentType', 'LampLED');
+      for (const type of ['dragenter', 'dragover', 'drop']) el.dispatchEvent(new DragEvent(type, { dataTransfer: data, clientX: x, clientY: y, bubbles: true, cancelable: true }));
+    }, at);
+    const after = await until(async () => {
+      const now = await scene(page);
+      return added(now).length === 1 && now;
+    }, 'the dropped lamp');
+    const lamp = after.items[added(after)[0]];
+    assert.equal(lamp.type, 'Lamp');
+    assert.deepEqual(lamp.style, { lampShape: 'led' });
+    assert.equal(lamp.label, 'Lamp');
+    assert.match(lamp.id, /^comp_\d+_[0-9a-z]{6}$/);
+    assert.ok(Math.abs(lamp.x + lamp.width / 2 - 800) < 1 && Math.abs(lamp.y + lamp.height / 2 - 700) < 1, `at ${lamp.x}, ${lamp.y}`);
+    await page.close();
+  });
+
+  it("the menus: an empty clipboard's paste is inactive; delete removes only the target of several selected; screenshot kept", async () => {
+    const page = await open();
+    let s = await scene(page);
+    await page.mouse.click(toScreen(s, { x: 1500, y: 900 }).x, toScreen(s, { x: 1500, y: 900 }).y, { button: 'right' });
+    const menu = page.getByTestId('edit-context-menu');
+    await menu.waitFor();
+    assert.equal(await menu.getAttribute('data-kind'), 'bg');
+    assert.equal(await menu.getByTestId('ctx-paste').isDisabled(), true);
+    assert.match(await menu.getByTestId('ctx-paste').textContent(), /붙여넣기\s*\(비어있음\)/);
+    await page.mouse.click(toScreen(s, { x: 1500, y: 600 }).x, toScreen(s, { x: 1500, y: 600 }).y);
+    await menu.waitFor({ state: 'detached' });
+
+    await page.keyboard.press('Control+a');
+    await page.mouse.click(centre(s.items.p1).x, centre(s.items.p1).y, { button: 'right' });
+    await menu.waitFor();
+    assert.equal(await menu.getAttribute('data-kind'), 'component');
+    s = await scene(page);
+    assert.deepEqual(s.selected.sort(), ['btn', 'img', 'p1', 'p2']);
+    // Beside the component, inside the window.
+    const box = await menu.boundingBox();
+    assert.ok(box.x >= s.items.p1.screen.x + s.items.p1.screen.w, `menu at ${box.x}`);
+    await menu.getByTestId('ctx-align').hover();
+    await page.screenshot({ path: path.join(kArtefacts, 'edit-context-menu.png') });
+    await menu.getByTestId('ctx-delete').click();
+    await menu.waitFor({ state: 'detached' });
+    s = await scene(page);
+    assert.deepEqual(Object.keys(s.items).sort(), ['btn', 'img', 'p2']);
+    await page.keyboard.press('Control+z');
+    s = await until(async () => {
+      const now = await scene(page);
+      return now.items.p1 && now;
+    }, 'the undone delete');
+    await page.close();
+  });
+
+  it('two pastes without moving the pointer: one place, two ids, bindings renumbered; a duplicated button still sends 1', async () => {
+    const page = await open();
+    let s = await scene(page);
+    await page.mouse.click(centre(s.items.p1).x, centre(s.items.p1).y);
+    await page.keyboard.press('Control+c');
+    const at = toScreen(s, { x: 1000, y: 800 });
+    await page.mouse.move(at.x, at.y);
+    await page.keyboard.press('Control+v');
+    await page.keyboard.press('Control+v');
+    s = await until(async () => {
+      const now = await scene(page);
+      return added(now).length === 2 && now;
+    }, 'two pasted copies');
+    const [first, second] = added(s).map((id) => s.items[id]);
+    assert.notEqual(first.id, second.id);
+    assert.deepEqual([first.x, first.y], [second.x, second.y]);
+    assert.ok(Math.abs(first.x - 1000) < 1 && Math.abs(first.y - 800) < 1, `at ${first.x}, ${first.y}`);
+    assert.deepEqual([first.label, first.tags.sts, second.label, second.tags.sts], ['Pump6', 'PUMP_6_STS', 'Pump7', 'PUMP_7_STS']);
+    assert.deepEqual(s.selected, [second.id]);
+
+    await page.mouse.click(centre(s.items.btn).x, centre(s.items.btn).y);
+    await page.keyboard.press('Control+d');
+    s = await until(async () => {
+      const now = await scene(page);
+      return added(now).length === 3 && now;
+    }, 'the duplicate');
+    const dup = s.items[added(s).find((id) => s.items[id].type === 'Valve')];
+    assert.deepEqual([dup.x, dup.y, dup.label, dup.tags], [120, 420, 'Valve2', { action: 'V_2_CMD', actionValue: '1' }]);
+
+    // The frame's edit menu: cut takes the selection away and into the clipboard.
+    await page.evaluate(() => window.dispatchEvent(new CustomEvent('scada-edit-action', { detail: { action: 'cut' } })));
+    s = await until(async () => {
+      const now = await scene(page);
+      return !now.items[dup.id] && now;
+    }, 'the cut');
+    await page.close();
+  });
+
+  it('array duplicate of 3 at spacing 30 from the menu: copies at 130, 260 and 390 right', async () => {
+    const page = await open();
+    let s = await scene(page);
+    await page.mouse.click(centre(s.items.p1).x, centre(s.items.p1).y, { button: 'right' });
+    await page.getByTestId('ctx-array').click();
+    const dialog = page.getByTestId('array-duplicate-dialog');
+    await dialog.waitFor();
+    assert.equal(await dialog.getByTestId('array-summary').textContent(), '선택된 1개 컴포넌트를 가로로 3개 복제, 간격 30px');
+    await dialog.getByTestId('array-apply').click();
+    s = await until(async () => {
+      const now = await scene(page);
+      return added(now).length === 3 && now;
+    }, 'the array');
+    assert.deepEqual(added(s).map((id) => s.items[id].x - 100).sort((a, b) => a - b), [130, 260, 390]);
+    await page.close();
+  });
+
+  it('the crop dialog: the report, a handle drag, reset, and the applied PNG with its size', async () => {
+    const page = await open();
+    let s = await scene(page);
+    await page.mouse.click(centre(s.items.img).x, centre(s.items.img).y, { button: 'right' });
+    await page.getByTestId('ctx-crop').click();
+    const dialog = page.getByTestId('crop-dialog');
+    const report = dialog.getByTestId('crop-report');
+    await report.waitFor();
+    assert.equal(await report.textContent(), '원본: 240 x 160 px → 크롭: 208 x 128 px');
+    const handle = await dialog.getByTestId('crop-handle-se').boundingBox();
+    const stage = await dialog.getByTestId('crop-stage').boundingBox();
+    const scale = stage.width / 240;
+    await page.mouse.move(handle.x + handle.width / 2, handle.y + handle.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(handle.x + handle.width / 2 + 1000, handle.y + handle.height / 2 - 40 * scale, { steps: 5 });
+    await page.mouse.up();
+    assert.equal(await report.textContent(), '원본: 240 x 160 px → 크롭: 224 x 88 px');
+    await dialog.getByTestId('crop-reset').click();
+    assert.equal(await report.textContent(), '원본: 240 x 160 px → 크롭: 208 x 128 px');
+    await dialog.getByTestId('crop-apply').click();
+    await dialog.waitFor({ state: 'detached' });
+    s = await until(async () => {
+      const now = await scene(page);
+      return now.items.img.width === 208 && now;
+    }, 'the cropped image');
+    assert.deepEqual([s.items.img.width, s.items.img.height], [208, 128]);
+    assert.match(s.items.img.src, /^data:image\/png;base64,/);
+    await page.close();
+  });
+});
