@@ -109,27 +109,36 @@ async function until(check, what, boundMs = 10000) {
 }
 
 describe('canvas edit commands', () => {
-  it('a LampLED dropped on the canvas is a Lamp with lamp shape "led", centred on the drop point', async () => {
-    const page = await open();
-    const s = await scene(page);
-    const at = toScreen(s, { x: 800, y: 700 });
-    await page.getByTestId('graphic-canvas').evaluate((el, { x, y }) => {
-      const data = new DataTransfer();
-      data.setData('componentType', 'LampLED');
-      for (const type of ['dragenter', 'dragover', 'drop']) el.dispatchEvent(new DragEvent(type, { dataTransfer: data, clientX: x, clientY: y, bubbles: true, cancelable: true }));
-    }, at);
-    const after = await until(async () => {
-      const now = await scene(page);
-      return added(now).length === 1 && now;
-    }, 'the dropped lamp');
-    const lamp = after.items[added(after)[0]];
-    assert.equal(lamp.type, 'Lamp');
-    assert.deepEqual(lamp.style, { lampShape: 'led' });
-    assert.equal(lamp.label, 'Lamp');
-    assert.match(lamp.id, /^comp_\d+_[0-9a-z]{6}$/);
-    assert.ok(Math.abs(lamp.x + lamp.width / 2 - 800) < 1 && Math.abs(lamp.y + lamp.height / 2 - 700) < 1, `at ${lamp.x}, ${lamp.y}`);
-    await page.close();
-  });
+  // A plain 2 x 2 PNG, as a user's file.
+  const kPng = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAFklEQVR4nGP8z8DAwMDAxMDAwMDAAAANHQEDasKb6QAAAABJRU5ErkJggg==', 'base64');
+
+  for (const { item, file, want } of [
+    { item: 'LampLED', want: { type: 'Lamp', style: { lampShape: 'led' }, label: 'Lamp' } },
+    { item: 'Image', file: true, want: { type: 'Image', width: 100, height: 100, style: { enableZoomOnClick: false } } },
+  ]) {
+    it(`a dropped ${item} is centred on the drop point: ${JSON.stringify(want)}`, async () => {
+      const page = await open();
+      const s = await scene(page);
+      const at = toScreen(s, { x: 800, y: 700 });
+      const chooser = file ? page.waitForEvent('filechooser') : undefined;
+      await page.getByTestId('graphic-canvas').evaluate((el, { x, y, type }) => {
+        const data = new DataTransfer();
+        data.setData('componentType', type);
+        for (const name of ['dragenter', 'dragover', 'drop']) el.dispatchEvent(new DragEvent(name, { dataTransfer: data, clientX: x, clientY: y, bubbles: true, cancelable: true }));
+      }, { ...at, type: item });
+      if (chooser) await (await chooser).setFiles({ name: 'plan.png', mimeType: 'image/png', buffer: kPng });
+      const after = await until(async () => {
+        const now = await scene(page);
+        return added(now).length === 1 && now;
+      }, `the dropped ${item}`);
+      const placed = after.items[added(after)[0]];
+      for (const [key, value] of Object.entries(want)) assert.deepEqual(placed[key], value, key);
+      assert.match(placed.id, /^comp_\d+_[0-9a-z]{6}$/);
+      if (file) assert.match(placed.src, /^data:image\/png;base64,/);
+      assert.ok(Math.abs(placed.x + placed.width / 2 - 800) < 1 && Math.abs(placed.y + placed.height / 2 - 700) < 1, `at ${placed.x}, ${placed.y}`);
+      await page.close();
+    });
+  }
 
   it("the menus: an empty clipboard's paste is inactive; delete removes only the target of several selected; screenshot kept", async () => {
     const page = await open();

@@ -1,5 +1,8 @@
 // English texts of the canvas edit commands.
 export const enEditCommands: Readonly<Record<string, string>> = {
+  // The caption of a text placed by click and the label base of a boiler.
+  'palette.text': 'Text',
+  'palette.boiler': 'Boiler',
   'ctx.settings': 'Settings',
   'ctx.copy': 'Copy',
   'ctx.paste': 'Paste',

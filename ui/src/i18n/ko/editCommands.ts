@@ -1,5 +1,8 @@
 // Korean texts of the canvas edit commands.
 export const koEditCommands: Readonly<Record<string, string>> = {
+  // The caption of a text placed by click and the label base of a boiler.
+  'palette.text': '텍스트',
+  'palette.boiler': '보일러',
   'ctx.settings': '설정',
   'ctx.copy': '복사',
   'ctx.paste': '붙여넣기',
