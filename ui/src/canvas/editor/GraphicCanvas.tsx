@@ -52,7 +52,7 @@ export interface GraphicCanvasProps {
   onZoomChange?: (percent: number) => void;
   onOpenRoute?: (route: string) => void;
   onControl?: (componentType: string, tagId: string, value: unknown, component: RuntimeComponent) => Promise<unknown> | void;
-  // Clipboard, duplication and deletion belong to the edit commands.
+  // Keys left over once the canvas and its edit commands took theirs (the pipe tool's Enter).
   onCommand?: (command: EditorCommand, selection: string[]) => void;
   // A palette item was placed by a drop or an armed click.
   onPlacementComplete?: () => void;

@@ -3,7 +3,7 @@
 import { placedComponentId, uniqueId, userGraphicId, type Random } from '../../model/ids';
 import { labelBase, nextLabel, nextName } from '../../model/numbering';
 import { isDrawable, type ComponentRecord } from '../../model/records';
-import type { PlacementPayload } from '../../tools/placement';
+import { armedPayload, type ArmedItem, type PlacementPayload } from '../../tools/placement';
 import type { Point } from './copyRules';
 
 export type PlacementMode = 'drop' | 'click';
@@ -192,3 +192,11 @@ export function placement(payload: PlacementPayload, point: Point, ctx: Placemen
 }
 
 export const kImageAccept = 'image/png,image/jpeg,image/svg+xml,image/webp,.png,.jpg,.jpeg,.svg,.webp';
+
+// A left press on the stage in edit mode takes the armed item (and disarms it) for placement.
+export function takeArmedPress(store: { getState(): { armed: ArmedItem | null; arm(item: ArmedItem | null): void } }, isEditMode: boolean, button: number): PlacementPayload | null {
+  const { armed, arm } = store.getState();
+  if (!armed || !isEditMode || button !== 0) return null;
+  arm(null);
+  return armedPayload(armed);
+}

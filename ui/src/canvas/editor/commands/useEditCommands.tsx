@@ -9,7 +9,7 @@ import { WindowEvent } from '../../../platform/windowEvents';
 import type { ComponentRecord } from '../../model/records';
 import type { RuntimeComponent } from '../../runtime/componentInputs';
 import type { SymbolRegistry } from '../../symbol';
-import { armedPayload, readPayload, useArmedItem, type PlacementPayload } from '../../tools/placement';
+import { readPayload, useArmedItem, type PlacementPayload } from '../../tools/placement';
 import type { EditorCommand } from '../editorKeys';
 import type { Point, Size } from '../editGeometry';
 import { clickSelection } from '../selectionRules';
@@ -22,7 +22,7 @@ import { EditContextMenu } from './EditContextMenu';
 import { actedOn, alignComponents, deleteComponents, flipComponents, groupComponents, reorder, rotateComponents, toggleLock, ungroupComponents } from './editRules';
 import { chooseImageFile } from './imageFiles';
 import { backgroundMenu, componentMenu, type MenuAction, type MenuState } from './menuRules';
-import { imageComponent, placement, type PlacementContext, type PlacementMode } from './placementRules';
+import { imageComponent, placement, takeArmedPress, type PlacementContext, type PlacementMode } from './placementRules';
 
 export interface EditCommandsInput {
   isEditMode: boolean;
@@ -180,7 +180,10 @@ export function useEditCommands(input: EditCommandsInput): EditCommands {
       over.current = false;
     };
     const onDragOver = (e: DragEvent) => {
-      if (latest.current.isEditMode) e.preventDefault();
+      if (!latest.current.isEditMode) return;
+      e.preventDefault();
+      // The palette offers its items for copying only.
+      if (e.dataTransfer) e.dataTransfer.dropEffect = 'copy';
     };
     const onDrop = (e: DragEvent) => {
       if (!latest.current.isEditMode || !e.dataTransfer) return;
@@ -208,12 +211,10 @@ export function useEditCommands(input: EditCommandsInput): EditCommands {
 
   const onStageDown = useCallback(
     (e: Konva.KonvaEventObject<MouseEvent>) => {
-      const item = useArmedItem.getState().armed;
-      if (!item || !latest.current.isEditMode || e.evt.button !== 0) return false;
       const pos = e.target.getStage()?.getPointerPosition();
-      if (!pos) return false;
-      useArmedItem.getState().arm(null);
-      place(armedPayload(item), latest.current.toCanvas(pos), 'click');
+      const payload = pos ? takeArmedPress(useArmedItem, latest.current.isEditMode, e.evt.button) : null;
+      if (!payload || !pos) return false;
+      place(payload, latest.current.toCanvas(pos), 'click');
       return true;
     },
     [place],

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
-import { centredAt, imageComponent, placement, polylinePoints, type PlacementContext } from '../../../../../src/canvas/editor/commands/placementRules';
+import { centredAt, imageComponent, placement, polylinePoints, takeArmedPress, type PlacementContext } from '../../../../../src/canvas/editor/commands/placementRules';
+import { useArmedItem } from '../../../../../src/canvas/tools/placement';
 
 const sizes: Record<string, { w: number; h: number }> = { LampLED: { w: 50, h: 80 }, Arrow: { w: 150, h: 30 }, Button: { w: 100, h: 40 }, Text: { w: 100, h: 20 }, DashboardCard: { w: 400, h: 300 }, Pipe: { w: 200, h: 20 } };
 const texts: Record<string, string> = { 'palette.text': '텍스트', 'palette.boiler': '보일러' };
@@ -69,4 +70,28 @@ describe('drop and click placement', () => {
   ])('centred at %j and clamped: %j', (point, want) => expect(centredAt(point, 100, 60, { width: 1920, height: 1080 })).toEqual(want));
 
   it('the polyline zig-zag', () => expect(polylinePoints(100, 50)).toBe('M 0 50 L 20 10 L 40 35 L 60 15 L 80 40 L 100 5'));
+});
+
+describe('click placement of the armed item', () => {
+  it.each([
+    ['a left press in edit mode places and disarms', true, 0, { componentType: 'LampFlat' }, null],
+    ['a right press leaves it armed', true, 2, null, 'LampFlat'],
+    ['monitoring leaves it armed', false, 0, null, 'LampFlat'],
+  ] as const)('%s', (_n, isEditMode, button, want, armedAfter) => {
+    useArmedItem.getState().arm({ type: 'LampFlat' });
+    const payload = takeArmedPress(useArmedItem, isEditMode, button);
+    expect(payload && { componentType: payload.componentType }).toEqual(want);
+    expect(useArmedItem.getState().armed?.type ?? null).toBe(armedAfter);
+  });
+
+  it('nothing armed, nothing placed', () => {
+    useArmedItem.getState().arm(null);
+    expect(takeArmedPress(useArmedItem, true, 0)).toBeNull();
+  });
+
+  it('the armed lamp placed by click: a Lamp of flat shape centred on the press', () => {
+    useArmedItem.getState().arm({ type: 'LampFlat' });
+    const payload = takeArmedPress(useArmedItem, true, 0)!;
+    expect(placement(payload, { x: 100, y: 100 }, ctx('click'))).toMatchObject({ kind: 'component', component: { type: 'Lamp', x: 70, y: 70, style: { lampShape: 'flat' } } });
+  });
 });
