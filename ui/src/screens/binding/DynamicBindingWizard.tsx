@@ -86,7 +86,8 @@ export function DynamicBindingWizard(p: DynamicBindingWizardProps) {
   const forwardLabel =
     state.step === 3 ? t('binding.finish') : state.step === 1 && !hasSource(state) ? t('binding.saveIndependent') : null;
   return (
-    <Modal width={640} onEscape={p.onClose} testId="binding-wizard">
+    // No Escape: the key also closes an alert of the wizard, and should not take the typed steps with it.
+    <Modal width={640} testId="binding-wizard">
       <div className="tv-dialog-header tv-binding-header">
         <div className="tv-dialog-title">{t('binding.title')}</div>
         <button type="button" className="tv-btn tv-binding-sample" data-testid="binding-sample" disabled={busy} onClick={() => void makeSample()}>
