@@ -181,7 +181,12 @@ describe('wizard', () => {
       { id: 'inst', name: 'AHU 1F', parentId: 'plant', components: [], canvasSettings: { showGrid: false, prefixOptions: 'OLD_1' } },
     ];
     const page = await openEditor(pages, 'inst');
+    // A folder's menu has no binding entry.
+    await tab(page, 'plant').click({ button: 'right' });
+    const entries = await page.getByTestId('page-context-menu').getByRole('menuitem').allTextContents();
+    assert.ok(entries.length > 0 && !entries.includes('동적 바인딩 설정'), entries.join());
     await page.getByTestId('binding-button').click();
+    await page.getByTestId('page-context-menu').waitFor({ state: 'detached' });
     assert.equal(await page.getByTestId('binding-button').getAttribute('title'), '현재 페이지의 동적 태그 접두사 치환 규칙을 구성합니다.');
     await wizard(page).waitFor();
     // Options without a fixed device: the multi mode, from step 1 (no source yet).

@@ -18,7 +18,7 @@ import {
   toggleOption,
   type WizardState,
 } from '../../../../src/canvas/binding/wizard';
-import type { PageRecord } from '../../../../src/canvas/model';
+import { shownComponents, writeComponents, type PageRecord } from '../../../../src/canvas/model';
 import { koBinding } from '../../../../src/i18n/ko/binding';
 
 const t = (key: string) => koBinding[key] ?? key;
@@ -249,6 +249,15 @@ describe('sample', () => {
     expect(c('4')).toMatchObject({ fill: 'rgba(255, 255, 255, 0.05)', color: '#475569', strokeWidth: 1.5 });
     expect(c('5')).toMatchObject({ style: { fontSize: 12, textColor: '#94a3b8' } });
     expect(String(c('5').text).split('\n')[0]).toBe('💡 [동적 태그 바인딩 안내]');
+  });
+
+  it('a component moved on the fixed page moves on the template and the multi page too', () => {
+    const pages = samplePages(kNow, t);
+    const ids = sampleIds(kNow);
+    const drawn = shownComponents(pages, ids.fixed).map((c) => (c as { id: string }).id === `comp_${kNow}_1` ? { ...(c as object), x: 80 } : c);
+    const next = writeComponents(pages, ids.fixed, drawn);
+    for (const id of [ids.template, ids.fixed, ids.multi]) expect((shownComponents(next, id)[0] as { x: number }).x).toBe(80);
+    expect(next.find((p) => p.id === ids.fixed)!.components).toEqual([]);
   });
 
   const deps = (over: Partial<SampleDeps>, calls: string[]): SampleDeps => ({
