@@ -34,6 +34,7 @@ import { ExitDialog } from '../../screens/exit/ExitDialog';
 import { PageTabs } from '../../screens/pages/PageTabs';
 import { PageCreation } from '../../screens/pageCreate/PageCreation';
 import { ActivePageView } from '../../screens/pages/ActivePageView';
+import { BindingWizardHost } from '../../screens/binding/BindingWizardHost';
 import { useCanvasZoom } from '../../screens/pages/canvasZoom';
 import { PageWorkspace, pageMenuHandlers } from '../../screens/pages/PageWorkspace';
 import { usePageDialogs } from '../../screens/pages/pageDialogs';
@@ -363,6 +364,7 @@ export function Frame(p: FrameProps) {
         />
       )}
       {projectActions.infoDialog}
+      <BindingWizardHost tags={app.poller.tags} poll={app.poller.fetchTagsManually} setHasUnsavedChanges={app.setHasUnsavedChanges} />
       {fontOpen && <FontDialog current={settings.globalFont} onChoose={settings.changeGlobalFont} onClose={() => setFontOpen(false)} />}
     </div>
   );

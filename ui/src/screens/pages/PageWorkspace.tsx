@@ -5,6 +5,8 @@ import type { ReactNode } from 'react';
 import { pageName, shownComponents, titleComponent, type PageRecord } from '../../canvas/model';
 import { useI18n } from '../../i18n/I18nProvider';
 import { useProjectStore } from '../../session/project/projectStore';
+import { BindingButton } from '../binding/BindingButton';
+import { useBindingDialog } from '../binding/bindingDialog';
 import { MovePagesDialog } from './MovePagesDialog';
 import type { PageMenuHandlers } from './PageContextMenu';
 import { PageManagerDialog } from './PageManagerDialog';
@@ -29,6 +31,7 @@ export function pageMenuHandlers(actions: PageActions): PageMenuHandlers {
     rename: (page) => dialogs.setRename({ kind: 'page', pageId: page.id, name: pageName(page), icon: typeof page.icon === 'string' ? page.icon : undefined, isFolder: !!page.isFolder }),
     move: (page) => dialogs.setMove([page.id]),
     setStart: (page) => actions.setStartPage(page.id),
+    binding: (page) => useBindingDialog.getState().open(page.id),
     duplicate: (page) => actions.duplicatePage(page),
     remove: (page) => actions.deletePage(page.id),
   };
@@ -80,13 +83,16 @@ export function PageWorkspace({ isEditMode, actions, onChoose, children }: PageW
         />
       )}
       {active && (isEditMode || title !== '') && (
-        <div
-          className={`tv-page-title${isEditMode ? ' editable' : ''}`}
-          data-testid="page-title"
-          data-components={shownComponents(pages, active.id).length}
-          onClick={isEditMode ? actions.editTitle : undefined}
-        >
-          {title}
+        <div className="tv-page-title-row">
+          <div
+            className={`tv-page-title${isEditMode ? ' editable' : ''}`}
+            data-testid="page-title"
+            data-components={shownComponents(pages, active.id).length}
+            onClick={isEditMode ? actions.editTitle : undefined}
+          >
+            {title}
+          </div>
+          {isEditMode && <BindingButton pages={pages} page={active} />}
         </div>
       )}
       <div className="tv-page-canvas" data-testid="page-canvas" data-page-id={activePageId}>
