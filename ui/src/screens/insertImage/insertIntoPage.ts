@@ -6,9 +6,12 @@ import { shownComponents } from '../../canvas/model/templateBinding';
 import { useProjectStore } from '../../session/project/projectStore';
 import { imageComponentOf, type InsertResult } from './insertRules';
 
-export function insertIntoActivePage(result: InsertResult, markUnsaved: () => void, now = Date.now()): boolean {
-  const { pages, activePageId } = useProjectStore.getState();
+type ProjectStoreApi = Pick<typeof useProjectStore, 'getState'>;
+
+export function insertIntoActivePage(result: InsertResult, markUnsaved: () => void, now = Date.now(), store: ProjectStoreApi = useProjectStore): boolean {
+  const { pages, activePageId } = store.getState();
   if (!activePageId || !pages.some((p) => p.id === activePageId)) return false;
-  applyComponentUpdate(activePageId, [...shownComponents(pages, activePageId).filter(isDrawable), imageComponentOf(result, now)], false, markUnsaved);
+  const next = [...shownComponents(pages, activePageId).filter(isDrawable), imageComponentOf(result, now)];
+  applyComponentUpdate(activePageId, next, false, markUnsaved, store);
   return true;
 }
