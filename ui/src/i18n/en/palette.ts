@@ -18,6 +18,8 @@ export const enPalette: Readonly<Record<string, string>> = {
   'palette.preview': '{label} preview',
   'palette.deleteImage': 'Delete image',
   'palette.loadImage': 'Load images',
+  'palette.group.etc': 'Others',
+  'palette.group.otherImages': 'Other images',
   'palette.loadAnimation': 'Load animations',
 
   'menu.tools.toolbox': 'Graphic Library(B)...',

@@ -18,6 +18,8 @@ export const koPalette: Readonly<Record<string, string>> = {
   'palette.preview': '{label} 미리보기',
   'palette.deleteImage': '이미지 삭제',
   'palette.loadImage': '이미지 불러오기',
+  'palette.group.etc': '기타',
+  'palette.group.otherImages': '기타 이미지',
   'palette.loadAnimation': '애니메이션 불러오기',
 
   'menu.tools.toolbox': '그래픽 라이브러리(B)...',

@@ -47,7 +47,7 @@ export function PalettePanel({ open, onItemClick }: PalettePanelProps) {
   const imageInput = useRef<HTMLInputElement>(null);
   const animationInput = useRef<HTMLInputElement>(null);
 
-  const catalogue = useMemo(() => paletteCatalogue({ library, userGraphics }), [library, userGraphics]);
+  const catalogue = useMemo(() => paletteCatalogue({ library, userGraphics, text: t }), [library, userGraphics, t]);
   const groups = useMemo(() => searchGroups(catalogue[tab], search), [catalogue, tab, search]);
 
   const chooseTab = (next: PaletteTab) => {

@@ -18,6 +18,8 @@ export interface CatalogueInput {
   userGraphics: readonly UserGraphic[];
   // Label of a library image by its base name; the base name itself without one.
   libraryLabel?: (name: string) => string | undefined;
+  // Dictionary lookup of the catalogue's own group labels.
+  text: (key: string) => string;
 }
 
 export type PaletteCatalogue = Record<PaletteTab, PaletteGroup[]>;
@@ -25,8 +27,6 @@ export type PaletteCatalogue = Record<PaletteTab, PaletteGroup[]>;
 // Drawn by built-in types of their own, so never offered as library images.
 const kHiddenLibraryFiles = new Set(['cooling_tower_isometric.svg', 'absorption-chiller.svg']);
 
-export const kEtcLabel = '기타';
-export const kOtherImagesLabel = '기타 이미지';
 
 export function libraryItem(entry: SymbolEntry, label?: (name: string) => string | undefined): ImageItem {
   const name = entry.filename ? baseName(entry.filename) : entry.id;
@@ -58,34 +58,35 @@ function byCategory(items: readonly ImageItem[]): Map<string, ImageItem[]> {
 }
 
 // Library groups in the order their categories first appear; the uncategorised ones last as "기타".
-function libraryGroups(items: readonly ImageItem[]): PaletteGroup[] {
+function libraryGroups(items: readonly ImageItem[], text: (key: string) => string): PaletteGroup[] {
   const groups: PaletteGroup[] = [];
   let etc: PaletteGroup | null = null;
   for (const [category, members] of byCategory(items)) {
-    if (category === kUncategorized) etc = { key: 'etc', label: kEtcLabel, items: members };
+    if (category === kUncategorized) etc = { key: 'etc', label: text('palette.group.etc'), items: members };
     else groups.push({ key: `lib_${category}`, label: category, items: members });
   }
   return etc ? [...groups, etc] : groups;
 }
 
 // User graphics by category in name order; "Uncategorized" reads "기타 이미지".
-function userGroups(graphics: readonly UserGraphic[]): PaletteGroup[] {
+function userGroups(graphics: readonly UserGraphic[], text: (key: string) => string): PaletteGroup[] {
   const items = graphics.map(userGraphicItem);
   return [...byCategory(items)]
     .sort(([a], [b]) => a.localeCompare(b))
     .map(([category, members]) => ({
       key: `user_${category}`,
-      label: category === kUncategorized ? kOtherImagesLabel : category,
+      label: category === kUncategorized ? text('palette.group.otherImages') : category,
       items: [...members].sort((a, b) => a.name.localeCompare(b.name)),
     }));
 }
 
 export function paletteCatalogue(input: CatalogueInput): PaletteCatalogue {
   const library = input.library.filter((e) => !kHiddenLibraryFiles.has(e.filename ?? '')).map((e) => libraryItem(e, input.libraryLabel));
+  const { text } = input;
   return {
-    system: libraryGroups(library),
+    system: libraryGroups(library, text),
     favorites: [],
-    custom: userGroups(input.userGraphics),
+    custom: userGroups(input.userGraphics, text),
   };
 }
 

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
-import { paletteCatalogue, searchGroups } from '../../../../src/canvas/tools/palette/paletteCatalogue';
+import { translate } from '../../../../src/i18n/translate';
+import { paletteCatalogue as catalogueOf, searchGroups, type CatalogueInput } from '../../../../src/canvas/tools/palette/paletteCatalogue';
 import { armedOf, isArmed, placementOf, type PaletteGroup, type SymbolEntry } from '../../../../src/canvas/tools/palette/paletteItems';
 import { scrollIndicator, topGroupLabel } from '../../../../src/canvas/tools/palette/paletteScroll';
 import { besideX, defaultPaletteBox, dockedBox, nearRightEdge, resizeBox, undocks } from '../../../../src/canvas/tools/palette/paletteWindow';
@@ -167,6 +168,7 @@ describe('picture loader', () => {
 });
 
 describe('catalogue', () => {
+  const paletteCatalogue = (input: Omit<CatalogueInput, 'text'>) => catalogueOf({ ...input, text: (key) => translate('ko', key) });
   const library: SymbolEntry[] = [
     { id: 'pump_a', filename: 'pump_a.svg', type: 'svg', category: 'Pumps', content: '<svg/>' },
     { id: 'loose', filename: 'loose.png', type: 'raster', category: 'Uncategorized', src: 'data:image/png;base64,AA' },
