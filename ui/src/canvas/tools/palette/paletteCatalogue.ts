@@ -76,7 +76,7 @@ function userGroups(graphics: readonly UserGraphic[], text: (key: string) => str
     .map(([category, members]) => ({
       key: `user_${category}`,
       label: category === kUncategorized ? text('palette.group.otherImages') : category,
-      items: [...members].sort((a, b) => a.name.localeCompare(b.name)),
+      items: [...members].sort((a, b) => a.name.localeCompare(b.name, undefined, { numeric: true })),
     }));
 }
 

@@ -197,12 +197,14 @@ describe('catalogue', () => {
   it('lists user graphics by category in name order', () => {
     const graphics = [
       userGraphicOf({ name: 'zeta', fileName: 'zeta.png', type: 'image', src: 'data:z' }, 1, () => 0),
+      userGraphicOf({ name: 'pic10', fileName: 'pic10.png', type: 'image', src: 'data:p10' }, 1, () => 0),
+      userGraphicOf({ name: 'pic2', fileName: 'pic2.png', type: 'image', src: 'data:p2' }, 1, () => 0),
       userGraphicOf({ name: 'alpha', fileName: 'alpha.svg', type: 'svg', content: '<svg/>' }, 2, () => 0),
       { ...userGraphicOf({ name: 'loose', fileName: 'loose.png', type: 'image', src: 'data:l' }, 3, () => 0), category: 'Uncategorized' },
     ];
     expect(shape(paletteCatalogue({ library: [], userGraphics: graphics }).custom)).toEqual([
       ['user_Uncategorized', '기타 이미지', ['custom_loose']],
-      ['user_사용자 추가 이미지', '사용자 추가 이미지', ['custom_alpha', 'custom_zeta']],
+      ['user_사용자 추가 이미지', '사용자 추가 이미지', ['custom_alpha', 'custom_pic2', 'custom_pic10', 'custom_zeta']],
     ]);
   });
 
