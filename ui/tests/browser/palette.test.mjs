@@ -273,4 +273,24 @@ describe('insert dialogs', () => {
     await dialog.waitFor({ state: 'detached' });
     await page.close();
   });
+
+  it('two frames play and stop, and "캔버스에 삽입" puts the animation on the page', async () => {
+    const page = await openEditor();
+    await menu(page, '도구(T)', '애니메이션 삽입...');
+    const dialog = page.getByTestId('insert-animation-dialog');
+    await dialog.getByText('프레임 이미지를 추가하세요').waitFor();
+    assert.equal(await dialog.getByRole('button', { name: '캔버스에 삽입' }).isDisabled(), true);
+    await dialog.getByTestId('insert-frame-input').setInputFiles([
+      { name: 'pump.svg', mimeType: 'image/svg+xml', buffer: Buffer.from(kPumpSvg) },
+      { name: 'tank.svg', mimeType: 'image/svg+xml', buffer: Buffer.from(kTankSvg) },
+    ]);
+    await dialog.getByText('2개 프레임').waitFor();
+    assert.deepEqual(await dialog.getByTestId('insert-frame-tile').allTextContents(), ['#1', '#2']);
+    await dialog.getByRole('button', { name: '미리보기' }).click();
+    await dialog.getByRole('button', { name: '정지' }).click();
+    await dialog.getByRole('button', { name: '캔버스에 삽입' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    await page.waitForFunction(() => window.Konva?.stages?.at(-1)?.find('.canvas-item').some((n) => /^comp_\d+$/.test(n.id())));
+    await page.close();
+  });
 });

@@ -37,7 +37,9 @@ export function PaletteItemTile({ item, armed, onActivate, onPreview }: PaletteI
       }}
       onClick={(e) => onActivate(item, rect(e))}
       onContextMenu={(e) => {
+        // The preview only: not the menus of whatever holds the palette.
         e.preventDefault();
+        e.stopPropagation();
         onPreview(item, rect(e));
       }}
     >
