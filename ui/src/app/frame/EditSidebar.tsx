@@ -1,5 +1,5 @@
 import { AlertTriangle, Database, Network, Tags, Thermometer, Zap } from 'lucide-react';
-import { useLayoutEffect, useState } from 'react';
+import { useLayoutEffect, useState, type ReactNode } from 'react';
 
 import { openExternalFolder } from '../../api/system';
 import { useI18n } from '../../i18n/I18nProvider';
@@ -18,6 +18,10 @@ export interface EditSidebarProps {
   onWidth: (width: number) => void;
   onNavigate: (path: string) => void;
   onOpenTool: (tool: 'tag' | 'comm' | 'collection') => void;
+  tab?: 'project' | 'library';
+  onTab?: (tab: 'project' | 'library') => void;
+  // The palette embedded in the "그래픽" tab.
+  library?: ReactNode;
 }
 
 export function EditSidebar(p: EditSidebarProps) {
@@ -45,54 +49,64 @@ export function EditSidebar(p: EditSidebarProps) {
       }}
     >
       <div className="tv-side-tabs">
-        <button type="button" className="tv-side-tab active">
+        <button type="button" className={`tv-side-tab${p.tab !== 'library' ? ' active' : ''}`} onClick={() => p.onTab?.('project')}>
           {t('frame.tab.project')}
         </button>
-      </div>
-      <div className="tv-side-heading">{t('sidebar.settings')}</div>
-      <section className="tv-side-group">
-        <div className="tv-side-group-title">COMMUNICATION</div>
-        <button type="button" className="tv-side-item" data-testid="side-comm" onClick={() => p.onOpenTool('comm')}>
-          <Network size={14} /> {t('sidebar.commSettings')}
-        </button>
-        {summary ? (
-          <div className="tv-protocol" data-testid="protocol-summary">
-            <div className="tv-protocol-name">{summary.name}</div>
-            {summary.detail && <div className="tv-protocol-detail">{summary.detail}</div>}
-          </div>
-        ) : (
-          <div className="tv-protocol-warning" title={t('frame.protocolNeededTitle')} onClick={() => p.onOpenTool('comm')}>
-            <AlertTriangle size={14} /> {t('frame.protocolNeeded')}
-          </div>
+        {p.library && (
+          <button type="button" className={`tv-side-tab${p.tab === 'library' ? ' active' : ''}`} data-testid="side-tab-library" onClick={() => p.onTab?.('library')}>
+            {t('sidebar.graphicPalette')}
+          </button>
         )}
-      </section>
-      <section className="tv-side-group">
-        <div className="tv-side-group-title">TAG MANAGEMENT</div>
-        <button type="button" className="tv-side-item" data-testid="side-tag" onClick={() => p.onOpenTool('tag')}>
-          <Tags size={14} /> {t('sidebar.tagSettings')}
-        </button>
-      </section>
-      <section className="tv-side-group">
-        <div className="tv-side-group-title">DATA COLLECTION</div>
-        <button type="button" className="tv-side-item" data-testid="side-collection" onClick={() => p.onOpenTool('collection')}>
-          <Database size={14} /> {t('sidebar.dataCollection')}
-        </button>
-      </section>
-      {p.bemsOn && (
-        <section className="tv-side-group">
-          <div className="tv-side-group-title">ENERGY MANAGEMENT</div>
-          <button type="button" className="tv-side-item" onClick={() => p.onNavigate('/edit/bems')}>
-            <Zap size={16} /> {t('frame.bems')}
-          </button>
-        </section>
-      )}
-      {p.psychrometricOn && (
-        <section className="tv-side-group">
-          <div className="tv-side-group-title">HVAC DIAGNOSTICS</div>
-          <button type="button" className="tv-side-item" onClick={() => p.onNavigate('/edit/psychrometric')}>
-            <Thermometer size={16} /> {t('frame.psychrometric')}
-          </button>
-        </section>
+      </div>
+      {p.tab === 'library' && p.library}
+      {p.tab !== 'library' && (
+        <>
+          <div className="tv-side-heading">{t('sidebar.settings')}</div>
+          <section className="tv-side-group">
+            <div className="tv-side-group-title">COMMUNICATION</div>
+            <button type="button" className="tv-side-item" data-testid="side-comm" onClick={() => p.onOpenTool('comm')}>
+              <Network size={14} /> {t('sidebar.commSettings')}
+            </button>
+            {summary ? (
+              <div className="tv-protocol" data-testid="protocol-summary">
+                <div className="tv-protocol-name">{summary.name}</div>
+                {summary.detail && <div className="tv-protocol-detail">{summary.detail}</div>}
+              </div>
+            ) : (
+              <div className="tv-protocol-warning" title={t('frame.protocolNeededTitle')} onClick={() => p.onOpenTool('comm')}>
+                <AlertTriangle size={14} /> {t('frame.protocolNeeded')}
+              </div>
+            )}
+          </section>
+          <section className="tv-side-group">
+            <div className="tv-side-group-title">TAG MANAGEMENT</div>
+            <button type="button" className="tv-side-item" data-testid="side-tag" onClick={() => p.onOpenTool('tag')}>
+              <Tags size={14} /> {t('sidebar.tagSettings')}
+            </button>
+          </section>
+          <section className="tv-side-group">
+            <div className="tv-side-group-title">DATA COLLECTION</div>
+            <button type="button" className="tv-side-item" data-testid="side-collection" onClick={() => p.onOpenTool('collection')}>
+              <Database size={14} /> {t('sidebar.dataCollection')}
+            </button>
+          </section>
+          {p.bemsOn && (
+            <section className="tv-side-group">
+              <div className="tv-side-group-title">ENERGY MANAGEMENT</div>
+              <button type="button" className="tv-side-item" onClick={() => p.onNavigate('/edit/bems')}>
+                <Zap size={16} /> {t('frame.bems')}
+              </button>
+            </section>
+          )}
+          {p.psychrometricOn && (
+            <section className="tv-side-group">
+              <div className="tv-side-group-title">HVAC DIAGNOSTICS</div>
+              <button type="button" className="tv-side-item" onClick={() => p.onNavigate('/edit/psychrometric')}>
+                <Thermometer size={16} /> {t('frame.psychrometric')}
+              </button>
+            </section>
+          )}
+        </>
       )}
       {menuAt && (
         <div className="tv-context-menu" style={{ left: menuAt.x, top: menuAt.y }} onMouseDown={(e) => e.stopPropagation()}>

@@ -47,6 +47,8 @@ import { useShortcuts } from '../hooks/useShortcuts';
 import { useProjectActions } from '../../screens/projects/useProjectActions';
 import { kShutdownTimeoutMs, runExitSequence } from './exitSequence';
 import { FontDialog } from './FontDialog';
+import { FramePaletteTools, type InsertDialog } from './FramePaletteTools';
+import { PaletteWindow } from '../../canvas/tools/palette/PaletteWindow';
 import { ToolDialogs, type ToolDialog } from './ToolDialogs';
 import { Header } from './Header';
 import { MenuBar } from './MenuBar';
@@ -107,6 +109,7 @@ export function Frame(p: FrameProps) {
   const [exitOpen, setExitOpen] = useState(false);
   const [fontOpen, setFontOpen] = useState(false);
   const [toolDialog, setToolDialog] = useState<ToolDialog>(null);
+  const [insertDialog, setInsertDialog] = useState<InsertDialog>(null);
   // A redraw after clearing the recent list; the menu bar reads the list itself when a menu opens.
   const [, rerender] = useReducer((n: number) => n + 1, 0);
   const servers = useServerStatus();
@@ -199,6 +202,9 @@ export function Frame(p: FrameProps) {
     openTagManager: () => setToolDialog('tag'),
     openCommSettings: () => setToolDialog('comm'),
     openDataCollection: () => setToolDialog('collection'),
+    togglePalette: () => setPalette((open) => !open),
+    openInsertImage: () => setInsertDialog('image'),
+    openInsertAnimation: () => setInsertDialog('animation'),
     openSystemLog: p.openSystemLog,
     openSystemSettings: app.openSystemSettings,
     zoomIn: zoom.zoomIn,
@@ -307,6 +313,9 @@ export function Frame(p: FrameProps) {
             onWidth={setEditWidth}
             onNavigate={navigate}
             onOpenTool={setToolDialog}
+            tab={p.sidebar.tab === 'library' ? 'library' : 'project'}
+            onTab={(tab) => p.setSidebar((s) => ({ ...s, tab }))}
+            library={<PaletteWindow open embedded topOffset={0} onClose={() => undefined} />}
           />
         )}
         {!isEditMode && (
@@ -354,6 +363,13 @@ export function Frame(p: FrameProps) {
         currentUser={app.currentUser}
         projectName={typeof app.currentProject?.name === 'string' ? app.currentProject.name : undefined}
         onTagsDeleted={(keys) => void pageActions.removeTagBindings(keys)}
+      />
+      <FramePaletteTools
+        paletteOpen={isEditMode && palette && p.screen === 'graphic'}
+        onPaletteClose={() => setPalette(false)}
+        insert={isEditMode ? insertDialog : null}
+        onInsertClose={() => setInsertDialog(null)}
+        markUnsaved={() => app.setHasUnsavedChanges(true)}
       />
       {createOpen && (
         <PageCreation

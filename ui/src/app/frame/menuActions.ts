@@ -27,6 +27,10 @@ export interface MenuDeps {
   openTagManager: () => void;
   openCommSettings: () => void;
   openDataCollection: () => void;
+  // The palette window and the insert dialogs.
+  togglePalette: () => void;
+  openInsertImage: () => void;
+  openInsertAnimation: () => void;
   openSystemLog: () => void;
   openSystemSettings: () => void;
   // The page canvas's zoom.
@@ -89,6 +93,9 @@ export function menuActions(d: MenuDeps): MenuActions {
     tools_comm: () => d.openCommSettings(),
     tools_data_collection: () => d.openDataCollection(),
     tools_psychrometric: () => d.navigate(d.isEditMode ? '/edit/psychrometric' : '/monitor/psychrometric'),
+    tools_toolbox: () => d.togglePalette(),
+    tools_insert_image: () => d.openInsertImage(),
+    tools_insert_anim: () => d.openInsertAnimation(),
     tools_system_settings: () => d.openSystemSettings(),
     help_system_log: () => d.openSystemLog(),
     toggle_devtools: () => d.toggleDevtools(),

@@ -21,7 +21,7 @@ describe('menu bar', () => {
     expect(ids(menuBar({ isEditMode: true, isDesktop: true, psychrometricOn: true }))).toEqual([
       ['file', ['file_new_page', 'file_open', 'file_close', 'file_close_all', 'file_new_proj', 'file_open_proj', 'file_open_proj_new_window', 'file_save', 'file_save_as', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
       ['view', ['view_zoom_in', 'view_zoom_out', 'view_reset', 'view_language', 'view_font']],
-      ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_psychrometric']],
+      ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_psychrometric', 'tools_toolbox', 'tools_insert_image', 'tools_insert_anim']],
       ['system', ['tools_system_settings', 'help_system_log', 'help_backup', 'toggle_devtools']],
       ['update', ['help_check_update', 'help_downgrade']],
       ['help', ['help_release_notes', 'help_remote_support']],
@@ -30,7 +30,7 @@ describe('menu bar', () => {
     expect(ids(menuBar({ isEditMode: true, isDesktop: false, psychrometricOn: false }))).toEqual([
       ['file', ['file_new_page', 'file_open', 'file_close', 'file_close_all', 'file_open_proj', 'file_open_proj_new_window', 'file_save', 'file_save_as', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
       ['view', ['view_zoom_in', 'view_zoom_out', 'view_reset', 'view_language', 'view_font']],
-      ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection']],
+      ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_toolbox', 'tools_insert_image', 'tools_insert_anim']],
       ['system', ['tools_system_settings', 'help_system_log', 'help_backup']],
       ['update', ['help_check_update', 'help_downgrade']],
       ['help', ['help_release_notes', 'help_remote_support']],
@@ -115,6 +115,9 @@ describe('menu handler', () => {
     tools_comm: { want: [['openCommSettings', []]] },
     tools_data_collection: { want: [['openDataCollection', []]] },
     tools_psychrometric: { edit: false, want: [['navigate', ['/monitor/psychrometric']]] },
+    tools_toolbox: { want: [['togglePalette', []]] },
+    tools_insert_image: { want: [['openInsertImage', []]] },
+    tools_insert_anim: { want: [['openInsertAnimation', []]] },
     tools_system_settings: { want: [['openSystemSettings', []]] },
     help_system_log: { want: [['openSystemLog', []]] },
     toggle_devtools: { want: [['toggleDevtools', []]] },
