@@ -237,6 +237,7 @@ export function Frame(p: FrameProps) {
   const tab = activeTab(p.path);
   const editView = useEditView(isEditMode, (open) => p.setSidebar((s) => ({ ...s, open })));
   const wireSheetShown = isEditMode && editView.viewMode === 'wiresheet';
+  const componentListShown = isEditMode && p.screen === 'graphic' && !wireSheetShown && p.sidebar.tab !== 'settings';
   useScheduledReload(!isEditMode, p.path, settings.autoRefreshTime, settings.autoRefreshHours);
   useIdleRotation({
     running: settings.isAutoRotateEnabled && !isEditMode && tab === 'graphic',
@@ -306,6 +307,7 @@ export function Frame(p: FrameProps) {
           saving={p.saving}
           hasUnsavedChanges={app.hasUnsavedChanges}
           setHasUnsavedChanges={app.setHasUnsavedChanges}
+          componentListShown={componentListShown}
         />
       )}
       <div className="tv-frame-body">
@@ -352,7 +354,7 @@ export function Frame(p: FrameProps) {
           )}
         </PageArea>
       </div>
-      {isEditMode && p.screen === 'graphic' && !wireSheetShown && p.sidebar.tab !== 'settings' && (
+      {componentListShown && (
         <ComponentList onSaveComponent={pageActions.saveComponentSettings} setHasUnsavedChanges={app.setHasUnsavedChanges} />
       )}
       <StatusBar

@@ -5,7 +5,8 @@ import { Redo2, Undo2 } from 'lucide-react';
 import { useI18n } from '../../i18n/I18nProvider';
 import { useProjectStore } from '../../session/project/projectStore';
 import { StyleFields } from './StyleFields';
-import { componentEdits, useSelectedComponent } from './useComponentEdits';
+import { useListPanel } from './listPanel';
+import { componentEdits, useActiveComponents, useSelectedComponent } from './useComponentEdits';
 import type { EditView } from './useEditView';
 import './editToolbar.css';
 
@@ -18,6 +19,7 @@ export interface QuickStyleToolbarProps {
   saving: boolean;
   hasUnsavedChanges: boolean;
   setHasUnsavedChanges: (unsaved: boolean) => void;
+  componentListShown: boolean;
 }
 
 export function QuickStyleToolbar(p: QuickStyleToolbarProps) {
@@ -25,10 +27,14 @@ export function QuickStyleToolbar(p: QuickStyleToolbarProps) {
   const canUndo = useProjectStore((s) => s.history.undo.length > 0);
   const canRedo = useProjectStore((s) => s.history.redo.length > 0);
   const selected = useSelectedComponent();
+  // The list at its default place covers the bar's right end: the save state moves left of it.
+  const hasComponents = useActiveComponents().length > 0;
+  const listAtDefault = useListPanel((s) => s.open && s.position === null);
+  const reserve = p.componentListShown && hasComponents && listAtDefault && p.view === 'page';
   const edits = componentEdits(() => p.setHasUnsavedChanges(true));
   const saveState = p.saving ? t('editToolbar.saving') : p.hasUnsavedChanges ? t('editToolbar.unsaved') : '';
   return (
-    <div className="tv-edit-toolbar" data-testid="edit-toolbar">
+    <div className={`tv-edit-toolbar${reserve ? ' list-beside' : ''}`} data-testid="edit-toolbar">
       <span className="tv-etb-views" role="group">
         <button type="button" className={`tv-etb-view${p.view === 'page' ? ' active' : ''}`} data-testid="view-graphic" onClick={() => p.onView('page')}>
           {t('view.graphicView')}
