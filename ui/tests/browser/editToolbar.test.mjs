@@ -48,6 +48,8 @@ async function openEditor() {
   const page = await loggedInPage(browser.context, { token: backend.token, mode: 'edit' });
   await page.goto(backend.baseUrl + 'index.html#/edit/graphic');
   await page.locator('[data-testid="active-page"][data-rendered-page="main"]').waitFor();
+  // The list starts closed, as a tab at the right edge.
+  await page.getByTestId('component-list-tab').click();
   await page.getByTestId('component-list').waitFor();
   return page;
 }

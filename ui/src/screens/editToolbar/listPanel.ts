@@ -15,7 +15,7 @@ export interface ListPanelStore {
 }
 
 export const useListPanel = create<ListPanelStore>()((set) => ({
-  open: true,
+  open: false,
   position: null,
   collapsed: {},
   setOpen: (open) => set({ open }),
