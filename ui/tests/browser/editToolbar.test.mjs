@@ -187,6 +187,11 @@ describe('component list', () => {
     assert.equal(await page.getByTestId('component-list-tab').textContent(), '◀');
     await page.getByTestId('component-list-tab').click();
     await list.waitFor();
+    // A page without components has no list.
+    await page.locator('[data-testid="page-tab"][data-page-id="empty"]').click();
+    await page.locator('[data-testid="active-page"][data-rendered-page="empty"]').waitFor();
+    assert.equal(await list.count(), 0);
+    assert.equal(await page.getByTestId('component-list-tab').count(), 0);
     await page.close();
   });
 

@@ -47,6 +47,7 @@ import { useProjectActions } from '../../screens/projects/useProjectActions';
 import { ComponentList } from '../../screens/editToolbar/ComponentList';
 import { QuickStyleToolbar } from '../../screens/editToolbar/QuickStyleToolbar';
 import { useEditView } from '../../screens/editToolbar/useEditView';
+import { useEditSelection } from '../../canvas/editor/editSelection';
 import { kShutdownTimeoutMs, runExitSequence } from './exitSequence';
 import { FontDialog } from './FontDialog';
 import { ToolDialogs, type ToolDialog } from './ToolDialogs';
@@ -270,6 +271,7 @@ export function Frame(p: FrameProps) {
         tab={tab}
         onEditTab={(target, path) => {
           p.setSidebar((s) => ({ open: true, tab: target === 'graphic' ? s.tab : 'project' }));
+          if (target !== 'graphic') useEditSelection.getState().clear();
           navigate(path);
         }}
         onTitle={() => {

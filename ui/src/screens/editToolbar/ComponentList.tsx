@@ -68,6 +68,7 @@ export function ComponentList({ onSaveComponent, setHasUnsavedChanges }: Compone
     };
   }, []);
 
+  if (components.length === 0) return null;
   if (!panel.open) {
     return (
       <button
