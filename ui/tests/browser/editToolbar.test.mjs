@@ -182,11 +182,32 @@ describe('component list', () => {
     await entry(page, 'v2').waitFor();
     assert.deepEqual(await selectedIds(page), ['v2']);
 
-    // Closed to a tab and opened again.
+    // A multi-selection's menu offers only the delete, which takes every selected one.
+    await entry(page, 'v1').click({ modifiers: ['Control'] });
+    await entry(page, 'pipe').click({ modifiers: ['Control'] });
+    assert.deepEqual(await selectedIds(page), ['v1', 'v2', 'pipe']);
+    await entry(page, 'pipe').click({ button: 'right' });
+    const menu = page.getByTestId('component-list-menu');
+    assert.deepEqual(await menu.getByRole('menuitem').allTextContents(), [' 삭제']);
+    await menu.getByRole('menuitem').click();
+    await page.waitForFunction(() => document.querySelectorAll('[data-testid="component-list-entry"]').length === 4);
+    assert.deepEqual(await selectedIds(page), []);
+    assert.deepEqual((await storedComponents(page)).map((c) => c.id), ['txt', 'pa', 'pb', 'pc']);
+
+    // Dragged by its title, never above the top edge; closed to a tab, and opened again where
+    // it was left.
+    const title = await list.getByTestId('component-list-title').boundingBox();
+    await page.mouse.move(title.x + 40, title.y + 10);
+    await page.mouse.down();
+    await page.mouse.move(title.x - 300, title.y - 200, { steps: 5 });
+    await page.mouse.up();
+    const moved = await list.boundingBox();
+    assert.equal(moved.y, 0);
     await list.getByTestId('component-list-close').click();
     assert.equal(await page.getByTestId('component-list-tab').textContent(), '◀');
     await page.getByTestId('component-list-tab').click();
     await list.waitFor();
+    assert.deepEqual(await list.boundingBox(), moved);
     // A page without components has no list.
     await page.locator('[data-testid="page-tab"][data-page-id="empty"]').click();
     await page.locator('[data-testid="active-page"][data-rendered-page="empty"]').waitFor();
