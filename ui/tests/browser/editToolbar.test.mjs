@@ -146,8 +146,12 @@ describe('quick style toolbar', () => {
     assert.equal(await page.getByTestId('component-list').count(), 0);
     assert.equal(await toolbar.getByTestId('etb-fields').count(), 0);
     assert.equal(await toolbar.getByTestId('view-graphic').textContent(), '그래픽 뷰');
+    assert.deepEqual(await page.evaluate(() => [window.__isCanvasVisible, window.__isWireSheetVisible]), [false, true]);
+    assert.equal(await page.locator('.tv-app').getAttribute('data-sidebar'), 'closed');
     await toolbar.getByTestId('view-graphic').click();
     await page.getByTestId('component-list').waitFor();
+    assert.deepEqual(await page.evaluate(() => [window.__isCanvasVisible, window.__isWireSheetVisible]), [true, false]);
+    assert.equal(await page.locator('.tv-app').getAttribute('data-sidebar'), 'open');
     await page.close();
   });
 });
