@@ -139,6 +139,8 @@ describe('quick style toolbar', () => {
     await toolbar.getByTestId('etb-strokeWidth').press('Enter');
     assert.equal(await toolbar.getByTestId('etb-strokeWidth').inputValue(), '20');
     assert.equal((await storedComponents(page)).find((c) => c.id === 'pipe').style.strokeWidth, 20);
+    await toolbar.getByTestId('etb-undo').click();
+    assert.deepEqual(await storedComponents(page), kComponents);
 
     // The wire sheet: the list and the fields go, the view switch stays.
     await toolbar.getByTestId('view-logic').click();

@@ -1,5 +1,5 @@
-// A number field of the toolbar: a typed number is applied at once (one undo step while typing
-// goes on); leaving the field applies the parsed value and shows what is stored.
+// A number field of the toolbar: a typed number is applied at once and leaving the field applies
+// the parsed value; typing and its commit are one continuous edit, so one undo step.
 import { useEffect, useState } from 'react';
 
 export interface NumberFieldProps {
@@ -18,7 +18,7 @@ export function NumberField({ value, min, max, title, testId, parse, onChange }:
   const commit = () => {
     const parsed = parse(text);
     setText(String(parsed));
-    if (parsed !== value) onChange(parsed, false);
+    if (parsed !== value) onChange(parsed, true);
   };
   return (
     <input
