@@ -45,6 +45,10 @@ import { redoPages, undoPages } from '../../canvas/editor/componentUpdate';
 import type { PageRecord } from '../../canvas/model';
 import { useShortcuts } from '../hooks/useShortcuts';
 import { useProjectActions } from '../../screens/projects/useProjectActions';
+import { ComponentList } from '../../screens/editToolbar/ComponentList';
+import { QuickStyleToolbar } from '../../screens/editToolbar/QuickStyleToolbar';
+import { useEditView } from '../../screens/editToolbar/useEditView';
+import { useEditSelection } from '../../canvas/editor/editSelection';
 import { kShutdownTimeoutMs, runExitSequence } from './exitSequence';
 import { FontDialog } from './FontDialog';
 import { FramePaletteTools, type InsertDialog } from './FramePaletteTools';
@@ -239,6 +243,9 @@ export function Frame(p: FrameProps) {
   const conditions = { isEditMode, isDesktop, psychrometricOn: settings.isPsychrometricEnabled, updateKnown: update.kept !== null };
   const recent = () => parseRecentProjects(readLocal(kRecentProjectsKey));
   const tab = activeTab(p.path);
+  const editView = useEditView(isEditMode, (open) => p.setSidebar((s) => ({ ...s, open })));
+  const wireSheetShown = isEditMode && editView.viewMode === 'wiresheet';
+  const componentListShown = isEditMode && p.screen === 'graphic' && !wireSheetShown && p.sidebar.tab !== 'settings';
   useScheduledReload(!isEditMode, p.path, settings.autoRefreshTime, settings.autoRefreshHours);
   useIdleRotation({
     running: settings.isAutoRotateEnabled && !isEditMode && tab === 'graphic',
@@ -271,6 +278,7 @@ export function Frame(p: FrameProps) {
         tab={tab}
         onEditTab={(target, path) => {
           p.setSidebar((s) => ({ open: true, tab: target === 'graphic' ? s.tab : 'project' }));
+          if (target !== 'graphic') useEditSelection.getState().clear();
           navigate(path);
         }}
         onTitle={() => {
@@ -298,8 +306,21 @@ export function Frame(p: FrameProps) {
           ) : undefined
         }
       />
+      {isEditMode && tab === 'graphic' && (
+        <QuickStyleToolbar
+          isEditMode={isEditMode}
+          view={editView.viewMode}
+          onView={editView.chooseView}
+          onUndo={undo}
+          onRedo={redo}
+          saving={p.saving}
+          hasUnsavedChanges={app.hasUnsavedChanges}
+          setHasUnsavedChanges={app.setHasUnsavedChanges}
+          componentListShown={componentListShown}
+        />
+      )}
       <div className="tv-frame-body">
-        {isEditMode && p.sidebar.open && (
+        {isEditMode && p.sidebar.open && !wireSheetShown && (
           <EditSidebar
             width={editWidth}
             comm={p.comm}
@@ -337,13 +358,17 @@ export function Frame(p: FrameProps) {
           isEditMode={isEditMode}
           onReopenSidebar={isEditMode && !p.sidebar.open ? () => p.setSidebar((s) => ({ ...s, open: true })) : undefined}
         >
-          {p.screen === 'graphic' && (
+          {p.screen === 'graphic' && wireSheetShown && <div className="tv-wiresheet-slot" data-testid="wiresheet-view" />}
+          {p.screen === 'graphic' && !wireSheetShown && (
             <PageWorkspace isEditMode={isEditMode} actions={pageActions} onChoose={choosePage}>
               <ActivePageView isEditMode={isEditMode} theme={settings.globalTheme} setHasUnsavedChanges={app.setHasUnsavedChanges} onChoosePage={choosePage} onOpenRoute={navigate} />
             </PageWorkspace>
           )}
         </PageArea>
       </div>
+      {componentListShown && (
+        <ComponentList onSaveComponent={pageActions.saveComponentSettings} setHasUnsavedChanges={app.setHasUnsavedChanges} />
+      )}
       <StatusBar
         isEditMode={isEditMode}
         protocol={enabledProtocolLabel(p.comm)}

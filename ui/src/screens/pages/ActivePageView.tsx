@@ -19,6 +19,8 @@ import { useToast } from '../../notifications/ToastProvider';
 import type { TagStore } from '../../polling/tagValues';
 import { useProjectStore } from '../../session/project/projectStore';
 import { symbolRegistry } from '../../symbols/registry';
+import { useEditSelection } from '../../canvas/editor/editSelection';
+import { useListPanel } from '../editToolbar/listPanel';
 
 export interface ActivePageViewProps {
   isEditMode: boolean;
@@ -44,6 +46,9 @@ export function ActivePageView({ isEditMode, theme, setHasUnsavedChanges, onChoo
   // The page whose components are all on screen, for whoever waits for a page to be drawn.
   const [renderedPage, setRenderedPage] = useState<string | undefined>();
   const setZoom = useCanvasZoom((z) => z.set);
+  // The selection the toolbar and the component list share.
+  const selectedId = useEditSelection((s) => s.current);
+  const listOpen = useListPanel((s) => s.open);
   // In edit mode Ctrl + wheel outside the canvas steps the zoom by ten between 90 and 200.
   useEffect(() => {
     if (!isEditMode) return;
@@ -122,6 +127,11 @@ export function ActivePageView({ isEditMode, theme, setHasUnsavedChanges, onChoo
         registry={symbolRegistry}
         selectedPrefix={prefix}
         onUpdate={update}
+        selectedId={isEditMode ? (selectedId ?? undefined) : undefined}
+        onSelect={(c) => {
+          if (isEditMode) useEditSelection.getState().fromCanvas(c ? String(c.id) : null);
+        }}
+        componentListOpen={isEditMode && listOpen && components.length > 0}
         onZoomChange={setZoom}
         onNavigate={(pageId) => {
           const target = pages.find((p) => p.id === pageId);
