@@ -17,6 +17,8 @@ import { componentSignature, ThrottledUpdate } from '../runtime/valueDisplay';
 import { pruneDynamicTexts } from '../runtime/dynamicTexts';
 import { isDrawable } from '../model';
 import type { SymbolRegistry } from '../symbol';
+import { followMoved } from '../tools/pipes/liveRoutes';
+import { usePipeEditing } from '../tools/pipes/usePipeEditing';
 import { CanvasItem } from './CanvasItem';
 import { boundDrag, boxOf, collectGuides, draggedSet, isLineLike, isPipeType, moveSelection, storedPosition, type Guides } from './dragRules';
 import { ScrollBars, ZoomButtons } from './CanvasControls';
@@ -332,6 +334,18 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
   }, []);
 
   const toCanvas = useCallback((pos: Point) => toCanvasPoint(pos, latest.current.pan, latest.current.scale), []);
+  const pipes = usePipeEditing({
+    isEditMode,
+    pageId: props.pageId,
+    components,
+    selection,
+    setSelection,
+    nodes: nodes.current,
+    canvas,
+    scale,
+    toCanvas,
+    onUpdate: (list) => latest.current.props.onUpdate(list, false),
+  });
 
   const dragBound = useCallback(
     (component: RuntimeComponent) => (pos: Konva.Vector2d) => {
@@ -368,7 +382,8 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     if (sel.includes(String(component.id))) {
       for (const id of sel) {
         const c = list.find((o) => o.id === id);
-        if (id !== component.id && c && c.locked !== true) others.set(id, { x: num(c.x, 0), y: num(c.y, 0) });
+        // A connected pipe is drawn in canvas units: it follows its equipment, not the drag.
+        if (id !== component.id && c && c.locked !== true && c.type !== 'ConnectedPipe') others.set(id, { x: num(c.x, 0), y: num(c.y, 0) });
       }
     }
     drag.current = { id: String(component.id), start: { x: num(component.x, 0), y: num(component.y, 0) }, guides: collectGuides(list, excluded, sizeOf), others };
@@ -381,7 +396,12 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     if (!d || e.target.id() !== d.id) return;
     const dx = e.target.x() - d.start.x;
     const dy = e.target.y() - d.start.y;
-    for (const [id, from] of d.others) nodes.current.get(id)?.position({ x: from.x + dx, y: from.y + dy });
+    const moved = new Map<string, Point>([[d.id, { x: e.target.x(), y: e.target.y() }]]);
+    for (const [id, from] of d.others) {
+      nodes.current.get(id)?.position({ x: from.x + dx, y: from.y + dy });
+      moved.set(id, { x: from.x + dx, y: from.y + dy });
+    }
+    followMoved(latest.current.components, moved, nodes.current);
   }, []);
 
   const onDragEnd = useCallback((e: Konva.KonvaEventObject<DragEvent>, component: RuntimeComponent) => {
@@ -511,7 +531,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
       panning.current = { from: pos, pan };
       return;
     }
-    if (!isEditMode || button !== 0) return;
+    if (!isEditMode || button !== 0 || pipes.drawing) return;
     // The transformer's handles resize; they never start a band.
     if (e.target.getParent()?.getClassName() === 'Transformer') return;
     const modifier = e.evt.shiftKey || e.evt.ctrlKey || e.evt.metaKey;
@@ -522,6 +542,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
   const onStageMove = (e: Konva.KonvaEventObject<MouseEvent>) => {
     const pos = e.target.getStage()?.getPointerPosition();
     if (!pos) return;
+    pipes.onStageMove(e);
     if (panning.current) {
       const { from, pan: start } = panning.current;
       setPan(clampPan({ x: start.x + pos.x - from.x, y: start.y + pos.y - from.y }, canvas, scale, stage, isEditMode && props.componentListOpen === true));
@@ -584,7 +605,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     const component = themedOf(raw);
     const type = typeOf(component);
     const box = boxOf(component, sizeOf, kFallbackSize);
-    if (!isEditMode && isCulled(component, view)) return null;
+    if (!isEditMode && isCulled(component, view, undefined, pipes.routes.get(String(component.id))?.bounds)) return null;
     const rawTag = ['sts', 'val', 'action'].map((role) => component.tags?.[role]).find((t) => typeof t === 'string' && t.trim() !== '') as string | undefined;
     const override = isEditMode ? undefined : overrides.get(String(component.id), rawTag === undefined ? undefined : reader.substitute(rawTag));
     const inputs = isEditMode ? editInputs(component) : monitoringInputs(component, reader, override);
@@ -607,6 +628,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
         listening={isEditMode || isClickable(component, disabled)}
         handCursor={!isEditMode && !disabled && showsHand(component)}
         renderer={registry.lookup(type)}
+        routed={pipes.routes.get(String(component.id))}
         signature={signature}
         symbolServices={symbolServices}
         nodeRef={nodeRef}
@@ -641,7 +663,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
   return (
     <div ref={setContainer} className="tv-graphic-canvas" data-testid="graphic-canvas" style={{ position: 'relative', width: '100%', height: '100%', overflow: 'hidden' }} onContextMenu={(e) => e.preventDefault()}>
       {stage.width > 0 && (
-        <Stage ref={stageRef} width={stage.width} height={stage.height} scaleX={scale} scaleY={scale} x={pan.x} y={pan.y} onMouseDown={onStageDown} onMouseMove={onStageMove} onMouseUp={onStageUp} onWheel={onWheel} onTouchStart={onTouchStart} onTouchMove={onTouchMove} onTouchEnd={onTouchEnd}>
+        <Stage ref={stageRef} width={stage.width} height={stage.height} scaleX={scale} scaleY={scale} x={pan.x} y={pan.y} onMouseDown={onStageDown} onMouseMove={onStageMove} onMouseUp={onStageUp} onClick={pipes.onStageClick} onWheel={onWheel} onTouchStart={onTouchStart} onTouchMove={onTouchMove} onTouchEnd={onTouchEnd}>
           <Layer listening={isEditMode}>
             <Rect
               name="background-grid"
@@ -660,7 +682,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
           <Layer ref={staticLayer} name="static-layer" listening={false}>
             {items.filter((i) => i?.isStatic).map((i) => i!.element)}
           </Layer>
-          <Layer ref={dynamicLayer} name="dynamic-layer">
+          <Layer ref={dynamicLayer} name="dynamic-layer" listening={!pipes.drawing}>
             {items.filter((i) => i && !i.isStatic).map((i) => i!.element)}
           </Layer>
           {isEditMode && (
@@ -692,6 +714,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
                   listening={false}
                 />
               )}
+              {pipes.editLayer}
             </Layer>
           )}
         </Stage>
@@ -700,6 +723,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
         <ScrollBars bars={bars} pan={pan} stage={stage} onPan={(axis, value) => setPan((p) => (axis === 'x' ? { x: value, y: p.y } : { x: p.x, y: value }))} />
       )}
       {stage.width > 0 && controlsShown && <ZoomButtons isEditMode={isEditMode} zoom={props.zoom} onStep={onZoomStep} onReset={onZoomReset} />}
+      {pipes.overlay}
       {viewerSource !== undefined && <ImageViewer src={viewerSource} onClose={() => setViewerSource(undefined)} />}
     </div>
   );
