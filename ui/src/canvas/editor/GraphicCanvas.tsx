@@ -408,6 +408,8 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     const d = drag.current;
     if (!d || e.target.id() !== d.id) return;
     drag.current = undefined;
+    // The handles of the edit layer go back above the components the drag raised.
+    e.target.getStage()?.findOne('.edit-layer')?.moveToTop();
     const { components: list, selection: sel } = latest.current;
     const x = storedPosition(e.target.x());
     const y = storedPosition(e.target.y());

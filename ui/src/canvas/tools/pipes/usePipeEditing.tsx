@@ -83,9 +83,12 @@ export function usePipeEditing(o: PipeEditingOptions): PipeEditing {
     return () => window.removeEventListener('keydown', onKey, true);
   }, [finish]);
 
+  // Whole canvas units: a screen pixel is about one anyway, and whole waypoints line up.
   const pointer = (e: Konva.KonvaEventObject<MouseEvent>) => {
     const pos = e.target.getStage()?.getPointerPosition();
-    return pos ? latest.current.toCanvas(pos) : undefined;
+    if (!pos) return undefined;
+    const at = latest.current.toCanvas(pos);
+    return { x: Math.round(at.x), y: Math.round(at.y) };
   };
   const onStageClick = (e: Konva.KonvaEventObject<MouseEvent>) => {
     if (!drawing || e.evt.button !== 0) return;
