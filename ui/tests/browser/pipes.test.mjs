@@ -34,6 +34,7 @@ const bound = {
 const kPages = [
   { id: 'plant', name: 'Plant', components: [pumpA, pumpB] },
   { id: 'bound', name: 'Bound', components: [pumpA, bound] },
+  { id: 'turned', name: 'Turned', components: [{ id: 'pumpC', type: 'Pump', label: 'Pump', x: 600, y: 300, width: 100, height: 60, rotation: 90, flipX: true }] },
 ];
 
 let backend;
@@ -200,6 +201,33 @@ describe('the pipe tool', () => {
 });
 
 describe('connected pipes and their equipment', () => {
+  it('the ports of a turned, mirrored pump sit where its drawing puts them, and a pipe starts there', async () => {
+    const page = await open('turned');
+    await tool(page).click();
+    // Each green marker against the point of the item's own drawing transform.
+    const ports = await page.evaluate(() => {
+      const stage = window.Konva.stages.at(-1);
+      const drawing = stage.findOne('#pumpC').getChildren()[0];
+      const local = { top: { x: 50, y: 0 }, bottom: { x: 50, y: 60 }, left: { x: 0, y: 30 }, right: { x: 100, y: 30 } };
+      return Object.entries(local).map(([port, p]) => {
+        const drawn = drawing.getAbsoluteTransform().point(p);
+        const marker = stage.findOne(`#port:pumpC:${port}`);
+        const at = marker.getAbsolutePosition();
+        return { port, off: Math.hypot(drawn.x - at.x, drawn.y - at.y), canvas: { x: marker.x(), y: marker.y() } };
+      });
+    });
+    for (const p of ports) assert.ok(p.off < 0.01, `${p.port} is ${p.off} px off`);
+    const right = ports.find((p) => p.port === 'right').canvas;
+    // Turned by 90 degrees about its corner and mirrored: its right port is at the top left.
+    assert.deepEqual([Math.round(right.x), Math.round(right.y)], [570, 300]);
+    await clickAt(page, right);
+    await clickAt(page, { x: 300, y: 200 });
+    await page.keyboard.press('Enter');
+    const [pipe] = Object.values(await drawnPipes(page));
+    assert.equal(pipe.d, 'M 570 300 L 300 300');
+    await page.close();
+  });
+
   it('a dragged pump carries the bound end along while moving; the waypoints stay; a handle stores a rounded waypoint', async () => {
     const page = await open('bound');
     const before = await drawnPipes(page);

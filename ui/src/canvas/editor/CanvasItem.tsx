@@ -8,7 +8,7 @@ import type { ComponentInputs, RuntimeComponent } from '../runtime/componentInpu
 import type { CanvasTheme } from '../runtime/themeAdapt';
 import { kLineLikeTypes, kPlaceholderFill, kPlaceholderText, type SymbolInputs, type SymbolRenderer } from '../symbol';
 import { LineDrawing } from '../tools/pipes/LineDrawing';
-import { drawnInCanvasUnits, hasBoxHit } from '../tools/pipes/lineItems';
+import { boxArea, drawnInCanvasUnits } from '../tools/pipes/lineItems';
 import type { RoutedPipe } from '../tools/pipes/routing';
 
 export interface CanvasItemProps {
@@ -102,7 +102,7 @@ function CanvasItemView(props: CanvasItemProps) {
     >
       <Group scaleX={flipX ? -1 : 1} scaleY={flipY ? -1 : 1} offsetX={flipX ? width : 0} offsetY={flipY ? height : 0}>
         {/* The hit area covers the whole box, so thin drawings can still be grabbed. */}
-        {hasBoxHit(type) && <Rect width={width} height={height} fill="transparent" />}
+        {boxArea(type) !== 'none' && <Rect width={width} height={height} fill="transparent" listening={boxArea(type) === 'hit'} />}
         {drawing ?? <Placeholder type={type} width={width} height={height} />}
       </Group>
       {inputs.effectiveLabel !== undefined && (

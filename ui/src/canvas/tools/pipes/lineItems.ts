@@ -5,7 +5,10 @@ export function drawnInCanvasUnits(type: string): boolean {
   return type === 'ConnectedPipe';
 }
 
-// Polylines and connected pipes take the pointer on their stroke; the rest on their whole box.
-export function hasBoxHit(type: string): boolean {
-  return type !== 'Polyline' && type !== 'ConnectedPipe';
+// The transparent box under a drawing: it takes the pointer ("hit"), or only gives the item its
+// size for the transformer while the stroke takes the pointer ("size": polylines); a connected
+// pipe has none, as its stored box is the whole canvas.
+export function boxArea(type: string): 'hit' | 'size' | 'none' {
+  if (type === 'ConnectedPipe') return 'none';
+  return type === 'Polyline' ? 'size' : 'hit';
 }

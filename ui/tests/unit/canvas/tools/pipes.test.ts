@@ -3,6 +3,7 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { bandSelection, transformable } from '../../../../src/canvas/editor/selectionRules';
 import { isCulled } from '../../../../src/canvas/runtime/drawingEconomy';
 import { lineDash, lineStroke } from '../../../../src/canvas/tools/pipes/lineStyle';
+import { boxArea } from '../../../../src/canvas/tools/pipes/lineItems';
 import { linePath } from '../../../../src/canvas/tools/pipes/linePaths';
 import { pipesFollow, withMoved } from '../../../../src/canvas/tools/pipes/liveRoutes';
 import { handleIndexes } from '../../../../src/canvas/tools/pipes/PipeWaypointHandles';
@@ -68,6 +69,15 @@ describe('paths in the box', () => {
     ['Polyline', undefined, 'M 0,40 L 20,8 L 40,28 L 60,12 L 80,32 L 100,4'],
     ['Pump', undefined, undefined],
   ])('%s', (type, points, want) => expect(linePath(type, 100, 40, points)).toBe(want));
+});
+
+describe('the box under a line drawing', () => {
+  it.each([
+    ['Pipe', 'hit'],
+    ['Arrow', 'hit'],
+    ['Polyline', 'size'],
+    ['ConnectedPipe', 'none'],
+  ])('%s: %s', (type, want) => expect(boxArea(type)).toBe(want));
 });
 
 describe('routing', () => {
