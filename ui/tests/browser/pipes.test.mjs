@@ -34,6 +34,16 @@ const bound = {
 const kPages = [
   { id: 'plant', name: 'Plant', components: [pumpA, pumpB] },
   { id: 'bound', name: 'Bound', components: [pumpA, bound] },
+  {
+    id: 'lines',
+    name: 'Lines',
+    components: [
+      { id: 'pipe', type: 'Pipe', x: 100, y: 100, width: 200, height: 40, style: { lineType: 'dashed' } },
+      { id: 'tee', type: 'TPipe', x: 100, y: 200, width: 200, height: 40, color: '#22c55e' },
+      { id: 'arrow', type: 'Arrow', x: 100, y: 300, width: 200, height: 40, style: { useGradient: true } },
+      { id: 'poly', type: 'Polyline', x: 400, y: 100, width: 100, height: 100, points: 'M 0 0 L 100 100' },
+    ],
+  },
   { id: 'turned', name: 'Turned', components: [{ id: 'pumpC', type: 'Pump', label: 'Pump', x: 600, y: 300, width: 100, height: 60, rotation: 90, flipX: true }] },
 ];
 
@@ -196,6 +206,29 @@ describe('the pipe tool', () => {
     await page.getByRole('button', { name: '배관 도구 숨기기' }).click();
     await page.getByRole('button', { name: '배관 도구 표시' }).click();
     await tool(page).waitFor();
+    await page.close();
+  });
+});
+
+describe('line-like components', () => {
+  it('are stroked from their box by their type, colour, width and line type', async () => {
+    const page = await open('lines');
+    const drawn = await page.evaluate(() => {
+      const stage = window.Konva.stages.at(-1);
+      const out = {};
+      for (const item of stage.find('.canvas-item')) {
+        const path = item.findOne('.pipe-path') ?? item.findOne('.polyline-path');
+        out[item.id()] = { d: path.data(), stroke: path.stroke(), width: path.strokeWidth(), dash: path.dash(), stops: path.strokeLinearGradientColorStops() };
+      }
+      // Unset attributes left out.
+      return JSON.parse(JSON.stringify(out));
+    });
+    assert.deepEqual(drawn, {
+      pipe: { d: 'M0,20 L 200,20', stroke: '#94a3b8', width: 6, dash: [12, 9] },
+      tee: { d: 'M 0 20 L 200 20 M 100 0 L 100 20', stroke: '#22c55e', width: 6 },
+      arrow: { d: 'M0,20 L 200,20', stroke: '#000000', width: 2, stops: [0, '#3b82f6', 1, '#ef4444'] },
+      poly: { d: 'M 0 0 L 100 100', stroke: '#000000', width: 2 },
+    });
     await page.close();
   });
 });
