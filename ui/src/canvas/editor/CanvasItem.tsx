@@ -6,7 +6,10 @@ import { Circle, Group, Rect, Text } from 'react-konva';
 
 import type { ComponentInputs, RuntimeComponent } from '../runtime/componentInputs';
 import type { CanvasTheme } from '../runtime/themeAdapt';
-import { kPlaceholderFill, kPlaceholderText, type SymbolInputs, type SymbolRenderer } from '../symbol';
+import { kLineLikeTypes, kPlaceholderFill, kPlaceholderText, type SymbolInputs, type SymbolRenderer } from '../symbol';
+import { LineDrawing } from '../tools/pipes/LineDrawing';
+import { boxArea, drawnInCanvasUnits } from '../tools/pipes/lineItems';
+import type { RoutedPipe } from '../tools/pipes/routing';
 
 export interface CanvasItemProps {
   component: RuntimeComponent;
@@ -21,6 +24,8 @@ export interface CanvasItemProps {
   listening: boolean;
   handCursor: boolean;
   renderer: SymbolRenderer | undefined;
+  // A connected pipe's path, routed by the canvas over the whole page.
+  routed?: RoutedPipe;
   // Recomputed by the canvas from the bound values; only a change redraws the item.
   signature: string;
   symbolServices: Pick<SymbolInputs, 'getVal' | 'getTagName' | 'onControl'>;
@@ -52,7 +57,9 @@ function CanvasItemView(props: CanvasItemProps) {
   const id = String(component.id);
   const type = typeof component.type === 'string' ? component.type : '';
   let drawing: ReactNode = null;
-  if (props.renderer) {
+  if (kLineLikeTypes.has(type)) {
+    drawing = <LineDrawing component={component} type={type} width={width} height={height} val={inputs.val} routed={props.routed} />;
+  } else if (props.renderer) {
     drawing = props.renderer({
       w: width,
       h: height,
@@ -64,16 +71,17 @@ function CanvasItemView(props: CanvasItemProps) {
       ...props.symbolServices,
     }) as ReactNode;
   }
-  const flipX = component.flipX === true;
-  const flipY = component.flipY === true;
+  const own = !drawnInCanvasUnits(type);
+  const flipX = own && component.flipX === true;
+  const flipY = own && component.flipY === true;
   return (
     <Group
       ref={(node) => props.nodeRef(id, node)}
       id={id}
       name="canvas-item"
-      x={num(component.x, 0)}
-      y={num(component.y, 0)}
-      rotation={num(component.rotation, 0)}
+      x={own ? num(component.x, 0) : 0}
+      y={own ? num(component.y, 0) : 0}
+      rotation={own ? num(component.rotation, 0) : 0}
       opacity={props.opacity}
       draggable={props.draggable}
       listening={props.listening}
@@ -94,7 +102,7 @@ function CanvasItemView(props: CanvasItemProps) {
     >
       <Group scaleX={flipX ? -1 : 1} scaleY={flipY ? -1 : 1} offsetX={flipX ? width : 0} offsetY={flipY ? height : 0}>
         {/* The hit area covers the whole box, so thin drawings can still be grabbed. */}
-        <Rect width={width} height={height} fill="transparent" />
+        {boxArea(type) !== 'none' && <Rect width={width} height={height} fill="transparent" listening={boxArea(type) === 'hit'} />}
         {drawing ?? <Placeholder type={type} width={width} height={height} />}
       </Group>
       {inputs.effectiveLabel !== undefined && (
@@ -125,6 +133,7 @@ export const CanvasItem = memo(
     a.draggable === b.draggable &&
     a.listening === b.listening &&
     a.renderer === b.renderer &&
+    a.routed?.d === b.routed?.d &&
     a.inputs.val === b.inputs.val &&
     a.inputs.stale === b.inputs.stale,
 );

@@ -17,6 +17,8 @@ import { componentSignature, ThrottledUpdate } from '../runtime/valueDisplay';
 import { pruneDynamicTexts } from '../runtime/dynamicTexts';
 import { isDrawable } from '../model';
 import type { SymbolRegistry } from '../symbol';
+import { followMoved } from '../tools/pipes/liveRoutes';
+import { usePipeEditing } from '../tools/pipes/usePipeEditing';
 import { CanvasItem } from './CanvasItem';
 import { boundDrag, boxOf, collectGuides, draggedSet, isLineLike, isPipeType, moveSelection, storedPosition, type Guides } from './dragRules';
 import { ScrollBars, ZoomButtons } from './CanvasControls';
@@ -353,6 +355,18 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     registry,
   });
   const commandsRef = useLatest(commands);
+  const pipes = usePipeEditing({
+    isEditMode,
+    pageId: props.pageId,
+    components,
+    selection,
+    setSelection,
+    nodes: nodes.current,
+    canvas,
+    scale,
+    toCanvas,
+    onUpdate: (list) => latest.current.props.onUpdate(list, false),
+  });
 
   const dragBound = useCallback(
     (component: RuntimeComponent) => (pos: Konva.Vector2d) => {
@@ -389,7 +403,8 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     if (sel.includes(String(component.id))) {
       for (const id of sel) {
         const c = list.find((o) => o.id === id);
-        if (id !== component.id && c && c.locked !== true) others.set(id, { x: num(c.x, 0), y: num(c.y, 0) });
+        // A connected pipe is drawn in canvas units: it follows its equipment, not the drag.
+        if (id !== component.id && c && c.locked !== true && c.type !== 'ConnectedPipe') others.set(id, { x: num(c.x, 0), y: num(c.y, 0) });
       }
     }
     drag.current = { id: String(component.id), start: { x: num(component.x, 0), y: num(component.y, 0) }, guides: collectGuides(list, excluded, sizeOf), others };
@@ -402,13 +417,20 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     if (!d || e.target.id() !== d.id) return;
     const dx = e.target.x() - d.start.x;
     const dy = e.target.y() - d.start.y;
-    for (const [id, from] of d.others) nodes.current.get(id)?.position({ x: from.x + dx, y: from.y + dy });
+    const moved = new Map<string, Point>([[d.id, { x: e.target.x(), y: e.target.y() }]]);
+    for (const [id, from] of d.others) {
+      nodes.current.get(id)?.position({ x: from.x + dx, y: from.y + dy });
+      moved.set(id, { x: from.x + dx, y: from.y + dy });
+    }
+    followMoved(latest.current.components, moved, nodes.current);
   }, []);
 
   const onDragEnd = useCallback((e: Konva.KonvaEventObject<DragEvent>, component: RuntimeComponent) => {
     const d = drag.current;
     if (!d || e.target.id() !== d.id) return;
     drag.current = undefined;
+    // The handles of the edit layer go back above the components the drag raised.
+    e.target.getStage()?.findOne('.edit-layer')?.moveToTop();
     const { components: list, selection: sel } = latest.current;
     const x = storedPosition(e.target.x());
     const y = storedPosition(e.target.y());
@@ -538,7 +560,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
       panning.current = { from: pos, pan };
       return;
     }
-    if (!isEditMode || button !== 0) return;
+    if (!isEditMode || button !== 0 || pipes.drawing) return;
     // The transformer's handles resize; they never start a band.
     if (e.target.getParent()?.getClassName() === 'Transformer') return;
     const modifier = e.evt.shiftKey || e.evt.ctrlKey || e.evt.metaKey;
@@ -549,6 +571,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
   const onStageMove = (e: Konva.KonvaEventObject<MouseEvent>) => {
     const pos = e.target.getStage()?.getPointerPosition();
     if (!pos) return;
+    pipes.onStageMove(e);
     if (panning.current) {
       const { from, pan: start } = panning.current;
       setPan(clampPan({ x: start.x + pos.x - from.x, y: start.y + pos.y - from.y }, canvas, scale, stage, isEditMode && props.componentListOpen === true));
@@ -611,7 +634,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     const component = themedOf(raw);
     const type = typeOf(component);
     const box = boxOf(component, sizeOf, kFallbackSize);
-    if (!isEditMode && isCulled(component, view)) return null;
+    if (!isEditMode && isCulled(component, view, undefined, pipes.routes.get(String(component.id))?.bounds)) return null;
     const rawTag = ['sts', 'val', 'action'].map((role) => component.tags?.[role]).find((t) => typeof t === 'string' && t.trim() !== '') as string | undefined;
     const override = isEditMode ? undefined : overrides.get(String(component.id), rawTag === undefined ? undefined : reader.substitute(rawTag));
     const inputs = isEditMode ? editInputs(component) : monitoringInputs(component, reader, override);
@@ -634,6 +657,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
         listening={isEditMode || isClickable(component, disabled)}
         handCursor={!isEditMode && !disabled && showsHand(component)}
         renderer={registry.lookup(type)}
+        routed={pipes.routes.get(String(component.id))}
         signature={signature}
         symbolServices={symbolServices}
         nodeRef={nodeRef}
@@ -668,7 +692,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
   return (
     <div ref={setContainer} className="tv-graphic-canvas" data-testid="graphic-canvas" style={{ position: 'relative', width: '100%', height: '100%', overflow: 'hidden', cursor: commands.armed ? 'crosshair' : undefined }} onContextMenu={(e) => e.preventDefault()}>
       {stage.width > 0 && (
-        <Stage ref={stageRef} width={stage.width} height={stage.height} scaleX={scale} scaleY={scale} x={pan.x} y={pan.y} onMouseDown={onStageDown} onMouseMove={onStageMove} onMouseUp={onStageUp} onContextMenu={commands.onContextMenu} onWheel={onWheel} onTouchStart={onTouchStart} onTouchMove={onTouchMove} onTouchEnd={onTouchEnd}>
+        <Stage ref={stageRef} width={stage.width} height={stage.height} scaleX={scale} scaleY={scale} x={pan.x} y={pan.y} onMouseDown={onStageDown} onMouseMove={onStageMove} onMouseUp={onStageUp} onClick={pipes.onStageClick} onContextMenu={commands.onContextMenu} onWheel={onWheel} onTouchStart={onTouchStart} onTouchMove={onTouchMove} onTouchEnd={onTouchEnd}>
           <Layer listening={isEditMode}>
             <Rect
               name="background-grid"
@@ -687,7 +711,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
           <Layer ref={staticLayer} name="static-layer" listening={false}>
             {items.filter((i) => i?.isStatic).map((i) => i!.element)}
           </Layer>
-          <Layer ref={dynamicLayer} name="dynamic-layer">
+          <Layer ref={dynamicLayer} name="dynamic-layer" listening={!pipes.drawing}>
             {items.filter((i) => i && !i.isStatic).map((i) => i!.element)}
           </Layer>
           {isEditMode && (
@@ -719,6 +743,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
                   listening={false}
                 />
               )}
+              {pipes.editLayer}
             </Layer>
           )}
         </Stage>
@@ -728,6 +753,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
       )}
       {stage.width > 0 && controlsShown && <ZoomButtons isEditMode={isEditMode} zoom={props.zoom} onStep={onZoomStep} onReset={onZoomReset} />}
       {commands.overlay}
+      {pipes.overlay}
       {viewerSource !== undefined && <ImageViewer src={viewerSource} onClose={() => setViewerSource(undefined)} />}
     </div>
   );

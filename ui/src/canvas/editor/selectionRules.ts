@@ -1,5 +1,6 @@
 // Selection by click and by rubber band, and what a resize leaves in the record.
 import type { Size } from './editGeometry';
+import { connectedPipeBounds, isConnectedPipe } from '../tools/pipes/routing';
 import { boxOf, type Box, type DragItem } from './dragRules';
 
 export const kBandMinSize = 5;
@@ -56,7 +57,8 @@ export function bandSelection(
   const inside = band.end.x >= band.start.x;
   const hits = new Set<unknown>();
   for (const item of items) {
-    const b = boxOf(item, sizeOf, kBandFallback);
+    // A connected pipe's stored box is the whole canvas; its path says where it is.
+    const b = isConnectedPipe(item) ? connectedPipeBounds(item, items) : boxOf(item, sizeOf, kBandFallback);
     const hit = inside
       ? b.x >= area.x && b.y >= area.y && b.x + b.width <= area.x + area.width && b.y + b.height <= area.y + area.height
       : b.x <= area.x + area.width && b.x + b.width >= area.x && b.y <= area.y + area.height && b.y + b.height >= area.y;
@@ -71,7 +73,11 @@ export function bandSelection(
 
 // The components the transformer may hold.
 export function transformable(items: readonly DragItem[], selection: readonly unknown[]): unknown[] {
-  return selection.filter((id) => items.find((i) => i.id === id)?.locked !== true);
+  // A connected pipe is edited by its waypoints, never resized.
+  return selection.filter((id) => {
+    const item = items.find((i) => i.id === id);
+    return item?.locked !== true && !(item && isConnectedPipe(item));
+  });
 }
 
 const kFontTypes = new Set(['ValueBox', 'Text', 'Label', 'SymbolText', 'PageTitle']);

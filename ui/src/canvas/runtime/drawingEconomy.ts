@@ -34,8 +34,8 @@ export function drawnBounds(component: RuntimeComponent, defaultSize = 100): Vie
   return { x: x + minX, y: y + minY, width: Math.max(...xs) - minX, height: Math.max(...ys) - minY };
 }
 
-export function isCulled(component: RuntimeComponent, view: ViewBox, defaultSize = 100): boolean {
-  const box = drawnBounds(component, defaultSize);
+// `box`: the drawn box when the record's own does not say it (a connected pipe's routed path).
+export function isCulled(component: RuntimeComponent, view: ViewBox, defaultSize = 100, box: ViewBox = drawnBounds(component, defaultSize)): boolean {
   return (
     box.x + box.width < view.x - kCullMargin ||
     box.y + box.height < view.y - kCullMargin ||
