@@ -158,6 +158,31 @@ describe('renaming', () => {
     assert.deepEqual(differences(before, await storedTags()), [['ai_2', 'name', 'Return', 'Return renamed']]);
     await page.close();
   });
+
+  it('batch: two boxes, "이름 일괄 변경", new names with each kind left as it is, "일괄 적용" saves only the names', async () => {
+    const before = await storedTags();
+    // The fully filled tags: PUT writes every column, so a sparse tag's NULLs would come back empty.
+    const renames = { ai_1: 'Supply batch', ai_2: 'Return batch' };
+    const page = await openManager();
+    for (const key of Object.keys(renames)) await page.locator(`[data-key="${key}"] .tv-tags-col-box`).click();
+    await page.getByTestId('tag-selection-bar').getByRole('button', { name: '이름 일괄 변경' }).click();
+    const dialog = page.getByTestId('tag-batch-rename');
+    assert.match(await dialog.textContent(), /2개 태그/);
+    for (const [key, name] of Object.entries(renames)) {
+      // Each line offers the tag's own kind: left alone, the type stays.
+      assert.equal(await dialog.getByLabel(`kind ${key}`).inputValue(), before[key].type);
+      const field = dialog.getByLabel(`name ${key}`);
+      assert.equal(await field.inputValue(), before[key].name);
+      await field.fill(name);
+    }
+    await dialog.getByRole('button', { name: '일괄 적용' }).click();
+    assert.match(await alertText(page), /2개의 태그 이름이 변경되었습니다\./);
+    assert.deepEqual(
+      differences(before, await storedTags()),
+      Object.entries(renames).map(([key, name]) => [key, 'name', before[key].name, name]).sort(),
+    );
+    await page.close();
+  });
 });
 
 describe('virtual tag entry', () => {
