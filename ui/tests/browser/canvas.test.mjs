@@ -3,18 +3,14 @@
 // (values, the stale mark, a switch through POST /api/control, the device choice of a multi
 // page). The application runs with two drawings of the test's own registered (harness/canvas).
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
-import { build } from 'vite';
-
 import { sql, startBackend, staticServer } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
+import { buildHarness } from './harness/build.mjs';
 
-// The application's own version, so the release notes of a new version stay closed.
-const kVersion = /kAppVersion = "([^"]+)"/.exec(readFileSync(new URL('../../../src/core/app_version.h', import.meta.url), 'utf8'))[1];
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
 const kTags = [
@@ -79,13 +75,7 @@ let refused;
 
 before(async () => {
   backend = await startBackend({ tags: kTags });
-  out = mkdtempSync(path.join(tmpdir(), 'tavrix-canvas-'));
-  await build({
-    configFile: path.join(import.meta.dirname, 'harness/vite.config.mjs'),
-    root: path.join(import.meta.dirname, 'harness/canvas'),
-    define: { __APP_VERSION__: JSON.stringify(kVersion) },
-    build: { outDir: out, target: 'es2022' },
-  });
+  out = await buildHarness('canvas', { root: 'canvas', version: true });
   // The loopback API accepts the operator's writes; the web server, with control from browsers
   // off, refuses them.
   served = await staticServer(out, backend.apiPort);

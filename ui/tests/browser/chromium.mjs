@@ -8,7 +8,7 @@ import { readFileSync } from 'node:fs';
 import { chromium } from 'playwright-core';
 
 // The application's version, from the C++ constant the front end's build reads too.
-const kVersion = /kAppVersion = "([^"]+)"/.exec(
+export const kAppVersion = /kAppVersion = "([^"]+)"/.exec(
   readFileSync(new URL('../../../src/core/app_version.h', import.meta.url), 'utf8'),
 )[1];
 
@@ -55,7 +55,7 @@ export async function loggedInPage(context, { user = 'admin', mode = 'monitoring
         if (token) sessionStorage.setItem('scada_session_token', token);
       }
     },
-    { user, mode, lang, version: kVersion, token },
+    { user, mode, lang, version: kAppVersion, token },
   );
   return page;
 }

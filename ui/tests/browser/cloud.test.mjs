@@ -2,16 +2,14 @@
 // the catalogue's list, a synchronised project, a refused sync that creates nothing, and the
 // marked sample entries when the catalogue cannot answer.
 import assert from 'node:assert/strict';
-import { copyFileSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { copyFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-
-import { build } from 'vite';
 
 import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
 import { outsideService, setInstallSettings } from './outsideService.mjs';
+import { buildHarness } from './harness/build.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 const kEntry = { id: 'plant-7', name: 'Cloud Plant', path: '/repo/plant', version: '1.2.230' };
@@ -30,11 +28,7 @@ before(async () => {
     'POST /api/projects/plant-7/sync': () => [200, { status: 'preparing' }],
   });
   setInstallSettings(backend.home, { cloud_catalogue_url: catalogue.base });
-  out = mkdtempSync(path.join(tmpdir(), 'tavrix-cloud-'));
-  await build({
-    configFile: path.join(import.meta.dirname, 'harness/vite.config.mjs'),
-    build: { outDir: out, rollupOptions: { input: path.join(import.meta.dirname, 'harness/projects.html') } },
-  });
+  out = await buildHarness('cloud', { pages: ['projects'] });
   copyFileSync(path.join(out, 'projects.html'), path.join(out, 'index.html'));
   harness = await staticServer(out, backend.apiPort);
 });

@@ -1,16 +1,14 @@
 // The communication dialog in Chromium against the real back end and two pymodbus TCP slaves.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, rmSync } from 'node:fs';
 import net from 'node:net';
-import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { build } from 'vite';
-
 import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
+import { buildHarness } from './harness/build.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 const kPeer = path.resolve(import.meta.dirname, '../../../tests/peers/modbus_peer.py');
@@ -69,12 +67,7 @@ before(async () => {
   slaves.push(await startSlave(), await startSlave());
   const closed = await closedPort();
   records = [slaves[0].port, closed, slaves[1].port].map((port) => ({ ip: '127.0.0.1', port: String(port), slaveId: '1', interval: '2000' }));
-  out = mkdtempSync(path.join(tmpdir(), 'tavrix-comm-'));
-  await build({
-    configFile: path.join(import.meta.dirname, 'harness/vite.config.mjs'),
-    root: path.join(import.meta.dirname, 'harness/comm'),
-    build: { outDir: out },
-  });
+  out = await buildHarness('comm', { root: 'comm' });
   served = await staticServer(out, backend.apiPort);
   browser = await launchChromium();
 });

@@ -1,22 +1,19 @@
 // The confirmation and prompt dialogs, built into a page of their own and driven in Chromium.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { rmSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { build } from 'vite';
-
 import { staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
+import { buildHarness } from './harness/build.mjs';
 
 let out;
 let served;
 let browser;
 
 before(async () => {
-  out = mkdtempSync(path.join(tmpdir(), 'tavrix-dialogs-'));
-  await build({ configFile: path.join(import.meta.dirname, 'harness/vite.config.mjs'), build: { outDir: out } });
+  out = await buildHarness('dialogs');
   served = await staticServer(out, null);
   browser = await launchChromium();
 });

@@ -2,17 +2,15 @@
 // (127.0.0.1 and 127.0.0.2), and a REST source served on loopback. What the dialog registered is
 // read back from the back end's tag list.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, rmSync } from 'node:fs';
 import http from 'node:http';
-import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-
-import { build } from 'vite';
 
 import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
 import { startSlave } from './modbusSlave.mjs';
+import { buildHarness } from './harness/build.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
@@ -63,11 +61,7 @@ before(async () => {
     );
   });
   await new Promise((resolve) => rest.listen(0, '127.0.0.1', resolve));
-  out = mkdtempSync(path.join(tmpdir(), 'tavrix-discovery-'));
-  await build({
-    configFile: path.join(import.meta.dirname, 'harness/vite.config.mjs'),
-    build: { outDir: out, rollupOptions: { input: { index: path.join(import.meta.dirname, 'harness/index.html'), tags: path.join(import.meta.dirname, 'harness/tags.html') } } },
-  });
+  out = await buildHarness('discovery', { pages: ['index', 'tags'] });
   served = await staticServer(out, backend.apiPort);
   browser = await launchChromium();
 });

@@ -3,17 +3,14 @@
 // image crop. The page's records are read off the stage (each drawing of the test's harness
 // carries its record).
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
-import { build } from 'vite';
-
 import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
+import { buildHarness } from './harness/build.mjs';
 
-const kVersion = /kAppVersion = "([^"]+)"/.exec(readFileSync(new URL('../../../src/core/app_version.h', import.meta.url), 'utf8'))[1];
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
 // A 240 x 160 picture drawn here.
@@ -41,13 +38,7 @@ let served;
 
 before(async () => {
   backend = await startBackend();
-  out = mkdtempSync(path.join(tmpdir(), 'tavrix-edit-'));
-  await build({
-    configFile: path.join(import.meta.dirname, 'harness/vite.config.mjs'),
-    root: path.join(import.meta.dirname, 'harness/editCommands'),
-    define: { __APP_VERSION__: JSON.stringify(kVersion) },
-    build: { outDir: out, target: 'es2022' },
-  });
+  out = await buildHarness('edit', { root: 'editCommands', version: true });
   served = await staticServer(out, backend.apiPort);
   browser = await launchChromium();
   mkdirSync(kArtefacts, { recursive: true });

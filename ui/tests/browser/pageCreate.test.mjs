@@ -8,10 +8,9 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { build } from 'vite';
-
 import { staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
+import { buildHarness } from './harness/build.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 const kShippedTemplates = path.resolve(import.meta.dirname, '../../../resources/templates');
@@ -62,13 +61,8 @@ let templates;
 
 before(async () => {
   templates = [...listTemplates(kShippedTemplates), ...kExtraTemplates];
-  out = mkdtempSync(path.join(tmpdir(), 'tavrix-pagecreate-'));
-  const harness = (name) => path.join(import.meta.dirname, `harness/${name}.html`);
-  await build({
-    configFile: path.join(import.meta.dirname, 'harness/vite.config.mjs'),
-    // index.html is what the static server answers for a path it does not have (the favicon).
-    build: { outDir: out, rollupOptions: { input: { index: harness('index'), pageCreate: harness('pageCreate') } } },
-  });
+  // index.html is what the static server answers for a path it does not have (the favicon).
+  out = await buildHarness('pagecreate', { pages: ['index', 'pageCreate'] });
   served = await staticServer(out);
   browser = await launchChromium();
 });

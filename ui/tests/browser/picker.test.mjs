@@ -1,15 +1,13 @@
 // The tag picker and the collection model editor in Chromium against the real application: what
 // the dialogs send is read back from the back end's tag list and configuration.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { build } from 'vite';
-
 import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
+import { buildHarness } from './harness/build.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
@@ -26,12 +24,7 @@ let served;
 
 before(async () => {
   backend = await startBackend({ tags: kTags });
-  out = mkdtempSync(path.join(tmpdir(), 'tavrix-picker-'));
-  const harness = (name) => path.join(import.meta.dirname, `harness/${name}.html`);
-  await build({
-    configFile: path.join(import.meta.dirname, 'harness/vite.config.mjs'),
-    build: { outDir: out, rollupOptions: { input: { index: harness('index'), picker: harness('picker'), collection: harness('collection') } } },
-  });
+  out = await buildHarness('picker', { pages: ['index', 'picker', 'collection'] });
   served = await staticServer(out, backend.apiPort);
   browser = await launchChromium();
 });

@@ -1,15 +1,13 @@
 // Projects in a browser: an operator's monitoring view loads the project it watches through the
 // served project files, and the project manager offers there only what a browser can do.
 import assert from 'node:assert/strict';
-import { copyFileSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { copyFileSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { build } from 'vite';
-
 import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
+import { buildHarness } from './harness/build.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
@@ -21,11 +19,7 @@ let harness;
 before(async () => {
   backend = await startBackend();
   browser = await launchChromium();
-  out = mkdtempSync(path.join(tmpdir(), 'tavrix-projects-'));
-  await build({
-    configFile: path.join(import.meta.dirname, 'harness/vite.config.mjs'),
-    build: { outDir: out, rollupOptions: { input: path.join(import.meta.dirname, 'harness/projects.html') } },
-  });
+  out = await buildHarness('projects', { pages: ['projects'] });
   // The static server answers unknown paths (the icon) with index.html.
   copyFileSync(path.join(out, 'projects.html'), path.join(out, 'index.html'));
   harness = await staticServer(out, backend.apiPort);

@@ -2,16 +2,14 @@
 // grid and the spreadsheets send is read back from the back end's tag list, and what live view
 // sends from the pymodbus slave the back end writes to.
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { mkdirSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
-
-import { build } from 'vite';
 
 import { sql, startBackend, staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
 import { readCoil, startSlave } from './modbusSlave.mjs';
+import { buildHarness } from './harness/build.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
@@ -49,17 +47,8 @@ before(async () => {
     body: JSON.stringify(configs),
   });
   assert.equal((await stored.json()).status, 'success');
-  out = mkdtempSync(path.join(tmpdir(), 'tavrix-tags-'));
-  await build({
-    configFile: path.join(import.meta.dirname, 'harness/vite.config.mjs'),
-    // The static server answers unknown paths with index.html, so the dialogs page comes along.
-    build: {
-      outDir: out,
-      rollupOptions: {
-        input: { index: path.join(import.meta.dirname, 'harness/index.html'), tags: path.join(import.meta.dirname, 'harness/tags.html') },
-      },
-    },
-  });
+  // The static server answers unknown paths with index.html, so the dialogs page comes along.
+  out = await buildHarness('tags', { pages: ['index', 'tags'] });
   // The page's API is its origin's: this server hands /api/ to the loopback API.
   served = await staticServer(out, backend.apiPort);
   browser = await launchChromium();
