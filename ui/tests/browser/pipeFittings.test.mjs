@@ -60,28 +60,29 @@ async function open(mode) {
   return page;
 }
 
-// The strokes drawn for each fitting, in canvas units: the shaded symbol's paths in edit mode,
-// the plain layer's in monitoring.
+// How each fitting is drawn, in canvas units: where its path is placed (the transform of the
+// edit-mode item's mirrored drawing, or of the plain layer's node), the path and its strokes.
 function drawnFittings(page, ids) {
   return page.evaluate((ids) => {
     const stage = window.Konva.stages.at(-1);
-    const unit = (r) => ({ x: (r.x - stage.x()) / stage.scaleX(), y: (r.y - stage.y()) / stage.scaleY(), width: r.width / stage.scaleX(), height: r.height / stage.scaleY() });
+    const toCanvas = stage.getAbsoluteTransform().copy().invert();
+    const placed = (node) => toCanvas.copy().multiply(node.getAbsoluteTransform()).getMatrix();
     const out = {};
     for (const id of ids) {
-      const item = stage.findOne(`#${id}`) ?? stage.findOne((n) => n.name() === 'fast-pipe' && n.getAttr('componentId') === id);
-      if (!item) continue;
-      const where = item.name() === 'fast-pipe' ? item.getLayer().name() : item.getLayer().name();
-      const paths = item.find('Path');
-      out[id] = {
-        where,
-        strokes: paths.map((p) => ({ stroke: p.stroke(), width: p.strokeWidth(), box: unit(p.getClientRect()) })),
-      };
+      const item = stage.findOne(`#${id}`);
+      if (item) {
+        const paths = item.find('.pipe-path');
+        out[id] = { layer: item.getLayer().name(), matrix: placed(paths[0].getParent()), d: paths[0].data(), strokes: paths.map((p) => [p.stroke(), p.strokeWidth()]) };
+        continue;
+      }
+      const fast = stage.findOne((n) => n.name() === 'fast-pipe' && n.getAttr('componentId') === id);
+      if (fast) out[id] = { layer: fast.getLayer().name(), matrix: placed(fast), d: fast.getAttr('pipeData'), strokes: fast.getAttr('pipeStrokes').map((s) => [s.colour, s.width]) };
     }
     return out;
   }, ids);
 }
 
-const close = (a, b) => Math.abs(a - b) < 0.5;
+const close = (a, b) => Math.abs(a - b) < 1e-6;
 
 describe('pipe fittings', () => {
   it('thick, turned and mirrored fittings are drawn alike in edit mode and monitoring; screenshots kept', async () => {
@@ -99,20 +100,19 @@ describe('pipe fittings', () => {
       const a = inEdit[id];
       const b = inMonitoring[id];
       assert.ok(a && b, `${id} drawn in both modes`);
-      assert.equal(a.where, 'dynamic-layer', id);
-      assert.equal(b.where, 'fast-pipe-layer', id);
-      assert.equal(a.strokes.length, 4, id);
-      assert.deepEqual(b.strokes.map((s) => [s.stroke, s.width]), a.strokes.map((s) => [s.stroke, s.width]), id);
-      a.strokes.forEach((s, i) => {
-        const o = b.strokes[i].box;
-        assert.ok(close(s.box.x, o.x) && close(s.box.y, o.y) && close(s.box.width, o.width) && close(s.box.height, o.height), `${id} stroke ${i}: ${JSON.stringify([s.box, o])}`);
-      });
+      assert.equal(a.layer, 'dynamic-layer', id);
+      assert.equal(b.layer, 'fast-pipe-layer', id);
+      assert.equal(b.d, a.d, id);
+      assert.deepEqual(b.strokes, a.strokes, id);
+      a.matrix.forEach((v, i) => assert.ok(close(v, b.matrix[i]), `${id} placed alike: ${JSON.stringify([a.matrix, b.matrix])}`));
     }
     // The pipe size and colour are the fitting's own.
-    assert.deepEqual(inEdit.thick_elbow.strokes.map((s) => s.width), [34, 34 * 0.85, 34 * 0.55, 34 * 0.25]);
-    assert.equal(inEdit.thick_elbow.strokes[1].stroke, '#f59e0b');
-    assert.equal(inEdit.thick_cross.strokes[1].stroke, '#22c55e');
-    assert.equal(inEdit.f_PipeH.strokes[0].width, 24);
+    assert.deepEqual(inEdit.thick_elbow.strokes.map(([, width]) => width), [34, 34 * 0.85, 34 * 0.55, 34 * 0.25]);
+    assert.equal(inEdit.thick_elbow.strokes[1][0], '#f59e0b');
+    assert.equal(inEdit.thick_cross.strokes[1][0], '#22c55e');
+    assert.equal(inEdit.f_PipeH.strokes[0][1], 24);
+    // Mirrored in both modes: the thick elbow's x axis is turned round.
+    assert.ok(inMonitoring.thick_elbow.matrix[0] < 0);
   });
 
   it('bridges are shaded from any colour the browser reads, arrows carry their heads', async () => {

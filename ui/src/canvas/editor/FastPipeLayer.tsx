@@ -15,7 +15,7 @@ export function FastPipeLayer({ entries }: { entries: FastPipeEntry[] }) {
     if (!node || !drawer || sameFastEntries(shown.current, entries)) return;
     shown.current = entries;
     node.destroyChildren();
-    for (const entry of entries) node.add(drawer.build(entry) as Konva.Group);
+    for (const entry of entries) node.add(drawer.build(entry) as Konva.Shape);
     node.draw();
   });
   return <Layer ref={layer} name="fast-pipe-layer" listening={false} />;

@@ -37,16 +37,14 @@ describe('fast pipe layer', () => {
     [{ style: { pipeSize: 14, strokeColor: '#ff0000' }, flipX: true }, { x: 10, y: 20, rotation: 0, scaleX: -1, scaleY: 1, offsetX: 100, offsetY: 0, width: 14, colour: '#ff0000' }],
     [{ flipY: true, rotation: 90 }, { x: 10, y: 20, rotation: 90, scaleX: 1, scaleY: -1, offsetX: 0, offsetY: 40, width: 12, colour: '#94a3b8' }],
   ])('%o is drawn as %o', (change, expected) => {
-    const group = buildFastPipe({ component: { id: 'p', type: 'PipeH', x: 10, y: 20, ...change }, width: 100, height: 40, opacity: 1 });
-    const inner = group.getChildren()[0] as unknown as { attrs: Record<string, number>; getChildren(): { attrs: Record<string, unknown> }[] };
-    expect({ x: group.x(), y: group.y(), rotation: group.rotation() }).toEqual({ x: expected.x, y: expected.y, rotation: expected.rotation });
-    expect({ scaleX: inner.attrs.scaleX, scaleY: inner.attrs.scaleY, offsetX: inner.attrs.offsetX, offsetY: inner.attrs.offsetY }).toEqual({
-      scaleX: expected.scaleX, scaleY: expected.scaleY, offsetX: expected.offsetX, offsetY: expected.offsetY,
-    });
-    const strokes = inner.getChildren().map((p) => p.attrs);
-    expect(strokes.map((s) => s.strokeWidth)).toEqual([1, 0.85, 0.55, 0.25].map((f) => f * expected.width));
-    expect(strokes[1]!.stroke).toBe(expected.colour);
-    expect(strokes[0]!.data).toBe('M 0 20 L 100 20');
-    expect(group.listening()).toBe(false);
+    const shape = buildFastPipe({ component: { id: 'p', type: 'PipeH', x: 10, y: 20, ...change }, width: 100, height: 40, opacity: 1 });
+    const { width, colour, ...placed } = expected;
+    expect({ x: shape.x(), y: shape.y(), rotation: shape.rotation(), scaleX: shape.scaleX(), scaleY: shape.scaleY(), offsetX: shape.offsetX(), offsetY: shape.offsetY() }).toEqual(placed);
+    const strokes = shape.getAttr('pipeStrokes') as { colour: string; width: number }[];
+    expect(strokes.map((s) => s.width)).toEqual([1, 0.85, 0.55, 0.25].map((f) => f * width));
+    expect(strokes.map((s) => s.colour)).toEqual(['rgba(0,0,0,0.5)', colour, 'rgba(255,255,255,0.25)', 'rgba(255,255,255,0.45)']);
+    expect(shape.getAttr('pipeData')).toBe('M 0 20 L 100 20');
+    expect(shape.getAttr('componentId')).toBe('p');
+    expect(shape.listening()).toBe(false);
   });
 });
