@@ -31,7 +31,7 @@ export function LowpolyPipePath(props: LowpolyPipePathProps) {
   const strokes = layers.map((layer, i) => (
     <Path
       key={i}
-      name="pipe-path"
+      name={layer.colour === undefined ? 'pipe-path pipe-colour' : 'pipe-path'}
       data={d}
       stroke={layer.colour ?? colour}
       strokeWidth={layer.width}

@@ -6,7 +6,7 @@ import { LowpolyPipePath } from './LowpolyPipePath';
 
 export const pipeLineStroke: LineStrokeDrawer = (s) => {
   if (s.kind === 'arrow') {
-    return <AnimatedArrow d={s.d} width={s.box.width} height={s.box.height} colour={s.colour} lineWidth={s.width} dash={s.dash} style={s.style} />;
+    return <AnimatedArrow d={s.d} width={s.box.width} height={s.box.height} colour={s.colour} lineWidth={s.width} dash={s.dash} gradient={s.gradient} style={s.style} />;
   }
   return (
     <LowpolyPipePath
