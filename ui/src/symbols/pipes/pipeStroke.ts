@@ -22,7 +22,6 @@ export function pipeStrokeLayers(thickness: number): StrokeLayer[] {
   return kLayers.map((l) => ({ colour: l.colour, width: l.factor * thickness }));
 }
 
-export const kFlowInsertAt = 3;
 
 export interface FlowStroke {
   colour: string;
@@ -36,6 +35,27 @@ export function flowStroke(thickness: number): FlowStroke {
 
 export function showsFlow(running: boolean, animation: string): boolean {
   return running && animation === 'flow';
+}
+
+export interface OrderedStroke {
+  part: 'edge' | 'colour' | 'sheen' | 'flow' | 'highlight';
+  // undefined: the pipe's own colour.
+  colour: string | undefined;
+  width: number;
+  // The flow stroke's own dashes; the others take the line type's.
+  dash?: [number, number];
+}
+
+const kParts = ['edge', 'colour', 'sheen', 'highlight'] as const;
+
+// The strokes in drawing order: the flow stroke, when shown, between the sheen and the highlight.
+export function shadedStrokes(thickness: number, flow: boolean): OrderedStroke[] {
+  const strokes: OrderedStroke[] = pipeStrokeLayers(thickness).map((l, i) => ({ part: kParts[i]!, colour: l.colour, width: l.width }));
+  if (flow) {
+    const f = flowStroke(thickness);
+    strokes.splice(3, 0, { part: 'flow', colour: f.colour, width: f.width, dash: f.dash });
+  }
+  return strokes;
 }
 
 export const kFlowStep = 2;

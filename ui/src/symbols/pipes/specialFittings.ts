@@ -12,8 +12,8 @@ export function reducerScale(style: Record<string, unknown> | undefined, w: numb
 }
 
 export interface ReducerShape {
-  // Flat x, y lists of closed polygons.
-  outline: number[];
+  // Flat x, y lists of closed polygons: wide section, cone, narrow section; the sheen across them.
+  sections: [number[], number[], number[]];
   sheen: number[];
   wide: number;
   narrow: number;
@@ -24,18 +24,22 @@ export function reducerShape(w: number, h: number, s: number): ReducerShape {
   const cy = h / 2;
   const wide = 0.6 * h * s;
   const narrow = 0.4 * h * s;
-  const edge = (k: number) => {
-    const a = (k * wide) / 2;
-    const b = (k * narrow) / 2;
-    return { a, b };
+  // The edge at k (1 the top, -1 the bottom) of each section.
+  const a = (k: number) => cy - (k * wide) / 2;
+  const b = (k: number) => cy - (k * narrow) / 2;
+  const x1 = 0.4 * w;
+  const x2 = 0.6 * w;
+  return {
+    sections: [
+      [0, a(1), x1, a(1), x1, a(-1), 0, a(-1)],
+      [x1, a(1), x2, b(1), x2, b(-1), x1, a(-1)],
+      [x2, b(1), w, b(1), w, b(-1), x2, b(-1)],
+    ],
+    // A band over the upper half, from 0.7 to 0.3 of the half height.
+    sheen: [0, a(0.7), x1, a(0.7), x2, b(0.7), w, b(0.7), w, b(0.3), x2, b(0.3), x1, a(0.3), 0, a(0.3)],
+    wide,
+    narrow,
   };
-  const band = (top: number, bottom: number) => {
-    const t = edge(top);
-    const u = edge(bottom);
-    return [0, cy - t.a, 0.4 * w, cy - t.a, 0.6 * w, cy - t.b, w, cy - t.b, w, cy - u.b, 0.6 * w, cy - u.b, 0.4 * w, cy - u.a, 0, cy - u.a];
-  };
-  // The outline from the top edge (k = 1) to the bottom edge (k = -1); the sheen a band of the upper half.
-  return { outline: band(1, -1), sheen: band(0.7, 0.3), wide, narrow };
 }
 
 export interface BridgeShape {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { flowStroke, nextFlowOffset, pipeStrokeLayers, showsFlow } from '../../../../src/symbols/pipes/pipeStroke';
+import { flowStroke, nextFlowOffset, pipeStrokeLayers, shadedStrokes, showsFlow } from '../../../../src/symbols/pipes/pipeStroke';
 
 describe('shaded pipe stroke', () => {
   it('draws edge, colour, sheen and highlight by thickness', () => {
@@ -13,6 +13,14 @@ describe('shaded pipe stroke', () => {
   });
   it('flow stroke is 0.3 t wide with dashes and gaps of 1.5 t', () => {
     expect(flowStroke(10)).toEqual({ colour: 'rgba(255,255,255,0.85)', width: 3, dash: [15, 15] });
+  });
+  it.each([
+    [false, ['edge', 'colour', 'sheen', 'highlight']],
+    [true, ['edge', 'colour', 'sheen', 'flow', 'highlight']],
+  ])('with flow %s the strokes are drawn in the order %o', (flow, parts) => {
+    const strokes = shadedStrokes(10, flow);
+    expect(strokes.map((s) => s.part)).toEqual(parts);
+    expect(strokes.find((s) => s.part === 'flow')?.dash ?? null).toEqual(flow ? [15, 15] : null);
   });
   it.each([
     [true, 'flow', true],

@@ -15,7 +15,12 @@ describe('reducer', () => {
     const shape = reducerShape(100, 60, 1);
     expect(shape.wide).toBeCloseTo(36);
     expect(shape.narrow).toBeCloseTo(24);
-    expect(shape.outline).toEqual([0, 12, 40, 12, 60, 18, 100, 18, 100, 42, 60, 42, 40, 48, 0, 48]);
+    expect(shape.sections).toEqual([
+      [0, 12, 40, 12, 40, 48, 0, 48],
+      [40, 12, 60, 18, 60, 42, 40, 48],
+      [60, 18, 100, 18, 100, 42, 60, 42],
+    ]);
+    shape.sheen.forEach((v, i) => expect(v).toBeCloseTo([0, 17.4, 40, 17.4, 60, 21.6, 100, 21.6, 100, 26.4, 60, 26.4, 40, 24.6, 0, 24.6][i]!));
   });
 });
 
