@@ -218,7 +218,9 @@ describe('line-like components', () => {
       const out = {};
       for (const item of stage.find('.canvas-item')) {
         const path = item.findOne('.pipe-path') ?? item.findOne('.polyline-path');
-        out[item.id()] = { d: path.data(), stroke: path.stroke(), width: path.strokeWidth(), dash: path.dash(), stops: path.strokeLinearGradientColorStops() };
+        // A shaded pipe: its outer stroke is the pipe's width, its colour stroke the pipe's colour.
+        const body = item.findOne('.pipe-colour') ?? path;
+        out[item.id()] = { d: path.data(), stroke: body.stroke(), width: path.strokeWidth(), dash: path.dash(), stops: body.strokeLinearGradientColorStops() };
       }
       // Unset attributes left out.
       return JSON.parse(JSON.stringify(out));

@@ -8,6 +8,7 @@ import { dispatchWindowEvent, WindowEvent } from '../../platform/windowEvents';
 import { clickAction, isClickable, scheduleSessionEntries, showsHand } from '../runtime/clickActions';
 import { componentOpacity, conditionEffect, editInputs, monitoringInputs, textVisible, typeOf, type RuntimeComponent } from '../runtime/componentInputs';
 import { isCulled, isStaticComponent } from '../runtime/drawingEconomy';
+import { drawsOnFastLayer, fastPipeDrawer, type FastPipeEntry } from '../runtime/fastPipes';
 import { SwitchOverrides } from '../runtime/switchOverrides';
 import { adaptToTheme, type CanvasTheme } from '../runtime/themeAdapt';
 import type { VirtualTag } from '../runtime/tagLookup';
@@ -23,6 +24,7 @@ import { CanvasItem } from './CanvasItem';
 import { boundDrag, boxOf, collectGuides, draggedSet, isLineLike, isPipeType, moveSelection, storedPosition, type Guides } from './dragRules';
 import { ScrollBars, ZoomButtons } from './CanvasControls';
 import { centreViewPan, clampPan, clampTouchPan, pinchZoom, kComponentListWidth, kDefaultCanvas, stageSize, toCanvasPoint, wheelZoom, type Point, type Size } from './editGeometry';
+import { FastPipeLayer } from './FastPipeLayer';
 import { ImageViewer } from './ImageViewer';
 import { updateBypassElements, updateSceneInPlace, type BypassElementLike } from './inPlaceUpdate';
 import { StaticLayerCache } from './staticCache';
@@ -641,6 +643,10 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     const effect = isEditMode ? undefined : conditionEffect(component, reader);
     if (effect === 'hide' || (!isEditMode && !textVisible(component, reader))) return null;
     const disabled = effect === 'disable';
+    const clickable = isClickable(component, disabled);
+    // Plain fittings go to the one non-listening pipe layer while monitoring.
+    if (drawsOnFastLayer({ type, isEditMode, clickable, labelled: inputs.effectiveLabel !== undefined, stale: inputs.stale }, fastPipeDrawer()?.types))
+      return { element: null, isStatic: false, fast: { component, width: box.width, height: box.height, opacity: componentOpacity(component, disabled) } as FastPipeEntry };
     const signature = isEditMode ? '' : componentSignature(component, (id) => reader.getVal(type, id), reader.getTagUnit, inputs.stale) + `|${override ?? ''}|${overrideVersion}`;
     const element = (
       <CanvasItem
@@ -654,7 +660,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
         isEditMode={isEditMode}
         opacity={componentOpacity(component, disabled)}
         draggable={isEditMode && component.locked !== true && type !== 'ConnectedPipe'}
-        listening={isEditMode || isClickable(component, disabled)}
+        listening={isEditMode || clickable}
         handCursor={!isEditMode && !disabled && showsHand(component)}
         renderer={registry.lookup(type)}
         routed={pipes.routes.get(String(component.id))}
@@ -670,7 +676,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
         dragBound={dragBound}
       />
     );
-    return { element, isStatic: !isEditMode && isStaticComponent(component) };
+    return { element, isStatic: !isEditMode && isStaticComponent(component), fast: undefined };
   });
 
   const looks = band ? bandLooks(band) : undefined;
@@ -711,6 +717,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
           <Layer ref={staticLayer} name="static-layer" listening={false}>
             {items.filter((i) => i?.isStatic).map((i) => i!.element)}
           </Layer>
+          {!isEditMode && <FastPipeLayer entries={items.flatMap((i) => (i?.fast ? [i.fast] : []))} />}
           <Layer ref={dynamicLayer} name="dynamic-layer" listening={!pipes.drawing}>
             {items.filter((i) => i && !i.isStatic).map((i) => i!.element)}
           </Layer>
