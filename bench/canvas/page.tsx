@@ -10,6 +10,7 @@ import { flushSync } from 'react-dom';
 import { GraphicCanvas } from '../../ui/src/canvas/editor/GraphicCanvas';
 import type { RuntimeComponent } from '../../ui/src/canvas/runtime/componentInputs';
 import { createSymbolRegistry, kPlaceholderFill, kPlaceholderText } from '../../ui/src/canvas/symbol';
+import { I18nProvider } from '../../ui/src/i18n/I18nProvider';
 import { updateTagStore, type TagStore } from '../../ui/src/polling/tagValues';
 
 const query = new URLSearchParams(location.search);
@@ -122,5 +123,10 @@ function bareSide() {
 }
 
 if (query.get('side') === 'bare') bareSide();
-else createRoot(document.getElementById('root')!).render(<CanvasSide />);
+else
+  createRoot(document.getElementById('root')!).render(
+    <I18nProvider>
+      <CanvasSide />
+    </I18nProvider>,
+  );
 (window as unknown as { __Konva: typeof Konva }).__Konva = Konva;
