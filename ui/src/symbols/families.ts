@@ -1,0 +1,29 @@
+// Every symbol family registers its drawings once, at start-up, through its own function.
+import type { SymbolFamily } from './vocabulary';
+
+let registered = false;
+
+export function registerAllSymbols(): void {
+  if (registered) return;
+  registered = true;
+}
+
+// Families whose drawings are not built yet: their types show the placeholder box for now. The
+// coverage check skips them, and fails for an entry whose family has come to draw all its types.
+export const kUnbuiltFamilies: readonly SymbolFamily[] = [
+  'foundation/texts',
+  'foundation/shapes',
+  'foundation/images',
+  'foundation/valueBox',
+  'foundation/table',
+  'foundation/statusIndicator',
+  'foundation/frameImage',
+  'pipes',
+  'rotating',
+  'tanks',
+  'instruments',
+  'controls',
+  'buildings',
+  'hvac',
+  'pid',
+];
