@@ -180,6 +180,28 @@ describe('palette catalogue', () => {
     await page.close();
   });
 
+  it('floating, the palette offers one category picker with counts, kept for the session', async () => {
+    const page = await open();
+    const palette = await openPalette(page);
+    const title = await page.getByTestId('palette-title').boundingBox();
+    await page.mouse.move(title.x + 60, title.y + title.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(title.x - 300, title.y + 60, { steps: 10 });
+    await page.mouse.up();
+    assert.equal(await palette.getAttribute('data-form'), 'floating');
+    assert.equal(await palette.getByRole('tab').count(), 0);
+    const picker = palette.getByTestId('palette-picker');
+    await palette.getByText('위 드롭다운에서 카테고리를 선택하세요.').waitFor();
+    const options = await picker.locator('option').allTextContents();
+    assert.deepEqual([options[0], options[1], options[6], options.at(-1)], ['설비 선택', '모든 그래픽 (전체보기) (155)', '펌프설비 (7)', '사용자 그래픽 (미분류) (0)']);
+    await picker.selectOption({ label: '펌프설비 (7)' });
+    assert.equal(await palette.getByTestId('palette-item').count(), 7);
+    assert.equal(await page.evaluate(() => sessionStorage.getItem('scada_palette_category')), 'pump');
+    await picker.selectOption({ label: '사용자 그래픽 (미분류) (0)' });
+    await palette.getByText('항목이 없습니다.').waitFor();
+    await page.close();
+  });
+
   it('a Trend, which has no drawing, shows the placeholder box and is selected, moved and deleted', async () => {
     const page = await open();
     const look = await page.evaluate(() => {
