@@ -1,6 +1,30 @@
-// Every symbol family registers its drawings here once, at start-up.
+// Every symbol family registers its drawings once, at start-up, through its own function.
 import { registerPipeFittings } from './pipes';
+import type { SymbolFamily } from './vocabulary';
+
+let registered = false;
 
 export function registerAllSymbols(): void {
+  if (registered) return;
+  registered = true;
   registerPipeFittings();
 }
+
+// Families whose drawings are not built yet: their types show the placeholder box for now. The
+// coverage check skips them, and fails for an entry whose family has come to draw all its types.
+export const kUnbuiltFamilies: readonly SymbolFamily[] = [
+  'foundation/texts',
+  'foundation/shapes',
+  'foundation/images',
+  'foundation/valueBox',
+  'foundation/table',
+  'foundation/statusIndicator',
+  'foundation/frameImage',
+  'rotating',
+  'tanks',
+  'instruments',
+  'controls',
+  'buildings',
+  'hvac',
+  'pid',
+];

@@ -3,10 +3,12 @@
 import type { ReactNode } from 'react';
 
 import { createSymbolRegistry, kDefaultSymbolSize, type SymbolRenderer, type SymbolSize } from '../canvas/symbol';
+import { vocabularySizes } from './vocabulary';
 
-// Default sizes of new components by type; every type without an entry takes `default`.
+// Default sizes of new components by type, from the vocabulary; every type without an entry takes `default`.
 export const DEFAULT_SIZES: Record<string, SymbolSize> = {
   default: kDefaultSymbolSize,
+  ...vocabularySizes(),
 };
 
 export const symbolRegistry = createSymbolRegistry<ReactNode>(DEFAULT_SIZES);

@@ -3,6 +3,7 @@
 import { useLayoutEffect, useState } from 'react';
 
 import { PaletteWindow } from '../../canvas/tools/palette/PaletteWindow';
+import { kPaletteSymbols } from './paletteSymbols';
 import { InsertAnimationDialog } from '../../screens/insertImage/InsertAnimationDialog';
 import { InsertImageDialog } from '../../screens/insertImage/InsertImageDialog';
 import { insertIntoActivePage } from '../../screens/insertImage/insertIntoPage';
@@ -34,7 +35,7 @@ export function FramePaletteTools(p: FramePaletteToolsProps) {
   const top = useTopOffset(p.paletteOpen);
   return (
     <>
-      <PaletteWindow open={p.paletteOpen} onClose={p.onPaletteClose} topOffset={top} />
+      <PaletteWindow open={p.paletteOpen} onClose={p.onPaletteClose} topOffset={top} symbols={kPaletteSymbols} />
       <InsertImageDialog open={p.insert === 'image'} onClose={p.onInsertClose} onInsert={(picture) => insertIntoActivePage({ kind: 'picture', ...picture }, p.markUnsaved)} />
       <InsertAnimationDialog open={p.insert === 'animation'} onClose={p.onInsertClose} onInsert={(animation) => insertIntoActivePage(animation, p.markUnsaved)} />
     </>

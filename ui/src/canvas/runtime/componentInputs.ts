@@ -28,8 +28,8 @@ export interface ValueReader {
 // Roles that hold values, not tag ids.
 const kNotTagRoles = new Set(['actionValue', 'actionValueMode']);
 
-export const kTankTypes = new Set(['WaterTank3D', 'WaterTank', 'FireTank3D', 'SepticTank3D', 'SumpTankPseudo3D', 'FireWaterTankLP', 'SepticTankLP']);
-const kFanTypes = new Set(['ExhaustFan', 'InductionFan', 'InductionFanCard', 'HVACFanAnimated', 'Blower', 'SiroccoFan', 'RoofFan', 'WellPump', 'FanCard']);
+export const kTankTypes: ReadonlySet<string> = new Set(['WaterTank3D', 'WaterTank', 'FireTank3D', 'SepticTank3D', 'SumpTankPseudo3D', 'FireWaterTankLP', 'SepticTankLP']);
+export const kFanTypes: ReadonlySet<string> = new Set(['ExhaustFan', 'InductionFan', 'InductionFanCard', 'HVACFanAnimated', 'Blower', 'SiroccoFan', 'RoofFan', 'WellPump', 'FanCard']);
 const kHeatExchangerLP = 'HeatExchangerLP';
 
 export function typeOf(component: RuntimeComponent): string {
@@ -123,11 +123,12 @@ export function monitoringInputs(component: RuntimeComponent, reader: ValueReade
   };
 }
 
-// Fans get 0 while edited so that they do not spin under the engineer's pointer.
+// Fans get 0 while edited so that they do not spin under the engineer's pointer; others show their
+// stored value as an unbound one shows in monitoring (inverted too).
 export function editInputs(component: RuntimeComponent): ComponentInputs {
   const type = typeOf(component);
-  const own = staticNumber(component.val);
-  const val = kFanTypes.has(type) ? 0 : own ?? (kTankTypes.has(type) ? undefined : 0);
+  const own = staticNumber(component.val) ?? (kTankTypes.has(type) ? undefined : 0);
+  const val = kFanTypes.has(type) ? 0 : component.invertAction === true ? invert(own) : own;
   return {
     val,
     val2: staticNumber(component.val2),

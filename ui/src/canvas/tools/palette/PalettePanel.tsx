@@ -1,7 +1,7 @@
 // The palette's content, the same embedded, docked or floating: tabs, search, view buttons, the
 // lists, the user graphics' import buttons and the pop-ups.
 import { LayoutGrid, List } from 'lucide-react';
-import { useMemo, useRef, useState, type ChangeEvent } from 'react';
+import { useMemo, useRef, useState, type ChangeEvent, type DragEvent } from 'react';
 
 import { useI18n } from '../../../i18n/I18nProvider';
 import { useArmedItem } from '../placement';
@@ -10,9 +10,12 @@ import { PaletteGroupList } from './PaletteGroupList';
 import { PaletteGroupPopup, popupWidth } from './PaletteGroupPopup';
 import { PalettePreview, kPreviewWidth } from './PalettePreview';
 import { PaletteSearchBox } from './PaletteSearchBox';
-import { kPaletteTabs, paletteCatalogue, searchGroups, type PaletteTab } from './paletteCatalogue';
+import { PaletteCategoryPicker } from './PaletteCategoryPicker';
+import { kPaletteTabs, kPickerUser, paletteCatalogue, searchGroups, type PaletteTab } from './paletteCatalogue';
 import { armedOf, baseName, isArmed, type PaletteItem, type UserGraphic } from './paletteItems';
-import { readPaletteTab, readPaletteView, writePaletteTab, writePaletteView, type PaletteView } from './paletteStorage';
+import { readPaletteCategory, readPaletteTab, readPaletteView, writePaletteCategory, writePaletteTab, writePaletteView, type PaletteView } from './paletteStorage';
+import { usePaletteSymbols } from './paletteSymbols';
+import { readUsage, recordUse, writeUsage } from './paletteUsage';
 import { besideX } from './paletteWindow';
 import { loadPicture, type LoadedPicture } from './pictureLoader';
 import { kAnimationAccept, kImageAccept, userGraphicOf } from './userGraphics';
@@ -24,6 +27,8 @@ export const kUserGraphicLimit = 800;
 
 export interface PalettePanelProps {
   open: boolean;
+  // Floating: one category picker instead of the tabs.
+  floating?: boolean;
   onItemClick?: (item: PaletteItem) => void;
 }
 
@@ -34,21 +39,42 @@ async function loadAnimation(file: File): Promise<LoadedPicture> {
   return { name: baseName(file.name), fileName: file.name, type: 'image', src: await readFileDataUrl(file) };
 }
 
-export function PalettePanel({ open, onItemClick }: PalettePanelProps) {
+export function PalettePanel({ open, floating = false, onItemClick }: PalettePanelProps) {
   const { t } = useI18n();
   const { library, ready } = usePaletteLibrary(open);
   const [userGraphics, setUserGraphics] = useState<UserGraphic[]>([]);
   const [tab, setTab] = useState<PaletteTab>(readPaletteTab);
   const [view, setView] = useState<PaletteView>(readPaletteView);
   const [search, setSearch] = useState('');
+  const [category, setCategory] = useState(readPaletteCategory);
+  const [usage, setUsage] = useState(readUsage);
+  const { vocabulary } = usePaletteSymbols();
   const armed = useArmedItem((s) => s.armed);
   const arm = useArmedItem((s) => s.arm);
   const popups = usePalettePopups();
   const imageInput = useRef<HTMLInputElement>(null);
   const animationInput = useRef<HTMLInputElement>(null);
 
-  const catalogue = useMemo(() => paletteCatalogue({ library, userGraphics, text: t }), [library, userGraphics, t]);
-  const groups = useMemo(() => searchGroups(catalogue[tab], search), [catalogue, tab, search]);
+  const catalogue = useMemo(() => paletteCatalogue({ library, userGraphics, vocabulary, usage, text: t }), [library, userGraphics, vocabulary, usage, t]);
+  const choice = floating ? catalogue.picker.find((c) => c.key === category) : undefined;
+  const shownGroups = useMemo(
+    () => (floating ? (choice ? [{ key: `picker_${choice.key}`, label: choice.label, items: choice.items }] : []) : catalogue[tab]),
+    [floating, choice, catalogue, tab],
+  );
+  const groups = useMemo(() => searchGroups(shownGroups, search), [shownGroups, search]);
+
+  // A placement (drag start or arming click) counts for the favourites; the group items open a menu.
+  const countUse = (key: string | null | undefined) => {
+    if (!key || key === 'ShapeGroup') return;
+    const next = recordUse(readUsage(), key, Date.now());
+    writeUsage(next);
+    setUsage(next);
+  };
+  const onDragStart = (e: DragEvent<HTMLElement>) => countUse((e.target as Element).closest?.('[data-palette-item]')?.getAttribute('data-palette-item'));
+  const chooseCategory = (key: string) => {
+    setCategory(key);
+    writePaletteCategory(key);
+  };
 
   const chooseTab = (next: PaletteTab) => {
     setTab(next);
@@ -65,7 +91,9 @@ export function PalettePanel({ open, onItemClick }: PalettePanelProps) {
       popups.setGroup({ item, x: besideX(anchor, popupWidth(item.members.length), window.innerWidth), y: anchor.top });
       return;
     }
-    arm(isArmed(useArmedItem.getState().armed, item) ? null : armedOf(item));
+    const disarm = isArmed(useArmedItem.getState().armed, item);
+    arm(disarm ? null : armedOf(item));
+    if (!disarm) countUse(item.key);
     onItemClick?.(item);
     popups.setGroup(null);
   };
@@ -88,19 +116,26 @@ export function PalettePanel({ open, onItemClick }: PalettePanelProps) {
   };
 
   let empty: string | null = null;
-  if (tab === 'favorites' && catalogue.favorites.length === 0) empty = t('palette.favoritesEmpty');
+  if (floating && !choice) empty = t('palette.picker.prompt');
+  else if (floating && choice?.items.length === 0) empty = t('palette.picker.empty');
+  else if (!floating && tab === 'favorites' && catalogue.favorites.length === 0) empty = t('palette.favoritesEmpty');
   else if (search.trim() !== '' && groups.length === 0) empty = t('palette.noResults');
+  const userTab = floating ? choice?.key === kPickerUser : tab === 'custom';
 
   const shownPreview = popups.preview;
   return (
-    <div className="tv-palette-panel" data-testid="palette-panel">
-      <div className="tv-palette-tabs" role="tablist">
-        {kPaletteTabs.map((key) => (
-          <button key={key} type="button" role="tab" aria-selected={tab === key} className={`tv-palette-tab${tab === key ? ' active' : ''}`} onClick={() => chooseTab(key)}>
-            {t(kTabText[key])}
-          </button>
-        ))}
-      </div>
+    <div className="tv-palette-panel" data-testid="palette-panel" onDragStart={onDragStart}>
+      {floating ? (
+        <PaletteCategoryPicker choices={catalogue.picker} value={category} onChange={chooseCategory} />
+      ) : (
+        <div className="tv-palette-tabs" role="tablist">
+          {kPaletteTabs.map((key) => (
+            <button key={key} type="button" role="tab" aria-selected={tab === key} className={`tv-palette-tab${tab === key ? ' active' : ''}`} onClick={() => chooseTab(key)}>
+              {t(kTabText[key])}
+            </button>
+          ))}
+        </div>
+      )}
       <div className="tv-palette-toolbar">
         <PaletteSearchBox value={search} onChange={setSearch} />
         <button type="button" className={`tv-palette-icon-btn${view === 'grid' ? ' active' : ''}`} title={t('palette.gridView')} aria-label={t('palette.gridView')} onClick={() => chooseView('grid')}>
@@ -110,7 +145,7 @@ export function PalettePanel({ open, onItemClick }: PalettePanelProps) {
           <List size={14} />
         </button>
       </div>
-      {tab === 'custom' && (
+      {userTab && (
         <div className="tv-palette-custom-actions">
           <button type="button" className="tv-palette-button" onClick={() => imageInput.current?.click()}>
             {t('palette.loadImage')}
@@ -127,7 +162,7 @@ export function PalettePanel({ open, onItemClick }: PalettePanelProps) {
           {empty}
         </div>
       ) : (
-        <PaletteGroupList tab={tab} groups={groups} view={view} searching={search.trim() !== ''} ready={ready} armed={armed} onActivate={activate} onPreview={preview} />
+        <PaletteGroupList tab={floating ? 'system' : tab} groups={groups} view={view} searching={search.trim() !== ''} ready={ready} armed={armed} onActivate={activate} onPreview={preview} />
       )}
       {shownPreview && (
         <PalettePreview

@@ -7,6 +7,7 @@ import { useLayoutEffect, useRef, useState, type PointerEvent } from 'react';
 import { useI18n } from '../../../i18n/I18nProvider';
 import { PalettePanel } from './PalettePanel';
 import type { PaletteItem } from './paletteItems';
+import { PaletteSymbolsContext, type PaletteSymbols } from './paletteSymbols';
 import { defaultPaletteBox, dockedBox, nearRightEdge, resizeBox, undocks, type PaletteBox, type PaletteForm, type ResizeGrip } from './paletteWindow';
 
 export interface PaletteWindowProps {
@@ -16,6 +17,8 @@ export interface PaletteWindowProps {
   topOffset: number;
   embedded?: boolean;
   onItemClick?: (item: PaletteItem) => void;
+  // The type vocabulary and icons, from the symbol library.
+  symbols: PaletteSymbols;
 }
 
 type Gesture =
@@ -36,14 +39,17 @@ function useWindowWidth(): number {
 
 export function PaletteWindow(p: PaletteWindowProps) {
   if (!p.open) return null;
-  if (p.embedded) {
-    return (
-      <div className="tv-palette-embedded" data-testid="palette-embedded">
-        <PalettePanel open={p.open} onItemClick={p.onItemClick} />
-      </div>
-    );
-  }
-  return <FloatingPalette {...p} />;
+  return (
+    <PaletteSymbolsContext.Provider value={p.symbols}>
+      {p.embedded ? (
+        <div className="tv-palette-embedded" data-testid="palette-embedded">
+          <PalettePanel open={p.open} onItemClick={p.onItemClick} />
+        </div>
+      ) : (
+        <FloatingPalette {...p} />
+      )}
+    </PaletteSymbolsContext.Provider>
+  );
 }
 
 function FloatingPalette(p: PaletteWindowProps) {
@@ -122,7 +128,7 @@ function FloatingPalette(p: PaletteWindowProps) {
             <X size={14} />
           </button>
         </div>
-        <PalettePanel open={p.open} onItemClick={p.onItemClick} />
+        <PalettePanel open={p.open} floating={form === 'floating'} onItemClick={p.onItemClick} />
         {kGrips.map((grip) => (
           <div key={grip} className="tv-palette-grip" data-grip={grip} data-testid={`palette-grip-${grip}`} onPointerDown={onGripDown(grip)} onPointerMove={onMove} onPointerUp={onUp} onPointerCancel={onUp} />
         ))}

@@ -1,34 +1,127 @@
-// What the palette lists, tab by tab: the library symbols by their category and the user
-// graphics. The built-in groups of the component types join the system tab here.
+// What the palette lists: the built-in groups of the component types (handed in by the
+// application from the symbol vocabulary), the library symbols appended to them by category, the
+// favourites from the usage statistics, the user graphics, and the floating form's picker.
 import {
   baseName,
   kUncategorized,
+  type BuiltinItem,
   type ImageItem,
   type PaletteGroup,
   type PaletteItem,
   type SymbolEntry,
   type UserGraphic,
 } from './paletteItems';
+import { frequentKeys, kNoUsage, recentKeys, type PaletteUsage } from './paletteUsage';
 
 export type PaletteTab = 'system' | 'favorites' | 'custom';
 export const kPaletteTabs: readonly PaletteTab[] = ['system', 'favorites', 'custom'];
 
-export interface CatalogueInput {
-  library: readonly SymbolEntry[];
-  userGraphics: readonly UserGraphic[];
-  // Label of a library image by its base name; the base name itself without one.
-  libraryLabel?: (name: string) => string | undefined;
-  // Dictionary lookup of the catalogue's own group labels.
-  text: (key: string) => string;
+export type PaletteGroupKey =
+  | 'basic'
+  | 'switch'
+  | 'heat'
+  | 'tank'
+  | 'pump'
+  | 'drainage'
+  | 'chiller'
+  | 'hvac'
+  | 'hvacGraphic'
+  | 'fan'
+  | 'flowmeter'
+  | 'lamp'
+  | 'motor'
+  | 'pipe'
+  | 'controller'
+  | 'building'
+  | 'comprehensive'
+  | 'webp'
+  | 'advanced';
+
+// The component types as the palette needs them; the canvas never reads the symbol table itself.
+export interface PaletteVocabulary {
+  // Built-in items of each group, in palette order.
+  groupItems: Readonly<Partial<Record<PaletteGroupKey, readonly string[]>>>;
+  // Dictionary key of the palette label of a type, or of a shipped library image's base name.
+  labelKey: (typeOrName: string) => string;
 }
 
-export type PaletteCatalogue = Record<PaletteTab, PaletteGroup[]>;
+export const kNoVocabulary: PaletteVocabulary = { groupItems: {}, labelKey: (name) => `symbol.${name}` };
+
+interface GroupSpec {
+  key: PaletteGroupKey;
+  // Library categories appended, in this order.
+  library?: readonly string[];
+  // Where the library items go among the built-in ones (default: after them).
+  libraryAt?: number;
+  // Library base names never listed here.
+  excluded?: readonly string[];
+}
+
+// Table order (the floating picker's order).
+export const kGroupSpecs: readonly GroupSpec[] = [
+  { key: 'basic' },
+  { key: 'switch' },
+  { key: 'heat', library: ['Boilers'], libraryAt: 3 },
+  { key: 'tank', library: ['Tanks'] },
+  { key: 'pump', library: ['Pumps'], excluded: ['advanced_pump'] },
+  { key: 'drainage' },
+  { key: 'chiller', library: ['Chillers'] },
+  { key: 'hvac', library: ['HVAC', 'Valves', 'Sensors'] },
+  { key: 'hvacGraphic' },
+  { key: 'fan' },
+  { key: 'flowmeter' },
+  { key: 'lamp' },
+  { key: 'motor' },
+  { key: 'pipe', library: ['Pipes'], excluded: ['coupling', 'union', 'flange_blind', 'flange_slip_on', 'flange_weld_neck'] },
+  { key: 'controller', library: ['Controllers'] },
+  { key: 'building' },
+  { key: 'comprehensive' },
+  { key: 'webp', library: ['webp'] },
+  { key: 'advanced' },
+];
+
+// The system tab: these in order, the equipment groups under one header.
+const kSystemHead: readonly PaletteGroupKey[] = ['basic', 'lamp', 'switch'];
+const kEquipment: readonly PaletteGroupKey[] = ['heat', 'chiller', 'tank', 'pump', 'drainage', 'hvac', 'hvacGraphic', 'fan', 'flowmeter', 'motor', 'webp'];
+const kSystemTail: readonly PaletteGroupKey[] = ['pipe', 'controller', 'building', 'comprehensive', 'advanced'];
+// Shown only when the library fills them.
+const kLibraryOnly = new Set<string>(['webp', 'etc']);
+
+// Pseudo-items open a menu of these instead of being placed.
+export const kPseudoMembers: Readonly<Record<string, readonly string[]>> = {
+  ShapeGroup: ['ShapeRect', 'RoundRect', 'ShapeCircle', 'ShapeEllipse'],
+  Building3DGroup: ['Building3DBlue', 'Building3DPurple', 'Building3DGreen', 'Building3DRed', 'Building3DOrange', 'Building3DYellow', 'Building3DCyan', 'Building3DGray'],
+};
+export const kNeverFavourite: ReadonlySet<string> = new Set(['ShapeGroup', 'Building3DGroup', 'LampGroup']);
+export const kRecentShown = 10;
+export const kFrequentShown = 30;
 
 // Drawn by built-in types of their own, so never offered as library images.
 const kHiddenLibraryFiles = new Set(['cooling_tower_isometric.svg', 'absorption-chiller.svg']);
 
+export interface CatalogueInput {
+  library: readonly SymbolEntry[];
+  userGraphics: readonly UserGraphic[];
+  vocabulary: PaletteVocabulary;
+  usage?: PaletteUsage;
+  // Dictionary lookup (the key itself when it has no text).
+  text: (key: string) => string;
+}
 
-export function libraryItem(entry: SymbolEntry, label?: (name: string) => string | undefined): ImageItem {
+export interface PickerChoice {
+  key: string;
+  label: string;
+  items: PaletteItem[];
+}
+
+export type PaletteCatalogue = Record<PaletteTab, PaletteGroup[]> & { picker: PickerChoice[] };
+
+export const kPickerAll = 'all';
+export const kPickerUser = 'user';
+
+type Label = (name: string) => string | undefined;
+
+export function libraryItem(entry: SymbolEntry, label?: Label): ImageItem {
   const name = entry.filename ? baseName(entry.filename) : entry.id;
   const item: ImageItem = {
     kind: 'image',
@@ -51,26 +144,79 @@ export function userGraphicItem(g: UserGraphic): ImageItem {
   return item;
 }
 
+export function builtinItem(type: string, label: Label): BuiltinItem {
+  const item: BuiltinItem = { kind: 'builtin', key: type, id: type, label: label(type) ?? type };
+  const members = kPseudoMembers[type];
+  if (members) item.members = members.map((m) => builtinItem(m, label));
+  return item;
+}
+
 function byCategory(items: readonly ImageItem[]): Map<string, ImageItem[]> {
   const out = new Map<string, ImageItem[]>();
   for (const item of items) out.set(item.category, [...(out.get(item.category) ?? []), item]);
   return out;
 }
 
-// Library groups in the order their categories first appear; the uncategorised ones last as "기타".
-function libraryGroups(items: readonly ImageItem[], text: (key: string) => string): PaletteGroup[] {
-  const groups: PaletteGroup[] = [];
-  let etc: PaletteGroup | null = null;
-  for (const [category, members] of byCategory(items)) {
-    if (category === kUncategorized) etc = { key: 'etc', label: text('palette.group.etc'), items: members };
-    else groups.push({ key: `lib_${category}`, label: category, items: members });
+// The groups of the table in table order, and "기타": "Uncategorized" first, then every category no
+// group takes (the shipped "Others", the user's own sub-folders), so that none is unreachable.
+function tableGroups(library: readonly ImageItem[], vocabulary: PaletteVocabulary, label: Label, text: (key: string) => string): PaletteGroup[] {
+  const categories = byCategory(library);
+  const taken = new Set(kGroupSpecs.flatMap((s) => s.library ?? []));
+  const groups = kGroupSpecs.map((spec): PaletteGroup => {
+    const builtins = (vocabulary.groupItems[spec.key] ?? []).map((type) => builtinItem(type, label));
+    const excluded = new Set(spec.excluded ?? []);
+    const images = (spec.library ?? []).flatMap((c) => categories.get(c) ?? []).filter((i) => !excluded.has(i.name));
+    const at = spec.libraryAt ?? builtins.length;
+    return { key: spec.key, label: text(`palette.group.${spec.key}`), items: [...builtins.slice(0, at), ...images, ...builtins.slice(at)] };
+  });
+  const others = [...categories].filter(([c]) => c !== kUncategorized && !taken.has(c)).flatMap(([, items]) => items);
+  groups.push({ key: 'etc', label: text('palette.group.etc'), items: [...(categories.get(kUncategorized) ?? []), ...others] });
+  return groups;
+}
+
+function systemTab(groups: readonly PaletteGroup[], text: (key: string) => string): PaletteGroup[] {
+  const byKey = new Map(groups.map((g) => [g.key, g]));
+  const shown = (keys: readonly string[]) => keys.map((k) => byKey.get(k)!).filter((g) => !kLibraryOnly.has(g.key) || g.items.length > 0);
+  return [...shown(kSystemHead), { key: 'equipment', label: text('palette.group.equipment'), items: [], groups: shown(kEquipment) }, ...shown([...kSystemTail, 'etc'])];
+}
+
+// Every item once, first occurrence wins (built-in types by id, images by name).
+function uniqueItems(groups: readonly PaletteGroup[]): PaletteItem[] {
+  const seen = new Set<string>();
+  const out: PaletteItem[] = [];
+  for (const item of groups.flatMap((g) => g.items)) {
+    const key = item.kind === 'image' ? `custom_${item.name}` : item.id;
+    if (seen.has(key)) continue;
+    seen.add(key);
+    out.push(item);
   }
-  return etc ? [...groups, etc] : groups;
+  return out;
+}
+
+// Keys of items no longer listed are left out, except a type with a palette label of its own (one
+// placed from an older palette, or a menu member), which is offered as a built-in item.
+function favouriteGroups(usage: PaletteUsage, known: readonly PaletteItem[], label: Label, text: (key: string) => string): PaletteGroup[] {
+  const byKey = new Map<string, PaletteItem>();
+  for (const item of known) {
+    if (!byKey.has(item.key)) byKey.set(item.key, item);
+    for (const m of (item.kind === 'builtin' && item.members) || []) if (!byKey.has(m.key)) byKey.set(m.key, m);
+  }
+  const resolve = (keys: string[], limit: number) =>
+    keys
+      .filter((k) => !kNeverFavourite.has(k))
+      .map((k) => byKey.get(k) ?? (!k.startsWith('custom_') && label(k) !== undefined ? builtinItem(k, label) : undefined))
+      .filter((i): i is PaletteItem => !!i)
+      .slice(0, limit);
+  const recent = resolve(recentKeys(usage), kRecentShown);
+  const frequent = resolve(frequentKeys(usage), kFrequentShown);
+  const groups: PaletteGroup[] = [];
+  if (recent.length > 0) groups.push({ key: 'recent', label: text('palette.group.recent'), items: recent });
+  if (frequent.length > 0) groups.push({ key: 'frequent', label: text('palette.group.frequent'), items: frequent });
+  return groups;
 }
 
 // User graphics by category in name order; "Uncategorized" reads "기타 이미지".
-function userGroups(graphics: readonly UserGraphic[], text: (key: string) => string): PaletteGroup[] {
-  const items = graphics.map(userGraphicItem);
+function userGroups(items: readonly ImageItem[], text: (key: string) => string): PaletteGroup[] {
   return [...byCategory(items)]
     .sort(([a], [b]) => a.localeCompare(b))
     .map(([category, members]) => ({
@@ -81,12 +227,26 @@ function userGroups(graphics: readonly UserGraphic[], text: (key: string) => str
 }
 
 export function paletteCatalogue(input: CatalogueInput): PaletteCatalogue {
-  const library = input.library.filter((e) => !kHiddenLibraryFiles.has(e.filename ?? '')).map((e) => libraryItem(e, input.libraryLabel));
-  const { text } = input;
+  const { text, vocabulary } = input;
+  const label: Label = (name) => {
+    const key = vocabulary.labelKey(name);
+    const found = text(key);
+    return found === key ? undefined : found;
+  };
+  const library = input.library.filter((e) => !kHiddenLibraryFiles.has(e.filename ?? '')).map((e) => libraryItem(e, label));
+  const user = input.userGraphics.map(userGraphicItem);
+  const table = tableGroups(library, vocabulary, label, text);
+  const all = uniqueItems(table);
+  const picker: PickerChoice[] = [
+    { key: kPickerAll, label: text('palette.picker.all'), items: all },
+    ...table.filter((g) => g.key !== 'etc').map((g) => ({ key: g.key, label: g.label, items: g.items })),
+    { key: kPickerUser, label: text('palette.picker.user'), items: user },
+  ];
   return {
-    system: libraryGroups(library, text),
-    favorites: [],
-    custom: userGroups(input.userGraphics, text),
+    system: systemTab(table, text),
+    favorites: favouriteGroups(input.usage ?? kNoUsage, [...all, ...user], label, text),
+    custom: userGroups(user, text),
+    picker,
   };
 }
 

@@ -6,6 +6,7 @@ export type PaletteView = 'grid' | 'list';
 export const kPaletteViewKey = 'scada_palette_view';
 export const kPaletteTabKey = 'scada_palette_tab';
 export const kPaletteScrollPrefix = 'scada_palette_scroll_';
+export const kPaletteCategoryKey = 'scada_palette_category';
 
 export const readPaletteView = (): PaletteView => (readLocal(kPaletteViewKey) === 'list' ? 'list' : 'grid');
 export const writePaletteView = (view: PaletteView) => writeLocal(kPaletteViewKey, view);
@@ -21,3 +22,7 @@ export function readPaletteScroll(tab: PaletteTab): number {
   return Number.isFinite(n) && n > 0 ? n : 0;
 }
 export const writePaletteScroll = (tab: PaletteTab, top: number) => writeSession(kPaletteScrollPrefix + tab, String(Math.round(top)));
+
+// The floating form's category choice; nothing chosen yet reads as "".
+export const readPaletteCategory = (): string => readSession(kPaletteCategoryKey) ?? '';
+export const writePaletteCategory = (key: string) => writeSession(kPaletteCategoryKey, key);

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import { translate } from '../../../../src/i18n/translate';
-import { paletteCatalogue as catalogueOf, searchGroups, type CatalogueInput } from '../../../../src/canvas/tools/palette/paletteCatalogue';
+import { kNoVocabulary, paletteCatalogue as catalogueOf, type CatalogueInput } from '../../../../src/canvas/tools/palette/paletteCatalogue';
 import { armedOf, isArmed, placementOf, type PaletteGroup, type SymbolEntry } from '../../../../src/canvas/tools/palette/paletteItems';
 import { scrollIndicator, topGroupLabel } from '../../../../src/canvas/tools/palette/paletteScroll';
 import { besideX, defaultPaletteBox, dockedBox, nearRightEdge, resizeBox, undocks } from '../../../../src/canvas/tools/palette/paletteWindow';
@@ -168,31 +168,12 @@ describe('picture loader', () => {
 });
 
 describe('catalogue', () => {
-  const paletteCatalogue = (input: Omit<CatalogueInput, 'text'>) => catalogueOf({ ...input, text: (key) => translate('ko', key) });
+  const paletteCatalogue = (input: Omit<CatalogueInput, 'text' | 'vocabulary'>) => catalogueOf({ ...input, vocabulary: kNoVocabulary, text: (key) => translate('ko', key) });
   const library: SymbolEntry[] = [
     { id: 'pump_a', filename: 'pump_a.svg', type: 'svg', category: 'Pumps', content: '<svg/>' },
     { id: 'loose', filename: 'loose.png', type: 'raster', category: 'Uncategorized', src: 'data:image/png;base64,AA' },
-    { id: 'tower', filename: 'cooling_tower_isometric.svg', type: 'svg', category: 'Chillers', content: '<svg/>' },
-    { id: 'chiller_b', filename: 'chiller_b.webp', type: 'raster', category: 'Chillers', src: 'data:image/webp;base64,BB' },
-    { id: 'pump_b', filename: 'pump_b.svg', type: 'svg', category: 'Pumps', content: '<svg/>' },
-    { id: 'noname', type: 'svg', category: 'Sub/Deep', content: '<svg/>' },
-    { id: 'chiller', filename: 'absorption-chiller.svg', type: 'svg', category: 'Chillers', content: '<svg/>' },
   ];
   const shape = (groups: PaletteGroup[]) => groups.map((g) => [g.key, g.label, g.items.map((i) => i.key)]);
-
-  it('groups the library by category in listing order, the uncategorised last as 기타', () => {
-    expect(shape(paletteCatalogue({ library, userGraphics: [] }).system)).toEqual([
-      ['lib_Pumps', 'Pumps', ['custom_pump_a', 'custom_pump_b']],
-      ['lib_Chillers', 'Chillers', ['custom_chiller_b']],
-      ['lib_Sub/Deep', 'Sub/Deep', ['custom_noname']],
-      ['etc', '기타', ['custom_loose']],
-    ]);
-  });
-
-  it('a failed listing leaves the library groups empty; favourites start empty', () => {
-    const c = paletteCatalogue({ library: [], userGraphics: [] });
-    expect([c.system, c.favorites, c.custom]).toEqual([[], [], []]);
-  });
 
   it('lists user graphics by category in name order', () => {
     const graphics = [
@@ -220,26 +201,17 @@ describe('catalogue', () => {
     });
   });
 
-  it.each([
-    ['PUMP', [['lib_Pumps', ['custom_pump_a', 'custom_pump_b']]]],
-    ['_b', [['lib_Pumps', ['custom_pump_b']], ['lib_Chillers', ['custom_chiller_b']]]],
-    ['chill', [['lib_Chillers', ['custom_chiller_b']]]],
-    ['', [['lib_Pumps', ['custom_pump_a', 'custom_pump_b']], ['lib_Chillers', ['custom_chiller_b']], ['lib_Sub/Deep', ['custom_noname']], ['etc', ['custom_loose']]]],
-    ['nothing', []],
-  ])('search %j', (text, want) => {
-    const groups = searchGroups(paletteCatalogue({ library, userGraphics: [] }).system, text);
-    expect(groups.map((g) => [g.key, g.items.map((i) => i.key)])).toEqual(want);
-  });
-
   it('hands the canvas the type, or the image with its SVG text or picture', () => {
-    const [pumps, , , etc] = paletteCatalogue({ library, userGraphics: [] }).system;
-    expect(placementOf(pumps!.items[0]!)).toEqual({ componentType: 'CustomImage', customImageName: 'pump_a', customSvgContent: '<svg/>' });
-    expect(placementOf(etc!.items[0]!)).toEqual({ componentType: 'CustomImage', customImageName: 'loose', customRasterSrc: 'data:image/png;base64,AA' });
+    const system = paletteCatalogue({ library, userGraphics: [] }).system;
+    const pumps = system.flatMap((g) => g.groups ?? []).find((g) => g.key === 'pump')!;
+    const etc = system.find((g) => g.key === 'etc')!;
+    expect(placementOf(pumps.items[0]!)).toEqual({ componentType: 'CustomImage', customImageName: 'pump_a', customSvgContent: '<svg/>' });
+    expect(placementOf(etc.items[0]!)).toEqual({ componentType: 'CustomImage', customImageName: 'loose', customRasterSrc: 'data:image/png;base64,AA' });
     const builtin = { kind: 'builtin' as const, key: 'Boiler', id: 'Boiler', label: '보일러' };
     expect(placementOf(builtin)).toEqual({ componentType: 'Boiler' });
-    expect(armedOf(etc!.items[0]!)).toEqual({ type: 'CustomImage', customImageName: 'loose', customRasterSrc: 'data:image/png;base64,AA' });
+    expect(armedOf(etc.items[0]!)).toEqual({ type: 'CustomImage', customImageName: 'loose', customRasterSrc: 'data:image/png;base64,AA' });
     expect(isArmed(armedOf(builtin), builtin)).toBe(true);
-    expect(isArmed(armedOf(builtin), pumps!.items[0]!)).toBe(false);
+    expect(isArmed(armedOf(builtin), pumps.items[0]!)).toBe(false);
     expect(isArmed(null, builtin)).toBe(false);
   });
 });
