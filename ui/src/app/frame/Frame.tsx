@@ -53,6 +53,7 @@ import { kShutdownTimeoutMs, runExitSequence } from './exitSequence';
 import { FontDialog } from './FontDialog';
 import { FramePaletteTools, type InsertDialog } from './FramePaletteTools';
 import { PaletteWindow } from '../../canvas/tools/palette/PaletteWindow';
+import { PaletteIconsProvider } from './PaletteIconsProvider';
 import { ToolDialogs, type ToolDialog } from './ToolDialogs';
 import { Header } from './Header';
 import { MenuBar } from './MenuBar';
@@ -336,7 +337,11 @@ export function Frame(p: FrameProps) {
             onOpenTool={setToolDialog}
             tab={p.sidebar.tab === 'library' ? 'library' : 'project'}
             onTab={(tab) => p.setSidebar((s) => ({ ...s, tab }))}
-            library={<PaletteWindow open embedded topOffset={0} onClose={() => undefined} />}
+            library={
+              <PaletteIconsProvider>
+                <PaletteWindow open embedded topOffset={0} onClose={() => undefined} />
+              </PaletteIconsProvider>
+            }
           />
         )}
         {!isEditMode && (

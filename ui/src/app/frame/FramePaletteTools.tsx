@@ -6,6 +6,7 @@ import { PaletteWindow } from '../../canvas/tools/palette/PaletteWindow';
 import { InsertAnimationDialog } from '../../screens/insertImage/InsertAnimationDialog';
 import { InsertImageDialog } from '../../screens/insertImage/InsertImageDialog';
 import { insertIntoActivePage } from '../../screens/insertImage/insertIntoPage';
+import { PaletteIconsProvider } from './PaletteIconsProvider';
 
 export type InsertDialog = 'image' | 'animation' | null;
 
@@ -34,7 +35,9 @@ export function FramePaletteTools(p: FramePaletteToolsProps) {
   const top = useTopOffset(p.paletteOpen);
   return (
     <>
-      <PaletteWindow open={p.paletteOpen} onClose={p.onPaletteClose} topOffset={top} />
+      <PaletteIconsProvider>
+        <PaletteWindow open={p.paletteOpen} onClose={p.onPaletteClose} topOffset={top} />
+      </PaletteIconsProvider>
       <InsertImageDialog open={p.insert === 'image'} onClose={p.onInsertClose} onInsert={(picture) => insertIntoActivePage({ kind: 'picture', ...picture }, p.markUnsaved)} />
       <InsertAnimationDialog open={p.insert === 'animation'} onClose={p.onInsertClose} onInsert={(animation) => insertIntoActivePage(animation, p.markUnsaved)} />
     </>
