@@ -21,3 +21,7 @@ export const kTypePictures = {
 
 // Every shipped file the front end addresses, for the build and its checks.
 export const kShippedPictureFiles: readonly string[] = [...new Set([...Object.values(kShippedIconPictures), ...Object.values(kTypePictures)])];
+
+// Where the cooling-tower picture has its fan outlet, as fractions of the picture's width and
+// height: the fan overlay and the steam start there. The outlet is flattened to 0.40625.
+export const kCoolingTowerOutlet = { cx: 0.5, cy: 86 / 320, rx: 66 / 320, ry: (66 * 0.40625) / 320 } as const;

@@ -6,7 +6,7 @@ import { describe, expect, it } from 'vitest';
 
 import { kPaletteGroupItems, kPaletteIconTypes } from '../../../../src/symbols/icons/paletteItemIds';
 import { hasOwnIcon, kDrawnIconTypes, kOwnIconTypes, paletteIcon } from '../../../../src/symbols/icons/paletteIcons';
-import { kShippedIconPictures, kShippedPictureFiles } from '../../../../src/symbols/icons/shippedIcons';
+import { kCoolingTowerOutlet, kShippedIconPictures, kShippedPictureFiles, kTypePictures } from '../../../../src/symbols/icons/shippedIcons';
 
 const kResources = path.resolve(import.meta.dirname, '../../../../../resources');
 const markup = (type: string) => renderToStaticMarkup(paletteIcon(type));
@@ -71,5 +71,14 @@ describe('shipped pictures', () => {
     expect(svg.match(/href\s*=\s*"(?!#)[^"]*"/gi) ?? []).toEqual([]);
     expect(svg.match(/url\(\s*(?!#)[^)]*\)/gi) ?? []).toEqual([]);
     expect(svg).not.toMatch(/@import/i);
+  });
+
+  it('the cooling tower has its fan outlet where the overlay draws: top centre, flattened to 0.40625', () => {
+    const svg = readFileSync(path.join(kResources, kTypePictures.coolingTower), 'utf8');
+    const [, w, h] = /viewBox="0 0 (\d+) (\d+)"/.exec(svg)!.map(Number);
+    const outlet = /<ellipse cx="([\d.]+)" cy="([\d.]+)" rx="([\d.]+)" ry="([\d.]+)"/.exec(svg)!.slice(1).map(Number);
+    expect(outlet).toEqual([kCoolingTowerOutlet.cx * w!, kCoolingTowerOutlet.cy * h!, kCoolingTowerOutlet.rx * w!, kCoolingTowerOutlet.ry * h!]);
+    expect(kCoolingTowerOutlet.ry / kCoolingTowerOutlet.rx).toBe(0.40625);
+    expect(kCoolingTowerOutlet.cy).toBeLessThan(0.35);
   });
 });
