@@ -257,7 +257,14 @@ export const kControlIcons: IconTable = {
   // menu tiles
   ShapeRect: rect(2.5, 5, 15, 10),
   RoundRect: rect(2.5, 5, 15, 10, 3.5),
-  ShapeCircle: circle(10, 10, 7.5),
+  // Its centre and radius marked, so it never reads as the circle of an undrawn type.
+  ShapeCircle: (
+    <>
+      {circle(10, 10, 7.5)}
+      {dot(10, 10, 1.1)}
+      {line(10, 10, 15.3, 4.7)}
+    </>
+  ),
   ShapeEllipse: ellipse(10, 10, 8.5, 5.5),
   Building3DBlue: building3D('#3b82f6'),
   Building3DPurple: building3D('#8b5cf6'),
