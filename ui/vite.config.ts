@@ -1,6 +1,9 @@
-import { readFileSync } from 'node:fs';
+import { cpSync, createReadStream, existsSync, readFileSync, statSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 import react from '@vitejs/plugin-react';
+import type { Plugin } from 'vite';
 import { defineConfig } from 'vitest/config';
 
 // One version for the whole application: the C++ side's constant is the source.
@@ -9,11 +12,46 @@ const versionMatch = /kAppVersion = "([^"]+)"/.exec(versionHeader);
 if (!versionMatch) throw new Error('src/core/app_version.h holds no kAppVersion');
 const appVersion = versionMatch[1];
 
+// The shipped pictures have one source, resources/graphics and resources/icons, which the back
+// end also ships and seeds the symbol library from. The front end finds them at its root as
+// graphics/ and icons/: served by the dev server, copied beside the built files.
+const kShippedFolders = ['graphics', 'icons'] as const;
+const kResourceDir = fileURLToPath(new URL('../resources', import.meta.url));
+
+const kTypes: Record<string, string> = { '.svg': 'image/svg+xml', '.webp': 'image/webp', '.png': 'image/png' };
+
+function shippedPictures(resourceDir = kResourceDir): Plugin {
+  let outDir = '';
+  return {
+    name: 'tavrix-shipped-pictures',
+    configResolved(config) {
+      outDir = path.resolve(config.root, config.build.outDir);
+    },
+    configureServer(server) {
+      server.middlewares.use((req, res, next) => {
+        const match = /^\/(graphics|icons)\/([^?#]+)/.exec(req.url ?? '');
+        if (!match) return next();
+        const base = path.join(resourceDir, match[1]!);
+        const file = path.join(base, path.normalize(decodeURIComponent(match[2]!)));
+        if (!file.startsWith(base + path.sep) || !existsSync(file) || !statSync(file).isFile()) return next();
+        res.setHeader('Content-Type', kTypes[path.extname(file).toLowerCase()] ?? 'application/octet-stream');
+        createReadStream(file).pipe(res);
+      });
+    },
+    writeBundle() {
+      for (const folder of kShippedFolders) {
+        const from = path.join(resourceDir, folder);
+        if (existsSync(from)) cpSync(from, path.join(outDir, folder), { recursive: true });
+      }
+    },
+  };
+}
+
 // The build goes where the web server looks for it (dist_ui beside the executable); the Makefile
 // passes that folder as --outDir.
 export default defineConfig({
   base: './',
-  plugins: [react()],
+  plugins: [react(), shippedPictures()],
   define: { __APP_VERSION__: JSON.stringify(appVersion) },
   build: {
     outDir: 'dist_ui',

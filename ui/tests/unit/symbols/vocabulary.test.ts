@@ -7,6 +7,7 @@ import { ko } from '../../../src/i18n/ko/index';
 import { kUnbuiltFamilies, registerAllSymbols } from '../../../src/symbols/families';
 import { DEFAULT_SIZES, symbolRegistry } from '../../../src/symbols/registry';
 import { groupItems, kTypeRows, kVocabulary, kVocabularyTypes, labelKey, type SymbolFamily } from '../../../src/symbols/vocabulary';
+import { hasOwnIcon } from '../../../src/symbols/icons/paletteIcons';
 
 registerAllSymbols();
 
@@ -91,6 +92,7 @@ describe('coverage of the palette', () => {
     expect(Object.keys(en).filter((k) => k.startsWith('symbol.')).sort()).toEqual(labelled.map(labelKey).sort());
   });
 
-  // The palette icons' own check goes here: each of kPaletteTypes has its own icon, not the circle.
-  it.todo('each built-in item and menu tile has its own icon');
+  it('gives each built-in item and menu tile its own icon, not the circle', () => {
+    expect(kPaletteTypes.filter((type) => !hasOwnIcon(type))).toEqual([]);
+  });
 });
