@@ -69,7 +69,7 @@ describe('palette icons', () => {
     assert.equal(await tile('CentrifugalPump').getAttribute('data-icon'), 'CentrifugalPump');
     assert.equal(await tile('PipeElbowTR').getAttribute('data-icon'), 'PipeElbowTR');
     assert.equal(await tile('WaterReservoirAB').locator('image').getAttribute('href'), 'icons/water_reservoir.svg');
-    assert.equal(await tile('NoSuchType').getAttribute('data-icon'), '');
+    assert.equal(await tile('NoSuchType').getAttribute('data-icon-fallback'), '');
     assert.equal(await tile('NoSuchType').locator('circle').count(), 1);
     await page.close();
   });
