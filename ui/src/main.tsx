@@ -11,6 +11,9 @@ import { WindowRoleSwitch } from './app/WindowRoleSwitch';
 import { I18nProvider } from './i18n/I18nProvider';
 import { AlertProvider } from './notifications/AlertProvider';
 import { ToastProvider } from './notifications/ToastProvider';
+import { registerAllSymbols } from './symbols/families';
+
+registerAllSymbols();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

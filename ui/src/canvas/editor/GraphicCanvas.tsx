@@ -545,6 +545,12 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
       onControl: (type: string, tagId: string, value: unknown, component: Record<string, unknown>) => {
         void latest.current.props.onControl?.(type, latest.current.reader.substitute(tagId), value, component);
       },
+      getTagUnit: (id: string) => latest.current.reader.getTagUnit(id),
+      resizeComponent: (id: string, size: { w: number; h: number }) => {
+        const { props: p } = latest.current;
+        if (!p.isEditMode) return;
+        p.onUpdate(p.components.map((c) => (String(c.id) === id ? { ...c, width: size.w, height: size.h } : c)), true);
+      },
     }),
     [],
   );
