@@ -1,6 +1,6 @@
 // The foundation family: pictures, frame animations, status indicators, basic shapes and paths,
 // texts, titles, labels, the value box and the table.
-import { createElement } from 'react';
+import { createElement, Fragment } from 'react';
 
 import type { SymbolInputs } from '../../canvas/symbol';
 import { registerSymbol } from '../registry';
@@ -42,7 +42,8 @@ export const kFoundationTypes: readonly string[] = [...kDrawings.map(([type]) =>
 export function registerFoundationSymbols(): void {
   for (const [type, drawing] of kDrawings) registerSymbol(type, (inputs) => createElement(drawing, { inputs }));
   for (const type of kBasicShapeTypes) registerSymbol(type, (inputs) => createElement(AnimatedBasicShape, { inputs, type }));
-  for (const type of kInvisibleTypes) registerSymbol(type, () => null);
+  // An empty drawing, not none: none would be the placeholder.
+  for (const type of kInvisibleTypes) registerSymbol(type, () => createElement(Fragment));
 }
 
 export { GridLines } from './GridLines';
