@@ -48,6 +48,8 @@ export interface GraphicCanvasProps {
   selectedId?: string;
   componentListOpen?: boolean;
   onUpdate: (components: RuntimeComponent[], isContinuous: boolean) => void;
+  // A drawing resized its own component (no user edit); without it such a change is an update.
+  onAutomaticUpdate?: (components: RuntimeComponent[]) => void;
   onEditComponent?: (component: RuntimeComponent) => void;
   onSelect?: (component: RuntimeComponent | undefined) => void;
   onNavigate?: (pageId: string) => void;
@@ -549,7 +551,9 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
       resizeComponent: (id: string, size: { w: number; h: number }) => {
         const { props: p } = latest.current;
         if (!p.isEditMode) return;
-        p.onUpdate(p.components.map((c) => (String(c.id) === id ? { ...c, width: size.w, height: size.h } : c)), true);
+        const list = p.components.map((c) => (String(c.id) === id ? { ...c, width: size.w, height: size.h } : c));
+        if (p.onAutomaticUpdate) p.onAutomaticUpdate(list);
+        else p.onUpdate(list, true);
       },
     }),
     [],

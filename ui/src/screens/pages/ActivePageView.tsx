@@ -4,7 +4,7 @@ import { useEffect, useMemo, useState } from 'react';
 
 import { frameWheelZoom, useCanvasZoom } from './canvasZoom';
 
-import { applyComponentUpdate } from '../../canvas/editor/componentUpdate';
+import { applyAutomaticUpdate, applyComponentUpdate } from '../../canvas/editor/componentUpdate';
 import { canvasSize, componentOwnerId, isDrawable, settingsOf, shownComponents, type PageRecord } from '../../canvas/model';
 import { GraphicCanvas } from '../../canvas/editor/GraphicCanvas';
 import { handleComponentControl } from '../../canvas/runtime/componentControl';
@@ -127,6 +127,7 @@ export function ActivePageView({ isEditMode, theme, setHasUnsavedChanges, onChoo
         registry={symbolRegistry}
         selectedPrefix={prefix}
         onUpdate={update}
+        onAutomaticUpdate={(drawn) => applyAutomaticUpdate(page.id, drawn)}
         selectedId={isEditMode ? (selectedId ?? undefined) : undefined}
         onSelect={(c) => {
           if (isEditMode) useEditSelection.getState().fromCanvas(c ? String(c.id) : null);
