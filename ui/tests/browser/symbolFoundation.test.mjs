@@ -123,6 +123,14 @@ describe('foundation symbols', () => {
           return ['img', 'img_caption', 'img_fill', 'img_tint'].every((id) => items[id]?.picture) && items;
         }, 'the pictures');
         assert.deepEqual(kComponents.filter((c) => !s[c.id] || s[c.id].placeholder).map((c) => c.id), []);
+        if (mode === 'edit') {
+          // The grid over the 1920 wide page: a line every 50 from 0, majors every 250.
+          const vertical = await page.evaluate(() =>
+            window.Konva.stages.at(-1).find('.grid-major, .grid-minor').filter((l) => l.points()[0] === l.points()[2]).map((l) => [l.points()[0], l.hasName('grid-major')]),
+          );
+          assert.equal(vertical.length, 39);
+          assert.deepEqual(vertical.filter(([, major]) => major).map(([x]) => x), [0, 250, 500, 750, 1000, 1250, 1500, 1750]);
+        }
         // The page shows live values before it is kept.
         if (mode === 'monitoring') await until(async () => (await scene(page)).vb_stale.value.text === 'ERR', 'the first poll');
         assert.deepEqual([s.img_bad.pending, s.img_bad.picture], [true, false]);

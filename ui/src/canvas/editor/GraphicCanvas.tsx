@@ -1,7 +1,7 @@
 // The page canvas in both modes: the stage, its layers and grid, selection, dragging, resizing,
 // zoom and pan while editing; live values, clicks and overrides while monitoring.
 import Konva from 'konva';
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { Layer, Line, Rect, Shape, Stage, Transformer } from 'react-konva';
 
 import { dispatchWindowEvent, WindowEvent } from '../../platform/windowEvents';
@@ -48,6 +48,8 @@ export interface GraphicCanvasProps {
   selectedId?: string;
   componentListOpen?: boolean;
   onUpdate: (components: RuntimeComponent[], isContinuous: boolean) => void;
+  // The editor grid drawn by the symbol library; without it the canvas draws a plain one.
+  renderGrid?: (grid: { width: number; height: number; theme: CanvasTheme; gridType: string }) => ReactNode;
   // A drawing resized its own component (no user edit); without it such a change is an update.
   onAutomaticUpdate?: (components: RuntimeComponent[]) => void;
   onEditComponent?: (component: RuntimeComponent) => void;
@@ -716,7 +718,9 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
             />
             {isEditMode &&
               props.canvasSettings?.showGrid !== false &&
-              (props.canvasSettings?.gridType === 'dots' ? <GridDots width={canvas.width} height={canvas.height} theme={theme} /> : <GridLines width={canvas.width} height={canvas.height} theme={theme} />)}
+              (props.renderGrid
+                ? props.renderGrid({ width: canvas.width, height: canvas.height, theme, gridType: props.canvasSettings?.gridType === 'dots' ? 'dots' : 'lines' })
+                : props.canvasSettings?.gridType === 'dots' ? <GridDots width={canvas.width} height={canvas.height} theme={theme} /> : <GridLines width={canvas.width} height={canvas.height} theme={theme} />)}
           </Layer>
           <Layer ref={staticLayer} name="static-layer" listening={false}>
             {items.filter((i) => i?.isStatic).map((i) => i!.element)}
