@@ -42,6 +42,7 @@ const kComponents = [
   { id: 'path', type: 'ShapePath', data: 'M10 90 L50 10 L90 90 Z', width: 100, height: 100, style: { backgroundColor: '#fde68a', strokeColor: '#b45309' } },
   { id: 'shape', type: 'SymbolShape', shapeType: 'circle', width: 100, height: 100, style: { backgroundColor: '#a855f7' } },
   { id: 'text', type: 'Text', label: '펌프', width: 200, height: 60, style: { fontSize: 24 } },
+  { id: 'text2', type: 'SymbolText', text: 'Hz', width: 200, height: 60, style: { fontSize: 24 } },
   { id: 'label', type: 'Label', text: '냉수 공급', width: 160, height: 40 },
   { id: 'title', type: 'Title', text: '중앙 감시', width: 260, height: 60 },
   { id: 'vb_live', type: 'ValueBox', width: 160, height: 50, tags: { val: 'pi_val' }, style: { decimals: 2, unit: '℃' } },
@@ -153,11 +154,11 @@ describe('foundation symbols', () => {
 
   it('in edit mode a Text fits its text, and widens when its text grows', async () => {
     const page = await open('edit', 'dark');
-    // The stored 200 wide box shrinks to the two characters.
+    // The stored 200 wide boxes shrink to their two characters, both in the same run.
     const first = await until(async () => {
-      const t = (await scene(page)).text?.text;
-      return t && t.width < 200 && t;
-    }, 'the fitted Text');
+      const s = await scene(page);
+      return s.text?.text?.width < 200 && s.text2?.text?.width < 200 && s.text.text;
+    }, 'the fitted Texts');
     await page.getByTestId('component-list-tab').click();
     const entry = page.locator('[data-testid="component-list-entry"][data-id="text"]');
     await entry.locator('.tv-cl-label').dblclick();

@@ -542,6 +542,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     if (latest.current.props.isEditMode) latest.current.props.onEditComponent?.(component);
   }, []);
 
+  const pendingSizes = useRef(new Map<string, { w: number; h: number }>());
   const symbolServices = useMemo(
     () => ({
       getVal: (type: string, id: string) => latest.current.reader.getVal(type, id),
@@ -550,12 +551,23 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
         void latest.current.props.onControl?.(type, latest.current.reader.substitute(tagId), value, component);
       },
       getTagUnit: (id: string) => latest.current.reader.getTagUnit(id),
+      // Sizes asked for in one run go out as one update, so none overwrites another.
       resizeComponent: (id: string, size: { w: number; h: number }) => {
-        const { props: p } = latest.current;
-        if (!p.isEditMode) return;
-        const list = p.components.map((c) => (String(c.id) === id ? { ...c, width: size.w, height: size.h } : c));
-        if (p.onAutomaticUpdate) p.onAutomaticUpdate(list);
-        else p.onUpdate(list, true);
+        const pending = pendingSizes.current;
+        pending.set(id, size);
+        if (pending.size > 1) return;
+        queueMicrotask(() => {
+          const sizes = new Map(pending);
+          pending.clear();
+          const { props: p } = latest.current;
+          if (!p.isEditMode) return;
+          const list = p.components.map((c) => {
+            const to = sizes.get(String(c.id));
+            return to ? { ...c, width: to.w, height: to.h } : c;
+          });
+          if (p.onAutomaticUpdate) p.onAutomaticUpdate(list);
+          else p.onUpdate(list, true);
+        });
       },
     }),
     [],

@@ -29,7 +29,7 @@ export function SymbolTable({ inputs }: { inputs: SymbolInputs }) {
           <Text
             name={tag ? 'table-cell dynamic-table-text' : 'table-cell'}
             tagId={tag ? content.tagId : undefined}
-            text={tag ? (inputs.isEditMode ? content.tagId : tagCellText(inputs.getVal(type, content.tagId))) : content.text}
+            text={tag ? tagCellText(inputs.getVal(type, content.tagId)) : content.text}
             x={4}
             y={4}
             width={Math.max(0, cw - 8)}
