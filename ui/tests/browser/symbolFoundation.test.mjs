@@ -95,6 +95,8 @@ function scene(page) {
         placeholder: node.find('Rect').some((r) => r.fill() === '#64748b') && node.find('Text').some((t) => !t.hasName('text-node') && t.text() !== '' && !t.hasName('value-text') && !t.hasName('table-cell') && !t.hasName('title-text') && !t.hasName('label-text') && !t.hasName('status-text') && t.fontSize() <= 14 && t.fill() === '#ffffff'),
         type,
         picture: !!node.findOne('.image-picture') || !!node.findOne('.frame-picture'),
+        src: node.findOne('.image-picture')?.image()?.src,
+        rotation: node.findOne('.image-picture')?.rotation(),
         pending: !!node.findOne('.image-pending'),
         value: value ? { text: value.text(), fill: value.fill() } : undefined,
         text: text ? { text: text.text(), width: text.width() } : undefined,
@@ -135,6 +137,10 @@ describe('foundation symbols', () => {
         // The page shows live values before it is kept.
         if (mode === 'monitoring') await until(async () => (await scene(page)).vb_stale.value.text === 'ERR', 'the first poll');
         assert.deepEqual([s.img_bad.pending, s.img_bad.picture], [true, false]);
+        // The caption text of the SVG goes with showLabel false and stays otherwise.
+        assert.deepEqual([decodeURIComponent(s.img.src).includes('급기팬'), decodeURIComponent(s.img_caption.src).includes('<text')], [false, true]);
+        // A running "spin" picture turns.
+        await until(async () => (await scene(page)).img.rotation > 0, 'the spin');
         await page.screenshot({ path: path.join(kArtefacts, `foundation-${theme}-${mode}.png`) });
         await page.close();
       });
