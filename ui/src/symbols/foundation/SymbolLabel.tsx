@@ -5,7 +5,7 @@ import type { SymbolInputs } from '../../canvas/symbol';
 import { labelLook } from './textRules';
 
 export function SymbolLabel({ inputs }: { inputs: SymbolInputs }) {
-  const look = labelLook(inputs.comp, inputs.theme);
+  const look = labelLook(inputs.comp, inputs.theme, inputs.effectiveLabel);
   return (
     <Text
       name="label-text"

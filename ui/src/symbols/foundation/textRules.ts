@@ -46,10 +46,11 @@ export function symbolTextLook(comp: Rec, theme: unknown): TextLook {
   };
 }
 
-export function labelLook(comp: Rec, theme: unknown): TextLook {
+// The caption is the component's shown label (its text or label while showLabel is on).
+export function labelLook(comp: Rec, theme: unknown, caption: string | undefined): TextLook {
   const style = styleOf(comp);
   return {
-    text: str(comp.text) ?? str(comp.label) ?? '',
+    text: str(comp.text) ?? caption ?? '',
     colour: str(style.textColor) ?? str(comp.color) ?? pageTextColour(theme),
     size: parseDecimal(style.fontSize) ?? parseDecimal(comp.fontSize) ?? 12,
     family: str(style.fontFamily) ?? 'Inter, sans-serif',

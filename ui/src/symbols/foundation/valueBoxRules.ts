@@ -1,6 +1,6 @@
 // The value box: its text (value, unit or "ERR"), colours, text box and outline.
 import { formatValue, withUnit, decimalsOf } from '../../canvas/runtime/valueDisplay';
-import { getThemeColors } from './themeColors';
+import { pageTextColour } from './themeColors';
 import { alignOf, isBold, type Align } from './textRules';
 
 type Rec = Record<string, unknown>;
@@ -50,7 +50,7 @@ function isDark(theme: unknown): boolean {
 
 export function valueBoxLook(comp: Rec, theme: unknown, stale: boolean): ValueBoxLook {
   const style = styleOf(comp);
-  let colour = str(style.textColor) ?? getThemeColors(theme).textPrimary;
+  let colour = str(style.textColor) ?? pageTextColour(theme);
   if (isDark(theme) && (colour.toLowerCase() === '#000000' || colour.toLowerCase() === '#1e293b')) colour = '#ffffff';
   const bg = str(style.backgroundColor);
   const background = bg !== undefined && bg.toLowerCase() !== 'transparent' ? bg : undefined;

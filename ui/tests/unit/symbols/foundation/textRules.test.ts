@@ -28,8 +28,10 @@ describe('texts', () => {
     expect(symbolTextLook(comp, theme)).toMatchObject(wanted);
   });
 
-  it('Label: record colour, 12 by default', () => {
-    expect(labelLook({ text: 'L', color: '#abcdef' }, 'dark')).toMatchObject({ text: 'L', colour: '#abcdef', size: 12 });
+  it('Label: its text, else the caption; record colour, 12 by default', () => {
+    expect(labelLook({ text: 'L', color: '#abcdef' }, 'dark', 'C')).toMatchObject({ text: 'L', colour: '#abcdef', size: 12 });
+    expect(labelLook({ label: 'hidden' }, 'light', undefined)).toMatchObject({ text: '', colour: '#000000' });
+    expect(labelLook({ label: 'shown' }, 'dark', 'shown').text).toBe('shown');
   });
 
   it('Title: "제목", sky blue, size within 32 and 0.7 of the height', () => {
