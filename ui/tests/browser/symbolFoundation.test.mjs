@@ -95,7 +95,7 @@ function scene(page) {
         placeholder: node.find('Rect').some((r) => r.fill() === '#64748b') && node.find('Text').some((t) => !t.hasName('text-node') && t.text() !== '' && !t.hasName('value-text') && !t.hasName('table-cell') && !t.hasName('title-text') && !t.hasName('label-text') && !t.hasName('status-text') && t.fontSize() <= 14 && t.fill() === '#ffffff'),
         type,
         picture: !!node.findOne('.image-picture') || !!node.findOne('.frame-picture'),
-        src: node.findOne('.image-picture')?.image()?.src,
+        src: (node.findOne('.image-picture') ?? node.findOne('.frame-picture'))?.image()?.src,
         rotation: node.findOne('.image-picture')?.rotation(),
         pending: !!node.findOne('.image-pending'),
         value: value ? { text: value.text(), fill: value.fill() } : undefined,
@@ -147,7 +147,7 @@ describe('foundation symbols', () => {
     }
   }
 
-  it('a value box on a stale tag shows ERR in red; a live one its value and unit', async () => {
+  it('a value box on a stale tag shows ERR in red, a live one its value and unit; frames take turns', async () => {
     const page = await open('monitoring', 'dark');
     const s = await until(async () => {
       const items = await scene(page);
@@ -155,6 +155,10 @@ describe('foundation symbols', () => {
     }, 'ERR');
     assert.deepEqual(s.vb_stale.value, { text: 'ERR', fill: '#ef4444' });
     await until(async () => (await scene(page)).vb_live.value.text === '3.10 ℃', 'the live value');
+    // The two frames take turns.
+    const firstFrame = (await until(async () => (await scene(page)).frames.src, 'the first frame'));
+    await until(async () => (await scene(page)).frames.src !== firstFrame, 'the second frame');
+    await until(async () => (await scene(page)).frames.src === firstFrame, 'the first frame again');
     await page.close();
   });
 
