@@ -27,6 +27,11 @@ export interface SymbolInputs<Component = Record<string, unknown>> {
   getTagName: (tagId: string) => string | undefined;
   onControl: (componentType: string, tagId: string, value: unknown, component: Component) => void;
   zIndex: number;
+  // Some bound tag of the component is stale (monitoring only).
+  stale?: boolean;
+  getTagUnit?: (tagId: string) => string | undefined;
+  // Edit mode: the drawing asks for its component to take a new size (a text fitting its text).
+  resizeComponent?: (componentId: string, size: SymbolSize) => void;
 }
 
 // A drawing is whatever node the scene library takes (a React element of the canvas library).

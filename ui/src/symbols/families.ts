@@ -1,4 +1,5 @@
 // Every symbol family registers its drawings once, at start-up, through its own function.
+import { registerFoundationSymbols } from './foundation';
 import { registerPipeFittings } from './pipes';
 import type { SymbolFamily } from './vocabulary';
 
@@ -7,19 +8,13 @@ let registered = false;
 export function registerAllSymbols(): void {
   if (registered) return;
   registered = true;
+  registerFoundationSymbols();
   registerPipeFittings();
 }
 
 // Families whose drawings are not built yet: their types show the placeholder box for now. The
 // coverage check skips them, and fails for an entry whose family has come to draw all its types.
 export const kUnbuiltFamilies: readonly SymbolFamily[] = [
-  'foundation/texts',
-  'foundation/shapes',
-  'foundation/images',
-  'foundation/valueBox',
-  'foundation/table',
-  'foundation/statusIndicator',
-  'foundation/frameImage',
   'rotating',
   'tanks',
   'instruments',

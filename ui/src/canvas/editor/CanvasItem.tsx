@@ -28,7 +28,7 @@ export interface CanvasItemProps {
   routed?: RoutedPipe;
   // Recomputed by the canvas from the bound values; only a change redraws the item.
   signature: string;
-  symbolServices: Pick<SymbolInputs, 'getVal' | 'getTagName' | 'onControl'>;
+  symbolServices: Pick<SymbolInputs, 'getVal' | 'getTagName' | 'onControl' | 'getTagUnit' | 'resizeComponent'>;
   nodeRef: (id: string, node: Konva.Group | null) => void;
   onPointerDown: (event: Konva.KonvaEventObject<MouseEvent>, component: RuntimeComponent) => void;
   onActivate: (event: Konva.KonvaEventObject<MouseEvent>, component: RuntimeComponent) => void;

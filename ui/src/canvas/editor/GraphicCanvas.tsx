@@ -1,7 +1,7 @@
 // The page canvas in both modes: the stage, its layers and grid, selection, dragging, resizing,
 // zoom and pan while editing; live values, clicks and overrides while monitoring.
 import Konva from 'konva';
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { Layer, Line, Rect, Shape, Stage, Transformer } from 'react-konva';
 
 import { dispatchWindowEvent, WindowEvent } from '../../platform/windowEvents';
@@ -50,6 +50,10 @@ export interface GraphicCanvasProps {
   selectedId?: string;
   componentListOpen?: boolean;
   onUpdate: (components: RuntimeComponent[], isContinuous: boolean) => void;
+  // The editor grid drawn by the symbol library; without it the canvas draws a plain one.
+  renderGrid?: (grid: { width: number; height: number; theme: CanvasTheme; gridType: string }) => ReactNode;
+  // A drawing resized its own component (no user edit); without it such a change is an update.
+  onAutomaticUpdate?: (components: RuntimeComponent[]) => void;
   onEditComponent?: (component: RuntimeComponent) => void;
   onSelect?: (component: RuntimeComponent | undefined) => void;
   onNavigate?: (pageId: string) => void;
@@ -540,12 +544,32 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     if (latest.current.props.isEditMode) latest.current.props.onEditComponent?.(component);
   }, []);
 
+  const pendingSizes = useRef(new Map<string, { w: number; h: number }>());
   const symbolServices = useMemo(
     () => ({
       getVal: (type: string, id: string) => latest.current.reader.getVal(type, id),
       getTagName: (id: string) => latest.current.reader.getTagName(id),
       onControl: (type: string, tagId: string, value: unknown, component: Record<string, unknown>) => {
         void latest.current.props.onControl?.(type, latest.current.reader.substitute(tagId), value, component);
+      },
+      getTagUnit: (id: string) => latest.current.reader.getTagUnit(id),
+      // Sizes asked for in one run go out as one update, so none overwrites another.
+      resizeComponent: (id: string, size: { w: number; h: number }) => {
+        const pending = pendingSizes.current;
+        pending.set(id, size);
+        if (pending.size > 1) return;
+        queueMicrotask(() => {
+          const sizes = new Map(pending);
+          pending.clear();
+          const { props: p } = latest.current;
+          if (!p.isEditMode) return;
+          const list = p.components.map((c) => {
+            const to = sizes.get(String(c.id));
+            return to ? { ...c, width: to.w, height: to.h } : c;
+          });
+          if (p.onAutomaticUpdate) p.onAutomaticUpdate(list);
+          else p.onUpdate(list, true);
+        });
       },
     }),
     [],
@@ -712,7 +736,9 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
             />
             {isEditMode &&
               props.canvasSettings?.showGrid !== false &&
-              (props.canvasSettings?.gridType === 'dots' ? <GridDots width={canvas.width} height={canvas.height} theme={theme} /> : <GridLines width={canvas.width} height={canvas.height} theme={theme} />)}
+              (props.renderGrid
+                ? props.renderGrid({ width: canvas.width, height: canvas.height, theme, gridType: props.canvasSettings?.gridType === 'dots' ? 'dots' : 'lines' })
+                : props.canvasSettings?.gridType === 'dots' ? <GridDots width={canvas.width} height={canvas.height} theme={theme} /> : <GridLines width={canvas.width} height={canvas.height} theme={theme} />)}
           </Layer>
           <Layer ref={staticLayer} name="static-layer" listening={false}>
             {items.filter((i) => i?.isStatic).map((i) => i!.element)}

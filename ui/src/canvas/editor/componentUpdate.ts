@@ -18,6 +18,12 @@ export function applyComponentUpdate(
   markUnsaved();
 }
 
+// A drawing fitting its own box (a Text to its text) is no edit: no undo step, no unsaved mark.
+export function applyAutomaticUpdate(pageId: string, components: readonly unknown[], store: ProjectStoreApi = useProjectStore): void {
+  const s = store.getState();
+  s.setPages(writeComponents(s.pages, pageId, components));
+}
+
 // Undo and redo of the frame's keys and the edit menu; true when something changed.
 export const undoPages = (store: ProjectStoreApi = useProjectStore) => store.getState().undo();
 export const redoPages = (store: ProjectStoreApi = useProjectStore) => store.getState().redo();

@@ -4,7 +4,7 @@ import { useEffect, useMemo, useState } from 'react';
 
 import { frameWheelZoom, useCanvasZoom } from './canvasZoom';
 
-import { applyComponentUpdate } from '../../canvas/editor/componentUpdate';
+import { applyAutomaticUpdate, applyComponentUpdate } from '../../canvas/editor/componentUpdate';
 import { canvasSize, componentOwnerId, isDrawable, settingsOf, shownComponents, type PageRecord } from '../../canvas/model';
 import { GraphicCanvas } from '../../canvas/editor/GraphicCanvas';
 import { handleComponentControl } from '../../canvas/runtime/componentControl';
@@ -18,6 +18,7 @@ import { useI18n } from '../../i18n/I18nProvider';
 import { useToast } from '../../notifications/ToastProvider';
 import type { TagStore } from '../../polling/tagValues';
 import { useProjectStore } from '../../session/project/projectStore';
+import { GridLines } from '../../symbols/foundation/GridLines';
 import { symbolRegistry } from '../../symbols/registry';
 import { useEditSelection } from '../../canvas/editor/editSelection';
 import { useListPanel } from '../editToolbar/listPanel';
@@ -125,8 +126,10 @@ export function ActivePageView({ isEditMode, theme, setHasUnsavedChanges, onChoo
         // The edit view's zoom is the frame's (view menu, keys, the wheel around the canvas).
         showZoomControls={!isEditMode}
         registry={symbolRegistry}
+        renderGrid={(grid) => <GridLines {...grid} startX={0} startY={0} />}
         selectedPrefix={prefix}
         onUpdate={update}
+        onAutomaticUpdate={(drawn) => applyAutomaticUpdate(page.id, drawn)}
         selectedId={isEditMode ? (selectedId ?? undefined) : undefined}
         onSelect={(c) => {
           if (isEditMode) useEditSelection.getState().fromCanvas(c ? String(c.id) : null);

@@ -1,10 +1,12 @@
-// The whole application with two drawings of the test's own registered first, as the symbol
-// library will register its families: a value text, a switch and a text.
+// The whole application with drawings of the test's own: a value text, a switch and a text,
+// registered once the application has registered its families, so these replace them.
 import { Rect, Text } from 'react-konva';
 
 import { registerDynamicText } from '../../../../src/canvas/symbol';
 import { valueBoxText } from '../../../../src/canvas/runtime/valueDisplay';
 import { registerSymbol } from '../../../../src/symbols/registry';
+
+await import('../../../../src/main');
 
 registerSymbol('ValueText', ({ w, h, comp, val, val2 }) => (
   <Text
@@ -36,4 +38,3 @@ registerSymbol('DynText', ({ w, h, comp }) => {
   return <Text id={id} name="dynamic-text" text="--" width={w} height={h} fill="#fbbf24" fontSize={18} verticalAlign="middle" />;
 });
 
-await import('../../../../src/main');

@@ -1,8 +1,11 @@
-// The whole application with plain drawings of the test's own registered first; each carries its
-// record as the attribute "record", so the test reads from the stage what the page holds.
+// The whole application with plain drawings of the test's own, registered after the application's
+// families so these replace them; each carries its record as the attribute "record", so the test
+// reads from the stage what the page holds.
 import { Rect, Text } from 'react-konva';
 
 import { registerSymbol } from '../../../../src/symbols/registry';
+
+await import('../../../../src/main');
 
 for (const [type, fill] of [
   ['Pump', '#0ea5e9'],
@@ -18,4 +21,3 @@ for (const [type, fill] of [
   ));
 }
 
-await import('../../../../src/main');
