@@ -3,6 +3,7 @@ import type Konva from 'konva';
 import { useEffect, useRef } from 'react';
 import { Circle, Group, Rect } from 'react-konva';
 
+import { kCoolingTowerOutlet } from '../icons/shippedIcons';
 import { requestLayerRedraw } from './animationTick';
 import { kFanStep, nextRotation, steamPuff } from './imageRules';
 import { useAnimationTick } from './useAnimationTick';
@@ -13,8 +14,8 @@ const kBladeAngles = [0, 45, 90, 135];
 const kPuffs = [0, 1, 2, 3, 4];
 
 // The outlet of the tower picture, as fractions of its box.
-export const kFanCentre = { x: 0.5, y: 0.14 } as const;
-export const kFanRadius = 0.3;
+export const kFanCentre = { x: kCoolingTowerOutlet.cx, y: kCoolingTowerOutlet.cy } as const;
+export const kFanRadius = kCoolingTowerOutlet.rx;
 
 export function CoolingTowerFan({ w, h, running, now = Date.now }: { w: number; h: number; running: boolean; now?: () => number }) {
   const blades = useRef<Konva.Group>(null);
