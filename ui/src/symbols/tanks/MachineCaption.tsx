@@ -1,0 +1,9 @@
+// The bold caption 10 units below a chiller's or tower's body.
+import { Text } from 'react-konva';
+
+import { N } from './nodeProps';
+
+export function MachineCaption({ text, y, w, colour }: { text: string | undefined; y: number; w: number; colour: string }) {
+  if (text === undefined) return null;
+  return <Text {...N} name="machine-caption" text={text} x={-w} y={y + 10} width={w * 3} align="center" fontSize={12} fontStyle="bold" fill={colour} wrap="none" />;
+}
