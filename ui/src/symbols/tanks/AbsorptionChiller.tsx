@@ -51,7 +51,7 @@ export function AbsorptionChiller({ inputs }: { inputs: SymbolInputs }) {
         ))}
       </Group>
       <Circle {...N} name="run-lamp" x={w * 0.88} y={h * 0.06} radius={Math.max(3, Math.min(w, h) * 0.05)} fill={runLamp(running)} />
-      <MachineCaption text={inputs.effectiveLabel} y={h} w={w} colour={styleText(comp, 'textColor') ?? getThemeColors(inputs.theme).textPrimary} />
+      <MachineCaption text={inputs.effectiveLabel} y={h - 6} w={w} colour={styleText(comp, 'textColor') ?? getThemeColors(inputs.theme).textPrimary} />
     </Group>
   );
 }

@@ -14,11 +14,12 @@ export function CoolingTower({ inputs }: { inputs: SymbolInputs }) {
   const fan = useWheel(running, kTowerFanStep);
   const body = overrideColour(comp) ?? '#3b82f6';
   const r = w * 0.3;
+  const base = h - 6;
   return (
     <Group listening={false}>
-      <Line {...N} points={[w * 0.15, h * 0.2, w * 0.85, h * 0.2, w, h, 0, h]} closed fill={body} stroke="#1e3a8a" strokeWidth={1} />
+      <Line {...N} points={[w * 0.15, h * 0.2, w * 0.85, h * 0.2, w, base, 0, base]} closed fill={body} stroke="#1e3a8a" strokeWidth={1} />
       {[0.45, 0.6, 0.75, 0.9].map((f) => (
-        <Line {...N} key={f} points={[w * (0.15 - 0.15 * f), h * (0.2 + 0.8 * f), w * (0.85 + 0.15 * f), h * (0.2 + 0.8 * f)]} stroke="rgba(255,255,255,0.35)" strokeWidth={1} />
+        <Line {...N} key={f} points={[w * (0.15 - 0.15 * f), h * 0.2 + (base - h * 0.2) * f, w * (0.85 + 0.15 * f), h * 0.2 + (base - h * 0.2) * f]} stroke="rgba(255,255,255,0.35)" strokeWidth={1} />
       ))}
       <Ellipse {...N} x={w / 2} y={h * 0.2} radiusX={w * 0.36} radiusY={h * 0.08} fill="#1e293b" />
       <Group x={w / 2} y={h * 0.2} scaleY={0.3}>
@@ -30,7 +31,7 @@ export function CoolingTower({ inputs }: { inputs: SymbolInputs }) {
         </Group>
       </Group>
       <Circle {...N} name="run-lamp" x={w * 0.5} y={h * 0.6} radius={Math.max(3, w * 0.05)} fill={runLamp(running)} />
-      <MachineCaption text={inputs.effectiveLabel} y={h} w={w} colour={getThemeColors(inputs.theme).textPrimary} />
+      <MachineCaption text={inputs.effectiveLabel} y={base} w={w} colour={getThemeColors(inputs.theme).textPrimary} />
     </Group>
   );
 }

@@ -1,4 +1,5 @@
-// The bold caption 10 units below a chiller's or tower's body.
+// The bold caption 10 units below a chiller's or tower's body; the bodies end 6 above their box, so it
+// lies where the canvas writes the label under the graphic.
 import { Text } from 'react-konva';
 
 import { N } from './nodeProps';

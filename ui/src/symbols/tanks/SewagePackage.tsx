@@ -6,6 +6,7 @@ import { Circle, Group, Rect, Text } from 'react-konva';
 import type { SymbolInputs } from '../../canvas/symbol';
 import { boundTag } from '../../canvas/runtime/componentInputs';
 import { requestLayerRedraw } from '../foundation/animationTick';
+import { getThemeColors } from '../foundation/themeColors';
 import { useAnimationTick } from '../foundation/useAnimationTick';
 import { N } from './nodeProps';
 import { overrideColour, sewageAlarm, sewageLook, styleNumber } from './tankRules';
@@ -40,7 +41,7 @@ export function SewagePackage({ inputs }: { inputs: SymbolInputs }) {
       ))}
       <Rect {...N} x={w * 0.1} y={bodyH * 0.08} width={w * 0.45} height={bodyH * 0.14} cornerRadius={3} fill="#1e293b" />
       <Circle {...N} ref={lamp} name="sewage-lamp" x={w * 0.8} y={bodyH * 0.15} radius={Math.max(5, Math.min(w, bodyH) * 0.05)} fill={steady.lamp} stroke="#0f172a" strokeWidth={1} />
-      {label !== undefined && <Text {...N} name="sewage-label" text={label} y={bodyH + 4} width={w} align="center" fontSize={font} fontStyle="bold" fill="#e2e8f0" />}
+      {label !== undefined && <Text {...N} name="sewage-label" text={label} y={bodyH + 4} width={w} align="center" fontSize={font} fontStyle="bold" fill={getThemeColors(inputs.theme).textPrimary} />}
     </Group>
   );
 }

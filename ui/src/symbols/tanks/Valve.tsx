@@ -24,7 +24,7 @@ export function Valve({ inputs }: { inputs: SymbolInputs }) {
           name="valve-caption"
           text={effectiveLabel}
           x={-w}
-          y={h + 2}
+          y={h + 4}
           width={w * 3}
           align="center"
           fontSize={valveCaptionFont(comp, w)}

@@ -99,10 +99,11 @@ export function reservoirLabel(comp: Comp, tankWidth: number): { shown: boolean;
   };
 }
 
-// SewagePackage: in alarm and monitored, lamp and outline take turns every 500 ms.
+// SewagePackage: in alarm and monitored, lamp and outline take turns every 500 ms; edited, it
+// stands slate.
 export const kBlinkMs = 500;
 export function sewageLook(alarm: boolean, editMode: boolean, nowMs: number): { lamp: string; outline: string } {
-  const red = alarm && (editMode || Math.floor(nowMs / kBlinkMs) % 2 === 0);
+  const red = alarm && !editMode && Math.floor(nowMs / kBlinkMs) % 2 === 0;
   return red ? { lamp: '#ef4444', outline: '#ef4444' } : { lamp: '#64748b', outline: '#475569' };
 }
 

@@ -105,7 +105,8 @@ describe('states and colours', () => {
     [true, false, 499, '#ef4444'],
     [true, false, 500, '#64748b'],
     [true, false, 1000, '#ef4444'],
-    [true, true, 500, '#ef4444'],
+    [true, true, 0, '#64748b'],
+    [true, true, 500, '#64748b'],
     [false, false, 0, '#64748b'],
   ])('sewage alarm %s edit %s at %s ms: lamp %s', (alarm, edit, ms, lamp) => {
     expect(sewageLook(alarm, edit, ms).lamp).toBe(lamp);
