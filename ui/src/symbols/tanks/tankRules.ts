@@ -82,7 +82,8 @@ export interface ReservoirTank {
 
 // One tank ("single", the default) or A and B, B at A's level while it has none of its own.
 export function reservoirTanks(comp: Comp, val: unknown, val2: unknown): ReservoirTank[] {
-  const tagA = boundTag(comp, 'val');
+  // A's tag is the one its main value is read from.
+  const tagA = boundTag(comp, 'sts') ?? boundTag(comp, 'action') ?? boundTag(comp, 'val');
   if (comp.tankMode !== 'dual') return [{ key: 'A', level: val, tag: tagA, switchTag: 'LS' }];
   const ownB = val2 !== undefined && val2 !== null;
   return [

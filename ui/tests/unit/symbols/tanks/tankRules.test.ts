@@ -87,6 +87,7 @@ describe('reservoir tanks', () => {
     const comp = { tankMode: 'dual', tags: { val: 'lvl_a' } };
     expect(reservoirTanks(comp, 10, undefined).map((t) => t.tag)).toEqual(['lvl_a', 'lvl_a']);
     expect(reservoirTanks({ ...comp, tags: { val: 'lvl_a', val2: 'lvl_b' } }, 10, 20).map((t) => t.tag)).toEqual(['lvl_a', 'lvl_b']);
+    expect(reservoirTanks({ tags: { sts: 'lvl_s', val: 'lvl_a' } }, 10, undefined).map((t) => t.tag)).toEqual(['lvl_s']);
   });
 
   it.each([
