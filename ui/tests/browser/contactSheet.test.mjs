@@ -155,19 +155,26 @@ function cells(page, placeholder) {
   }, placeholder);
 }
 
-// The cells that fail, by type; the bound keeps pictures that are still loading from failing.
+// The cells that fail, by type. A cell counts as drawn once it has been seen painted, so pictures
+// still loading and blinking drawings do not fail it; the placeholder fails it whenever seen.
 async function faultyCells(page, sheet) {
+  const seen = new Set();
+  const placeholders = new Set();
   const end = Date.now() + 15000;
   for (;;) {
     const drawn = await cells(page, kPlaceholder);
-    const faults = [];
     for (const c of sheet.components) {
       const cell = drawn[c.id];
-      if (!cell) faults.push(`${c.type} (${c.id}): not on the canvas`);
-      else if (cell.placeholder) faults.push(`${c.type} (${c.id}): placeholder`);
-      else if (cell.painted < 0.005) faults.push(`${c.type} (${c.id}): empty`);
+      if (cell?.placeholder) placeholders.add(c.id);
+      else if (cell && cell.painted >= 0.005) seen.add(c.id);
     }
-    if (faults.length === 0 || Date.now() > end) return { faults, drawn };
+    const done = sheet.components.every((c) => seen.has(c.id) || placeholders.has(c.id));
+    if (done || Date.now() > end) {
+      const faults = sheet.components
+        .filter((c) => placeholders.has(c.id) || !seen.has(c.id))
+        .map((c) => `${c.type} (${c.id}): ${placeholders.has(c.id) ? 'placeholder' : drawn[c.id] ? 'empty' : 'not on the canvas'}`);
+      return { faults, drawn };
+    }
     await new Promise((r) => setTimeout(r, 250));
   }
 }
@@ -214,9 +221,10 @@ describe('contact sheet', () => {
     });
   }
 
-  it('in a browser the palette lists no library images (no shell to list them)', async () => {
+  it('in a browser the palette lists no library images (no shell to list them); screenshot with all groups open', async () => {
     writeFileSync(path.join(backend.home, 'pages.spg'), JSON.stringify([{ id: kPageId, name: 'Contact sheet', components: [] }]));
-    const page = await open('edit', 'dark', { canvasHeight: 1080 });
+    // Tall, so that the docked palette shows every group open at once.
+    const page = await open('edit', 'dark', { canvasHeight: 5000 });
     await page.locator('.tv-menu-title', { hasText: '도구(T)' }).click();
     await page.locator('.tv-menu-item', { hasText: '그래픽 라이브러리(B)...' }).click();
     const palette = page.getByTestId('palette-window');
@@ -226,7 +234,22 @@ describe('contact sheet', () => {
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     const keys = await palette.getByTestId('palette-item').evaluateAll((items) => items.map((i) => i.dataset.paletteItem));
     assert.deepEqual(keys.filter((k) => k.startsWith('custom_')), []);
-    await page.screenshot({ path: path.join(kArtefacts, 'contact-palette-browser.png') });
+    // Every closed group opened, sub-groups too.
+    const openOneClosed = () =>
+      page.evaluate(() => {
+        for (const group of document.querySelectorAll('[data-testid="palette-window"] [data-testid="palette-group"]')) {
+          const head = group.querySelector(':scope > [data-group-header]');
+          const count = Number(/\((\d+)\)/.exec(head.textContent)?.[1] ?? 0);
+          const shown = group.querySelector(':scope > .tv-palette-items, :scope > .tv-palette-subgroups');
+          if (count > 0 && !shown) {
+            head.click();
+            return true;
+          }
+        }
+        return false;
+      });
+    for (let i = 0; i < 100 && (await openOneClosed()); i++);
+    await palette.screenshot({ path: path.join(kArtefacts, 'contact-palette.png') });
     await page.close();
   });
 });
