@@ -197,14 +197,14 @@ describe('contact sheet', () => {
     }
   });
 
-  const cases = ['light', 'dark', 'cyber'].flatMap((theme) => ['edit', 'monitor'].map((mode) => ({ theme, mode })));
+  const cases = ['light', 'dark', 'cyber'].flatMap((theme) => ['edit', 'monitoring'].map((mode) => ({ theme, mode })));
   for (const { theme, mode } of cases) {
     it(`every cell draws in ${mode} mode, ${theme} theme; screenshot kept`, async () => {
       const sheet = contactSheet(registered.types, registered.sizes);
       writeFileSync(path.join(backend.home, 'pages.spg'), JSON.stringify([sheet]));
       const page = await open(mode, theme, sheet);
       assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), theme);
-      if (mode === 'monitor' && sheet.components.length > 0) {
+      if (mode === 'monitoring' && sheet.components.length > 0) {
         // The first poll has brought all three values.
         await page.waitForFunction(() => {
           const v = window.__SCADA_TAGS__ ?? {};
