@@ -135,7 +135,6 @@ function cells(page, placeholder) {
         parts.some((n) => n.getClassName() === 'Rect' && n.fill() === look.fill && n.stroke() === look.text) &&
         parts.some((n) => n.getClassName() === 'Text' && n.text() === type && n.fill() === look.text);
       let painted = 0;
-      let readable = true;
       try {
         const canvas = drawing.toCanvas({ pixelRatio: 1 });
         if (canvas.width > 0 && canvas.height > 0) {
@@ -146,10 +145,9 @@ function cells(page, placeholder) {
         }
       } catch {
         // A picture the browser will not let be read back: drawn when it has loaded.
-        readable = false;
         painted = drawing.find('Image').some((n) => n.image()?.naturalWidth > 0) ? 1 : 0;
       }
-      found[item.id()] = { type, placeholder: isPlaceholder, painted, readable };
+      found[item.id()] = { type, placeholder: isPlaceholder, painted };
     }
     return found;
   }, placeholder);
