@@ -221,8 +221,7 @@ describe('contact sheet', () => {
 
   it('in a browser the palette lists no library images (no shell to list them); screenshot with all groups open', async () => {
     writeFileSync(path.join(backend.home, 'pages.spg'), JSON.stringify([{ id: kPageId, name: 'Contact sheet', components: [] }]));
-    // Tall, so that the docked palette shows every group open at once.
-    const page = await open('edit', 'dark', { canvasHeight: 5000 });
+    const page = await open('edit', 'dark', { canvasHeight: 1080 });
     await page.locator('.tv-menu-title', { hasText: '도구(T)' }).click();
     await page.locator('.tv-menu-item', { hasText: '그래픽 라이브러리(B)...' }).click();
     const palette = page.getByTestId('palette-window');
@@ -247,7 +246,14 @@ describe('contact sheet', () => {
         return false;
       });
     for (let i = 0; i < 100 && (await openOneClosed()); i++);
-    await palette.screenshot({ path: path.join(kArtefacts, 'contact-palette.png') });
+    // The list scrolls within the window: one screenshot a screenful, top to bottom.
+    const list = palette.getByTestId('palette-list');
+    const { scrollHeight, clientHeight } = await list.evaluate((el) => ({ scrollHeight: el.scrollHeight, clientHeight: Math.max(100, el.clientHeight) }));
+    const screens = Math.min(40, Math.max(1, Math.ceil(scrollHeight / clientHeight)));
+    for (let n = 0; n < screens; n++) {
+      await list.evaluate((el, top) => (el.scrollTop = top), n * clientHeight);
+      await palette.screenshot({ path: path.join(kArtefacts, `contact-palette-${n + 1}.png`) });
+    }
     await page.close();
   });
 });
