@@ -3,8 +3,9 @@
 // builds it, harness/contactSheet), each fitted into a grid cell captioned with its type, one
 // bound to a status tag reading 0 and one to a status tag reading 1, both with their values on a
 // tag reading 65. It is opened in edit and monitoring mode in every theme, and every cell must show
-// a drawing: neither empty nor the canvas's placeholder. In a browser the palette lists no library
-// images (their listing is a shell command).
+// a drawing: neither empty (unless its type draws nothing on purpose, a settings record) nor the
+// canvas's placeholder. In a browser the palette lists no library images (their listing is a
+// shell command).
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -36,11 +37,17 @@ const kStates = [
   { key: 'on', sts: 'contact_on' },
 ];
 
-// A picture of our own for the image types, which show nothing without a source.
+// A picture of our own for the image types and a path for the path type, which show nothing
+// without them.
 const kSampleSvg = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(
   '<svg xmlns="http://www.w3.org/2000/svg" width="80" height="60"><rect x="4" y="4" width="72" height="52" rx="6" fill="#0ea5e9" stroke="#0c4a6e" stroke-width="4"/><circle cx="40" cy="30" r="12" fill="#e0f2fe"/></svg>',
 )}`;
-const kTypeExtras = { Image: { src: kSampleSvg }, CustomImage: { src: kSampleSvg, isCustomSvg: true }, ShapeImage: { src: kSampleSvg } };
+const kTypeExtras = {
+  Image: { src: kSampleSvg },
+  CustomImage: { src: kSampleSvg, isCustomSvg: true },
+  ShapeImage: { src: kSampleSvg },
+  ShapePath: { data: 'M 6 54 L 30 6 L 54 54 Z', fill: '#38bdf8' },
+};
 
 // 16 cells of 120 x 110 a row: the drawing fitted into 100 x 76, its caption below.
 const kCell = { w: 120, h: 110, drawW: 100, drawH: 76, top: 6 };
@@ -155,7 +162,7 @@ function cells(page, placeholder) {
 
 // The cells that fail, by type. A cell counts as drawn once it has been seen painted, so pictures
 // still loading and blinking drawings do not fail it; the placeholder fails it whenever seen.
-async function faultyCells(page, sheet) {
+async function faultyCells(page, sheet, blank) {
   const seen = new Set();
   const placeholders = new Set();
   const end = Date.now() + 15000;
@@ -164,7 +171,7 @@ async function faultyCells(page, sheet) {
     for (const c of sheet.components) {
       const cell = drawn[c.id];
       if (cell?.placeholder) placeholders.add(c.id);
-      else if (cell && cell.painted >= 0.005) seen.add(c.id);
+      else if (cell && (cell.painted >= 0.005 || blank.has(c.type))) seen.add(c.id);
     }
     const done = sheet.components.every((c) => seen.has(c.id) || placeholders.has(c.id));
     if (done || Date.now() > end) {
@@ -178,8 +185,10 @@ async function faultyCells(page, sheet) {
 }
 
 describe('contact sheet', () => {
-  it('lays out every registered type twice, from the registry itself', () => {
-    const { types, sizes } = registered;
+  it('lays out every registered type twice, from the registry itself', (t) => {
+    const { types, sizes, blank } = registered;
+    if (blank.length > 0) t.diagnostic(`drawn as nothing on purpose: ${blank.join(', ')}`);
+    assert.ok(blank.every((type) => types.includes(type)));
     assert.equal(new Set(types).size, types.length);
     assert.deepEqual(Object.keys(sizes).sort(), [...types].sort());
     const sheet = contactSheet(types, sizes);
@@ -209,7 +218,7 @@ describe('contact sheet', () => {
           return Number(v.contact_off) === 0 && Number(v.contact_on) === 1 && Number(v.contact_value) === 65;
         });
       }
-      const { faults, drawn } = await faultyCells(page, sheet);
+      const { faults, drawn } = await faultyCells(page, sheet, new Set(registered.blank));
       await page.screenshot({ path: path.join(kArtefacts, `contact-${theme}-${mode}.png`) });
       assert.deepEqual(faults, []);
       // Exactly the sheet's cells, and each captioned with its type.
