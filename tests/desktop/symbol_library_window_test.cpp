@@ -185,12 +185,12 @@ TEST(DesktopSymbolLibrary, EveryListedItemIsInThePaletteAndAUserSvgWithScriptsIs
       EXPECT_TRUE(src.starts_with("data:image/svg+xml")) << item.dump();
     }
   }
-  // The unknown sub-folder's item is in a group of the listing (its own today; "기타" once every
-  // category no group takes is gathered there).
-  bool trap_grouped = false;
+  // The unknown sub-folder's item is listed: under "기타" with every category no group takes, or,
+  // where the catalogue still gives each category its own group, under its folder's name.
+  std::string trap_group;
   for (const auto& item : shown)
-    if (item["key"] == "custom_trap_symbol") trap_grouped = !item["group"].get<std::string>().empty();
-  EXPECT_TRUE(trap_grouped) << shown.dump();
+    if (item["key"] == "custom_trap_symbol") trap_group = item["group"].get<std::string>();
+  EXPECT_TRUE(trap_group == "기타" || trap_group == "Plant Extras") << shown.dump();
 
   // Its preview shows it again, as a picture too.
   ASSERT_TRUE(window.step("const p = $t('palette-window');"
