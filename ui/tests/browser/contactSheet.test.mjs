@@ -7,7 +7,7 @@
 // canvas's placeholder. In a browser the palette lists no library images (their listing is a
 // shell command).
 import assert from 'node:assert/strict';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -99,6 +99,11 @@ before(async () => {
     define: { __APP_VERSION__: JSON.stringify(kVersion) },
     build: { outDir: out, target: 'es2022' },
   });
+  // The shipped pictures sit beside the built files, as the application's own build puts them.
+  for (const folder of ['graphics', 'icons']) {
+    const from = path.resolve(import.meta.dirname, '../../../resources', folder);
+    if (existsSync(from)) cpSync(from, path.join(out, folder), { recursive: true });
+  }
   served = await staticServer(out, backend.apiPort);
   browser = await launchChromium();
   mkdirSync(kArtefacts, { recursive: true });
