@@ -47,6 +47,8 @@ export interface SymbolRegistry<Node = unknown> {
   // The renderer of a type, or undefined: the canvas then draws its placeholder.
   lookup(type: string): SymbolRenderer<Node> | undefined;
   defaultSize(type: string): SymbolSize;
+  // Every type with a renderer, in registration order (read-only: the contact sheet lists them).
+  registeredTypes(): string[];
 }
 
 export function createSymbolRegistry<Node = unknown>(sizes: Record<string, SymbolSize> = {}): SymbolRegistry<Node> {
@@ -60,6 +62,9 @@ export function createSymbolRegistry<Node = unknown>(sizes: Record<string, Symbo
     },
     defaultSize(type) {
       return Object.hasOwn(sizes, type) ? sizes[type]! : sizes.default ?? kDefaultSymbolSize;
+    },
+    registeredTypes() {
+      return [...renderers.keys()];
     },
   };
 }

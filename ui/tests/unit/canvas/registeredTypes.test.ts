@@ -1,0 +1,23 @@
+import { describe, expect, it } from 'vitest';
+
+import { createSymbolRegistry } from '../../../src/canvas/symbol';
+
+describe('registered types', () => {
+  it.each([
+    ['none registered', [], []],
+    ['in registration order', ['Pump', 'Valve', 'Tank'], ['Pump', 'Valve', 'Tank']],
+    ['a type registered again listed once, where it first was', ['Pump', 'Valve', 'Pump'], ['Pump', 'Valve']],
+  ])('%s', (_name, registered, listed) => {
+    const registry = createSymbolRegistry<string>();
+    for (const type of registered) registry.registerSymbol(type, () => type);
+    expect(registry.registeredTypes()).toEqual(listed);
+  });
+
+  it('a copy: changing the list changes nothing registered', () => {
+    const registry = createSymbolRegistry<string>();
+    registry.registerSymbol('Pump', () => 'p');
+    registry.registeredTypes().push('Ghost');
+    expect(registry.registeredTypes()).toEqual(['Pump']);
+    expect(registry.lookup('Ghost')).toBeUndefined();
+  });
+});
