@@ -5,6 +5,7 @@ import { useEffect, useRef } from 'react';
 import { Circle, Group, Line, Rect } from 'react-konva';
 
 import type { SymbolInputs } from '../../canvas/symbol';
+import { shouldAnimateFrame } from '../foundation/animationTick';
 import { N } from './nodeProps';
 import { coilColour, coilDashOffset, coilGeometry, coilOn } from './tankRules';
 
@@ -17,8 +18,11 @@ export function PipeHeatingCoil({ inputs }: { inputs: SymbolInputs }) {
     const layer = group.current?.getLayer();
     if (!on || !layer) return;
     const animation = new Konva.Animation((frame) => {
+      // Hidden behind another view, the layer is not drawn.
+      if (!shouldAnimateFrame()) return false;
       const offset = coilDashOffset(frame?.time ?? 0);
       for (const line of dashes.current) line?.dashOffset(offset);
+      return true;
     }, layer);
     animation.start();
     return () => {
