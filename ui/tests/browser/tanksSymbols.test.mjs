@@ -163,24 +163,25 @@ describe('tank, heat-exchange, valve and chiller symbols', () => {
     }
   }
 
-  it('levels and texts follow tag changes: the drawn fill clamped, the tank text as received', async () => {
+  it('levels and texts follow tag changes: the drawn fill clamped, the tank text as received; the mode chip and the flame', async () => {
     const page = await open('monitoring');
     await until(async () => (await scene(page)).tank.tankText[0] === '40%', 'the first poll');
     // Gauge of the 150 high Tank: from 15 over 120.
     const cases = [
-      { tags: { t_lvl: 150, w_lvl: 150, ht_lvl: 150, ft_lvl: -5 }, tank: '150%', gauge: 120, water: '100.0%', waterHeight: 96, high: '150%', fire: '-5%', fireGauge: 0 },
-      { tags: { t_lvl: 0, w_lvl: -5, ht_lvl: 0, ft_lvl: 150 }, tank: '0%', gauge: 0, water: '0.0%', waterHeight: 0, high: '0%', fire: '150%', fireGauge: undefined },
+      { tags: { t_lvl: 150, w_lvl: 150, ht_lvl: 150, ft_lvl: -5, hex_mode: 2, boil_run: 2 }, tank: '150%', gauge: 120, water: '100.0%', waterHeight: 96, high: '150%', fire: '-5%', fireGauge: 0, chip: ['MAN', '수동'], flame: false },
+      { tags: { t_lvl: 0, w_lvl: -5, ht_lvl: 0, ft_lvl: 150, hex_mode: 1, boil_run: 1 }, tank: '0%', gauge: 0, water: '0.0%', waterHeight: 0, high: '0%', fire: '150%', fireGauge: undefined, chip: ['AUTO', '자동'], flame: true },
     ];
     for (const c of cases) {
       for (const [id, value] of Object.entries(c.tags)) await setTag(id, value);
       const s = await until(async () => {
         const now = await scene(page);
-        return now.tank.tankText[0] === c.tank && now.water.tankText[0] === c.water && now.fire.tankText[0] === c.fire && now;
+        return now.tank.tankText[0] === c.tank && now.water.tankText[0] === c.water && now.fire.tankText[0] === c.fire && now.boiler.flame === c.flame && now.hexlp.texts.includes(c.chip[0]) && now;
       }, `the texts ${c.tank} ${c.water}`);
       assert.equal(s.tank.gauge.height, c.gauge);
       assert.equal(s.tank.gauge.y + s.tank.gauge.height, 135);
       assert.deepEqual(s.water.water, [c.waterHeight]);
       assert.deepEqual(s.high.tankText, [c.high]);
+      assert.deepEqual(s.hexlp.texts.filter((t) => ['AUTO', 'MAN', '자동', '수동'].includes(t)), c.chip.toReversed());
       if (c.fireGauge !== undefined) assert.equal(s.fire.gauge.height, c.fireGauge);
       else assert.ok(s.fire.gauge.height > 0 && s.fire.gauge.height < 120);
     }
