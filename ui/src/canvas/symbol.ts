@@ -42,20 +42,32 @@ export const kLineLikeTypes = new Set(['Pipe', 'AnglePipe', 'TPipe', 'Polyline',
 
 export const kDefaultSymbolSize: SymbolSize = { w: 60, h: 60 };
 
+// A drawing that writes the caption (effectiveLabel) itself; the canvas then writes none under it.
+export interface SymbolOptions {
+  ownCaption?: boolean;
+}
+
 export interface SymbolRegistry<Node = unknown> {
-  registerSymbol(type: string, renderer: SymbolRenderer<Node>): void;
+  registerSymbol(type: string, renderer: SymbolRenderer<Node>, options?: SymbolOptions): void;
   // The renderer of a type, or undefined: the canvas then draws its placeholder.
   lookup(type: string): SymbolRenderer<Node> | undefined;
   defaultSize(type: string): SymbolSize;
+  drawsOwnCaption(type: string): boolean;
   // Every type with a renderer, in registration order (read-only: the contact sheet lists them).
   registeredTypes(): string[];
 }
 
 export function createSymbolRegistry<Node = unknown>(sizes: Record<string, SymbolSize> = {}): SymbolRegistry<Node> {
   const renderers = new Map<string, SymbolRenderer<Node>>();
+  const ownCaption = new Set<string>();
   return {
-    registerSymbol(type, renderer) {
+    registerSymbol(type, renderer, options) {
       renderers.set(type, renderer);
+      if (options?.ownCaption) ownCaption.add(type);
+      else ownCaption.delete(type);
+    },
+    drawsOwnCaption(type) {
+      return ownCaption.has(type) && renderers.has(type);
     },
     lookup(type) {
       return renderers.get(type);

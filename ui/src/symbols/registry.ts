@@ -2,7 +2,7 @@
 // graphics load, and the canvas receives it from the application.
 import type { ReactNode } from 'react';
 
-import { createSymbolRegistry, kDefaultSymbolSize, type SymbolRenderer, type SymbolSize } from '../canvas/symbol';
+import { createSymbolRegistry, kDefaultSymbolSize, type SymbolOptions, type SymbolRenderer, type SymbolSize } from '../canvas/symbol';
 import { vocabularySizes } from './vocabulary';
 
 // Default sizes of new components by type, from the vocabulary; every type without an entry takes `default`.
@@ -13,6 +13,6 @@ export const DEFAULT_SIZES: Record<string, SymbolSize> = {
 
 export const symbolRegistry = createSymbolRegistry<ReactNode>(DEFAULT_SIZES);
 
-export function registerSymbol(type: string, renderer: SymbolRenderer<ReactNode>): void {
-  symbolRegistry.registerSymbol(type, renderer);
+export function registerSymbol(type: string, renderer: SymbolRenderer<ReactNode>, options?: SymbolOptions): void {
+  symbolRegistry.registerSymbol(type, renderer, options);
 }

@@ -24,6 +24,8 @@ export interface CanvasItemProps {
   listening: boolean;
   handCursor: boolean;
   renderer: SymbolRenderer | undefined;
+  // The drawing writes its caption itself.
+  ownCaption?: boolean;
   // A connected pipe's path, routed by the canvas over the whole page.
   routed?: RoutedPipe;
   // Recomputed by the canvas from the bound values; only a change redraws the item.
@@ -105,7 +107,7 @@ function CanvasItemView(props: CanvasItemProps) {
         {boxArea(type) !== 'none' && <Rect width={width} height={height} fill="transparent" listening={boxArea(type) === 'hit'} />}
         {drawing ?? <Placeholder type={type} width={width} height={height} />}
       </Group>
-      {inputs.effectiveLabel !== undefined && (
+      {inputs.effectiveLabel !== undefined && !props.ownCaption && (
         <Text text={inputs.effectiveLabel} y={height + 4} width={width} align="center" fontSize={12} fill={props.theme === 'light' ? '#1e293b' : '#e2e8f0'} listening={false} />
       )}
       {inputs.stale && (
@@ -133,6 +135,7 @@ export const CanvasItem = memo(
     a.draggable === b.draggable &&
     a.listening === b.listening &&
     a.renderer === b.renderer &&
+    a.ownCaption === b.ownCaption &&
     a.routed?.d === b.routed?.d &&
     a.inputs.val === b.inputs.val &&
     a.inputs.stale === b.inputs.stale,

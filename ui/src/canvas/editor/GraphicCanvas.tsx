@@ -687,6 +687,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
         listening={isEditMode || clickable}
         handCursor={!isEditMode && !disabled && showsHand(component)}
         renderer={registry.lookup(type)}
+        ownCaption={registry.drawsOwnCaption(type)}
         routed={pipes.routes.get(String(component.id))}
         signature={signature}
         symbolServices={symbolServices}

@@ -40,7 +40,7 @@ const kDrawings: ReadonlyArray<[string, Drawing]> = [
 export const kFoundationTypes: readonly string[] = [...kDrawings.map(([type]) => type), ...kBasicShapeTypes, ...kInvisibleTypes];
 
 export function registerFoundationSymbols(): void {
-  for (const [type, drawing] of kDrawings) registerSymbol(type, (inputs) => createElement(drawing, { inputs }));
+  for (const [type, drawing] of kDrawings) registerSymbol(type, (inputs) => createElement(drawing, { inputs }), { ownCaption: type === 'Label' });
   for (const type of kBasicShapeTypes) registerSymbol(type, (inputs) => createElement(AnimatedBasicShape, { inputs, type }));
   // An empty drawing, not none: none would be the placeholder.
   for (const type of kInvisibleTypes) registerSymbol(type, () => createElement(Fragment));

@@ -45,6 +45,9 @@ const kDrawings: ReadonlyArray<[string, Drawing]> = [
 
 export const kTankFamilyTypes: readonly string[] = kDrawings.map(([type]) => type);
 
+// These write their caption in their own place.
+const kOwnCaption = new Set(['HighTank', 'SepticTankLP', 'SewagePackage', 'HeatExchangerLP', 'Valve', 'Chiller', 'AbsorptionChiller', 'CoolingTower']);
+
 export function registerTankSymbols(): void {
-  for (const [type, drawing] of kDrawings) registerSymbol(type, (inputs) => createElement(drawing, { inputs }));
+  for (const [type, drawing] of kDrawings) registerSymbol(type, (inputs) => createElement(drawing, { inputs }), { ownCaption: kOwnCaption.has(type) });
 }

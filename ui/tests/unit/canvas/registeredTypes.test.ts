@@ -20,4 +20,13 @@ describe('registered types', () => {
     expect(registry.registeredTypes()).toEqual(['Pump']);
     expect(registry.lookup('Ghost')).toBeUndefined();
   });
+
+  it('a caption of its own only for a drawing registered so, and as last registered', () => {
+    const registry = createSymbolRegistry<string>();
+    registry.registerSymbol('Tank', () => 't', { ownCaption: true });
+    registry.registerSymbol('Pump', () => 'p');
+    registry.registerSymbol('Valve', () => 'v', { ownCaption: true });
+    registry.registerSymbol('Valve', () => 'v2');
+    expect(['Tank', 'Pump', 'Valve', 'Ghost'].map((type) => registry.drawsOwnCaption(type))).toEqual([true, false, false, false]);
+  });
 });
