@@ -1,5 +1,6 @@
 // Every symbol family registers its drawings once, at start-up, through its own function.
 import { registerFoundationSymbols } from './foundation';
+import { registerInstrumentSymbols } from './instruments';
 import { registerPipeFittings } from './pipes';
 import type { SymbolFamily } from './vocabulary';
 
@@ -10,6 +11,7 @@ export function registerAllSymbols(): void {
   registered = true;
   registerFoundationSymbols();
   registerPipeFittings();
+  registerInstrumentSymbols();
 }
 
 // Families whose drawings are not built yet: their types show the placeholder box for now. The
@@ -17,7 +19,6 @@ export function registerAllSymbols(): void {
 export const kUnbuiltFamilies: readonly SymbolFamily[] = [
   'rotating',
   'tanks',
-  'instruments',
   'controls',
   'buildings',
   'hvac',
