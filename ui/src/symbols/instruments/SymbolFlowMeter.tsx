@@ -5,13 +5,13 @@ import { Group, Text } from 'react-konva';
 import type { SymbolInputs } from '../../canvas/symbol';
 import { styleOf } from '../foundation/boundValues';
 import { meterBody, meterDisplay } from './flowMeterBodies';
-import { meterCaptionSize, meterShowsCaption, meterShowsTitle, meterValueText, type FlowMeterType } from './meterRules';
+import { measuredValue, meterCaptionSize, meterShowsCaption, meterShowsTitle, meterValueText, type FlowMeterType } from './meterRules';
 
 const kNode = { shadowForStrokeEnabled: false, perfectDrawEnabled: false, listening: false } as const;
 
 export function SymbolFlowMeter({ inputs, type }: { inputs: SymbolInputs; type: FlowMeterType }) {
   const { w, h, comp } = inputs;
-  const value = meterValueText(type, inputs.val);
+  const value = meterValueText(type, measuredValue(comp, inputs.val, inputs.isEditMode));
   const display = meterDisplay(type, w, h);
   const captionSize = meterCaptionSize(styleOf(comp).labelFontSize, w);
   const caption = meterShowsCaption(type) ? inputs.effectiveLabel : undefined;

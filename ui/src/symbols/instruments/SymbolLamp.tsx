@@ -1,5 +1,5 @@
 // An indicator lamp: dome, flat, LED or panel, in its colours of the moment. Animated modes
-// change only the body's fill and stroke on the shared tick.
+// change only the body's fill and stroke, on the window's frame loop.
 import type Konva from 'konva';
 import { useEffect, useRef } from 'react';
 import { Circle, Group, Path, Rect, Text } from 'react-konva';
@@ -7,7 +7,7 @@ import { Circle, Group, Path, Rect, Text } from 'react-konva';
 import type { SymbolInputs } from '../../canvas/symbol';
 import { requestLayerRedraw } from '../foundation/animationTick';
 import { boundId, styleOf } from '../foundation/boundValues';
-import { useAnimationTick } from '../foundation/useAnimationTick';
+import { useFrameLoop } from './useFrameLoop';
 import { lampAnimates, lampCaptionSize, lampColours, lampIsOn, lampModeOf, lampPaint, lampShapeOf, type LampPaint } from './lampRules';
 
 const kNode = { shadowForStrokeEnabled: false, perfectDrawEnabled: false } as const;
@@ -40,10 +40,11 @@ export function SymbolLamp({ inputs, type }: { inputs: SymbolInputs; type: strin
     const node = body.current;
     if (!node) return;
     const p = latest.current();
+    if (node.fill() === p.fill && node.stroke() === p.stroke) return;
     node.setAttrs({ fill: p.fill, stroke: p.stroke, shadowEnabled: false });
     requestLayerRedraw(node.getLayer());
   };
-  useAnimationTick(animated, repaint);
+  useFrameLoop(animated, repaint);
 
   // The canvas writes its generic lamp colours into ".dynamic-lamp" nodes between redraws; this
   // lamp keeps its own.

@@ -4,13 +4,13 @@ import { Group, Rect, Text } from 'react-konva';
 
 import type { SymbolInputs } from '../../canvas/symbol';
 import { styleOf } from '../foundation/boundValues';
-import { numberOr, sensorValueText } from './meterRules';
+import { measuredValue, numberOr, sensorValueText } from './meterRules';
 
 const kNode = { shadowForStrokeEnabled: false, perfectDrawEnabled: false } as const;
 
 export function SymbolSensor({ inputs }: { inputs: SymbolInputs }) {
   const { w, h, comp } = inputs;
-  const text = sensorValueText(comp.useValTag, inputs.val);
+  const text = sensorValueText(comp.useValTag, measuredValue(comp, inputs.val, inputs.isEditMode));
   const fontSize = numberOr(styleOf(comp).fontSize, 16);
   const stemW = w * 0.2;
   return (

@@ -18,6 +18,14 @@ function shown(value: unknown): string | undefined {
   return String(value);
 }
 
+// The canvas hands an unbound component 0; a meter without a tag or a stored value has none, and
+// while edited only a stored value counts.
+export function measuredValue(comp: Record<string, unknown>, val: unknown, isEditMode = false): unknown {
+  const tags = comp.tags !== null && typeof comp.tags === 'object' ? (comp.tags as Record<string, unknown>) : {};
+  const bound = ['val', 'sts'].some((role) => typeof tags[role] === 'string' && (tags[role] as string).trim() !== '');
+  return (bound && !isEditMode) || (comp.val !== undefined && comp.val !== null && comp.val !== '') ? val : undefined;
+}
+
 export function meterValueText(type: FlowMeterType, value: unknown): string | undefined {
   const fallback = kValueFallback[type];
   return fallback === undefined ? undefined : shown(value) ?? fallback;

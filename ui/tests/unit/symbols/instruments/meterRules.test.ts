@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { ductSensorText, meterShowsCaption, meterShowsTitle, meterValueText, sensorValueText } from '../../../../src/symbols/instruments/meterRules';
+import { ductSensorText, measuredValue, meterShowsCaption, meterShowsTitle, meterValueText, sensorValueText } from '../../../../src/symbols/instruments/meterRules';
 
 describe('meter rules', () => {
   it.each([
@@ -14,6 +14,17 @@ describe('meter rules', () => {
     ['UltrasonicFlow', 5, undefined],
     ['PaddleFlow', 5, undefined],
   ] as const)('%s with %j shows %j', (type, value, text) => expect(meterValueText(type, value)).toBe(text));
+
+  it.each([
+    [{}, 0, undefined],
+    [{ val: 3 }, 3, 3],
+    [{ tags: { val: 'flow_1' } }, 0, 0],
+    [{ tags: { val: '' } }, 0, undefined],
+  ])('%j with %j measures %j', (comp, val, measured) => expect(measuredValue(comp, val)).toBe(measured));
+
+  it('while edited only a stored value counts', () => {
+    expect([measuredValue({ tags: { val: 'flow_1' } }, 0, true), measuredValue({ val: 2, tags: { val: 'flow_1' } }, 2, true)]).toEqual([undefined, 2]);
+  });
 
   it('titles and captions', () => {
     expect(['Flow', 'UltrasonicFlow', 'VortexFlow'].map((t) => meterShowsTitle(t as never))).toEqual([true, true, false]);
