@@ -176,6 +176,7 @@ describe('instrument symbols', () => {
       ['green', 'yellow', 'lamp_panel', 'dome', 'flat', 'led', 'panel'].map((id) => lit[id].lamp.screen),
       ['#22c55e', '#eab308', '#3b82f6', '#f97316', '#22c55e', '#22c55e', '#eab308'],
     );
+    await page.screenshot({ path: path.join(kArtefacts, 'instruments-dark-lamps-on.png') });
     // A later poll that changes another tag leaves the lamps in their colours.
     await setTag('press', 5);
     const later = await until(async () => {

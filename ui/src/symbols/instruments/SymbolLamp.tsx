@@ -78,16 +78,19 @@ export function SymbolLamp({ inputs, type }: { inputs: SymbolInputs; type: strin
     const domeX = (w - domeW) / 2;
     const neckH = h * 0.08;
     const domeBottom = h - baseH - neckH;
-    const r = domeW / 2;
-    const top = Math.min(domeBottom - r, domeBottom);
-    const d = `M${domeX} ${domeBottom} L${domeX} ${top + r} A${r} ${r} 0 0 1 ${domeX + domeW} ${top + r} L${domeX + domeW} ${domeBottom} Z`;
+    // Straight walls under a round top; a squat box flattens the top instead.
+    const rx = domeW / 2;
+    const ry = Math.max(1, Math.min(rx, domeBottom - 1));
+    const top = 1;
+    const d = `M${domeX} ${domeBottom} L${domeX} ${top + ry} A${rx} ${ry} 0 0 1 ${domeX + domeW} ${top + ry} L${domeX + domeW} ${domeBottom} Z`;
+    const r = Math.min(rx, ry);
     const hl = r * 0.65;
     return (
       <Group>
         <Rect {...kNode} name="lamp-base" x={w * 0.05} y={h - baseH} width={w * 0.9} height={baseH} cornerRadius={2} fill="#94a3b8" stroke="#64748b" strokeWidth={1} />
         <Rect {...kNode} name="lamp-neck" x={w * 0.15} y={domeBottom} width={w * 0.7} height={neckH} fill="#cbd5e1" stroke="#94a3b8" strokeWidth={1} />
         <Path {...bodyProps} data={d} strokeWidth={2} />
-        <Path {...kNode} name="lamp-highlight" data={`M${w / 2 - hl} ${top + r} A${hl} ${hl} 0 0 1 ${w / 2 - hl * 0.2} ${top + r - hl * 0.98}`} stroke="rgba(255,255,255,0.7)" strokeWidth={Math.max(1.5, w * 0.04)} lineCap="round" listening={false} />
+        <Path {...kNode} name="lamp-highlight" data={`M${w / 2 - hl} ${top + ry} A${hl} ${hl} 0 0 1 ${w / 2 - hl * 0.2} ${top + ry - hl * 0.98}`} stroke="rgba(255,255,255,0.7)" strokeWidth={Math.max(1.5, w * 0.04)} lineCap="round" listening={false} />
         {captionAt(h + 4)}
       </Group>
     );
