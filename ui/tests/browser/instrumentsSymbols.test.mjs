@@ -1,7 +1,7 @@
 // The instrument symbols in Chromium against the real application: lamps of every shape and mode,
 // sensors, flow meters and the dial gauge, in edit and monitoring mode in each theme; lamp colours
 // read from the screen after tags change through the back end's control route; a blinking lamp on
-// Playwright's clock, and its off colours once its tag turns 0.
+// Playwright's clock, and its off colours once its tag turns 0, leaving the frame loop.
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -214,19 +214,25 @@ describe('instrument symbols', () => {
     assert.notEqual(seen[0], seen[1]);
     assert.equal(seen[0], seen[2]);
     assert.ok(first);
+    // The three animated lamps on lamp_b each run on the window's frame loop.
+    const looping = () => page.evaluate(() => window.__SCADA_ANIM_MANAGER?.getActiveCount() ?? 0);
+    assert.equal(await looping(), 3);
     await setTag('lamp_b', 0);
     await until(async () => {
       await page.clock.runFor(500);
-      const f = await blinkFill();
-      return f[0] === kOff && f[1] === kOff;
-    }, 'the blink off');
+      const s = await scene(page);
+      // The blink's own off half looks the same: the fade and the LED tell the poll has come.
+      return s.blink.lamp.fill === kOff && s.blink.lamp.screen === kOff && s.fade.lamp.fill === kOff && s.rainbow.lamp.fill === '#1e293b';
+    }, 'the lamps off');
     // Off stays off: no more blinking.
     for (let i = 0; i < 3; i++) {
       await page.clock.runFor(250);
       const s = await scene(page);
       assert.deepEqual([s.blink.lamp.fill, s.blink.lamp.stroke, s.blink.lamp.screen], [kOff, '#475569', kOff]);
-      assert.equal(s.fade.lamp.fill, kOff);
+      assert.deepEqual([s.fade.lamp.fill, s.rainbow.lamp.fill, s.rainbow.lamp.screen], [kOff, '#1e293b', '#1e293b']);
     }
+    // Off lamps leave the frame loop.
+    assert.equal(await looping(), 0);
     await page.screenshot({ path: path.join(kArtefacts, 'instruments-dark-blink-off.png') });
     await page.clock.resume();
     await page.close();
