@@ -11,7 +11,8 @@ const kNode = { shadowForStrokeEnabled: false, perfectDrawEnabled: false } as co
 export function SymbolDuctTempSensor({ inputs }: { inputs: SymbolInputs }) {
   const { w, h, comp } = inputs;
   const style = styleOf(comp);
-  const body = str(style.backgroundColor) ?? str(comp.backgroundColor) ?? '#cbd5e1';
+  // The override colour: the record's colour, else the style's background.
+  const body = str(comp.color) ?? str(style.backgroundColor) ?? '#cbd5e1';
   const strokeWidth = numberOr(style.strokeWidth, numberOr(comp.strokeWidth, 2));
   const textColour = str(style.textColor) ?? str(comp.textColor) ?? '#334155';
   const fontSize = numberOr(style.fontSize, Math.max(18, 0.5 * w));
