@@ -1,5 +1,6 @@
 // Every symbol family registers its drawings once, at start-up, through its own function.
 import { registerFoundationSymbols } from './foundation';
+import { registerInstrumentSymbols } from './instruments';
 import { registerPipeFittings } from './pipes';
 import { registerTankSymbols } from './tanks';
 import type { SymbolFamily } from './vocabulary';
@@ -12,13 +13,13 @@ export function registerAllSymbols(): void {
   registerFoundationSymbols();
   registerPipeFittings();
   registerTankSymbols();
+  registerInstrumentSymbols();
 }
 
 // Families whose drawings are not built yet: their types show the placeholder box for now. The
 // coverage check skips them, and fails for an entry whose family has come to draw all its types.
 export const kUnbuiltFamilies: readonly SymbolFamily[] = [
   'rotating',
-  'instruments',
   'controls',
   'buildings',
   'hvac',
