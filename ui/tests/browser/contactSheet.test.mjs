@@ -135,14 +135,15 @@ async function open(mode, theme, sheet) {
 
 // Each cell as the canvas drew it: the placeholder's own two nodes, and how much of the drawing's
 // box the drawing paints (its caption and stale mark are outside the measured group).
-function cells(page, placeholder) {
+function cells(page, placeholder, types) {
   return page.evaluate((look) => {
     const stage = window.Konva.stages.at(-1);
     const found = {};
     for (const item of stage.find('.canvas-item')) {
       const drawing = item.getChildren()[0];
       const parts = drawing.getChildren();
-      const type = item.findOne((n) => n.getClassName() === 'Text' && n.getParent() === item)?.text();
+      // The canvas's caption under the drawing, or the drawing's own caption where it writes one.
+      const type = (item.findOne((n) => n.getClassName() === 'Text' && n.getParent() === item) ?? item.findOne((n) => n.getClassName() === 'Text' && n.text() === look.types[item.id()]))?.text();
       const isPlaceholder =
         parts.some((n) => n.getClassName() === 'Rect' && n.fill() === look.fill && n.stroke() === look.text) &&
         parts.some((n) => n.getClassName() === 'Text' && n.text() === type && n.fill() === look.text);
@@ -162,7 +163,7 @@ function cells(page, placeholder) {
       found[item.id()] = { type, placeholder: isPlaceholder, painted };
     }
     return found;
-  }, placeholder);
+  }, { ...placeholder, types });
 }
 
 // The cells that fail, by type. A cell counts as drawn once it has been seen painted, so pictures
@@ -172,7 +173,7 @@ async function faultyCells(page, sheet, blank) {
   const placeholders = new Set();
   const end = Date.now() + 15000;
   for (;;) {
-    const drawn = await cells(page, kPlaceholder);
+    const drawn = await cells(page, kPlaceholder, Object.fromEntries(sheet.components.map((c) => [c.id, c.type])));
     for (const c of sheet.components) {
       const cell = drawn[c.id];
       if (cell?.placeholder) placeholders.add(c.id);
