@@ -10,6 +10,7 @@ import { after, before, beforeEach, describe, it } from 'node:test';
 import { sql, startBackend, staticServer } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
 import { buildHarness } from './harness/build.mjs';
+import { until } from './pageSeed.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
@@ -146,15 +147,6 @@ async function drag(page, from, to, { steps = 12 } = {}) {
 
 const centre = (item) => ({ x: item.screen.x + item.screen.w / 2, y: item.screen.y + item.screen.h / 2 });
 
-async function until(check, what, boundMs = 10000) {
-  const end = Date.now() + boundMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
 
 describe('editing a page', () => {
   it('a drag stops at the canvas edge on the grid; with Alt it is not rounded', async () => {

@@ -10,6 +10,7 @@ import { after, before, beforeEach, describe, it } from 'node:test';
 import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
 import { buildHarness } from './harness/build.mjs';
+import { until } from './pageSeed.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
@@ -89,15 +90,6 @@ const centre = (item) => ({ x: item.screen.x + item.screen.w / 2, y: item.screen
 const toScreen = (s, p) => ({ x: s.origin.x + p.x * s.scale, y: s.origin.y + p.y * s.scale });
 const added = (s) => Object.keys(s.items).filter((id) => id.startsWith('comp_'));
 
-async function until(check, what, boundMs = 10000) {
-  const end = Date.now() + boundMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
 
 describe('canvas edit commands', () => {
   // A plain 2 x 2 PNG, as a user's file.

@@ -3,12 +3,13 @@
 // read from the screen after tags change through the back end's control route; a blinking lamp on
 // Playwright's clock, and its off colours once its tag turns 0, leaving the frame loop.
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
 import { startBackend } from './backend.mjs';
-import { launchChromium, loggedInPage } from './chromium.mjs';
+import { launchChromium } from './chromium.mjs';
+import { controlTag, openPage, seedPages, until } from './pageSeed.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
@@ -66,29 +67,11 @@ after(async () => {
   await backend?.stop();
 });
 
-beforeEach(() => {
-  writeFileSync(path.join(backend.home, 'pages.spg'), JSON.stringify([{ id: 'inst', name: 'Instruments', canvasWidth: 1280, canvasHeight: 800, components: kComponents }]));
-  writeFileSync(path.join(backend.home, 'state.sst'), JSON.stringify({ activePageId: 'inst', startupPageId: 'inst' }));
-});
+beforeEach(() => seedPages(backend, [{ id: 'inst', name: 'Instruments', canvasWidth: 1280, canvasHeight: 800, components: kComponents }]));
 
-// A tag written as an operator would: the back end's control route.
-async function setTag(id, value) {
-  const reply = await fetch(`http://127.0.0.1:${backend.apiPort}/api/control`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${backend.token}`, 'X-User-Id': 'admin' },
-    body: JSON.stringify({ type: kTags.find((t) => t.id === id).type, id, value }),
-  });
-  assert.equal(reply.status, 200, await reply.text());
-}
+const setTag = (id, value) => controlTag(backend, kTags.find((t) => t.id === id).type, id, value);
 
-async function open(mode, theme, beforeGo) {
-  const page = await loggedInPage(browser.context, { token: backend.token, mode: mode === 'edit' ? 'edit' : 'monitoring' });
-  await page.addInitScript((t) => localStorage.setItem('scada_theme', t), theme);
-  await beforeGo?.(page);
-  await page.goto(`${backend.baseUrl}index.html#/${mode === 'edit' ? 'edit' : 'monitor'}/graphic`);
-  await page.locator('[data-testid="active-page"][data-rendered-page="inst"]').waitFor();
-  return page;
-}
+const open = (mode, theme, beforeGo) => openPage(browser, backend, { pageId: 'inst', mode, theme, beforeGo });
 
 // Per component: the placeholder look, its texts, the lamp body's paint and the colour on screen
 // at the body's centre (the layers' own pixels, top layer first).
@@ -121,15 +104,6 @@ function scene(page) {
   });
 }
 
-async function until(check, what, boundMs = 15000) {
-  const end = Date.now() + boundMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
 
 const kOff = '#64748b';
 

@@ -8,6 +8,7 @@ import { after, before, describe, it } from 'node:test';
 import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
 import { buildHarness } from './harness/build.mjs';
+import { until } from './pageSeed.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
@@ -49,15 +50,6 @@ async function storedConfigs() {
 }
 
 // Polls until `check` gives a value, within a bound.
-async function until(check, what, boundMs = 10000) {
-  const end = Date.now() + boundMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
 
 describe('tag picker', () => {
   it('a current tag given by name is selected with its kind opened; "선택 안함" hands back an empty id', async () => {

@@ -3,12 +3,13 @@
 // layer), the bridge shaded from a named colour, arrows with their heads, and free pipes whose
 // flow moves with and against their direction while their value runs.
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
 import { startBackend } from './backend.mjs';
-import { launchChromium, loggedInPage } from './chromium.mjs';
+import { launchChromium } from './chromium.mjs';
+import { openPage, seedPages } from './pageSeed.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
@@ -48,17 +49,9 @@ after(async () => {
   await backend?.stop();
 });
 
-beforeEach(() => {
-  writeFileSync(path.join(backend.home, 'pages.spg'), JSON.stringify(kPages));
-  writeFileSync(path.join(backend.home, 'state.sst'), JSON.stringify({ activePageId: 'fittings', startupPageId: 'fittings' }));
-});
+beforeEach(() => seedPages(backend, kPages));
 
-async function open(mode) {
-  const page = await loggedInPage(browser.context, { token: backend.token, mode: mode === 'edit' ? 'edit' : 'monitoring' });
-  await page.goto(backend.baseUrl + `index.html#/${mode === 'edit' ? 'edit' : 'monitor'}/graphic`);
-  await page.locator('[data-testid="active-page"][data-rendered-page="fittings"]').waitFor();
-  return page;
-}
+const open = (mode) => openPage(browser, backend, { pageId: 'fittings', mode });
 
 // How each fitting is drawn, in canvas units: where its path is placed (the transform of the
 // edit-mode item's mirrored drawing, or of the plain layer's node), the path and its strokes.

@@ -2,12 +2,13 @@
 // frame animations, a status indicator, shapes, texts, value boxes and tables, opened in edit and
 // monitoring mode in each theme; a value box on a stale tag; a Text fitting a longer text.
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
 import { startBackend } from './backend.mjs';
-import { launchChromium, loggedInPage } from './chromium.mjs';
+import { launchChromium } from './chromium.mjs';
+import { openPage, seedPages, until } from './pageSeed.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
@@ -69,18 +70,9 @@ after(async () => {
   await backend?.stop();
 });
 
-beforeEach(() => {
-  writeFileSync(path.join(backend.home, 'pages.spg'), JSON.stringify([{ id: 'found', name: 'Foundation', canvasWidth: 1920, canvasHeight: 1200, components: kComponents }]));
-  writeFileSync(path.join(backend.home, 'state.sst'), JSON.stringify({ activePageId: 'found', startupPageId: 'found' }));
-});
+beforeEach(() => seedPages(backend, [{ id: 'found', name: 'Foundation', canvasWidth: 1920, canvasHeight: 1200, components: kComponents }]));
 
-async function open(mode, theme) {
-  const page = await loggedInPage(browser.context, { token: backend.token, mode: mode === 'edit' ? 'edit' : 'monitoring' });
-  await page.addInitScript((t) => localStorage.setItem('scada_theme', t), theme);
-  await page.goto(`${backend.baseUrl}index.html#/${mode === 'edit' ? 'edit' : 'monitor'}/graphic`);
-  await page.locator('[data-testid="active-page"][data-rendered-page="found"]').waitFor();
-  return page;
-}
+const open = (mode, theme) => openPage(browser, backend, { pageId: 'found', mode, theme });
 
 // Per component: whether it shows the placeholder look, and the facts the cases read.
 function scene(page) {
@@ -106,15 +98,6 @@ function scene(page) {
   });
 }
 
-async function until(check, what, boundMs = 10000) {
-  const end = Date.now() + boundMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
 
 describe('foundation symbols', () => {
   for (const theme of ['light', 'dark', 'cyber']) {

@@ -3,12 +3,13 @@
 // changes through the control API; a chiller's wheel back at 0° when switched off; a sewage
 // package in alarm blinking while monitored and steady while edited.
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
 import { sql, startBackend } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
+import { controlTag, openPage, seedPages, until } from './pageSeed.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
@@ -73,28 +74,14 @@ after(async () => {
   await backend?.stop();
 });
 
-beforeEach(() => {
-  writeFileSync(path.join(backend.home, 'pages.spg'), JSON.stringify([{ id: 'tanks', name: 'Tanks', canvasWidth: 1920, canvasHeight: 1000, components: kComponents }]));
-  writeFileSync(path.join(backend.home, 'state.sst'), JSON.stringify({ activePageId: 'tanks', startupPageId: 'tanks' }));
-});
+beforeEach(() => seedPages(backend, [{ id: 'tanks', name: 'Tanks', canvasWidth: 1920, canvasHeight: 1000, components: kComponents }]));
 
 async function setTag(id, value) {
-  const reply = await fetch(`http://127.0.0.1:${backend.apiPort}/api/control`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ type: 'VA', id, value }),
-  });
-  assert.ok(reply.ok, `control ${id}: ${reply.status} ${await reply.text()}`);
+  await controlTag(backend, 'VA', id, value);
   assert.equal(Number(sql(backend.dbPath, `SELECT value FROM tags WHERE id = '${id}';`).trim()), value);
 }
 
-async function open(mode, theme = 'dark') {
-  const page = await loggedInPage(browser.context, { token: backend.token, mode: mode === 'edit' ? 'edit' : 'monitoring' });
-  await page.addInitScript((t) => localStorage.setItem('scada_theme', t), theme);
-  await page.goto(`${backend.baseUrl}index.html#/${mode === 'edit' ? 'edit' : 'monitor'}/graphic`);
-  await page.locator('[data-testid="active-page"][data-rendered-page="tanks"]').waitFor();
-  return page;
-}
+const open = (mode, theme = 'dark') => openPage(browser, backend, { pageId: 'tanks', mode, theme });
 
 // Per component: whether it shows the placeholder, its texts and the named parts the cases read.
 function scene(page) {
@@ -121,15 +108,6 @@ function scene(page) {
   }, types);
 }
 
-async function until(check, what, boundMs = 10000) {
-  const end = Date.now() + boundMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
 
 describe('tank, heat-exchange, valve and chiller symbols', () => {
   it('the page holds every type of the family', () => {

@@ -1,0 +1,44 @@
+// What the browser cases of pages and symbols share: a check polled until it holds, a page
+// seeded into the back end's project, the application opened on it, a tag written as an
+// operator would write it.
+import assert from 'node:assert/strict';
+import { writeFileSync } from 'node:fs';
+import path from 'node:path';
+
+import { loggedInPage } from './chromium.mjs';
+
+export async function until(check, what, boundMs = 15000) {
+  const end = Date.now() + boundMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// The project's pages, the first one active and the start page.
+export function seedPages(backend, pages) {
+  writeFileSync(path.join(backend.home, 'pages.spg'), JSON.stringify(pages));
+  writeFileSync(path.join(backend.home, 'state.sst'), JSON.stringify({ activePageId: pages[0].id, startupPageId: pages[0].id }));
+}
+
+// Logged in, in the theme, on the graphic screen, once the page is drawn.
+export async function openPage(browser, backend, { pageId, mode, theme, beforeGo }) {
+  const page = await loggedInPage(browser.context, { token: backend.token, mode: mode === 'edit' ? 'edit' : 'monitoring' });
+  if (theme) await page.addInitScript((t) => localStorage.setItem('scada_theme', t), theme);
+  await beforeGo?.(page);
+  await page.goto(`${backend.baseUrl}index.html#/${mode === 'edit' ? 'edit' : 'monitor'}/graphic`);
+  await page.locator(`[data-testid="active-page"][data-rendered-page="${pageId}"]`).waitFor();
+  return page;
+}
+
+// Through the back end's control route on the loopback API.
+export async function controlTag(backend, type, id, value) {
+  const reply = await fetch(`http://127.0.0.1:${backend.apiPort}/api/control`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${backend.token}`, 'X-User-Id': 'admin' },
+    body: JSON.stringify({ type, id, value }),
+  });
+  assert.equal(reply.status, 200, `control ${id}: ${await reply.text()}`);
+}
