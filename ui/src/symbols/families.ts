@@ -1,6 +1,7 @@
 // Every symbol family registers its drawings once, at start-up, through its own function.
 import { registerFoundationSymbols } from './foundation';
 import { registerPipeFittings } from './pipes';
+import { registerRotatingSymbols } from './rotating';
 import type { SymbolFamily } from './vocabulary';
 
 let registered = false;
@@ -10,12 +11,12 @@ export function registerAllSymbols(): void {
   registered = true;
   registerFoundationSymbols();
   registerPipeFittings();
+  registerRotatingSymbols();
 }
 
 // Families whose drawings are not built yet: their types show the placeholder box for now. The
 // coverage check skips them, and fails for an entry whose family has come to draw all its types.
 export const kUnbuiltFamilies: readonly SymbolFamily[] = [
-  'rotating',
   'tanks',
   'instruments',
   'controls',
