@@ -1,7 +1,7 @@
 // A monitoring page of 500 running animated pumps and fans in headless Chromium: the main-thread
 // time of one animation tick (every rotor stepped, then the one batched redraw of their layer)
 // beside one redraw of the same layer with nothing changed, in the same run. Every frame callback
-// of the page is timed; a tick is one draw of the symbols' layer.
+// of the page is timed.
 import { mkdtempSync, rmSync, createReadStream, existsSync, statSync } from 'node:fs';
 import http from 'node:http';
 import { createRequire } from 'node:module';
@@ -81,24 +81,25 @@ function instrument() {
 
 const median = (samples) => [...samples].sort((a, b) => a - b)[Math.floor(samples.length / 2)];
 
-// Main-thread frame time over kTicks ticks, divided by the ticks (draws of the symbols' layer).
+// Main-thread frame time over kTicks ticks, divided by them; a tick is one run of the shared
+// scheduler, counted by a callback of our own riding on it.
 async function perTick(page) {
-  return page.evaluate(
-    async ([name, ticks]) => {
-      const layer = window.__Konva.stages[0].findOne((n) => n.getClassName() === 'Layer' && n.name() === name);
-      let draws = 0;
-      await new Promise((resolve) => {
-        layer.on('draw.bench', () => {
-          draws += 1;
-          if (draws === 1) window.__frameMs = 0;
-          if (draws > ticks) resolve();
-        });
-      });
-      layer.off('draw.bench');
-      return window.__frameMs / ticks;
-    },
-    [kLayer, kTicks],
-  );
+  return page.evaluate(async (ticks) => {
+    const slow = window.__SCADA_SLOW_FRAMES;
+    let runs = 0;
+    await new Promise((resolve) => {
+      const count = () => {
+        runs += 1;
+        if (runs === 1) window.__frameMs = 0;
+        if (runs > ticks) resolve();
+        else slow.request(count);
+      };
+      slow.request(count);
+    });
+    // The last tick's redraw comes on the next frame.
+    await new Promise((r) => requestAnimationFrame(() => setTimeout(r)));
+    return window.__frameMs / ticks;
+  }, kTicks);
 }
 
 async function redraw(page) {
