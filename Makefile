@@ -42,6 +42,7 @@ bench: build
 	@echo "== bench/tag_manager.mjs" && node bench/tag_manager.mjs
 	@echo "== bench/canvas.mjs" && node bench/canvas.mjs
 	@echo "== bench/pipe_fittings.mjs" && node bench/pipe_fittings.mjs
+	@echo "== bench/rotating_symbols.mjs" && node bench/rotating_symbols.mjs
 
 # The libFuzzer targets of fuzz/, built by clang with both sanitizers in their own build folder
 # (only the targets and the libraries they link), then each run for FUZZ_SECONDS.

@@ -36,17 +36,18 @@ function heatingCoil(on) {
 </svg>`;
 }
 
-// A booster set: two vertical multistage pumps on a frame between suction and discharge
-// headers, with a pressure vessel and a control box.
+// A booster set of three vertical pumps in the 190 x 118 frame its symbol draws in: motors 22 x 52
+// from y 5 with left edges 36, 59 and 83 (centres 47, 70, 94), on a transparent ground so a tint
+// over the motor areas lands on the motors only.
 function boosterPump() {
   const pump = (x) => `
-  <rect x="${x - 26}" y="64" width="52" height="66" rx="10" fill="url(#bpMotor)" stroke="#0f172a" stroke-width="4"/>
-  <path d="M${x - 26} 80 h52 M${x - 26} 96 h52 M${x - 26} 112 h52" stroke="#1e3a8a" stroke-width="2.5"/>
-  <rect x="${x - 18}" y="130" width="36" height="16" fill="#475569" stroke="#0f172a" stroke-width="3"/>
-  <rect x="${x - 22}" y="146" width="44" height="132" rx="6" fill="url(#bpSteel)" stroke="#0f172a" stroke-width="4"/>
-  <path d="M${x - 22} 178 h44 M${x - 22} 210 h44 M${x - 22} 242 h44" stroke="#64748b" stroke-width="3"/>
-  <rect x="${x - 30}" y="278" width="60" height="22" rx="4" fill="#334155" stroke="#0f172a" stroke-width="4"/>`;
-  return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 400" width="400" height="400">
+  <rect x="${x - 11}" y="5" width="22" height="52" rx="4" fill="url(#bpMotor)" stroke="#0f172a" stroke-width="1.5"/>
+  <path d="M${x - 11} 20 h22 M${x - 11} 32 h22 M${x - 11} 44 h22" stroke="#1e3a8a" stroke-width="1"/>
+  <rect x="${x - 6}" y="57" width="12" height="6" fill="#475569" stroke="#0f172a" stroke-width="1"/>
+  <rect x="${x - 8}" y="63" width="16" height="36" rx="2" fill="url(#bpSteel)" stroke="#0f172a" stroke-width="1.5"/>
+  <path d="M${x - 8} 75 h16 M${x - 8} 87 h16" stroke="#64748b" stroke-width="1"/>
+  <rect x="${x - 10}" y="99" width="20" height="6" rx="1" fill="#334155" stroke="#0f172a" stroke-width="1"/>`;
+  return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 190 118" width="380" height="236">
   <defs>
     <linearGradient id="bpSteel" x1="0" y1="0" x2="1" y2="0">
       <stop offset="0" stop-color="#64748b"/><stop offset="0.4" stop-color="#f1f5f9"/><stop offset="1" stop-color="#475569"/>
@@ -61,27 +62,26 @@ function boosterPump() {
       <stop offset="0" stop-color="#f1f5f9"/><stop offset="0.5" stop-color="#94a3b8"/><stop offset="1" stop-color="#334155"/>
     </linearGradient>
   </defs>
-  <path d="M40 330 L70 300 H380 L350 330z" fill="#475569" stroke="#0f172a" stroke-width="4" stroke-linejoin="round"/>
-  <rect x="40" y="330" width="310" height="22" fill="#1e293b" stroke="#0f172a" stroke-width="4"/>
-  <rect x="20" y="262" width="340" height="26" rx="13" fill="url(#bpPipe)" stroke="#0f172a" stroke-width="4"/>
-  <rect x="40" y="150" width="320" height="24" rx="12" fill="url(#bpPipe)" stroke="#0f172a" stroke-width="4"/>
-  ${pump(150)}
-  ${pump(260)}
-  <rect x="300" y="176" width="12" height="28" fill="#334155"/>
-  <rect x="318" y="92" width="56" height="112" rx="26" fill="url(#bpVessel)" stroke="#0f172a" stroke-width="4"/>
-  <path d="M346 204 V150" stroke="#0f172a" stroke-width="8"/>
-  <rect x="46" y="40" width="64" height="96" rx="6" fill="#e2e8f0" stroke="#0f172a" stroke-width="4"/>
-  <rect x="56" y="52" width="44" height="26" rx="3" fill="#0ea5e9" stroke="#0f172a" stroke-width="2.5"/>
-  <circle cx="66" cy="96" r="6" fill="#22c55e"/><circle cx="90" cy="96" r="6" fill="#ef4444"/>
-  <path d="M78 136 V150" stroke="#0f172a" stroke-width="5"/>
-  <circle cx="205" cy="128" r="16" fill="#f8fafc" stroke="#0f172a" stroke-width="4"/>
-  <path d="M205 128 l8 -8" stroke="#dc2626" stroke-width="3" stroke-linecap="round"/>
-  <path d="M205 144 V150" stroke="#0f172a" stroke-width="5"/>
+  <path d="M4 112 L12 105 H186 L178 112z" fill="#475569" stroke="#0f172a" stroke-width="1.5" stroke-linejoin="round"/>
+  <rect x="4" y="112" width="174" height="5" fill="#1e293b" stroke="#0f172a" stroke-width="1"/>
+  <rect x="28" y="90" width="150" height="8" rx="4" fill="url(#bpPipe)" stroke="#0f172a" stroke-width="1.5"/>
+  <rect x="28" y="66" width="150" height="8" rx="4" fill="url(#bpPipe)" stroke="#0f172a" stroke-width="1.5"/>
+  ${pump(47)}
+  ${pump(70)}
+  ${pump(94)}
+  <rect x="132" y="30" width="26" height="60" rx="12" fill="url(#bpVessel)" stroke="#0f172a" stroke-width="1.5"/>
+  <path d="M145 74 V90" stroke="#0f172a" stroke-width="3"/>
+  <rect x="4" y="30" width="24" height="60" rx="3" fill="#e2e8f0" stroke="#0f172a" stroke-width="1.5"/>
+  <rect x="8" y="35" width="16" height="12" rx="1" fill="#0ea5e9" stroke="#0f172a" stroke-width="1"/>
+  <circle cx="11" cy="56" r="2.5" fill="#22c55e"/><circle cx="21" cy="56" r="2.5" fill="#ef4444"/>
+  <circle cx="118" cy="58" r="7" fill="#f8fafc" stroke="#0f172a" stroke-width="1.5"/>
+  <path d="M118 58 l4 -4" stroke="#dc2626" stroke-width="1.5" stroke-linecap="round"/>
+  <path d="M118 65 V66" stroke="#0f172a" stroke-width="2"/>
 </svg>`;
 }
 
 export const kPictureScenes = [
   { file: 'graphics/webp/heating_coil_on.webp', width: 520, height: 160, svg: heatingCoil(true) },
   { file: 'graphics/webp/heating_coil_off.webp', width: 520, height: 160, svg: heatingCoil(false) },
-  { file: 'graphics/webp/booster_pump_3d.webp', width: 400, height: 400, svg: boosterPump() },
+  { file: 'graphics/webp/booster_pump_3d.webp', width: 380, height: 236, svg: boosterPump() },
 ];

@@ -1,5 +1,6 @@
 // Renders the scenes of pictureScenes.mjs in Debian's Chromium and writes them as WebP under
 // resources/ (the one source of the shipped pictures). Run: node ui/scripts/render-pictures.mjs
+// [file ...] (only the scenes of those files when given).
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
@@ -14,7 +15,8 @@ const browser = await chromium.launch({ executablePath: kChromium, headless: tru
 try {
   const page = await browser.newPage();
   await page.setContent('<!doctype html><canvas></canvas>');
-  for (const scene of kPictureScenes) {
+  const only = process.argv.slice(2);
+  for (const scene of kPictureScenes.filter((s) => only.length === 0 || only.includes(s.file))) {
     const dataUrl = await page.evaluate(async ({ svg, width, height }) => {
       const image = new Image();
       image.src = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`;

@@ -2,6 +2,7 @@
 import { registerFoundationSymbols } from './foundation';
 import { registerInstrumentSymbols } from './instruments';
 import { registerPipeFittings } from './pipes';
+import { registerRotatingSymbols } from './rotating';
 import { registerTankSymbols } from './tanks';
 import type { SymbolFamily } from './vocabulary';
 
@@ -14,12 +15,12 @@ export function registerAllSymbols(): void {
   registerPipeFittings();
   registerTankSymbols();
   registerInstrumentSymbols();
+  registerRotatingSymbols();
 }
 
 // Families whose drawings are not built yet: their types show the placeholder box for now. The
 // coverage check skips them, and fails for an entry whose family has come to draw all its types.
 export const kUnbuiltFamilies: readonly SymbolFamily[] = [
-  'rotating',
   'controls',
   'buildings',
   'hvac',

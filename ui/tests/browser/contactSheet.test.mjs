@@ -143,7 +143,10 @@ function cells(page, placeholder, types) {
       const drawing = item.getChildren()[0];
       const parts = drawing.getChildren();
       // The canvas's caption under the drawing, or the drawing's own caption where it writes one.
-      const type = (item.findOne((n) => n.getClassName() === 'Text' && n.getParent() === item) ?? item.findOne((n) => n.getClassName() === 'Text' && n.text() === look.types[item.id()]))?.text();
+      const own = look.types[item.id()];
+      const type =
+        item.findOne((n) => n.getClassName() === 'Text' && n.getParent() === item)?.text() ??
+        (item.findOne((n) => n.getClassName() === 'Text' && n.text().includes(own)) ? own : undefined);
       const isPlaceholder =
         parts.some((n) => n.getClassName() === 'Rect' && n.fill() === look.fill && n.stroke() === look.text) &&
         parts.some((n) => n.getClassName() === 'Text' && n.text() === type && n.fill() === look.text);

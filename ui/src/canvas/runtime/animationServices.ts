@@ -125,6 +125,12 @@ export class BatchedRedraw<L extends { batchDraw?: () => void; draw?: () => void
   constructor(private readonly frames: FrameSource) {}
 
   mark(layer: L): void {
+    // A layer of the scene library batches its own draws, and already asked for one when a node of
+    // it changed: joining that one draws the layer once a tick, where a frame of ours drew it twice.
+    if (layer.batchDraw) {
+      layer.batchDraw();
+      return;
+    }
     this.marked.add(layer);
     if (this.handle === undefined) {
       this.handle = this.frames.request(() => {
