@@ -19,6 +19,7 @@ import { pruneDynamicTexts } from '../runtime/dynamicTexts';
 import { isDrawable } from '../model';
 import type { SymbolRegistry } from '../symbol';
 import { followMoved } from '../tools/pipes/liveRoutes';
+import { withRoutedBoxes } from '../tools/pipes/routing';
 import { usePipeEditing } from '../tools/pipes/usePipeEditing';
 import { CanvasItem } from './CanvasItem';
 import { boundDrag, boxOf, collectGuides, draggedSet, isLineLike, isPipeType, moveSelection, storedPosition, type Guides } from './dragRules';
@@ -231,7 +232,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     const timer = setTimeout(() => {
       const { components: list, canvas: c, props: p } = latest.current;
       const width = stage.width;
-      const at = centreViewPan(list, c.width, width, (type) => registry.defaultSize(type).w);
+      const at = centreViewPan(withRoutedBoxes(list), c.width, width, (type) => registry.defaultSize(type).w);
       setPan(at);
       p.onZoomChange?.(100);
     }, 50);

@@ -179,3 +179,13 @@ export function routedBounds(route: Pick<RoutedPipe, 'points' | 'hops'>, width: 
 export function connectedPipeBounds(component: PipeLike, components: readonly PipeLike[]): Box {
   return routeConnectedPipe(component, components).bounds;
 }
+
+// The components with each connected pipe's box made its routed path's (its stored box is the
+// whole 1920 x 1080 canvas), for the rules that measure where components are.
+export function withRoutedBoxes<T extends PipeLike>(components: readonly T[]): T[] {
+  const routes = routeAll(components);
+  return components.map((c) => {
+    const bounds = routes.get(String(c.id))?.bounds;
+    return bounds ? { ...c, ...bounds } : c;
+  });
+}

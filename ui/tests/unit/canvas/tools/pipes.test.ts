@@ -10,7 +10,7 @@ import { handleIndexes } from '../../../../src/canvas/tools/pipes/PipeWaypointHa
 import { alignmentGuides, clampButtonOffset, connectedPipeRecord, isButtonDrag, readButtonOffset, snapPoint } from '../../../../src/canvas/tools/pipes/pipeToolRules';
 import { usePipeTool } from '../../../../src/canvas/tools/pipes/pipeToolStore';
 import { portPosition, type Port } from '../../../../src/canvas/tools/pipes/ports';
-import { connectedPipeBounds, orthogonal, routeAll, type PipeLike } from '../../../../src/canvas/tools/pipes/routing';
+import { connectedPipeBounds, orthogonal, routeAll, withRoutedBoxes, type PipeLike } from '../../../../src/canvas/tools/pipes/routing';
 
 const pipe = (id: string, waypoints: { x: number; y: number }[], extra: Partial<PipeLike> = {}): PipeLike & Record<string, unknown> => ({
   id,
@@ -261,6 +261,12 @@ describe('the routed box', () => {
   });
 
   it('a connected pipe is never in the transformer', () => expect(transformable(all, ['h', 'pump'])).toEqual(['pump']));
+
+  it('rules that measure where components are see a pipe by its path', () => {
+    const boxes = withRoutedBoxes([h, pump]);
+    expect(boxes[0]).toMatchObject({ x: 96, y: 296, width: 408, height: 8 });
+    expect(boxes[1]).toBe(pump);
+  });
 });
 
 describe('following equipment', () => {
