@@ -225,12 +225,14 @@ TEST_F(FrameWindowTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
   const auto click = [](const std::string& button) {
     return " [...d.querySelectorAll('button')].find((b) => b.textContent === '" + button + "').click();";
   };
-  // Closed by its title bar, again until the page listens to the request.
+  // Closed by its title bar, again until the page listens to the request. A loaded machine may
+  // take seconds to show the question, and a request sent while one is on its way is one too
+  // many, so each waits long enough for its answer.
   const auto close_until_asked = [&](const std::string& tag, const std::string& button) {
     return pump_until(
         [&] {
           if (!reports_.saw("main: asked " + tag)) gtk_window_close(window);
-          return until_page_reports(asked + tag + ");" + "if (d)" + click(button), "asked " + tag, 1s);
+          return until_page_reports(asked + tag + ");" + "if (d)" + click(button), "asked " + tag, 8s);
         },
         60s);
   };
