@@ -5,69 +5,16 @@
 // follow); one "tags-updated" that changes every bound value, while monitoring, until drawn.
 // Changes are committed synchronously and then the layers' draws awaited, so a figure is the work
 // (render, commit, draw), never the wait for the next frame.
-import { mkdtempSync, rmSync, createReadStream, existsSync, statSync } from 'node:fs';
-import http from 'node:http';
-import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { pathToFileURL } from 'node:url';
-
-const uiDir = path.resolve(import.meta.dirname, '../ui');
-const require = createRequire(path.join(uiDir, 'package.json'));
-const load = async (name) => import(pathToFileURL(require.resolve(name)).href);
-const { build } = await load('vite');
-const react = (await load('@vitejs/plugin-react')).default;
-const { chromium } = (await load('playwright-core')).default;
+import { median, openBenchPage } from './browserBench.mjs';
 
 const kCount = 2000;
 const kRounds = Number(process.env.TAVRIX_BENCH_ROUNDS ?? 5);
 const kRepeats = 7;
 const kMoves = 40;
-const kChromium = process.env.TAVRIX_CHROMIUM ?? '/usr/bin/chromium';
 
 // Bare imports of the page resolve from ui/, where the packages are.
-const fromUi = {
-  name: 'resolve-from-ui',
-  async resolveId(source, importer) {
-    if (!importer || source.startsWith('.') || source.startsWith('/') || source.startsWith('\0') || importer.startsWith(uiDir)) return null;
-    return this.resolve(source, path.join(uiDir, 'src/main.tsx'), { skipSelf: true });
-  },
-};
 
-const out = mkdtempSync(path.join(tmpdir(), 'tavrix-bench-canvas-'));
-await build({
-  configFile: false,
-  root: path.join(import.meta.dirname, 'canvas'),
-  base: './',
-  logLevel: 'warn',
-  plugins: [fromUi, react()],
-  define: { __APP_VERSION__: JSON.stringify('bench') },
-  build: { outDir: out, emptyOutDir: true, chunkSizeWarningLimit: 8000, rollupOptions: { input: path.join(import.meta.dirname, 'canvas/page.html') } },
-});
-
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
-const server = http.createServer((req, res) => {
-  const url = new URL(req.url, 'http://x');
-  const file = path.join(out, path.normalize(url.pathname));
-  if (!file.startsWith(out) || !existsSync(file) || statSync(file).isDirectory()) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream' });
-  createReadStream(file).pipe(res);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
-
-const browser = await chromium.launch({
-  executablePath: kChromium,
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-frame-rate-limit', '--disable-gpu-vsync'],
-});
-// The screen's shape makes the canvas's stage show the whole 1920 x 1080 page, as the bare one does.
-const context = await browser.newContext({ viewport: { width: 1600, height: 900 }, screen: { width: 1920, height: 1210 } });
+const { context, origin, close } = await openBenchPage('canvas', { viewport: { width: 1600, height: 900 }, screen: { width: 1920, height: 1210 } });
 
 // In the page: every layer's draw time, and waiting until no layer has a draw pending.
 function instrument() {
@@ -103,7 +50,6 @@ function instrument() {
   );
 }
 
-const median = (samples) => [...samples].sort((a, b) => a - b)[Math.floor(samples.length / 2)];
 
 async function open(side, mode) {
   const page = await context.newPage();
@@ -212,7 +158,5 @@ try {
   line('drag of 1 of 50 selected, per pointer move', 'move');
   line('one "tags-updated" changing every value, until drawn', 'tags');
 } finally {
-  await browser.close();
-  server.close();
-  rmSync(out, { recursive: true, force: true });
+  await close();
 }

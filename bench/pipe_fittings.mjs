@@ -3,66 +3,14 @@
 // component list until drawn (the layer rebuilt, or the items re-rendered, then drawn), and one
 // redraw of the layer holding the fittings. Changes are committed synchronously, then the layers'
 // draws awaited, so a figure is the work, never the wait for the next frame.
-import { mkdtempSync, rmSync, createReadStream, existsSync, statSync } from 'node:fs';
-import http from 'node:http';
-import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { pathToFileURL } from 'node:url';
-
-const uiDir = path.resolve(import.meta.dirname, '../ui');
-const require = createRequire(path.join(uiDir, 'package.json'));
-const load = async (name) => import(pathToFileURL(require.resolve(name)).href);
-const { build } = await load('vite');
-const react = (await load('@vitejs/plugin-react')).default;
-const { chromium } = (await load('playwright-core')).default;
+import { median, openBenchPage } from './browserBench.mjs';
 
 const kCount = 2000;
 const kRounds = Number(process.env.TAVRIX_BENCH_ROUNDS ?? 5);
 const kRepeats = 7;
-const kChromium = process.env.TAVRIX_CHROMIUM ?? '/usr/bin/chromium';
 
-const fromUi = {
-  name: 'resolve-from-ui',
-  async resolveId(source, importer) {
-    if (!importer || source.startsWith('.') || source.startsWith('/') || source.startsWith('\0') || importer.startsWith(uiDir)) return null;
-    return this.resolve(source, path.join(uiDir, 'src/main.tsx'), { skipSelf: true });
-  },
-};
 
-const out = mkdtempSync(path.join(tmpdir(), 'tavrix-bench-fittings-'));
-await build({
-  configFile: false,
-  root: path.join(import.meta.dirname, 'pipe_fittings'),
-  base: './',
-  logLevel: 'warn',
-  plugins: [fromUi, react()],
-  define: { __APP_VERSION__: JSON.stringify('bench') },
-  build: { outDir: out, emptyOutDir: true, chunkSizeWarningLimit: 8000, rollupOptions: { input: path.join(import.meta.dirname, 'pipe_fittings/page.html') } },
-});
-
-const kMime = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
-const server = http.createServer((req, res) => {
-  const url = new URL(req.url, 'http://x');
-  const file = path.join(out, path.normalize(url.pathname));
-  if (!file.startsWith(out) || !existsSync(file) || statSync(file).isDirectory()) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': kMime[path.extname(file)] ?? 'application/octet-stream' });
-  createReadStream(file).pipe(res);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
-
-const browser = await chromium.launch({
-  executablePath: kChromium,
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-frame-rate-limit', '--disable-gpu-vsync'],
-});
-const context = await browser.newContext({ viewport: { width: 1600, height: 900 }, screen: { width: 1920, height: 1210 } });
+const { context, origin, close } = await openBenchPage('pipe_fittings', { viewport: { width: 1600, height: 900 }, screen: { width: 1920, height: 1210 } });
 
 function instrument() {
   window.__draws = [];
@@ -84,7 +32,6 @@ function instrument() {
   window.__drawnSince = (t) => window.__draws.filter((d) => d.start >= t).reduce((sum, d) => sum + (d.end - d.start), 0);
 }
 
-const median = (samples) => [...samples].sort((a, b) => a - b)[Math.floor(samples.length / 2)];
 
 // The layer that holds the fittings on each side, and how many of them it draws.
 const kLayer = { fast: 'fast-pipe-layer', shaded: 'dynamic-layer' };
@@ -153,7 +100,5 @@ try {
   line('new component list, built and drawn', 'rebuild');
   line('one redraw of the fittings\' layer', 'redraw');
 } finally {
-  await browser.close();
-  server.close();
-  rmSync(out, { recursive: true, force: true });
+  await close();
 }

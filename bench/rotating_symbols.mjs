@@ -2,68 +2,16 @@
 // time of one animation tick (every rotor stepped, then the one batched redraw of their layer)
 // beside one redraw of the same layer with nothing changed, in the same run. Every frame callback
 // of the page is timed.
-import { mkdtempSync, rmSync, createReadStream, existsSync, statSync } from 'node:fs';
-import http from 'node:http';
-import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { pathToFileURL } from 'node:url';
-
-const uiDir = path.resolve(import.meta.dirname, '../ui');
-const require = createRequire(path.join(uiDir, 'package.json'));
-const load = async (name) => import(pathToFileURL(require.resolve(name)).href);
-const { build } = await load('vite');
-const react = (await load('@vitejs/plugin-react')).default;
-const { chromium } = (await load('playwright-core')).default;
+import { median, openBenchPage } from './browserBench.mjs';
 
 const kCount = 500;
 const kRounds = Number(process.env.TAVRIX_BENCH_ROUNDS ?? 3);
 const kTicks = 25;
 const kRepeats = 7;
-const kChromium = process.env.TAVRIX_CHROMIUM ?? '/usr/bin/chromium';
 const kLayer = 'dynamic-layer';
 
-const fromUi = {
-  name: 'resolve-from-ui',
-  async resolveId(source, importer) {
-    if (!importer || source.startsWith('.') || source.startsWith('/') || source.startsWith('\0') || importer.startsWith(uiDir)) return null;
-    return this.resolve(source, path.join(uiDir, 'src/main.tsx'), { skipSelf: true });
-  },
-};
 
-const out = mkdtempSync(path.join(tmpdir(), 'tavrix-bench-rotating-'));
-await build({
-  configFile: false,
-  root: path.join(import.meta.dirname, 'rotating_symbols'),
-  base: './',
-  logLevel: 'warn',
-  plugins: [fromUi, react()],
-  define: { __APP_VERSION__: JSON.stringify('bench') },
-  build: { outDir: out, emptyOutDir: true, chunkSizeWarningLimit: 8000, rollupOptions: { input: path.join(import.meta.dirname, 'rotating_symbols/page.html') } },
-});
-
-const kMime = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
-const server = http.createServer((req, res) => {
-  const url = new URL(req.url, 'http://x');
-  const file = path.join(out, path.normalize(url.pathname));
-  if (!file.startsWith(out) || !existsSync(file) || statSync(file).isDirectory()) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': kMime[path.extname(file)] ?? 'application/octet-stream' });
-  createReadStream(file).pipe(res);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
-
-const browser = await chromium.launch({
-  executablePath: kChromium,
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-frame-rate-limit', '--disable-gpu-vsync'],
-});
-const context = await browser.newContext({ viewport: { width: 1920, height: 1700 }, screen: { width: 1920, height: 1700 } });
+const { context, origin, close } = await openBenchPage('rotating_symbols', { viewport: { width: 1920, height: 1700 }, screen: { width: 1920, height: 1700 } });
 
 function instrument() {
   window.__frameMs = 0;
@@ -79,7 +27,6 @@ function instrument() {
     });
 }
 
-const median = (samples) => [...samples].sort((a, b) => a - b)[Math.floor(samples.length / 2)];
 
 // Main-thread frame time over kTicks ticks, divided by them; a tick is one run of the shared
 // scheduler, counted by a callback of our own riding on it.
@@ -137,7 +84,5 @@ try {
   console.log(`monitoring page, ${kCount} running animated symbols (median of ${kRounds} rounds):`);
   console.log(`  main-thread time per tick ${tick.toFixed(2)} ms vs one redraw of the layer, nothing changed, ${still.toFixed(2)} ms = ${(tick / still).toFixed(2)}x (target <= 1.5x)`);
 } finally {
-  await browser.close();
-  server.close();
-  rmSync(out, { recursive: true, force: true });
+  await close();
 }

@@ -4,24 +4,11 @@
 // GET /api/tags?all=true it holds, as the manager does on a node change) and the frame times of
 // a scroll from top to bottom that spans a silent reload (the bare list reloads every 3 s too).
 // Frames are not held to the display's rate, so a frame's time is its work.
-import { mkdtempSync, rmSync, createReadStream, existsSync, statSync } from 'node:fs';
-import http from 'node:http';
-import { createRequire } from 'node:module';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { pathToFileURL } from 'node:url';
-
-const uiDir = path.resolve(import.meta.dirname, '../ui');
-const require = createRequire(path.join(uiDir, 'package.json'));
-const load = async (name) => import(pathToFileURL(require.resolve(name)).href);
-const { build } = await load('vite');
-const react = (await load('@vitejs/plugin-react')).default;
-const { chromium } = (await load('playwright-core')).default;
+import { openBenchPage } from './browserBench.mjs';
 
 const kTags = 100_000;
 const kRounds = 3;
 const kScrollMs = 6000;
-const kChromium = process.env.TAVRIX_CHROMIUM ?? '/usr/bin/chromium';
 
 // GET /api/tags?all=true as the back end answers it: grouped by type, ids in text order, every
 // column of the tag table.
@@ -45,53 +32,14 @@ function answerText(count) {
 }
 
 // Bare imports of the page resolve from ui/, where the packages are.
-const fromUi = {
-  name: 'resolve-from-ui',
-  async resolveId(source, importer) {
-    if (!importer || source.startsWith('.') || source.startsWith('/') || source.startsWith('\0') || importer.startsWith(uiDir)) return null;
-    return this.resolve(source, path.join(uiDir, 'src/main.tsx'), { skipSelf: true });
-  },
-};
-
-const out = mkdtempSync(path.join(tmpdir(), 'tavrix-bench-tags-'));
-await build({
-  configFile: false,
-  root: path.join(import.meta.dirname, 'tag_manager'),
-  base: './',
-  logLevel: 'warn',
-  plugins: [fromUi, react()],
-  define: { __APP_VERSION__: JSON.stringify('bench') },
-  build: { outDir: out, emptyOutDir: true, chunkSizeWarningLimit: 8000, rollupOptions: { input: path.join(import.meta.dirname, 'tag_manager/page.html') } },
-});
 
 const answer = Buffer.from(answerText(kTags));
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
-const server = http.createServer((req, res) => {
-  const url = new URL(req.url, 'http://x');
-  if (url.pathname === '/api/tags') {
-    res.writeHead(200, { 'Content-Type': 'application/json' });
-    res.end(answer);
-    return;
-  }
-  const file = path.join(out, path.normalize(url.pathname));
-  if (!file.startsWith(out) || !existsSync(file) || statSync(file).isDirectory()) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream' });
-  createReadStream(file).pipe(res);
+const { context, origin, close } = await openBenchPage('tag_manager', { viewport: { width: 1280, height: 800 } }, (url, res) => {
+  if (url.pathname !== '/api/tags') return false;
+  res.writeHead(200, { 'Content-Type': 'application/json' });
+  res.end(answer);
+  return true;
 });
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
-
-const browser = await chromium.launch({
-  executablePath: kChromium,
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-frame-rate-limit', '--disable-gpu-vsync'],
-});
-const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
 
 // Every fetch of the tag list, with when it started and when its answer was read.
 function instrument() {
@@ -206,7 +154,5 @@ try {
     );
   }
 } finally {
-  await browser.close();
-  server.close();
-  rmSync(out, { recursive: true, force: true });
+  await close();
 }
