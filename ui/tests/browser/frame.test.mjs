@@ -39,7 +39,7 @@ describe('monitoring frame', () => {
     const page = await loggedInPage(browser.context, { token: backend.token });
     await page.goto(backend.baseUrl + 'index.html#/monitor/graphic');
     await page.locator('.tv-app[data-mode="monitoring"]').waitFor();
-    assert.deepEqual(await menuTitles(page), ['설정 조회(S)', '시스템(S)', '업데이트(U)', '도움말(H)']);
+    assert.deepEqual(await menuTitles(page), ['설정 조회(S)', '상태 이력(L)', '경보(A)', '시스템(S)', '업데이트(U)', '도움말(H)']);
     // A browser has no way back to the editor from monitoring.
     assert.equal(await page.getByTestId('mode-button').count(), 0);
     // The web server of this test serves the page, so its status says it runs.
@@ -132,7 +132,7 @@ describe('edit frame', () => {
     const page = await loggedInPage(browser.context, { mode: 'edit', token: backend.token });
     await page.goto(backend.baseUrl + 'index.html#/edit/graphic');
     await page.locator('.tv-app[data-mode="edit"]').waitFor();
-    assert.deepEqual(await menuTitles(page), ['파일(F)', '보기(V)', '도구(T)', '시스템(S)', '업데이트(U)', '도움말(H)']);
+    assert.deepEqual(await menuTitles(page), ['파일(F)', '보기(V)', '도구(T)', '경보(A)', '시스템(S)', '업데이트(U)', '도움말(H)']);
     assert.equal(await page.getByTestId('mode-button').textContent(), '감시모드 실행');
     assert.deepEqual(await page.locator('.tv-header .tv-tab').allTextContents(), ['통합 감시', '트렌드 & 리포트', '운전 스케줄']);
     await page.getByTestId('edit-sidebar').filter({ hasText: '프로토콜 설정 필요' }).waitFor();

@@ -60,6 +60,8 @@ import { MenuBar } from './MenuBar';
 import { menuActions } from './menuActions';
 import { dispatchMenu, kRecentProjectsKey, menuBar, modeButtonLabel, parseRecentProjects, type MenuId, type RecentProject } from './menuTable';
 import { MonitorSidebar } from './MonitorSidebar';
+import { FeatureDialogs } from './FeatureDialogs';
+import { showFeature } from './featureDialogs';
 import { PageArea } from './PageArea';
 import { enabledProtocolLabel, type CommState } from './protocolSummary';
 import { kEditSidebarWidth, kMonitorSidebarWidth } from './sidebarDrag';
@@ -230,6 +232,9 @@ export function Frame(p: FrameProps) {
     downgrade: update.downgrade,
     doUpdate: update.doUpdate,
     dismissUpdate: update.dismiss,
+    showFeature,
+    resetAlarmRules: () => undefined,
+    clearToasts: () => window.dispatchEvent(new CustomEvent(WindowEvent.ClearToasts)),
   });
   const command = (id: MenuId, project?: RecentProject) => dispatchMenu(actions, id, project);
 
@@ -390,6 +395,7 @@ export function Frame(p: FrameProps) {
         projectName={typeof app.currentProject?.name === 'string' ? app.currentProject.name : undefined}
         onTagsDeleted={(keys) => void pageActions.removeTagBindings(keys)}
       />
+      <FeatureDialogs isEditMode={isEditMode} currentUser={app.currentUser} />
       <FramePaletteTools
         paletteOpen={isEditMode && palette && p.screen === 'graphic'}
         onPaletteClose={() => setPalette(false)}

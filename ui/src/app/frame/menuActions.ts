@@ -1,5 +1,6 @@
 // What each menu id does, given the frame's abilities.
 import { fill } from '../../i18n/translate';
+import type { FeatureDialogId } from './featureDialogs';
 import type { MenuActions, RecentProject } from './menuTable';
 
 export interface MenuDeps {
@@ -53,6 +54,11 @@ export interface MenuDeps {
   downgrade: () => void;
   doUpdate: () => void;
   dismissUpdate: () => void;
+  // The feature windows (alarms, logic, servers, accounts, logs, help...).
+  showFeature: (id: FeatureDialogId) => void;
+  // Empties the in-memory alarm rule list (the file stays).
+  resetAlarmRules: () => void;
+  clearToasts: () => void;
 }
 
 const message = (error: unknown) => (error instanceof Error ? error.message : String(error));
@@ -114,5 +120,21 @@ export function menuActions(d: MenuDeps): MenuActions {
     do_update: () => d.doUpdate(),
     dismiss_update: () => d.dismissUpdate(),
     toggle_edit_mode: () => d.switchMode(),
+    tools_logic_designer: () => d.showFeature('logicDesigner'),
+    tools_mobile_server: () => d.showFeature('mobileServer'),
+    tools_web_server: () => d.showFeature('webServer'),
+    tools_network_status: () => d.showFeature('networkStatus'),
+    tools_access_log: () => d.showFeature('accessLog'),
+    tools_account: () => d.showFeature('account'),
+    tools_security_dashboard: () => d.showFeature('securityMonitor'),
+    tools_alarm: () => d.showFeature('alarmRules'),
+    alarm_settings: () => d.showFeature('alarmRules'),
+    alarm_history: () => {
+      d.showFeature('alarmHistory');
+      d.clearToasts();
+    },
+    alarm_reset: () => d.resetAlarmRules(),
+    help_about: () => d.showFeature('about'),
+    help_view: () => d.showFeature('help'),
   };
 }

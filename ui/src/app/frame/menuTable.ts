@@ -1,6 +1,16 @@
 // The menu bar's one id table: every entry of every menu, in the order the bar shows it, with
 // the conditions under which it shows. The bar and the handler both read from here.
-export type MenuName = 'file' | 'view' | 'tools' | 'settingsView' | 'system' | 'update' | 'help' | 'updateAvailable';
+export type MenuName =
+  | 'file'
+  | 'view'
+  | 'tools'
+  | 'settingsView'
+  | 'statusHistory'
+  | 'alarm'
+  | 'system'
+  | 'update'
+  | 'help'
+  | 'updateAvailable';
 
 export const kMenuIds = [
   'file_new_page',
@@ -47,6 +57,19 @@ export const kMenuIds = [
   'do_update',
   'dismiss_update',
   'toggle_edit_mode',
+  'tools_logic_designer',
+  'tools_mobile_server',
+  'tools_web_server',
+  'tools_network_status',
+  'tools_access_log',
+  'tools_account',
+  'tools_security_dashboard',
+  'tools_alarm',
+  'alarm_settings',
+  'alarm_history',
+  'alarm_reset',
+  'help_about',
+  'help_view',
 ] as const;
 
 export type MenuId = (typeof kMenuIds)[number];
@@ -73,6 +96,8 @@ export const kMenuTitles: Record<MenuName, string> = {
   view: 'menu.view',
   tools: 'menu.tools',
   settingsView: 'menu.settingsView',
+  statusHistory: 'menu.statusHistory',
+  alarm: 'menu.alarm',
   system: 'menu.system',
   update: 'menu.update',
   help: 'menu.help',
@@ -80,8 +105,8 @@ export const kMenuTitles: Record<MenuName, string> = {
 };
 
 // The menus of each mode, left to right.
-export const kEditMenus: readonly MenuName[] = ['file', 'view', 'tools', 'system', 'update', 'help', 'updateAvailable'];
-export const kMonitoringMenus: readonly MenuName[] = ['settingsView', 'system', 'update', 'help', 'updateAvailable'];
+export const kEditMenus: readonly MenuName[] = ['file', 'view', 'tools', 'alarm', 'system', 'update', 'help', 'updateAvailable'];
+export const kMonitoringMenus: readonly MenuName[] = ['settingsView', 'statusHistory', 'alarm', 'system', 'update', 'help', 'updateAvailable'];
 
 export const kMenuRows: readonly MenuRow[] = [
   { menu: 'file', id: 'file_new_page', label: 'menu.file.newPage' },
@@ -105,18 +130,32 @@ export const kMenuRows: readonly MenuRow[] = [
   { menu: 'tools', id: 'tools_tag', label: 'menu.tools.tag' },
   { menu: 'tools', id: 'tools_comm', label: 'menu.tools.comm' },
   { menu: 'tools', id: 'tools_data_collection', label: 'menu.tools.dataCollection' },
+  { menu: 'tools', id: 'tools_logic_designer', label: 'menu.tools.logicDesigner' },
+  { menu: 'tools', id: 'tools_mobile_server', label: 'menu.tools.mobileServer' },
+  { menu: 'tools', id: 'tools_web_server', label: 'menu.tools.webServer' },
   { menu: 'tools', id: 'tools_psychrometric', label: 'menu.tools.psychrometric', module: 'psychrometric' },
   { menu: 'tools', id: 'tools_toolbox', label: 'menu.tools.toolbox' },
   { menu: 'tools', id: 'tools_insert_image', label: 'menu.tools.insertImage' },
   { menu: 'tools', id: 'tools_insert_anim', label: 'menu.tools.insertAnim' },
+  { menu: 'tools', id: 'tools_network_status', label: 'menu.tools.networkStatus' },
+  { menu: 'tools', id: 'tools_access_log', label: 'menu.tools.accessLog' },
+  { menu: 'tools', id: 'tools_account', label: 'menu.tools.account' },
   { menu: 'settingsView', id: 'tools_tag', label: 'menu.settingsView.tag' },
   { menu: 'settingsView', id: 'tools_comm', label: 'menu.settingsView.comm' },
   { menu: 'settingsView', id: 'tools_data_collection', label: 'menu.settingsView.dataCollection' },
+  { menu: 'settingsView', id: 'tools_logic_designer', label: 'menu.settingsView.logicDesigner' },
   { menu: 'settingsView', id: 'tools_psychrometric', label: 'menu.tools.psychrometric', module: 'psychrometric' },
+  { menu: 'statusHistory', id: 'tools_network_status', label: 'menu.tools.networkStatus' },
+  { menu: 'statusHistory', id: 'tools_access_log', label: 'menu.tools.accessLog' },
+  { menu: 'alarm', id: 'alarm_settings', label: 'menu.alarm.settings', mode: 'edit' },
+  { menu: 'alarm', id: 'alarm_settings', label: 'menu.alarm.settingsReadOnly', mode: 'monitoring' },
+  { menu: 'alarm', id: 'alarm_history', label: 'menu.alarm.history' },
   { menu: 'system', id: 'tools_system_settings', label: 'menu.system.settings' },
+  { menu: 'system', id: 'tools_security_dashboard', label: 'menu.system.securityDashboard' },
   { menu: 'system', id: 'help_system_log', label: 'menu.system.log' },
   { menu: 'system', id: 'help_backup', label: 'menu.system.backup' },
   { menu: 'system', id: 'toggle_devtools', label: 'menu.system.devtools', desktopOnly: true },
+  { menu: 'system', id: 'help_about', label: 'menu.system.about' },
   { menu: 'system', id: 'file_logout', label: 'menu.file.logout', mode: 'monitoring' },
   { menu: 'system', id: 'file_exit', label: 'menu.file.exit', mode: 'monitoring' },
   { menu: 'update', id: 'help_check_update', label: 'menu.update.check' },
@@ -124,6 +163,7 @@ export const kMenuRows: readonly MenuRow[] = [
   { menu: 'updateAvailable', id: 'update_info', label: 'menu.updateAvailable.info', update: true },
   { menu: 'updateAvailable', id: 'do_update', label: 'menu.updateAvailable.do', update: true },
   { menu: 'updateAvailable', id: 'dismiss_update', label: 'menu.updateAvailable.dismiss', update: true },
+  { menu: 'help', id: 'help_view', label: 'menu.help.view' },
   { menu: 'help', id: 'help_release_notes', label: 'menu.help.releaseNotes' },
   { menu: 'help', id: 'help_remote_support', label: 'menu.help.remoteSupport' },
 ];

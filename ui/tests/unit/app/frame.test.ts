@@ -21,29 +21,33 @@ describe('menu bar', () => {
     expect(ids(menuBar({ isEditMode: true, isDesktop: true, psychrometricOn: true }))).toEqual([
       ['file', ['file_new_page', 'file_open', 'file_close', 'file_close_all', 'file_new_proj', 'file_open_proj', 'file_open_proj_new_window', 'file_save', 'file_save_as', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
       ['view', ['view_zoom_in', 'view_zoom_out', 'view_reset', 'view_language', 'view_font']],
-      ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_psychrometric', 'tools_toolbox', 'tools_insert_image', 'tools_insert_anim']],
-      ['system', ['tools_system_settings', 'help_system_log', 'help_backup', 'toggle_devtools']],
+      ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_logic_designer', 'tools_mobile_server', 'tools_web_server', 'tools_psychrometric', 'tools_toolbox', 'tools_insert_image', 'tools_insert_anim', 'tools_network_status', 'tools_access_log', 'tools_account']],
+      ['alarm', ['alarm_settings', 'alarm_history']],
+      ['system', ['tools_system_settings', 'tools_security_dashboard', 'help_system_log', 'help_backup', 'toggle_devtools', 'help_about']],
       ['update', ['help_check_update', 'help_downgrade']],
-      ['help', ['help_release_notes', 'help_remote_support']],
+      ['help', ['help_view', 'help_release_notes', 'help_remote_support']],
     ]);
     // A browser has no project creation or developer tools; a menu left empty is not shown.
     expect(ids(menuBar({ isEditMode: true, isDesktop: false, psychrometricOn: false }))).toEqual([
       ['file', ['file_new_page', 'file_open', 'file_close', 'file_close_all', 'file_open_proj', 'file_open_proj_new_window', 'file_save', 'file_save_as', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
       ['view', ['view_zoom_in', 'view_zoom_out', 'view_reset', 'view_language', 'view_font']],
-      ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_toolbox', 'tools_insert_image', 'tools_insert_anim']],
-      ['system', ['tools_system_settings', 'help_system_log', 'help_backup']],
+      ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_logic_designer', 'tools_mobile_server', 'tools_web_server', 'tools_toolbox', 'tools_insert_image', 'tools_insert_anim', 'tools_network_status', 'tools_access_log', 'tools_account']],
+      ['alarm', ['alarm_settings', 'alarm_history']],
+      ['system', ['tools_system_settings', 'tools_security_dashboard', 'help_system_log', 'help_backup', 'help_about']],
       ['update', ['help_check_update', 'help_downgrade']],
-      ['help', ['help_release_notes', 'help_remote_support']],
+      ['help', ['help_view', 'help_release_notes', 'help_remote_support']],
     ]);
     expect(ids(menuBar({ isEditMode: false, isDesktop: true, psychrometricOn: true }))).toEqual([
-      ['settingsView', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_psychrometric']],
-      ['system', ['tools_system_settings', 'help_system_log', 'help_backup', 'toggle_devtools', 'file_logout', 'file_exit']],
+      ['settingsView', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_logic_designer', 'tools_psychrometric']],
+      ['statusHistory', ['tools_network_status', 'tools_access_log']],
+      ['alarm', ['alarm_settings', 'alarm_history']],
+      ['system', ['tools_system_settings', 'tools_security_dashboard', 'help_system_log', 'help_backup', 'toggle_devtools', 'help_about', 'file_logout', 'file_exit']],
       ['update', ['help_check_update', 'help_downgrade']],
-      ['help', ['help_release_notes', 'help_remote_support']],
+      ['help', ['help_view', 'help_release_notes', 'help_remote_support']],
     ]);
     // While a found update is kept, its menu follows with the versions line and two entries.
     expect(ids(menuBar({ isEditMode: false, isDesktop: false, psychrometricOn: false, updateKnown: true })).slice(-2)).toEqual([
-      ['help', ['help_release_notes', 'help_remote_support']],
+      ['help', ['help_view', 'help_release_notes', 'help_remote_support']],
       ['updateAvailable', ['update_info', 'do_update', 'dismiss_update']],
     ]);
   });
@@ -128,6 +132,19 @@ describe('menu handler', () => {
     do_update: { want: [['doUpdate', []]] },
     dismiss_update: { want: [['dismissUpdate', []]] },
     toggle_edit_mode: { want: [['switchMode', []]] },
+    tools_logic_designer: { want: [['showFeature', ['logicDesigner']]] },
+    tools_mobile_server: { want: [['showFeature', ['mobileServer']]] },
+    tools_web_server: { want: [['showFeature', ['webServer']]] },
+    tools_network_status: { want: [['showFeature', ['networkStatus']]] },
+    tools_access_log: { want: [['showFeature', ['accessLog']]] },
+    tools_account: { want: [['showFeature', ['account']]] },
+    tools_security_dashboard: { want: [['showFeature', ['securityMonitor']]] },
+    tools_alarm: { want: [['showFeature', ['alarmRules']]] },
+    alarm_settings: { want: [['showFeature', ['alarmRules']]] },
+    alarm_history: { want: [['showFeature', ['alarmHistory']], ['clearToasts', []]] },
+    alarm_reset: { want: [['resetAlarmRules', []]] },
+    help_about: { want: [['showFeature', ['about']]] },
+    help_view: { want: [['showFeature', ['help']]] },
   };
 
   it('has an action for every id of the table, each reaching its target', () => {
@@ -145,7 +162,7 @@ describe('menu handler', () => {
 
   it('ignores ids it does not know, such as those of screens not here', () => {
     const { actions, calls } = make();
-    for (const id of ['file_preview', 'tools_logic_designer', '', null, 42]) expect(dispatchMenu(actions, id)).toBe(false);
+    for (const id of ['file_preview', 'window_palette', '', null, 42]) expect(dispatchMenu(actions, id)).toBe(false);
     expect(calls).toEqual([]);
   });
 
