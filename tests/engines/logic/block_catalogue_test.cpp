@@ -3,20 +3,20 @@
 // engine runs but the palette marks as display-only would surprise the engineer.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
+#include "core/file_read.h"
 #include "engines/logic/blocks/blocks.h"
 
 namespace tavrix::engines::logic {
 namespace {
 
 TEST(BlockCatalogueTest, EngineFlagsNameExactlyTheEngineTypes) {
-  std::ifstream file(TAVRIX_BLOCK_CATALOGUE);
-  ASSERT_TRUE(file) << TAVRIX_BLOCK_CATALOGUE;
-  const auto catalogue = nlohmann::json::parse(file);
+  const auto text = core::read_file_text(std::string(TAVRIX_SOURCE_DIR) + "/ui/src/screens/wiresheet/catalogue/blocks.json");
+  ASSERT_TRUE(text.has_value());
+  const auto catalogue = nlohmann::json::parse(*text);
   std::set<std::string> marked;
   std::set<std::string> all;
   for (const auto& block : catalogue.at("blocks")) {

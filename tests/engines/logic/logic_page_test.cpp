@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/file_read.h"
+#include "core/json/record.h"
 #include "engines/logic/logic_fixture.h"
 
 namespace tavrix::engines::logic {
@@ -22,71 +24,36 @@ struct PageFixture {
   std::vector<LogicWrite> pass(const WireData& data) { return page.run_pass(data, tags, clock); }
 };
 
-TEST(LogicPage, ReverseChainRunsInWireOrderWithFreshValues) {
-  PageFixture f;
-  WireData data;
-  data.nodes = {node("C", "Link"), node("B", "Add", {{"in2", 1}}), node("A", "Constant", {{"value", 5}})};
-  data.connections = {wire("B", "out", "C", "in1"), wire("A", "out", "B", "in1")};
-  f.pass(data);
-  EXPECT_EQ(f.page.order(), (std::vector<std::string>{"A", "B", "C"}));
-  EXPECT_EQ(output(f.page, "C", "out"), 6);  // C saw B's value of the same pass
-}
-
-TEST(LogicPage, LoopRunsLastInFileOrderAndReadsThePreviousPass) {
-  PageFixture f;
-  WireData data;
-  // X -> Y -> X is a loop; Z is fed by it; K is free.
-  data.nodes = {node("Z", "Link"), node("X", "Add", {{"in1", 0.5}, {"in2", 1}}), node("Y", "Link"),
-                node("K", "Constant", {{"value", 2}})};
-  data.connections = {wire("X", "out", "Y", "in1"), wire("Y", "out", "X", "in1"), wire("Y", "out", "Z", "in1")};
-  f.pass(data);
-  EXPECT_EQ(f.page.order(), (std::vector<std::string>{"K", "Z", "X", "Y"}));
-  // First pass: X has no value from Y yet and takes its config in1 (0.5); Z runs before Y.
-  EXPECT_EQ(output(f.page, "X", "out"), 1.5);
-  EXPECT_EQ(output(f.page, "Y", "out"), 1.5);
-  EXPECT_EQ(output(f.page, "Z", "out"), 0);
-  f.pass(data);
-  EXPECT_EQ(output(f.page, "X", "out"), 2.5);  // Y's value of the previous pass, plus 1
-  EXPECT_EQ(output(f.page, "Z", "out"), 1.5);
-}
-
-TEST(LogicPage, DisabledSourceFeedsNothingAndKeepsItsState) {
-  PageFixture f;
-  WireData data;
-  data.nodes = {node("D", "Accumulator", {{"in1", 1}}), node("L", "Link", {{"in1", 3}})};
-  data.connections = {wire("D", "out", "L", "in1")};
-  f.pass(data);
-  EXPECT_EQ(output(f.page, "L", "out"), 1);
-  data.nodes[0].config["disabled"] = true;
-  f.pass(data);
-  EXPECT_TRUE(f.page.records().at("D").outputs.empty());
-  EXPECT_EQ(output(f.page, "L", "out"), 3);  // its config value, not D's last output
-  EXPECT_EQ(f.page.records().at("D").state["acc"], 1.0);
-  for (json not_true : {json(false), json(1), json("true")}) {
-    data.nodes[0].config["disabled"] = not_true;
-    f.pass(data);
+// Fixture sheets in one file that the front end's runtime runs too: evaluation order, loops,
+// disabled nodes and wires that resolve by key. A pass whose sheet is "same" reruns the last.
+TEST(LogicPage, TheSharedSheetFixturesHold) {
+  const auto text = core::read_file_text(std::string(TAVRIX_SOURCE_DIR) + "/tests/cases/logic_sheets.json");
+  ASSERT_TRUE(text.has_value());
+  for (const auto& fixture : json::parse(*text)) {
+    SCOPED_TRACE(fixture.at("label").get<std::string>());
+    PageFixture f;
+    WireData data;
+    for (const auto& pass : fixture.at("passes")) {
+      if (pass.at("sheet") != "same") {
+        auto decoded = core::json::decode<WireData>(pass.at("sheet").dump());
+        ASSERT_TRUE(decoded.ok()) << decoded.error();
+        data = *decoded;
+      }
+      f.pass(data);
+      if (pass.contains("order")) EXPECT_EQ(f.page.order(), pass.at("order").get<std::vector<std::string>>());
+      for (const auto& [id, pins] : pass.at("outputs").items()) {
+        if (pins.empty()) EXPECT_TRUE(f.page.records().at(id).outputs.empty()) << id;
+        for (const auto& [pin, want] : pins.items()) EXPECT_EQ(output(f.page, id, pin), want.get<double>()) << id << "." << pin;
+      }
+      for (const auto& [id, keys] : pass.value("state", json::object()).items())
+        for (const auto& [key, want] : keys.items()) EXPECT_EQ(f.page.records().at(id).state[key], want) << id << "." << key;
+    }
   }
-  EXPECT_EQ(f.page.records().at("D").state["acc"], 4.0);  // only true disables
 }
 
-TEST(LogicPage, WiresResolveByKeyWithTheLaterWireWinning) {
-  PageFixture f;
-  WireData data;
-  data.nodes = {node("a", "Constant", {{"value", 1}}), node("b", "Constant", {{"value", 2}}),
-                node("L", "Link", {{"in1", 9}}), node("M", "Link", {{"in1", 7}}), node("a_b", "Link"),
-                node("N", "Link", {{"in1", 4}})};
-  data.connections = {wire("a", "out", "L", "in1"), wire("b", "out", "L", "in1"),
-                      wire("ghost", "out", "M", "in1"),  // no such node
-                      wire("b", "out", "a_b", "in_x"),   // key "a_b_in_x" ...
-                      wire("a", "out", "a_b", "in1"), wire("b", "nope", "N", "in1")};
-  f.pass(data);
-  EXPECT_EQ(output(f.page, "L", "out"), 2);  // the later of two wires into one pin
-  EXPECT_EQ(output(f.page, "M", "out"), 7);  // a missing source falls back to config
-  EXPECT_EQ(output(f.page, "a_b", "out"), 1);
-  EXPECT_EQ(output(f.page, "N", "out"), 4);  // the source lacks the pin: config
-
-  // Node "a" with pin "b_true" and node "a_b" with pin "true" share the key "a_b_true": the one
-  // wire serves both.
+// Node "a" with pin "b_true" and node "a_b" with pin "true" share the key "a_b_true": the one
+// wire serves both.
+TEST(LogicPage, AWireKeySharedByTwoPinsServesBoth) {
   PageFixture g;
   WireData shared;
   shared.nodes = {node("k", "Constant", {{"value", 8}}), node("a_b", "Switch", {{"cond", 1}}), node("a", "Link")};

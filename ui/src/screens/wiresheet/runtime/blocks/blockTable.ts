@@ -1,0 +1,4 @@
+import type { BlockContext } from '../blockContext';
+
+export type BlockFn = (b: BlockContext) => void;
+export type BlockTable = ReadonlyArray<readonly [string, BlockFn]>;
