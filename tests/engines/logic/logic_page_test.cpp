@@ -40,13 +40,19 @@ TEST(LogicPage, TheSharedSheetFixturesHold) {
         data = *decoded;
       }
       f.pass(data);
-      if (pass.contains("order")) EXPECT_EQ(f.page.order(), pass.at("order").get<std::vector<std::string>>());
+      if (pass.contains("order")) {
+        EXPECT_EQ(f.page.order(), pass.at("order").get<std::vector<std::string>>());
+      }
       for (const auto& [id, pins] : pass.at("outputs").items()) {
-        if (pins.empty()) EXPECT_TRUE(f.page.records().at(id).outputs.empty()) << id;
+        if (pins.empty()) {
+          EXPECT_TRUE(f.page.records().at(id).outputs.empty()) << id;
+        }
         for (const auto& [pin, want] : pins.items()) EXPECT_EQ(output(f.page, id, pin), want.get<double>()) << id << "." << pin;
       }
-      for (const auto& [id, keys] : pass.value("state", json::object()).items())
+      const json state = pass.value("state", json::object());
+      for (const auto& [id, keys] : state.items()) {
         for (const auto& [key, want] : keys.items()) EXPECT_EQ(f.page.records().at(id).state[key], want) << id << "." << key;
+      }
     }
   }
 }
