@@ -42,6 +42,7 @@ export const ShellEvent = {
   UpdateProgress: 'update-progress',
   UpdateDownloaded: 'update-downloaded',
   BackendAlarmsUpdated: 'backend-alarms-updated',
+  BackendLogicUpdated: 'backend-logic-updated',
   LogoutBroadcast: 'scada-logout-broadcast',
   Menu: 'scada-menu',
 } as const;

@@ -25,6 +25,8 @@ import { useCloseRequests } from '../hooks/useCloseRequests';
 import { useCommStatus } from '../hooks/useCommStatus';
 import { useServerStatus } from '../hooks/useServerStatus';
 import { useIdleRotation } from '../hooks/useIdleRotation';
+import { useLogicLoop } from '../hooks/useLogicLoop';
+import { useTelemetryRelay } from '../hooks/useTelemetryRelay';
 import { useScheduledReload } from '../hooks/useScheduledReload';
 import { useWindowPrefs } from '../hooks/useWindowPrefs';
 import type { Branding } from '../Splash';
@@ -120,6 +122,8 @@ export function Frame(p: FrameProps) {
   // A redraw after clearing the recent list; the menu bar reads the list itself when a menu opens.
   const [, rerender] = useReducer((n: number) => n + 1, 0);
   const servers = useServerStatus();
+  useLogicLoop(app.currentUser !== '', isEditMode);
+  useTelemetryRelay(isDesktop && app.role.windowLabel === 'main' && !app.role.isPopout && !app.role.isViewer && servers.mobileServerRunning);
   const projectActions = useProjectActions({ currentProject: app.currentProject, forceSave: app.forceSave });
   useCommStatus(!isEditMode);
   useCloseRequests({

@@ -5,6 +5,8 @@ import { describe, expect, it } from 'vitest';
 import { kBlockTypes } from '../../../../src/screens/wiresheet/catalogue/catalogue';
 import type { LogicClock, WireData } from '../../../../src/screens/wiresheet/runtime/blockContext';
 import { runtimeBlockTypes } from '../../../../src/screens/wiresheet/runtime/blocks/dispatch';
+import { FlatTagList, tagNumbers } from '../../../../src/screens/wiresheet/runtime/flatTags';
+import { LogicLoop, shouldRunLogic } from '../../../../src/screens/wiresheet/runtime/logicLoop';
 import { LogicPage } from '../../../../src/screens/wiresheet/runtime/logicPage';
 import { LogicRuntime } from '../../../../src/screens/wiresheet/runtime/logicRuntime';
 
@@ -125,5 +127,42 @@ describe('logic runtime: types and writes', () => {
     const writes = Array.from({ length: 19 }, () => runtime.tick('p1', sheet, tags).length);
     expect(writes.filter((n) => n > 0)).toHaveLength(1); // the twentieth pass only
     expect(runtime.getOutputs().va).toEqual({ out: 21.5 });
+  });
+});
+
+describe('logic loop', () => {
+  it('runs only for a logged-in user outside edit mode or with live monitoring, with a node', () => {
+    const sheet = { p1: { nodes: [{ id: 'n', type: 'Constant' }], connections: [] } };
+    const table: Array<[boolean, boolean, boolean, Record<string, unknown>, boolean]> = [
+      [true, false, false, sheet, true],
+      [false, false, false, sheet, false],
+      [true, true, false, sheet, false],
+      [true, true, true, sheet, true],
+      [true, false, false, { p1: { nodes: [], connections: [] } }, false],
+      [true, false, false, {}, false],
+    ];
+    for (const [loggedIn, isEditMode, liveMonitoring, wireData, want] of table) expect(shouldRunLogic({ loggedIn, isEditMode, liveMonitoring, wireData })).toBe(want);
+  });
+
+  it('gives a tag replaced at equal count its own value, never its predecessor\'s', () => {
+    const flat = new FlatTagList();
+    const first = flat.update({ AI: { t1: { value: 1 }, t2: { value: 2 } } } as never);
+    expect(first.map((t) => [t.tag_id, t.group, t.value])).toEqual([['t1', 'AI', 1], ['t2', 'AI', 2]]);
+    flat.update({ AI: { t1: { value: 5 }, t2: { value: 6 } } } as never);
+    expect(flat.list).toBe(first); // same ids: refreshed in place
+    expect(flat.list.map((t) => t.value)).toEqual([5, 6]);
+    const replaced = flat.update({ AI: { t1: { value: 5 }, t3: { value: 9 } } } as never);
+    expect(tagNumbers(replaced)).toEqual(new Map([['t1', 5], ['t3', 9]]));
+  });
+
+  it('passes every sheet over the polled values and drops its writes', () => {
+    const loop = new LogicLoop();
+    const wireData = {
+      p1: { nodes: [{ id: 'ai', type: 'NumericPoint', config: { tagId: 'AI_1' } }, { id: 'ao', type: 'AnalogWritable', config: { tagId: 'AO_1' } }], connections: [{ id: 'w', fromNode: 'ai', fromPin: 'out', toNode: 'ao', toPin: 'in1' }] },
+      broken: { nodes: 'x' },
+    };
+    const result = loop.pass(wireData, { AI: { AI_1: { value: '12.5' } } } as never);
+    expect(result.outputs).toEqual({ ai: { out: 12.5 }, ao: { out: 12.5 } });
+    expect(result.virtualMemory).toEqual({ AO_1: 12.5 });
   });
 });

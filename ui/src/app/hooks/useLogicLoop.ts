@@ -1,0 +1,40 @@
+// The logic values of the main view. The desktop window shows what the back end's engine
+// evaluated (its "backend-logic-updated" event); a browser, which gets no shell events, runs
+// the sheets itself every 3 s, only to show them. Neither posts a write.
+import { useEffect } from 'react';
+
+import { isDesktop } from '../../platform/desktop';
+import { on } from '../../platform/invoke';
+import { ShellEvent, WindowEvent, dispatchWindowEvent } from '../../platform/windowEvents';
+import type { TagStore } from '../../polling/tagValues';
+import { kLogicLoopMs, LogicLoop, nodeCount, shouldRunLogic } from '../../screens/wiresheet/runtime/logicLoop';
+import { useLogicValues, type LogicOutputs } from '../../screens/wiresheet/runtime/logicValues';
+import { useProjectStore } from '../../session/project/projectStore';
+
+export function useLogicLoop(loggedIn: boolean, isEditMode: boolean) {
+  const wireData = useProjectStore((s) => s.wireData);
+  const liveMonitoring = useLogicValues((s) => s.liveMonitoring);
+  // Counted when the loop starts; it restarts when any condition changes.
+  const run = shouldRunLogic({ loggedIn, isEditMode, liveMonitoring, wireData });
+  const hasNodes = nodeCount(wireData) > 0;
+
+  useEffect(() => {
+    if (!run) return;
+    if (isDesktop) {
+      return on(ShellEvent.BackendLogicUpdated, (payload: unknown) => {
+        const update = (payload ?? {}) as { logic_outputs?: LogicOutputs; virtual_memory?: Record<string, number | null> };
+        useLogicValues.getState().publish(update.logic_outputs ?? {}, update.virtual_memory ?? {});
+        dispatchWindowEvent(WindowEvent.TagsUpdated);
+      });
+    }
+    const loop = new LogicLoop();
+    const timer = setInterval(() => {
+      const store = window as unknown as TagStore;
+      const { outputs, virtualMemory } = loop.pass(useProjectStore.getState().wireData, store.__SCADA_TAGS_NESTED__);
+      useLogicValues.getState().publish(outputs, virtualMemory);
+      dispatchWindowEvent(WindowEvent.TagsUpdated);
+    }, kLogicLoopMs);
+    return () => clearInterval(timer);
+    // The sheets' content is read on every pass; only whether there are nodes restarts the loop.
+  }, [run, hasNodes]);
+}
