@@ -33,6 +33,8 @@ const kComponents = [
   { id: 'btn_none', type: 'OnOffButton', x: 540, y: 140, width: 120, height: 60 },
   { id: 'btn_page', type: 'PageSelectButton', x: 680, y: 140, width: 120, height: 60 },
   { id: 'btn_season', type: 'SeasonToggleButton', x: 820, y: 140, width: 120, height: 60 },
+  // Disabled while the fire alarm reads 1.
+  { id: 'btn_locked', type: 'UseUnuseButton', x: 1160, y: 140, width: 100, height: 50, tags: { sts: 'ahu_run', disableCondition: 'fire_alarm' }, style: { conditionType: 'disable' } },
   { id: 'btn_turned', type: 'StartStopButton', x: 980, y: 140, width: 160, height: 80, rotation: 30, tags: { sts: 'ahu_run' } },
   { id: 'damper', type: 'Damper2D', x: 40, y: 260, width: 70, height: 280, tags: { val: 'damper_pos' } },
   { id: 'coil', type: 'ChilledWaterCoil2D', x: 130, y: 260, width: 70, height: 280, tags: { sts: 'fire_alarm' } },
@@ -125,7 +127,7 @@ describe('HVAC graphic set', () => {
         const page = await open(mode, theme);
         if (mode === 'monitoring') await until(async () => (await boxes(page)).damper.svg.angle === '90', 'the first poll');
         const all = await boxes(page);
-        assert.equal(Object.values(all).filter((b) => b.html).length, 22);
+        assert.equal(Object.values(all).filter((b) => b.html).length, 23);
         assertAligned(all, `${theme} ${mode}`);
         assert.deepEqual(
           Object.entries(all).filter(([, b]) => b.html).map(([id, b]) => [id, b.html.pointer]).filter(([id, p]) => p !== (mode === 'monitoring' && id.startsWith('btn_') ? 'auto' : 'none')),
@@ -144,6 +146,11 @@ describe('HVAC graphic set', () => {
           assert.equal(all.fan.svg.period, '3');
           assert.equal(all.btn_onoff.text, 'OFF');
           assert.equal(all.filter.svg.dirty, 'true');
+          // The direct-drive rotor turns frame by frame; the centrifugal impeller by its CSS period.
+          const rotor = page.locator('[data-html-symbol="dfan"] [data-part="rotor"]');
+          const first = await until(() => rotor.getAttribute('transform'), 'the rotor turning');
+          await until(async () => (await rotor.getAttribute('transform')) !== first, 'the rotor turning on');
+          assert.equal(await page.locator('[data-html-symbol="fan"] [data-part="impeller"]').evaluate((el) => getComputedStyle(el).animationDuration), '3s');
         } else {
           // Fans stand still while editing.
           assert.equal(all.fan.svg.period, '0');
@@ -170,6 +177,11 @@ describe('HVAC graphic set', () => {
     await until(() => posts.length === 2, 'two control requests');
     assert.deepEqual(posts.map((p) => p.id), ['ahu_run', 'ahu_alarm']);
 
+    // Disabled: at half opacity with the not-allowed cursor, and a click writes nothing.
+    const locked = page.locator('[data-html-symbol="btn_locked"]');
+    assert.equal(await locked.evaluate((el) => getComputedStyle(el).opacity), '0.5');
+    assert.equal(await locked.locator('svg').evaluate((el) => getComputedStyle(el).cursor), 'not-allowed');
+    await page.mouse.click(centre(all.btn_locked).x, centre(all.btn_locked).y);
     await page.mouse.click(centre(all.btn_fire).x, centre(all.btn_fire).y);
     await page.mouse.click(centre(all.btn_none).x, centre(all.btn_none).y);
     await page.mouse.click(centre(all.btn_page).x, centre(all.btn_page).y);

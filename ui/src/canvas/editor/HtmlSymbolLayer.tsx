@@ -3,7 +3,7 @@
 // box takes the hit box's whole transform from the scene (pan, zoom, position, rotation, a
 // transformer's live resize, a drag in progress), so it never lags the canvas.
 import type Konva from 'konva';
-import { memo, useLayoutEffect, useRef, useState, type RefObject } from 'react';
+import { memo, Suspense, useLayoutEffect, useRef, useState, type RefObject } from 'react';
 import { createPortal } from 'react-dom';
 
 import type { RuntimeComponent } from '../runtime/componentInputs';
@@ -85,7 +85,10 @@ function HtmlSymbolItemView({ entry, isEditMode, boxRef }: ItemProps) {
       }}
     >
       <div style={{ width: '100%', height: '100%', transform: flipX || flipY ? `scale(${flipX ? -1 : 1}, ${flipY ? -1 : 1})` : undefined }}>
-        <Drawing inputs={inputs} disabled={entry.disabled} />
+        {/* A drawing loaded on first use (React.lazy) shows nothing until it has arrived. */}
+        <Suspense fallback={null}>
+          <Drawing inputs={inputs} disabled={entry.disabled} />
+        </Suspense>
       </div>
     </div>
   );
