@@ -223,6 +223,8 @@ describe('HVAC graphic set', () => {
     assert.ok(dx > 80 && dx < 120, `moved by ${dx}`);
     await page.mouse.click(centre(moved.btn_alarm).x, centre(moved.btn_alarm).y);
     assert.deepEqual(await selected(), ['btn_alarm']);
+    // The selection handles stay above the HTML drawings.
+    await page.screenshot({ path: path.join(kArtefacts, 'hvac-edit-selected.png') });
     await page.waitForTimeout(500);
     assert.deepEqual(posts, []);
     assert.equal(stored('ahu_run'), '0');
