@@ -1,5 +1,6 @@
 // Every symbol family registers its drawings once, at start-up, through its own function.
 import { registerFoundationSymbols } from './foundation';
+import { registerHvacSymbols } from './hvac';
 import { registerInstrumentSymbols } from './instruments';
 import { registerPipeFittings } from './pipes';
 import { registerRotatingSymbols } from './rotating';
@@ -16,6 +17,7 @@ export function registerAllSymbols(): void {
   registerTankSymbols();
   registerInstrumentSymbols();
   registerRotatingSymbols();
+  registerHvacSymbols();
 }
 
 // Families whose drawings are not built yet: their types show the placeholder box for now. The
@@ -23,6 +25,5 @@ export function registerAllSymbols(): void {
 export const kUnbuiltFamilies: readonly SymbolFamily[] = [
   'controls',
   'buildings',
-  'hvac',
   'pid',
 ];
