@@ -4,6 +4,9 @@
 import type { NormalizedValue } from '../polling/tagValues';
 import type { CanvasTheme } from './runtime/themeAdapt';
 
+// A write refused (burst limit, no address), cancelled at approval or failed did not happen.
+export type ControlOutcome = 'written' | 'not-written';
+
 export interface SymbolSize {
   w: number;
   h: number;
@@ -25,7 +28,8 @@ export interface SymbolInputs<Component = Record<string, unknown>> {
   effectiveLabel: string | undefined;
   getVal: (componentType: string, tagId: string) => NormalizedValue;
   getTagName: (tagId: string) => string | undefined;
-  onControl: (componentType: string, tagId: string, value: unknown, component: Component) => void;
+  // Resolves with whether the write went out; callers may ignore it.
+  onControl: (componentType: string, tagId: string, value: unknown, component: Component) => Promise<ControlOutcome>;
   zIndex: number;
   // Some bound tag of the component is stale (monitoring only).
   stale?: boolean;

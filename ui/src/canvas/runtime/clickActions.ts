@@ -63,7 +63,8 @@ export type ClickAction =
   | { kind: 'image'; src: string }
   | { kind: 'navigate'; pageId: string }
   | { kind: 'schedule'; tagId: string; route: string }
-  | { kind: 'control'; tagId: string; value: unknown; override?: number }
+  // watchTagId: the tag whose report confirms the override (the switch's shown tag), when not tagId.
+  | { kind: 'control'; tagId: string; value: unknown; override?: number; watchTagId?: string }
   | { kind: 'override'; value: number }
   | { kind: 'status'; title: string; details: StatusDetail[] }
   | { kind: 'none' };
@@ -149,8 +150,9 @@ export function clickAction(component: RuntimeComponent, context: ClickContext):
   if (action !== undefined) {
     if (isButton) return { kind: 'control', tagId: sub(action), value: component.tags?.actionValue };
     if (isSwitch) {
-      const current = currentSwitchValue(component, context, sts ?? val ?? action);
-      return { kind: 'control', tagId: sub(action), value: current, override: nextOverride(current) };
+      const shown = sts ?? val ?? action;
+      const current = currentSwitchValue(component, context, shown);
+      return { kind: 'control', tagId: sub(action), value: current, override: nextOverride(current), watchTagId: sub(shown) };
     }
     return { kind: 'control', tagId: sub(action), value: context.getVal(type, action) };
   }
