@@ -5,7 +5,7 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, typ
 import { Layer, Line, Rect, Shape, Stage, Transformer } from 'react-konva';
 
 import { dispatchWindowEvent, WindowEvent } from '../../platform/windowEvents';
-import { clickAction, isClickable, scheduleSessionEntries, showsHand } from '../runtime/clickActions';
+import { clickAction, isClickable, kScheduleKeys, scheduleSessionEntries, showsHand } from '../runtime/clickActions';
 import { controlOutcome } from '../runtime/componentControl';
 import { componentOpacity, conditionEffect, editInputs, monitoringInputs, textVisible, typeOf, type RuntimeComponent } from '../runtime/componentInputs';
 import { isCulled, isStaticComponent } from '../runtime/drawingEconomy';
@@ -533,7 +533,8 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
         p.onOpenMinimap?.(undefined);
         break;
       case 'schedule':
-        for (const [key, value] of scheduleSessionEntries(action.tagId, r.getTagName(action.tagId))) sessionStorage.setItem(key, value);
+        if (action.tagId === undefined) for (const key of Object.values(kScheduleKeys)) sessionStorage.removeItem(key);
+        else for (const [key, value] of scheduleSessionEntries(action.tagId)) sessionStorage.setItem(key, value);
         p.onOpenRoute?.(action.route);
         break;
       default:
