@@ -1,6 +1,8 @@
 // The contract between the canvas and the symbol drawings: what a drawing receives, the table the
 // symbol library fills, and the default size of a type. The canvas never imports symbols/; the
 // application hands it the filled registry.
+import type { ComponentType } from 'react';
+
 import type { NormalizedValue } from '../polling/tagValues';
 import type { CanvasTheme } from './runtime/themeAdapt';
 
@@ -51,8 +53,31 @@ export interface SymbolOptions {
   ownCaption?: boolean;
 }
 
+// A drawing in the HTML layer over the canvas: the canvas keeps a transparent hit box of the
+// component's size and places this element over it in a box of the same size (w x h canvas units),
+// moved, zoomed and turned with it. The element fills the box (an SVG with a viewBox scales itself).
+export interface HtmlSymbolProps {
+  inputs: SymbolInputs;
+  // The component's disable condition holds (monitoring): the drawing takes no clicks.
+  disabled: boolean;
+}
+
+export interface HtmlSymbolOptions extends SymbolOptions {
+  // Who takes pointer input in monitoring mode: the drawing itself (buttons, panels with their own
+  // controls), or the canvas under it (views that only show). In edit mode the canvas always does.
+  pointer?: 'drawing' | 'canvas';
+}
+
+export interface HtmlSymbol {
+  component: ComponentType<HtmlSymbolProps>;
+  pointer: 'drawing' | 'canvas';
+}
+
 export interface SymbolRegistry<Node = unknown> {
   registerSymbol(type: string, renderer: SymbolRenderer<Node>, options?: SymbolOptions): void;
+  registerHtmlSymbol(type: string, component: ComponentType<HtmlSymbolProps>, options?: HtmlSymbolOptions): void;
+  // The HTML drawing of a type, or undefined when the canvas draws it.
+  lookupHtml(type: string): HtmlSymbol | undefined;
   // The renderer of a type, or undefined: the canvas then draws its placeholder.
   lookup(type: string): SymbolRenderer<Node> | undefined;
   defaultSize(type: string): SymbolSize;
@@ -64,11 +89,21 @@ export interface SymbolRegistry<Node = unknown> {
 export function createSymbolRegistry<Node = unknown>(sizes: Record<string, SymbolSize> = {}): SymbolRegistry<Node> {
   const renderers = new Map<string, SymbolRenderer<Node>>();
   const ownCaption = new Set<string>();
+  const html = new Map<string, HtmlSymbol>();
   return {
     registerSymbol(type, renderer, options) {
       renderers.set(type, renderer);
+      html.delete(type);
       if (options?.ownCaption) ownCaption.add(type);
       else ownCaption.delete(type);
+    },
+    registerHtmlSymbol(type, component, options) {
+      // On the canvas it is only its hit box: the HTML layer draws it.
+      this.registerSymbol(type, () => null, options);
+      html.set(type, { component, pointer: options?.pointer ?? 'drawing' });
+    },
+    lookupHtml(type) {
+      return html.get(type);
     },
     drawsOwnCaption(type) {
       return ownCaption.has(type) && renderers.has(type);

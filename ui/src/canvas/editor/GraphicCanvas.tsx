@@ -27,6 +27,7 @@ import { boundDrag, boxOf, collectGuides, draggedSet, isLineLike, isPipeType, mo
 import { ScrollBars, ZoomButtons } from './CanvasControls';
 import { centreViewPan, clampPan, clampTouchPan, pinchZoom, kComponentListWidth, kDefaultCanvas, stageSize, toCanvasPoint, wheelZoom, type Point, type Size } from './editGeometry';
 import { FastPipeLayer } from './FastPipeLayer';
+import { HtmlSymbolLayer, type HtmlSymbolEntry } from './HtmlSymbolLayer';
 import { ImageViewer } from './ImageViewer';
 import { updateBypassElements, updateSceneInPlace, type BypassElementLike } from './inPlaceUpdate';
 import { StaticLayerCache } from './staticCache';
@@ -673,6 +674,17 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     if (drawsOnFastLayer({ type, isEditMode, clickable, labelled: inputs.effectiveLabel !== undefined, stale: inputs.stale }, fastPipeDrawer()?.types))
       return { element: null, isStatic: false, fast: { component, width: box.width, height: box.height, opacity: componentOpacity(component, disabled) } as FastPipeEntry };
     const signature = isEditMode ? '' : componentSignature(component, (id) => reader.getVal(type, id), reader.getTagUnit, inputs.stale) + `|${override ?? ''}|${overrideVersion}`;
+    const htmlSymbol = registry.lookupHtml(type);
+    const opacity = componentOpacity(component, disabled);
+    const html: HtmlSymbolEntry | undefined = htmlSymbol && {
+      id: String(component.id),
+      component,
+      html: htmlSymbol,
+      inputs: { w: box.width, h: box.height, comp: component, ...inputs, theme, isEditMode, zIndex: index, ...symbolServices },
+      opacity,
+      disabled,
+      signature,
+    };
     const element = (
       <CanvasItem
         key={String(component.id)}
@@ -683,12 +695,13 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
         inputs={inputs}
         theme={theme}
         isEditMode={isEditMode}
-        opacity={componentOpacity(component, disabled)}
+        opacity={opacity}
         draggable={isEditMode && component.locked !== true && type !== 'ConnectedPipe'}
         listening={isEditMode || clickable}
         handCursor={!isEditMode && !disabled && showsHand(component)}
         renderer={registry.lookup(type)}
         ownCaption={registry.drawsOwnCaption(type)}
+        htmlDrawn={html !== undefined}
         routed={pipes.routes.get(String(component.id))}
         signature={signature}
         symbolServices={symbolServices}
@@ -702,7 +715,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
         dragBound={dragBound}
       />
     );
-    return { element, isStatic: !isEditMode && isStaticComponent(component), fast: undefined };
+    return { element, isStatic: !isEditMode && isStaticComponent(component), fast: undefined, html };
   });
 
   const looks = band ? bandLooks(band) : undefined;
@@ -783,6 +796,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
           )}
         </Stage>
       )}
+      {stage.width > 0 && <HtmlSymbolLayer entries={items.flatMap((i) => (i?.html ? [i.html] : []))} isEditMode={isEditMode} stage={stageRef} nodes={nodes.current} width={stage.width} height={stage.height} />}
       {stage.width > 0 && bars.length > 0 && (
         <ScrollBars bars={bars} pan={pan} stage={stage} onPan={(axis, value) => setPan((p) => (axis === 'x' ? { x: value, y: p.y } : { x: p.x, y: value }))} />
       )}
