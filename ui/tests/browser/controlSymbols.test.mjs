@@ -126,7 +126,7 @@ describe('operator controls', () => {
 
   it('set-point entry: keypad -> ENTER -> "설정 확인" -> "예" -> approval stores the clamped value', async () => {
     const page = await open();
-    const field = page.locator('.tv-canvas-html[data-component-id="set"]').getByTestId('setting-field');
+    const field = page.locator('[data-html-symbol="set"]').getByTestId('setting-field');
     await until(async () => (await field.textContent()) === '20.0', 'the polled set point');
     await field.click();
     const keypad = page.getByTestId('numeric-keypad');
@@ -178,11 +178,11 @@ describe('operator controls', () => {
 
   it('input errors: no target, empty entry; a typed value is not overwritten by polls', async () => {
     const page = await open();
-    await page.locator('.tv-canvas-html[data-component-id="set_none"]').getByTestId('setting-apply').click();
+    await page.locator('[data-html-symbol="set_none"]').getByTestId('setting-apply').click();
     await page.getByTestId('toast').filter({ hasText: '명령을 전송할 대상 태그가 지정되지 않았습니다.' }).waitFor();
     assert.equal(await page.getByTestId('setting-confirm').count(), 0);
 
-    const box = page.locator('.tv-canvas-html[data-component-id="set_num"]');
+    const box = page.locator('[data-html-symbol="set_num"]');
     const input = box.getByTestId('setting-field');
     await until(async () => (await input.inputValue()) === '20.0', 'the polled set point');
     const widths = await box.evaluate((e) => [...e.querySelectorAll('[data-testid="setting-control"] > *')].map((c) => c.offsetWidth));
@@ -207,7 +207,7 @@ describe('operator controls', () => {
 
   it('keypad at the right edge opens left of the field; the header drags it; a click outside closes it', async () => {
     const page = await open();
-    const field = page.locator('.tv-canvas-html[data-component-id="set_edge"]').getByTestId('setting-field');
+    const field = page.locator('[data-html-symbol="set_edge"]').getByTestId('setting-field');
     await until(async () => (await field.textContent()) === '20.0', 'the polled set point');
     await field.click();
     const keypad = page.getByTestId('numeric-keypad');

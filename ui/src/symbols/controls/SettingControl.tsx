@@ -25,6 +25,8 @@ export interface SettingControlProps {
   unit: string;
   useKeypad: boolean;
   dark: boolean;
+  // The disable condition holds: nothing opens or applies.
+  disabled: boolean;
   onControl: (type: string, tagId: string, value: unknown, comp: Record<string, unknown>) => Promise<ControlOutcome>;
 }
 
@@ -38,6 +40,7 @@ export function SettingControl(p: SettingControlProps) {
   const { layout } = p;
 
   const apply = (entry: string) => {
+    if (p.disabled) return;
     const result = applyEntry(p.comp, entry);
     if ('error' in result) {
       setDraft(undefined);
@@ -66,13 +69,14 @@ export function SettingControl(p: SettingControlProps) {
   const title = str(p.comp.text) ?? str(p.comp.label) ?? p.t('controls.keypadTitle');
 
   return (
-    <div data-testid="setting-control" style={{ display: 'flex', gap: layout.gap, width: '100%', height: '100%', pointerEvents: 'auto' }}>
+    <div data-testid="setting-control" style={{ display: 'flex', gap: layout.gap, width: '100%', height: '100%', cursor: p.disabled ? 'not-allowed' : undefined }}>
       {p.useKeypad ? (
         <button
           type="button"
           ref={(e) => void (field.current = e)}
           data-testid="setting-field"
           style={{ ...fieldStyle, textAlign: 'left', cursor: 'pointer', overflow: 'hidden', whiteSpace: 'nowrap', textOverflow: 'ellipsis' }}
+          disabled={p.disabled}
           onClick={() => {
             const r = field.current!.getBoundingClientRect();
             setKeypad({ left: r.left, top: r.top, width: r.width, height: r.height });
@@ -84,6 +88,7 @@ export function SettingControl(p: SettingControlProps) {
         <span style={{ ...fieldStyle, display: 'flex', alignItems: 'center', gap: 4 }}>
           <input
             type="number"
+            disabled={p.disabled}
             data-testid="setting-field"
             value={draft ?? p.current ?? ''}
             placeholder={p.display.hasValue ? undefined : p.display.text}
@@ -102,6 +107,7 @@ export function SettingControl(p: SettingControlProps) {
       <button
         type="button"
         data-testid="setting-apply"
+        disabled={p.disabled}
         style={{ ...common, width: layout.buttonWidth, border: 'none', background: p.buttonColour, color: p.buttonTextColour, fontWeight: 600, cursor: 'pointer', whiteSpace: 'nowrap', overflow: 'hidden' }}
         // The number input keeps its focus, so its entry is still there to apply.
         onPointerDown={(e) => e.preventDefault()}

@@ -3,7 +3,8 @@
 import { createElement } from 'react';
 
 import type { SymbolInputs } from '../../canvas/symbol';
-import { registerSymbol } from '../registry';
+import { registerHtmlSymbol, registerSymbol } from '../registry';
+import { SettingButtonHtml } from './SettingButtonHtml';
 import { SymbolButton } from './SymbolButton';
 import { SymbolButton3D } from './SymbolButton3D';
 import { SymbolEmergencyStop } from './SymbolEmergencyStop';
@@ -23,7 +24,6 @@ type Drawing = (props: { inputs: SymbolInputs }) => ReturnType<typeof SymbolSwit
 const kDrawings: ReadonlyArray<[string, Drawing]> = [
   ['Button', SymbolButton],
   ['Button3D', SymbolButton3D],
-  ['SettingButton', SymbolSettingButton],
   ['Switch', SymbolSwitch],
   ['NavButtonDark', SymbolNavButtonDark],
   ['ScheduleButton', SymbolScheduleButton],
@@ -37,8 +37,10 @@ const kDrawings: ReadonlyArray<[string, Drawing]> = [
   ['SwitchLamp', SymbolSwitchLamp],
 ];
 
-export const kControlTypes: readonly string[] = kDrawings.map(([type]) => type);
+export const kControlTypes: readonly string[] = [...kDrawings.map(([type]) => type), 'SettingButton'];
 
 export function registerControlSymbols(): void {
   for (const [type, drawing] of kDrawings) registerSymbol(type, (inputs) => createElement(drawing, { inputs }), { ownCaption: type === 'SwitchLamp' });
+  // Monitoring: an HTML control of its own input; editing: the canvas draws its face.
+  registerHtmlSymbol('SettingButton', SettingButtonHtml, { canvas: (inputs) => createElement(SymbolSettingButton, { inputs }) });
 }
