@@ -109,6 +109,17 @@ describe('operator controls', () => {
         if (mode === 'edit') assert.ok(items.d_SettingButton.texts.includes('21.5 ℃'));
         else assert.equal(await page.getByTestId('setting-control').count(), 5);
         await page.screenshot({ path: path.join(kArtefacts, `controls-${theme}-${mode}.png`) });
+        if (mode === 'monitoring') {
+          // Zoomed in: the drawings and the HTML control over the set-point entries follow.
+          for (let i = 0; i < 8; i += 1) await page.getByRole('button', { name: '확대 (Zoom In)' }).click();
+          await until(async () => {
+            const field = await page.locator('[data-html-symbol="d_SettingButton"]').boundingBox();
+            const drawn = (await scene(page)).d_SettingButton.screen;
+            return field && Math.abs(field.x + field.width / 2 - drawn.x) < 2 && Math.abs(field.y + field.height / 2 - drawn.y) < 2;
+          }, 'the HTML control over its component');
+          if (theme === 'dark') assert.equal(await page.locator('[data-html-symbol="set_none"]').getByTestId('setting-apply').count(), 1);
+          await page.screenshot({ path: path.join(kArtefacts, `controls-${theme}-monitoring-zoomed.png`) });
+        }
         await page.close();
       });
     }

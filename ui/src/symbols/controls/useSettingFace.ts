@@ -9,11 +9,13 @@ export function useSettingFace(inputs: SymbolInputs, t: (key: string) => string)
   const tag = controlTagOf(comp);
   const tagUnit = tag === undefined ? undefined : inputs.getTagUnit?.(tag);
   const buttonText = settingButtonText(comp, t('controls.settingButton'));
+  // Without a tag or a stored value there is none: the canvas's default 0 is not one.
+  const val = tag === undefined && (comp.val === undefined || comp.val === null || comp.val === '') ? undefined : inputs.val;
   return {
     buttonText,
     layout: settingLayout(comp, w, h, buttonText),
-    display: settingDisplay(comp, inputs.val, tagUnit, t('controls.settingPlaceholder')),
-    current: currentText(comp, inputs.val),
+    display: settingDisplay(comp, val, tagUnit, t('controls.settingPlaceholder')),
+    current: currentText(comp, val),
     unit: unitOf(comp, tagUnit),
     buttonColour: backgroundOf(comp, '#3b82f6'),
     buttonTextColour: str(styleOf(comp).textColor) ?? '#ffffff',
