@@ -6,6 +6,9 @@ import type { ComponentType } from 'react';
 import type { NormalizedValue } from '../polling/tagValues';
 import type { CanvasTheme } from './runtime/themeAdapt';
 
+// A write refused (burst limit, no address), cancelled at approval or failed did not happen.
+export type ControlOutcome = 'written' | 'not-written';
+
 export interface SymbolSize {
   w: number;
   h: number;
@@ -27,7 +30,8 @@ export interface SymbolInputs<Component = Record<string, unknown>> {
   effectiveLabel: string | undefined;
   getVal: (componentType: string, tagId: string) => NormalizedValue;
   getTagName: (tagId: string) => string | undefined;
-  onControl: (componentType: string, tagId: string, value: unknown, component: Component) => void;
+  // Resolves with whether the write went out; callers may ignore it.
+  onControl: (componentType: string, tagId: string, value: unknown, component: Component) => Promise<ControlOutcome>;
   zIndex: number;
   // Some bound tag of the component is stale (monitoring only).
   stale?: boolean;
@@ -62,6 +66,9 @@ export interface HtmlSymbolOptions extends SymbolOptions {
   // Who takes pointer input in monitoring mode: the drawing itself (buttons, panels with their own
   // controls), or the canvas under it (views that only show). In edit mode the canvas always does.
   pointer?: 'drawing' | 'canvas';
+  // A canvas drawing under the HTML one (a look the HTML drawing leaves to the canvas, such as
+  // its edit-mode face); none by default, the canvas then keeps only the hit box.
+  canvas?: SymbolRenderer;
 }
 
 export interface HtmlSymbol {
@@ -95,7 +102,7 @@ export function createSymbolRegistry<Node = unknown>(sizes: Record<string, Symbo
     },
     registerHtmlSymbol(type, component, options) {
       // On the canvas it is only its hit box: the HTML layer draws it.
-      this.registerSymbol(type, () => null, options);
+      this.registerSymbol(type, (options?.canvas as SymbolRenderer<Node> | undefined) ?? (() => null), options);
       html.set(type, { component, pointer: options?.pointer ?? 'drawing' });
     },
     lookupHtml(type) {

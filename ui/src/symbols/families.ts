@@ -1,4 +1,5 @@
 // Every symbol family registers its drawings once, at start-up, through its own function.
+import { registerControlSymbols } from './controls';
 import { registerFoundationSymbols } from './foundation';
 import { registerHvacSymbols } from './hvac';
 import { registerInstrumentSymbols } from './instruments';
@@ -18,12 +19,12 @@ export function registerAllSymbols(): void {
   registerInstrumentSymbols();
   registerRotatingSymbols();
   registerHvacSymbols();
+  registerControlSymbols();
 }
 
 // Families whose drawings are not built yet: their types show the placeholder box for now. The
 // coverage check skips them, and fails for an entry whose family has come to draw all its types.
 export const kUnbuiltFamilies: readonly SymbolFamily[] = [
-  'controls',
   'buildings',
   'pid',
 ];

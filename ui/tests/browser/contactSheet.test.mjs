@@ -152,11 +152,14 @@ function cells(page, placeholder, types) {
         parts.some((n) => n.getClassName() === 'Rect' && n.fill() === look.fill && n.stroke() === look.text) &&
         parts.some((n) => n.getClassName() === 'Text' && n.text() === type && n.fill() === look.text);
       let painted = 0;
-      const html = look.html.includes(look.types[item.id()]) ? document.querySelector(`[data-html-symbol="${item.id()}"]`) : undefined;
+      const box = look.html.includes(look.types[item.id()]) ? document.querySelector(`[data-html-symbol="${item.id()}"]`) : undefined;
+      // An HTML drawing may leave a mode to the canvas (an empty box): the canvas is read then.
+      const html = box?.querySelector('svg, button, input') ? box : undefined;
       if (html) {
-        // Its HTML box shown over the cell, holding a drawing.
+        // Its HTML box shown over the cell, holding a drawing or a control.
         const svg = html.querySelector('svg');
-        painted = getComputedStyle(html).visibility === 'visible' && svg && svg.querySelectorAll('rect, circle, path, ellipse, polyline, line, text').length > 0 ? 1 : 0;
+        const shapes = svg && svg.querySelectorAll('rect, circle, path, ellipse, polyline, line, text').length > 0;
+        painted = getComputedStyle(html).visibility === 'visible' && (shapes || html.querySelector('button, input')) ? 1 : 0;
       } else try {
         const canvas = drawing.toCanvas({ pixelRatio: 1 });
         if (canvas.width > 0 && canvas.height > 0) {

@@ -5,7 +5,8 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, typ
 import { Layer, Line, Rect, Shape, Stage, Transformer } from 'react-konva';
 
 import { dispatchWindowEvent, WindowEvent } from '../../platform/windowEvents';
-import { clickAction, isClickable, scheduleSessionEntries, showsHand } from '../runtime/clickActions';
+import { clickAction, isClickable, kScheduleKeys, scheduleSessionEntries, showsHand } from '../runtime/clickActions';
+import { controlOutcome } from '../runtime/componentControl';
 import { componentOpacity, conditionEffect, editInputs, monitoringInputs, textVisible, typeOf, type RuntimeComponent } from '../runtime/componentInputs';
 import { isCulled, isStaticComponent } from '../runtime/drawingEconomy';
 import { drawsOnFastLayer, fastPipeDrawer, type FastPipeEntry } from '../runtime/fastPipes';
@@ -499,13 +500,12 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     switch (action.kind) {
       case 'control': {
         if (action.override !== undefined) {
-          overrides.set(String(component.id), action.override, action.tagId, Date.now());
+          overrides.set(String(component.id), action.override, action.watchTagId ?? action.tagId, Date.now());
           setOverrideVersion((v) => v + 1);
         }
-        const outcome = p.onControl?.(typeOf(component), action.tagId, action.value, component);
-        // A write the road refused or could not send must not keep showing as commanded.
-        void Promise.resolve(outcome).then((result) => {
-          if (action.override !== undefined && (result === 'refused' || result === 'failed')) {
+        // A write that did not happen (refused, cancelled, failed) must not keep showing as commanded.
+        void controlOutcome(p.onControl?.(typeOf(component), action.tagId, action.value, component)).then((result) => {
+          if (action.override !== undefined && result !== 'written') {
             overrides.drop(String(component.id));
             setOverrideVersion((v) => v + 1);
           }
@@ -534,7 +534,8 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
         p.onOpenMinimap?.(undefined);
         break;
       case 'schedule':
-        for (const [key, value] of scheduleSessionEntries(action.tagId, r.getTagName(action.tagId))) sessionStorage.setItem(key, value);
+        if (action.tagId === undefined) for (const key of Object.values(kScheduleKeys)) sessionStorage.removeItem(key);
+        else for (const [key, value] of scheduleSessionEntries(action.tagId)) sessionStorage.setItem(key, value);
         p.onOpenRoute?.(action.route);
         break;
       default:
@@ -551,9 +552,8 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     () => ({
       getVal: (type: string, id: string) => latest.current.reader.getVal(type, id),
       getTagName: (id: string) => latest.current.reader.getTagName(id),
-      onControl: (type: string, tagId: string, value: unknown, component: Record<string, unknown>) => {
-        void latest.current.props.onControl?.(type, latest.current.reader.substitute(tagId), value, component);
-      },
+      onControl: (type: string, tagId: string, value: unknown, component: Record<string, unknown>) =>
+        controlOutcome(latest.current.props.onControl?.(type, latest.current.reader.substitute(tagId), value, component)),
       getTagUnit: (id: string) => latest.current.reader.getTagUnit(id),
       // Sizes asked for in one run go out as one update, so none overwrites another.
       resizeComponent: (id: string, size: { w: number; h: number }) => {

@@ -27,7 +27,7 @@ function drawsNothing(type: string): boolean {
     effectiveLabel: undefined,
     getVal: () => 0,
     getTagName: () => undefined,
-    onControl: () => {},
+    onControl: async () => 'not-written' as const,
     zIndex: 0,
   };
   try {

@@ -26,11 +26,11 @@ describe('click table', () => {
     ['zoomable image', { type: 'Image', src: 'data:image/png;base64,AA', style: { enableZoomOnClick: true } }, {}, {}, { kind: 'image', src: 'data:image/png;base64,AA' }],
     ['navigation button', { type: 'NavButtonDark', targetPage: 'page_2' }, {}, {}, { kind: 'navigate', pageId: 'page_2' }],
     ['schedule button in edit mode', { type: 'ScheduleButton', tags: { sts: 'BASE.fan' } }, {}, { isEditMode: true }, { kind: 'schedule', tagId: 'AHU_1F.fan', route: '/edit/schedule' }],
-    ['schedule button unbound', { type: 'ScheduleButton' }, {}, {}, { kind: 'none' }],
+    ['schedule button unbound opens the screen with nothing chosen', { type: 'ScheduleButton' }, {}, {}, { kind: 'schedule', tagId: undefined, route: '/monitor/schedule' }],
     ['setting button handles itself', { type: 'SettingButton', tags: { action: 'sp' } }, {}, {}, { kind: 'none' }],
     ['button sends its action value', { type: 'Button', tags: { action: 'BASE.cmd', actionValue: '1' } }, {}, {}, { kind: 'control', tagId: 'AHU_1F.cmd', value: '1' }],
-    ['switch at 0 commands from its status', { type: 'ToggleSwitch', tags: { action: 'cmd', sts: 'st' } }, { st: 0 }, {}, { kind: 'control', tagId: 'cmd', value: 0, override: 1 }],
-    ['switch at 1 turns off', { type: 'ToggleSwitch', tags: { action: 'cmd', sts: 'st' } }, { st: 1 }, {}, { kind: 'control', tagId: 'cmd', value: 1, override: 0 }],
+    ['switch at 0 commands from its status', { type: 'ToggleSwitch', tags: { action: 'cmd', sts: 'st' } }, { st: 0 }, {}, { kind: 'control', tagId: 'cmd', value: 0, override: 1, watchTagId: 'st' }],
+    ['switch at 1 turns off', { type: 'ToggleSwitch', tags: { action: 'cmd', sts: 'st' } }, { st: 1 }, {}, { kind: 'control', tagId: 'cmd', value: 1, override: 0, watchTagId: 'st' }],
     ['switch with an override uses it', { type: 'ToggleSwitch', tags: { sts: 'st' } }, { st: 0 }, { override: 1 }, { kind: 'control', tagId: 'st', value: 1, override: 0 }],
     ['other type with action writes the action value read', { type: 'Pump', tags: { action: 'cmd' } }, { cmd: 5 }, {}, { kind: 'control', tagId: 'cmd', value: 5 }],
     ['button on a status tag sends empty', { type: 'Button', tags: { sts: 'st' } }, {}, {}, { kind: 'control', tagId: 'st', value: '' }],
@@ -65,9 +65,9 @@ describe('click table', () => {
   });
 
   it('schedule keys', () => {
-    expect(scheduleSessionEntries('t1', 'Fan')).toEqual([
+    expect(scheduleSessionEntries('t1')).toEqual([
       ['scada_schedule_nodeId', 't1'],
-      ['scada_schedule_nodeName', 'Fan'],
+      ['scada_schedule_nodeName', 't1'],
       ['scada_schedule_viewMode', 'individual'],
       ['scada_schedule_came_from_button', 'true'],
     ]);
