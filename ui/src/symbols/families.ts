@@ -1,4 +1,5 @@
 // Every symbol family registers its drawings once, at start-up, through its own function.
+import { registerBuildingSymbols } from './buildings';
 import { registerFoundationSymbols } from './foundation';
 import { registerInstrumentSymbols } from './instruments';
 import { registerPipeFittings } from './pipes';
@@ -16,13 +17,13 @@ export function registerAllSymbols(): void {
   registerTankSymbols();
   registerInstrumentSymbols();
   registerRotatingSymbols();
+  registerBuildingSymbols();
 }
 
 // Families whose drawings are not built yet: their types show the placeholder box for now. The
 // coverage check skips them, and fails for an entry whose family has come to draw all its types.
 export const kUnbuiltFamilies: readonly SymbolFamily[] = [
   'controls',
-  'buildings',
   'hvac',
   'pid',
 ];

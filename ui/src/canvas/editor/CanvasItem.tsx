@@ -26,6 +26,8 @@ export interface CanvasItemProps {
   renderer: SymbolRenderer | undefined;
   // The drawing writes its caption itself.
   ownCaption?: boolean;
+  // The drawing's own nodes take the pointer: no hit box under it.
+  ownHitArea?: boolean;
   // A connected pipe's path, routed by the canvas over the whole page.
   routed?: RoutedPipe;
   // Recomputed by the canvas from the bound values; only a change redraws the item.
@@ -104,7 +106,7 @@ function CanvasItemView(props: CanvasItemProps) {
     >
       <Group scaleX={flipX ? -1 : 1} scaleY={flipY ? -1 : 1} offsetX={flipX ? width : 0} offsetY={flipY ? height : 0}>
         {/* The hit area covers the whole box, so thin drawings can still be grabbed. */}
-        {boxArea(type) !== 'none' && <Rect width={width} height={height} fill="transparent" listening={boxArea(type) === 'hit'} />}
+        {boxArea(type) !== 'none' && <Rect width={width} height={height} fill="transparent" listening={boxArea(type) === 'hit' && !props.ownHitArea} />}
         {drawing ?? <Placeholder type={type} width={width} height={height} />}
       </Group>
       {inputs.effectiveLabel !== undefined && !props.ownCaption && (
@@ -136,6 +138,7 @@ export const CanvasItem = memo(
     a.listening === b.listening &&
     a.renderer === b.renderer &&
     a.ownCaption === b.ownCaption &&
+    a.ownHitArea === b.ownHitArea &&
     a.routed?.d === b.routed?.d &&
     a.inputs.val === b.inputs.val &&
     a.inputs.stale === b.inputs.stale,

@@ -689,6 +689,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
         handCursor={!isEditMode && !disabled && showsHand(component)}
         renderer={registry.lookup(type)}
         ownCaption={registry.drawsOwnCaption(type)}
+        ownHitArea={registry.drawsOwnHitArea(type)}
         routed={pipes.routes.get(String(component.id))}
         signature={signature}
         symbolServices={symbolServices}
