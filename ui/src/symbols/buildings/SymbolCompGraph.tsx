@@ -1,5 +1,5 @@
 // A sample graph card; while edited only the area with its name.
-import { Line, Text } from 'react-konva';
+import { Line } from 'react-konva';
 
 import type { SymbolInputs } from '../../canvas/symbol';
 import { useI18n } from '../../i18n/I18nProvider';
@@ -14,7 +14,6 @@ export function SymbolCompGraph({ inputs }: { inputs: SymbolInputs }) {
   if (inputs.isEditMode) return <EditAreaNote w={inputs.w} h={inputs.h} text={t('buildings.graphArea')} colour={c.textSecondary} />;
   return (
     <SamplePanel w={inputs.w} h={inputs.h} dw={300} dh={180} fill={c.cardBg} stroke={c.border} badgeColour={c.textSecondary}>
-      <Text {...N} name="panel-title" text={inputs.effectiveLabel ?? ''} x={12} y={10} width={276} fontSize={14} fontStyle="bold" fill={c.textPrimary} wrap="none" ellipsis />
       {[0, 1, 2, 3].map((i) => (
         <Line {...N} key={i} points={[20, 40 + i * 32, 280, 40 + i * 32]} stroke={c.borderLight} strokeWidth={0.5} />
       ))}

@@ -73,12 +73,13 @@ const kBuildingTypes = Object.keys(kBuildingPictures);
 export const kBuildingFamilyTypes: readonly string[] = ['DashboardCard', ...kBuildingTypes, ...kBlockTypes, ...kDrawings.map(([type]) => type)];
 
 // These write no caption under themselves: they draw it in their own place, or they are titled with it.
-const kNotOwnCaption = new Set(['MainPLC', 'MainDDC', 'MainHeaderTable', 'MainGraphComplex', 'MainWaterStatus', 'SymbolStatusTable', 'SymbolTankStatus', 'SymbolUnitGrid', 'OutdoorResetChart', 'BuildingMinimap']);
+const kNotOwnCaption = new Set(['MainPLC', 'MainDDC', 'MainHeaderTable', 'MainGraphComplex', 'MainWaterStatus', 'SymbolStatusTable', 'SymbolTankStatus', 'SymbolUnitGrid', 'SymbolCompGraph', 'OutdoorResetChart', 'BuildingMinimap']);
 
 export function registerBuildingSymbols(): void {
   // A see-through card must let clicks inside it through, so it lays its own hit area.
   registerSymbol('DashboardCard', (inputs) => createElement(DashboardCard, { inputs }), { ownCaption: true, ownHitArea: true });
   for (const type of kBuildingTypes) registerSymbol(type, (inputs) => createElement(BuildingIcon, { inputs, type }), { ownCaption: true });
-  for (const type of kBlockTypes) registerSymbol(type, (inputs) => createElement(Building3D, { inputs, type }), { ownCaption: true });
+  // The blocks draw no caption of their own; the canvas writes the label under them when shown.
+  for (const type of kBlockTypes) registerSymbol(type, (inputs) => createElement(Building3D, { inputs, type }));
   for (const [type, drawing] of kDrawings) registerSymbol(type, (inputs) => createElement(drawing, { inputs }), { ownCaption: !kNotOwnCaption.has(type) });
 }
