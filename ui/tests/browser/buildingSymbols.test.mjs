@@ -32,7 +32,12 @@ const kTypes = [
   'OutdoorResetChart', 'MainHeaderTable',
 ];
 const kSizes = { MainHeaderTable: [300, 60], DashboardTitle: [150, 40], SavingsZone: [140, 170], SavingsCommon: [140, 165], OutdoorResetChart: [200, 150], OutdoorCompGraph: [150, 110], ControlGraph: [150, 110], FanCard: [130, 150] };
-const kSampled = ['ZoneHeating', 'ZoneWater', 'ZoneHVAC', 'MainHeaderTable', 'MainControlSimple', 'MainGraphComplex', 'MainWaterStatus', 'SavingsZone', 'FanCard', 'GaugeCard', 'ControlGraph', 'SymbolUnitGrid'];
+const kSampled = [
+  'ZoneHeating', 'ZoneWater', 'ZoneHVAC', 'MainHeaderTable', 'MainControlSimple', 'MainGraphComplex', 'MainWaterStatus', 'SavingsZone', 'HeatingSavings', 'OutdoorComp',
+  'ReturnTempComp', 'SavingsCommon', 'FanCard', 'GaugeCard', 'ControlGraph', 'SymbolTankStatus', 'SymbolUnitGrid',
+];
+// While edited these two show only their area's name.
+const kSampledInMonitoring = ['SymbolStatusTable', 'SymbolCompGraph'];
 const kPlaced = { OutdoorResetChart: { x: 1290, y: 875 }, MainHeaderTable: { x: 1510, y: 875 } };
 const at = (i, type) => kPlaced[type] ?? { x: 10 + (i % 12) * 160, y: 290 + Math.floor(i / 12) * 195 };
 const kGallery = kTypes.map((type, i) => {
@@ -116,7 +121,10 @@ describe('building and dashboard symbols', () => {
           return s?.items.map_bad?.schematic && s.items.map_pic?.picture && s;
         }, 'the minimaps');
         assert.deepEqual(kTypes.filter((type) => !items[type] || items[type].texts.includes(type)).map((type) => type), []);
-        assert.deepEqual(kSampled.filter((type) => !items[type].sample), []);
+        assert.deepEqual([...kSampled, ...(mode === 'monitoring' ? kSampledInMonitoring : [])].filter((type) => !items[type].sample), []);
+        if (mode === 'edit') assert.deepEqual([items.SymbolStatusTable.texts, items.SymbolCompGraph.texts], [['Operation Status Table'], ['Graph Area']]);
+        // The fan card's chip follows val (1 here), drawn off while edited.
+        assert.ok(items.FanCard.texts.includes(mode === 'edit' ? 'OFF' : 'ON'));
         // A plan whose picture fails shows the schematic with the five sample pumps, marked.
         assert.deepEqual(items.map_bad.texts.filter((t) => t.startsWith('DP-')), ['DP-01', 'DP-02', 'DP-03', 'DP-04', 'DP-05']);
         assert.deepEqual(items.map_bad.markers, ['#22c55e', '#22c55e', '#ef4444', '#22c55e', '#ef4444']);
@@ -148,6 +156,15 @@ describe('building and dashboard symbols', () => {
     await page.mouse.click(solid.x + solid.w / 2, solid.y + solid.h / 2);
     await until(async () => (await scene(page)).selected.join() === 'solid', 'the opaque card selected by its middle');
     await page.screenshot({ path: path.join(kArtefacts, 'buildings-card-selected.png') });
+    // The reset chart outlines itself in blue, 3 wide, while selected.
+    const panel = () => page.evaluate(() => {
+      const r = window.Konva.stages.find((s) => s.findOne('.canvas-item')).findOne('#OutdoorResetChart').findOne('.reset-panel');
+      return [r.stroke(), r.strokeWidth()];
+    });
+    assert.deepEqual(await panel(), ['#00ffff', 1]);
+    const chart = items.OutdoorResetChart.screen;
+    await page.mouse.click(chart.x + chart.w / 2, chart.y + chart.h / 2);
+    await until(async () => (await panel()).join() === '#0ea5e9,3', 'the selected reset chart');
     await page.close();
   });
 

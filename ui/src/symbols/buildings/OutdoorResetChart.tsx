@@ -2,6 +2,7 @@
 // and held there, with the four values on badges.
 import { Group, Line, Rect, Text } from 'react-konva';
 
+import { useEditSelection } from '../../canvas/editor/editSelection';
 import type { SymbolInputs } from '../../canvas/symbol';
 import { useI18n } from '../../i18n/I18nProvider';
 import { resetLine, resetValues } from './chartRules';
@@ -22,7 +23,8 @@ export function OutdoorResetChart({ inputs }: { inputs: SymbolInputs }) {
   const { t } = useI18n();
   const w = Math.max(200, inputs.w);
   const h = Math.max(150, inputs.h);
-  const comp = inputs.comp as { type?: unknown; tags?: Record<string, unknown> | null; style?: Record<string, unknown> | null };
+  const comp = inputs.comp as { id?: unknown; type?: unknown; tags?: Record<string, unknown> | null; style?: Record<string, unknown> | null };
+  const selected = useEditSelection((s) => inputs.isEditMode && s.selected.includes(String(comp.id)));
   const type = typeof comp.type === 'string' ? comp.type : 'OutdoorResetChart';
   const size = Number(comp.style?.fontSize);
   const fontSize = Number.isFinite(size) && size > 0 ? size : 12;
@@ -33,7 +35,7 @@ export function OutdoorResetChart({ inputs }: { inputs: SymbolInputs }) {
   const label = (n: number) => `${n} °C`;
   return (
     <Group listening={false}>
-      <Rect {...N} width={w} height={h} fill="#000000" stroke="#00ffff" strokeWidth={1} />
+      <Rect {...N} name="reset-panel" width={w} height={h} fill="#000000" stroke={selected ? '#0ea5e9' : '#00ffff'} strokeWidth={selected ? 3 : 1} />
       <Text {...N} name="reset-title" text={t('buildings.resetTitle')} x={10} y={8} fontSize={14} fontStyle="bold" fill="#00ffff" />
       {[0, 1, 2, 3, 4, 5].map((i) => (
         <Line {...N} key={`gx${i}`} points={[plot.left + (plot.width * i) / 5, plot.top, plot.left + (plot.width * i) / 5, bottom]} stroke="#1f2937" strokeWidth={1} />

@@ -37,7 +37,7 @@ function Marker({ marker, at, colour, style, light, enlarged }: { marker: Minima
       <Circle {...N} radius={8} fill={colour} opacity={0.6} />
       <Circle {...N} radius={4} fill={colour} stroke="#ffffff" strokeWidth={1} />
       {marker.label !== '' && (
-        <Text {...N} text={marker.label} x={-80} y={12} width={160} align="center" fontSize={text.size} fontStyle={text.weight} fontFamily={text.family} fill={marker.textColor ?? text.colour} wrap="none" />
+        <Text {...N} text={marker.label} x={-80} y={12} width={160} align="center" fontSize={text.size} fontStyle={text.weight} fontFamily={text.family} fill={text.colour} wrap="none" />
       )}
     </Group>
   );

@@ -64,13 +64,15 @@ export function markersOf(comp: { markers?: unknown }): MinimapMarker[] {
   return out;
 }
 
+// Pretendard is not bundled: the bundled Korean face follows it so labels never fall back to a
+// system face without Hangul.
 export function markerText(marker: MinimapMarker, style: Record<string, unknown>, light: boolean, enlarged: boolean): MarkerText {
   const size = enlarged ? marker.zoomFontSize ?? num(style.zoomMarkerFontSize) ?? 16 : marker.fontSize ?? num(style.markerFontSize) ?? 10;
   return {
     colour: marker.textColor ?? str(style.markerTextColor) ?? (light ? '#1e293b' : '#f8fafc'),
     size,
     weight: marker.fontWeight ?? str(style.markerFontWeight) ?? 'bold',
-    family: marker.fontFamily ?? str(style.markerFontFamily) ?? 'Pretendard, sans-serif',
+    family: marker.fontFamily ?? str(style.markerFontFamily) ?? "Pretendard, 'Noto Sans KR', sans-serif",
   };
 }
 

@@ -23,7 +23,7 @@ describe('BuildingMinimap', () => {
     ['marker zoom size', 'm', {}, true, true, { size: 22 }],
     ['style fields', 'bare', { markerTextColor: '#00ff00', markerFontSize: 11, zoomMarkerFontSize: 19, markerFontWeight: '500', markerFontFamily: 'Mono' }, true, false, { colour: '#00ff00', size: 11, weight: '500', family: 'Mono' }],
     ['style zoom size', 'bare', { zoomMarkerFontSize: 19 }, true, true, { size: 19 }],
-    ['light defaults', 'bare', {}, true, false, { colour: '#1e293b', size: 10, weight: 'bold', family: 'Pretendard, sans-serif' }],
+    ['light defaults', 'bare', {}, true, false, { colour: '#1e293b', size: 10, weight: 'bold', family: "Pretendard, 'Noto Sans KR', sans-serif" }],
     ['dark defaults, enlarged', 'bare', {}, false, true, { colour: '#f8fafc', size: 16 }],
   ] as const)('label text: %s', (_, which, style, light, enlarged, want) => {
     expect(markerText(which === 'm' ? m! : bare!, style, light, enlarged)).toMatchObject(want);
