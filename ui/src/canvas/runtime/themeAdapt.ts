@@ -5,6 +5,7 @@ import type { RuntimeComponent } from './componentInputs';
 export type CanvasTheme = 'light' | 'dark' | 'cyber';
 
 const kNearWhite = new Set(['#ffffff', 'white', '#f8fafc', '#f1f5f9', '#e2e8f0', '#e5e7eb', '#f3f4f6']);
+// "transparent" is not among them: a see-through card made white would hide what lies under it.
 const kDarkOrNone = new Set(['#1e293b', '#0f172a', '#111827', '#152238', '#141b2d', '#101726']);
 const kTextTypes = new Set(['Text', 'ValueText', 'SymbolText', 'TagLabel']);
 const kDarkShapes = new Set(['ShapeRect', 'RoundRect', 'ShapeCircle', 'ShapeEllipse', 'Line', 'Polygon', 'Polyline']);
@@ -24,7 +25,6 @@ function nearWhite(value: unknown): boolean {
   return v !== undefined && kNearWhite.has(v);
 }
 
-// A see-through card stays see-through: made white, it would hide what was placed under it.
 function darkOrNone(value: unknown): boolean {
   if (value === undefined || value === null || value === '') return true;
   const v = lower(value);
