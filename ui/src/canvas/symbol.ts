@@ -51,6 +51,9 @@ export const kDefaultSymbolSize: SymbolSize = { w: 60, h: 60 };
 // A drawing that writes the caption (effectiveLabel) itself; the canvas then writes none under it.
 export interface SymbolOptions {
   ownCaption?: boolean;
+  // The drawing's own listening nodes take the pointer; the canvas lays no hit box under it
+  // (a frame that lets clicks inside it reach the components below).
+  ownHitArea?: boolean;
 }
 
 // A drawing in the HTML layer over the canvas: the canvas keeps a transparent hit box of the
@@ -85,6 +88,7 @@ export interface SymbolRegistry<Node = unknown> {
   lookup(type: string): SymbolRenderer<Node> | undefined;
   defaultSize(type: string): SymbolSize;
   drawsOwnCaption(type: string): boolean;
+  drawsOwnHitArea(type: string): boolean;
   // Every type with a renderer, in registration order (read-only: the contact sheet lists them).
   registeredTypes(): string[];
 }
@@ -93,12 +97,18 @@ export function createSymbolRegistry<Node = unknown>(sizes: Record<string, Symbo
   const renderers = new Map<string, SymbolRenderer<Node>>();
   const ownCaption = new Set<string>();
   const html = new Map<string, HtmlSymbol>();
+  const ownHitArea = new Set<string>();
   return {
     registerSymbol(type, renderer, options) {
       renderers.set(type, renderer);
       html.delete(type);
       if (options?.ownCaption) ownCaption.add(type);
       else ownCaption.delete(type);
+      if (options?.ownHitArea) ownHitArea.add(type);
+      else ownHitArea.delete(type);
+    },
+    drawsOwnHitArea(type) {
+      return ownHitArea.has(type) && renderers.has(type);
     },
     registerHtmlSymbol(type, component, options) {
       // On the canvas it is only its hit box: the HTML layer draws it.

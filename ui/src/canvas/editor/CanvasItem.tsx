@@ -28,6 +28,8 @@ export interface CanvasItemProps {
   ownCaption?: boolean;
   // The HTML layer draws it: here only its hit box.
   htmlDrawn?: boolean;
+  // The drawing's own nodes take the pointer: no hit box under it.
+  ownHitArea?: boolean;
   // A connected pipe's path, routed by the canvas over the whole page.
   routed?: RoutedPipe;
   // Recomputed by the canvas from the bound values; only a change redraws the item.
@@ -106,7 +108,7 @@ function CanvasItemView(props: CanvasItemProps) {
     >
       <Group scaleX={flipX ? -1 : 1} scaleY={flipY ? -1 : 1} offsetX={flipX ? width : 0} offsetY={flipY ? height : 0}>
         {/* The hit area covers the whole box, so thin drawings can still be grabbed. */}
-        {boxArea(type) !== 'none' && <Rect width={width} height={height} fill="transparent" listening={boxArea(type) === 'hit'} />}
+        {boxArea(type) !== 'none' && <Rect width={width} height={height} fill="transparent" listening={boxArea(type) === 'hit' && !props.ownHitArea} />}
         {drawing ?? (props.htmlDrawn ? null : <Placeholder type={type} width={width} height={height} />)}
       </Group>
       {inputs.effectiveLabel !== undefined && !props.ownCaption && (
@@ -139,6 +141,7 @@ export const CanvasItem = memo(
     a.renderer === b.renderer &&
     a.ownCaption === b.ownCaption &&
     a.htmlDrawn === b.htmlDrawn &&
+    a.ownHitArea === b.ownHitArea &&
     a.routed?.d === b.routed?.d &&
     a.inputs.val === b.inputs.val &&
     a.inputs.stale === b.inputs.stale,

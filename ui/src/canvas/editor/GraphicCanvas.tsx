@@ -702,6 +702,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
         renderer={registry.lookup(type)}
         ownCaption={registry.drawsOwnCaption(type)}
         htmlDrawn={html !== undefined}
+        ownHitArea={registry.drawsOwnHitArea(type)}
         routed={pipes.routes.get(String(component.id))}
         signature={signature}
         symbolServices={symbolServices}

@@ -161,6 +161,7 @@ describe('themes', () => {
   it.each<[string, RuntimeComponent, 'light' | 'dark' | 'cyber', Record<string, unknown>]>([
     ['light: near-white text turns slate', { type: 'Text', color: '#FFFFFF', style: { strokeColor: '#f1f5f9' } }, 'light', { color: '#1e293b', style: { strokeColor: '#cbd5e1' } }],
     ['light: dark card turns white', { type: 'DashboardCard', style: {} }, 'light', { color: '#ffffff', fill: '#ffffff', style: { backgroundColor: '#ffffff' } }],
+    ['light: a see-through card stays so', { type: 'DashboardCard', color: 'transparent', style: { backgroundColor: 'transparent' } }, 'light', { color: 'transparent', style: { backgroundColor: 'transparent' } }],
     ['dark: black shape strokes turn white', { type: 'ShapeRect', style: { strokeColor: '#000000' } }, 'dark', { color: '#ffffff', style: { strokeColor: '#ffffff' } }],
     ['dark: white panels turn to glass', { type: 'ValueBox', style: { backgroundColor: 'white', strokeColor: '#e2e8f0' } }, 'dark', { style: { backgroundColor: 'rgba(255,255,255,0.05)', strokeColor: 'rgba(255,255,255,0.1)' } }],
     ['cyber adapts nothing', { type: 'Text', color: '#ffffff' }, 'cyber', { color: '#ffffff' }],
