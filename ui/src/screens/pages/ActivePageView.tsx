@@ -22,6 +22,7 @@ import { GridLines } from '../../symbols/foundation/GridLines';
 import { symbolRegistry } from '../../symbols/registry';
 import { useEditSelection } from '../../canvas/editor/editSelection';
 import { useListPanel } from '../editToolbar/listPanel';
+import { openPropertyEditor } from '../properties/propertyEditorStore';
 
 export interface ActivePageViewProps {
   isEditMode: boolean;
@@ -142,6 +143,7 @@ export function ActivePageView({ isEditMode, theme, setHasUnsavedChanges, onChoo
         }}
         onOpenRoute={onOpenRoute}
         onControl={onControl}
+        onEditComponent={openPropertyEditor}
       />
     </div>
   );
