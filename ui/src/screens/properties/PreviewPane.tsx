@@ -68,6 +68,7 @@ export function PreviewPane({ copy, theme, simulatedOn, onSimulated, zoom, onZoo
       </div>
       <div className="tv-props-preview-area" ref={box}>
         {stage.width > 0 && (
+          <div className="tv-props-preview-stage" style={{ width: stage.width }}>
           <GraphicCanvas
             components={components}
             canvasWidth={stage.width / placed.scale}
@@ -82,6 +83,7 @@ export function PreviewPane({ copy, theme, simulatedOn, onSimulated, zoom, onZoo
             previewMode
             showZoomControls={false}
           />
+          </div>
         )}
       </div>
     </div>

@@ -44,7 +44,7 @@ describe('working copy', () => {
 
   it('a Button with only fill is saved with it in style.backgroundColor', () => {
     const pages: PageRecord[] = [{ id: 'p', name: 'P', components: [comp('Button', { fill: '#ff0000' })] }];
-    const saved = (saveComponentSettings(pages, 'p', makeWorkingCopy(pages[0]!.components[0] as ComponentRecord))[0]!.components[0] as ComponentRecord).style;
+    const saved = (saveComponentSettings(pages, 'p', makeWorkingCopy(pages[0]!.components![0] as ComponentRecord))[0]!.components![0] as ComponentRecord).style;
     expect(saved?.backgroundColor).toBe('#ff0000');
   });
 });
@@ -168,7 +168,7 @@ describe('generic role list', () => {
     expect(removed.customTags).toEqual(['sts', 'alarm']);
     expect(roleList(removed)).toEqual(['sts', 'alarm']);
     const pages: PageRecord[] = [{ id: 'p', name: 'P', components: [record] }];
-    const stored = saveComponentSettings(pages, 'p', removed)[0]!.components[0] as ComponentRecord;
+    const stored = saveComponentSettings(pages, 'p', removed)[0]!.components![0] as ComponentRecord;
     expect(stored.tags).toEqual({ sts: 'S', alarm: 'A' });
   });
 
@@ -200,14 +200,14 @@ describe('generic role list', () => {
 
 describe('label rule on save', () => {
   const others = [comp('Pump', { id: 'a', label: 'Pump' }), comp('Pump', { id: 'b', label: 'Pump2' }), comp('Valve', { id: 'v', label: 'V7x' }), comp('Fan', { id: 'f' }), comp('Pump', { id: 'h', label: 'PumpHouse9' })];
-  it.each([
+  it.each<[string, ComponentRecord, string]>([
     ['a free label stays', comp('Pump', { label: 'P-100' }), 'P-100'],
     ['a taken label gets one more than the largest', comp('Pump', { label: 'Pump' }), 'Pump3'],
     ['trailing digits are the number', comp('Pump', { label: 'Pump2' }), 'Pump3'],
     ['without a label the type shows', comp('Fan'), 'Fan2'],
     ['a label equal to the base counts 1', comp('Valve', { label: 'V7x' }), 'V7x2'],
     ['other continuations are ignored', comp('Pump', { id: 'n', label: 'Pump' }), 'Pump3'],
-    ...['DashboardCard', 'Text', 'Label', 'Title', 'SymbolText', 'ValueBox'].map((type) => [`${type} may share`, comp(type, { label: 'Pump' }), 'Pump'] as const),
+    ...['DashboardCard', 'Text', 'Label', 'Title', 'SymbolText', 'ValueBox'].map((type) => [`${type} may share`, comp(type, { label: 'Pump' }), 'Pump'] as [string, ComponentRecord, string]),
   ])('%s', (_, record, label) => expect(savedLabel(record, others)).toBe(label));
 });
 
