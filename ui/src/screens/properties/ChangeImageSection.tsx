@@ -4,7 +4,7 @@ import { useRef } from 'react';
 
 import type { ComponentRecord } from '../../canvas/model';
 import { useI18n } from '../../i18n/I18nProvider';
-import { readAsDataUrl } from './ImageUpload';
+import { ImageUpload, readAsDataUrl } from './ImageUpload';
 import { NumberInput } from './NumberInput';
 import { addFrames, isFrameFile, moveFrame } from './rules/frames';
 
@@ -57,6 +57,19 @@ export function ChangeImageSection({ copy, onChange, alert }: ChangeImageSection
         <span>{t('props.ci.useSts')}</span>
         {!useSts && <span className="tv-props-help">{t('props.ci.unused')}</span>}
       </label>
+      {useSts && (
+        <label className="tv-props-row">
+          <span className="tv-props-caption">{t('props.ci.offImage')}</span>
+          <ImageUpload
+            value={typeof copy.offImage === 'string' ? copy.offImage : ''}
+            onChange={(src) => {
+              const next: ComponentRecord = { ...copy, offImage: src };
+              if (src === '') delete next.offImage;
+              onChange(next);
+            }}
+          />
+        </label>
+      )}
       <label className="tv-props-row">
         <span className="tv-props-caption">{t('props.ci.interval')}</span>
         <NumberInput

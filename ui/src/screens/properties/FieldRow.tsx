@@ -3,7 +3,7 @@ import type { ComponentRecord } from '../../canvas/model';
 import { useI18n } from '../../i18n/I18nProvider';
 import { ImageUpload } from './ImageUpload';
 import { NumberInput } from './NumberInput';
-import { captionKey, fieldValue, getPath, writeField, type FieldSpec } from './rules/fieldSpec';
+import { captionKey, fieldValue, getPath, setPath, writeField, type FieldSpec } from './rules/fieldSpec';
 
 export interface FieldRowProps {
   field: FieldSpec;
@@ -51,6 +51,11 @@ export function FieldRow({ field, copy, onChange, pages }: FieldRowProps) {
           {field.transparent && (
             <button type="button" className={`tv-btn tv-btn-small${value === 'transparent' ? ' active' : ''}`} onClick={() => write('transparent')}>
               {t('props.transparent')}
+            </button>
+          )}
+          {field.noLine && (
+            <button type="button" className="tv-btn tv-btn-small" data-testid={`${testId}-none`} onClick={() => onChange(setPath(copy, field.noLine!, 0))}>
+              {t('props.noBorder')}
             </button>
           )}
           {field.reset && (

@@ -66,7 +66,9 @@ export function PropertyEditorDialog({ component, pages, theme, onSave, onCancel
         latest.current.onCancel();
         return;
       }
-      if (event.isComposing || (document.activeElement instanceof HTMLTextAreaElement)) return;
+      // A text area takes Enter as a new line, a focused button as its own press.
+      const focused = document.activeElement;
+      if (event.isComposing || focused instanceof HTMLTextAreaElement || focused instanceof HTMLButtonElement) return;
       event.preventDefault();
       latest.current.onSave(latest.current.copy);
     };

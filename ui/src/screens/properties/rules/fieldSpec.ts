@@ -27,6 +27,8 @@ export interface FieldSpec {
   options?: readonly FieldOption[];
   // A colour that offers "투명" ("transparent").
   transparent?: boolean;
+  // A colour whose "선없음" sets this path (its width) to 0.
+  noLine?: string;
   // A colour with a reset to this value.
   reset?: string;
   numeric?: NumericRule;

@@ -50,6 +50,9 @@ export function defaultRoles(component: ComponentRecord): readonly string[] {
   return kDefaultRoles[type] ?? [];
 }
 
+// The combined field of a switch or setting button binds these.
+const kCombinedRoles: ReadonlySet<string> = new Set(['sts', 'val', 'action']);
+
 export const isBound = (value: unknown) => typeof value === 'string' && value.trim() !== '';
 
 const usesCombined = (component: ComponentRecord) =>
@@ -64,13 +67,14 @@ export function roleList(component: ComponentRecord): string[] {
   let roles = [...new Set([...base, ...bound])];
   const type = component.type;
   if (roles.length === 0 && !kTextTypes.has(type) && !isImageType(type) && !isPipeType(type) && !isBuildingType(type)) roles = ['sts'];
-  if (usesCombined(component)) roles = roles.filter((r) => r !== 'sts' && r !== 'val' && r !== 'action');
+  if (usesCombined(component)) roles = roles.filter((r) => !kCombinedRoles.has(r));
   return roles;
 }
 
 export function addableRoles(component: ComponentRecord): string[] {
   const shown = new Set(roleList(component));
-  return kAdderRoles.filter((r) => !shown.has(r));
+  const combined = usesCombined(component);
+  return kAdderRoles.filter((r) => !shown.has(r) && !(combined && kCombinedRoles.has(r)));
 }
 
 export function addRole(component: ComponentRecord, role: string): ComponentRecord {

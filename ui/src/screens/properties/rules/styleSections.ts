@@ -85,7 +85,7 @@ export function styleSections(c: ComponentRecord): StyleSection[] {
       num('titleSize', 'style.titleFontSize', 8, 72, 16),
       f('titleAlign', 'style.titleAlign', 'select', { options: keyed('props.align', 'left', 'center', 'right'), def: 'left' }),
       f('cardBackground', 'style.backgroundColor', 'color', { def: '#1e293b', transparent: true, also: ['color'] }),
-      f('cardBorder', 'style.strokeColor', 'color', { def: '#334155' }),
+      f('cardBorder', 'style.strokeColor', 'color', { def: '#334155', noLine: 'style.strokeWidth' }),
       num('cardBorderWidth', 'style.strokeWidth', 0, 10, 1),
       num('cardRadius', 'style.cornerRadius', 0, 50, 8),
     ]);

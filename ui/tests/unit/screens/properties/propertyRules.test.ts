@@ -176,6 +176,8 @@ describe('generic role list', () => {
     const record = comp('Pump', { customTags: ['sts', 'alarm', 'val'] });
     expect(addableRoles(record)).toEqual(['temp', 'lvl', 'action', 'sts2', 'sts3', 'sts4', 'sts5', 'sts6', 'val2', 'val3', 'alarm2', 'alarm3', 'custom_1', 'custom_2', 'custom_3']);
     expect(addRole(record, 'custom_2').customTags).toEqual(['sts', 'alarm', 'val', 'custom_2']);
+    // The combined field covers these for a switch.
+    expect(addableRoles(comp('ToggleSwitch')).slice(0, 4)).toEqual(['alarm', 'temp', 'lvl', 'sts2']);
   });
 
   it.each([
