@@ -75,13 +75,17 @@ async function openEditor(pageId = 'main') {
 }
 
 // The centre of a component on screen, from the canvas library's own stage.
-async function doubleClickOnCanvas(page, id) {
-  const at = await page.evaluate((id) => {
+async function centreOf(page, id) {
+  return page.evaluate((id) => {
     const stage = window.Konva.stages.find((s) => s.findOne(`#${id}`));
     const box = stage.container().getBoundingClientRect();
     const r = stage.findOne(`#${id}`).getClientRect();
     return { x: box.left + r.x + r.width / 2, y: box.top + r.y + r.height / 2 };
   }, id);
+}
+
+async function doubleClickOnCanvas(page, id) {
+  const at = await centreOf(page, id);
   await page.mouse.dblclick(at.x, at.y);
   await page.getByTestId('property-editor').waitFor();
 }
@@ -165,7 +169,12 @@ describe('property editor', () => {
 
   it("a switch's combined field binds command and value, clears the status and names the notifications", async () => {
     const page = await openEditor();
-    await doubleClickOnCanvas(page, 'sw');
+    // Opened from the context menu's settings entry this time.
+    const at = await centreOf(page, 'sw');
+    await page.mouse.click(at.x, at.y, { button: 'right' });
+    await page.getByTestId('ctx-settings').click();
+    await page.getByTestId('property-editor').waitFor();
+    assert.equal(await page.getByTestId('role-combo').locator('.tv-props-caption').textContent(), '명령/상태 태그 (읽기/쓰기 공용 묶음)');
     await page.getByTestId('role-combo-pick').click();
     const picker = page.getByTestId('tag-picker');
     assert.match(await picker.locator('.tv-dialog-title').textContent(), /명령\/값 태그/);
