@@ -63,8 +63,9 @@ beforeEach(() => seedPages(backend, kPages));
 
 const shot = async (page, name) => page.screenshot({ path: path.join(kArtefacts, `${name}.png`) });
 
-async function openEditor(pageId = 'main') {
+async function openEditor(pageId = 'main', theme) {
   const page = await loggedInPage(browser.context, { token: backend.token, mode: 'edit' });
+  if (theme) await page.addInitScript((t) => localStorage.setItem('scada_theme', t), theme);
   await page.goto(backend.baseUrl + 'index.html#/edit/graphic');
   await page.locator('[data-testid="active-page"][data-rendered-page="main"]').waitFor();
   if (pageId !== 'main') {
@@ -222,6 +223,18 @@ describe('property editor', () => {
     assert.deepEqual(await page.getByTestId('property-editor').getByRole('tab').allTextContents(), ['태그 값 설정', '동작 & 고급']);
     await until(async () => (await page.getByTestId('vb-sample').textContent()) === '1.0', 'the live sample');
     await shot(page, 'property-editor-valuebox');
+    await page.getByTestId('props-cancel').click();
+    await page.close();
+  });
+
+  it('the style tab in the dark theme: the preview follows ON and OFF', async () => {
+    const page = await openEditor('main', 'dark');
+    await doubleClickOnCanvas(page, 'pa');
+    await page.getByTestId('props-tab-style').click();
+    await page.getByTestId('preview').locator('canvas').first().waitFor();
+    await page.getByTestId('preview-off').click();
+    assert.equal(await page.getByTestId('preview-off').getAttribute('class'), 'tv-btn tv-btn-small active');
+    await shot(page, 'property-editor-style-dark');
     await page.getByTestId('props-cancel').click();
     await page.close();
   });
