@@ -48,6 +48,8 @@ import type { PageRecord } from '../../canvas/model';
 import { useShortcuts } from '../hooks/useShortcuts';
 import { useProjectActions } from '../../screens/projects/useProjectActions';
 import { ComponentList } from '../../screens/editToolbar/ComponentList';
+import { NativeDashboardPanel } from '../../screens/properties/NativeDashboardPanel';
+import { PropertyEditorHost } from '../../screens/properties/PropertyEditorHost';
 import { QuickStyleToolbar } from '../../screens/editToolbar/QuickStyleToolbar';
 import { useEditView } from '../../screens/editToolbar/useEditView';
 import { useEditSelection } from '../../canvas/editor/editSelection';
@@ -346,7 +348,11 @@ export function Frame(p: FrameProps) {
             onOpenTool={setToolDialog}
             tab={p.sidebar.tab === 'library' ? 'library' : 'project'}
             onTab={(tab) => p.setSidebar((s) => ({ ...s, tab }))}
-            library={<PaletteWindow open embedded topOffset={0} onClose={() => undefined} symbols={kPaletteSymbols} />}
+            library={
+              <NativeDashboardPanel onUpdate={pageActions.saveComponentSettings}>
+                <PaletteWindow open embedded topOffset={0} onClose={() => undefined} symbols={kPaletteSymbols} />
+              </NativeDashboardPanel>
+            }
           />
         )}
         {!isEditMode && (
@@ -379,6 +385,7 @@ export function Frame(p: FrameProps) {
       {componentListShown && (
         <ComponentList onSaveComponent={pageActions.saveComponentSettings} setHasUnsavedChanges={app.setHasUnsavedChanges} />
       )}
+      {isEditMode && <PropertyEditorHost onSave={pageActions.saveComponentSettings} theme={settings.globalTheme} />}
       <StatusBar
         isEditMode={isEditMode}
         protocol={enabledProtocolLabel(p.comm)}

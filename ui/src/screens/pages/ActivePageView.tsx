@@ -24,6 +24,7 @@ import { useEditSelection } from '../../canvas/editor/editSelection';
 import { useListPanel } from '../editToolbar/listPanel';
 import { EnlargedMinimap } from '../minimap/EnlargedMinimap';
 import { minimapDetail, type MinimapDetail } from '../minimap/minimapDetail';
+import { openPropertyEditor } from '../properties/propertyEditorStore';
 
 export interface ActivePageViewProps {
   isEditMode: boolean;
@@ -149,6 +150,7 @@ export function ActivePageView({ isEditMode, theme, setHasUnsavedChanges, onChoo
           const request = minimapDetail(detail);
           if (request) setMinimap(request);
         }}
+        onEditComponent={openPropertyEditor}
       />
       {minimap && <EnlargedMinimap detail={minimap} onClose={() => setMinimap(undefined)} />}
     </div>
