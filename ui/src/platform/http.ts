@@ -21,6 +21,9 @@ export interface RequestOptions {
   parse?: (text: string) => unknown;
   // Ends the call when the caller gives up (a cancelled scan); it rejects with the abort.
   signal?: AbortSignal;
+  // A call under a session of its own (the credential check): the window's session is neither
+  // sent nor ended by the answer.
+  withoutSession?: boolean;
 }
 
 // The web server asks for the login session on its API routes; the loopback API ignores it.
@@ -68,7 +71,7 @@ function isTimeout(error: unknown): boolean {
 }
 
 async function request<T>(method: string, path: string, body: unknown, options: RequestOptions): Promise<T> {
-  const session = sessionHeaders();
+  const session = options.withoutSession ? {} : sessionHeaders();
   const headers: Record<string, string> = { ...session, ...(options.headers ?? {}) };
   if (body !== undefined) headers['Content-Type'] = 'application/json';
   const init: RequestInit = { method, headers };

@@ -1,0 +1,65 @@
+// The account windows of the frame: the account manager (the top administrator only), the
+// profile and the password change of the user menu.
+import { useLayoutEffect, useState } from 'react';
+
+import { getAccessLogs } from '../../api/logs';
+import { getUsers, renewSession } from '../../api/users';
+import { kSessionTokenKey } from '../../platform/http';
+import { SessionKey, sessionKeys } from '../../session/sessionKeys';
+import type { FeatureFlag } from '../featureFlag';
+import { AccountManagerDialog } from './AccountManagerDialog';
+import { isTopAdmin, lastLoginOf } from './accountRules';
+import { PasswordChangeDialog } from './PasswordChangeDialog';
+import { UserProfileDialog, type ProfileUser } from './UserProfileDialog';
+
+export interface AccountsHostProps {
+  flag: FeatureFlag<'account' | 'profile' | 'password'>;
+  currentUser: string;
+  isEditMode: boolean;
+}
+
+export function AccountsHost({ flag, currentUser, isEditMode }: AccountsHostProps) {
+  const [managerOpen, closeManager] = flag('account');
+  const [profileOpen, closeProfile] = flag('profile');
+  const [passwordOpen, closePassword] = flag('password');
+  const [profile, setProfile] = useState<ProfileUser | null>(null);
+
+  // The menu entry does nothing for anyone but the top administrator.
+  const mayManage = isTopAdmin(currentUser);
+  useLayoutEffect(() => {
+    if (managerOpen && !mayManage) closeManager();
+  }, [managerOpen, mayManage, closeManager]);
+
+  useLayoutEffect(() => {
+    if (!profileOpen) {
+      setProfile(null);
+      return;
+    }
+    let live = true;
+    void Promise.all([getUsers().catch(() => null), getAccessLogs().catch(() => [])]).then(([users, logs]) => {
+      if (!live) return;
+      const mine = users?.find((u) => u.userId === currentUser);
+      // A session that cannot read the account list still holds monitoring, which it needed to log in.
+      const permissions = mine?.permissions ?? { monitoring: true, control: false, admin: false };
+      setProfile({ userId: currentUser, permissions, lastLogin: lastLoginOf(logs, currentUser) });
+    });
+    return () => {
+      live = false;
+    };
+  }, [profileOpen, currentUser]);
+
+  const renewWindowSession = async (password: string) => {
+    const clientId = sessionKeys.get(SessionKey.clientId);
+    if (!clientId) return;
+    const token = await renewSession(currentUser, password, clientId, isEditMode ? 'edit' : 'monitoring');
+    if (token) sessionStorage.setItem(kSessionTokenKey, token);
+  };
+
+  return (
+    <>
+      <AccountManagerDialog isOpen={managerOpen && mayManage} onClose={closeManager} currentUser={currentUser} />
+      {profile && <UserProfileDialog isOpen={profileOpen} onClose={closeProfile} user={profile} />}
+      <PasswordChangeDialog isOpen={passwordOpen} onClose={closePassword} user={{ userId: currentUser }} onChanged={renewWindowSession} />
+    </>
+  );
+}
