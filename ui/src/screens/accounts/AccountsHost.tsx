@@ -4,7 +4,9 @@ import { useLayoutEffect, useState } from 'react';
 
 import { getAccessLogs } from '../../api/logs';
 import { getUsers, renewSession } from '../../api/users';
-import { kSessionTokenKey } from '../../platform/http';
+import { kSessionTokenKey, whileRenewingSession } from '../../platform/http';
+import { WindowEvent, dispatchWindowEvent } from '../../platform/windowEvents';
+import { newClientId } from '../../session/loginRules';
 import { SessionKey, sessionKeys } from '../../session/sessionKeys';
 import type { FeatureFlag } from '../featureFlag';
 import { AccountManagerDialog } from './AccountManagerDialog';
@@ -48,18 +50,28 @@ export function AccountsHost({ flag, currentUser, isEditMode }: AccountsHostProp
     };
   }, [profileOpen, currentUser]);
 
-  const renewWindowSession = async (password: string) => {
-    const clientId = sessionKeys.get(SessionKey.clientId);
-    if (!clientId) return;
-    const token = await renewSession(currentUser, password, clientId, isEditMode ? 'edit' : 'monitoring');
-    if (token) sessionStorage.setItem(kSessionTokenKey, token);
-  };
+  // The change ends this window's session on the server; the window logs in again with the
+  // new password under its own client id, and a refusal of the old token meanwhile ends nothing.
+  const renewWindowSession = (change: () => Promise<string>, password: string) =>
+    whileRenewingSession(async () => {
+      const failure = await change();
+      if (failure) return failure;
+      if (!sessionKeys.get(SessionKey.clientId)) sessionKeys.set(SessionKey.clientId, newClientId());
+      const clientId = sessionKeys.get(SessionKey.clientId) ?? newClientId();
+      const token = await renewSession(currentUser, password, clientId, isEditMode ? 'edit' : 'monitoring');
+      if (token) {
+        sessionStorage.setItem(kSessionTokenKey, token);
+        // A manual poll hands the new token to the poller.
+        dispatchWindowEvent(WindowEvent.RefreshTags);
+      }
+      return '';
+    });
 
   return (
     <>
       <AccountManagerDialog isOpen={managerOpen && mayManage} onClose={closeManager} currentUser={currentUser} />
       {profile && <UserProfileDialog isOpen={profileOpen} onClose={closeProfile} user={profile} />}
-      <PasswordChangeDialog isOpen={passwordOpen} onClose={closePassword} user={{ userId: currentUser }} onChanged={renewWindowSession} />
+      <PasswordChangeDialog isOpen={passwordOpen} onClose={closePassword} user={{ userId: currentUser }} renew={renewWindowSession} />
     </>
   );
 }

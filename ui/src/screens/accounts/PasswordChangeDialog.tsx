@@ -16,13 +16,14 @@ export interface PasswordChangeDialogProps {
   isOpen: boolean;
   onClose: () => void;
   user: { userId: string };
-  // Told of the stored new password: the server has ended the account's sessions.
-  onChanged?: (password: string) => void | Promise<void>;
+  // Runs the change and tells the owner of the stored new password: the server ends the
+  // account's sessions, the owner opens the window's again.
+  renew?: (change: () => Promise<string>, password: string) => Promise<string>;
 }
 
 const kEmpty: PasswordFields = { current: '', next: '', confirm: '' };
 
-export function PasswordChangeDialog({ isOpen, onClose, user, onChanged }: PasswordChangeDialogProps) {
+export function PasswordChangeDialog({ isOpen, onClose, user, renew }: PasswordChangeDialogProps) {
   const { t } = useI18n();
   const [fields, setFields] = useState<PasswordFields>(kEmpty);
   const [error, setError] = useState('');
@@ -54,18 +55,19 @@ export function PasswordChangeDialog({ isOpen, onClose, user, onChanged }: Passw
         return;
       }
       // No permissions in the body: the stored ones stay.
-      let message = '';
-      try {
-        const reply = await updateUser(user.userId, { userId: user.userId, password: fields.next });
-        if (reply?.status !== 'success') message = reply?.message ?? 'error';
-      } catch (e) {
-        message = e instanceof Error ? e.message : String(e);
-      }
+      const change = async () => {
+        try {
+          const reply = await updateUser(user.userId, { userId: user.userId, password: fields.next });
+          return reply?.status === 'success' ? '' : (reply?.message ?? 'error');
+        } catch (e) {
+          return e instanceof Error ? e.message : String(e);
+        }
+      };
+      const message = renew ? await renew(change, fields.next) : await change();
       if (message) {
         setError(message);
         return;
       }
-      await onChanged?.(fields.next);
       setFields(kEmpty);
       setDone(true);
       timer.current = setTimeout(close, kCloseAfterSuccessMs);

@@ -44,7 +44,7 @@ describe('About: the hidden OEM entry', () => {
     ['four, a pause over 3 s, five more', [[0, true], [500, true], [1000, true], [1500, true], [4600, true], [4700, true], [4800, true], [4900, true], [5000, true]], true],
     ['plain clicks do not count', [[0, true], [100, false], [200, false], [300, true], [400, true], [500, true]], false],
     ['exactly 3 s apart still counts', [[0, true], [3000, true], [6000, true], [9000, true], [12000, true]], true],
-  ] as const)('%s', (_name, clicks, want) => expect(run(clicks as ReadonlyArray<[number, boolean]>)).toBe(want));
+  ] as const)('%s', (_name, clicks, want) => expect(run(clicks as unknown as ReadonlyArray<[number, boolean]>)).toBe(want));
 });
 
 describe('network status', () => {
