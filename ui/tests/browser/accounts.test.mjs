@@ -268,13 +268,29 @@ describe('help, About and profile', () => {
       await page.clock.runFor(1000);
       await build.click({ modifiers: ['Shift'] });
     }
+    await about.getByTestId('about-version').click();
+    await about.getByTestId('about-notes').waitFor();
+    await page.screenshot({ path: path.join(kArtefacts, 'about.png') });
     await about.getByTestId('about-oem').click();
     await about.getByTestId('branding-editor').waitFor();
     await about.getByRole('switch', { name: '커스텀 브랜딩 활성화' }).click();
     assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem('scada_odm_branding'))).enabled, true);
-    await page.screenshot({ path: path.join(kArtefacts, 'about.png') });
+    await page.screenshot({ path: path.join(kArtefacts, 'about-branding.png') });
     await page.keyboard.press('Escape');
     await about.waitFor({ state: 'detached' });
+    await page.close();
+  });
+
+  it('the network status lists the disabled row with counters at zero', async () => {
+    const page = await openFrame('monitoring');
+    await page.getByTestId('comm-server').click();
+    const dialog = page.getByTestId('network-status');
+    await dialog.waitFor();
+    const cells = await dialog.getByTestId('network-row').locator('td').allTextContents();
+    assert.deepEqual(cells.map((c) => c.trim()), ['(통신 비활성화)', '', '', '', '', '비활성', '0', '0', '0', '0']);
+    assert.equal(await dialog.getByTestId('network-protocol').textContent(), '통신 비활성화');
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
     await page.close();
   });
 
