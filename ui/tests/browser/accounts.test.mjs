@@ -98,6 +98,11 @@ describe('accounts', () => {
     await dialog.waitFor();
     // The current user is selected once on opening.
     await until(async () => (await dialog.locator('#tv-acc-user').inputValue()) === 'admin', 'admin preselected');
+    // Saving one's own account unchanged stores nothing (a PUT would end the window's session).
+    await dialog.getByRole('button', { name: '저장' }).click();
+    await dialog.getByText('좌측에서 계정을 선택하거나 새 계정을 추가하세요.').waitFor();
+    assert.equal(puts.length, 0);
+    assert.equal(await heartbeat(page), 200);
 
     await dialog.getByRole('button', { name: '계정 추가' }).click();
     await dialog.locator('#tv-acc-user').fill('op1');

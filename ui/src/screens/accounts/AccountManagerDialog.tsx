@@ -10,20 +10,23 @@ import { useDragOffset } from '../../kit/useDragOffset';
 import { useDialogs } from '../../notifications/AlertProvider';
 import type { StatusReply } from '../../platform/http';
 import { AccountFormPanel } from './AccountFormPanel';
-import { isTopAdmin, kClearedForm, kNewAccountForm, planSave, type AccountForm } from './accountRules';
+import { isTopAdmin, kClearedForm, kNewAccountForm, planSave, unchanged, type AccountForm, type SessionRenewal } from './accountRules';
 import './accounts.css';
 
 export interface AccountManagerDialogProps {
   isOpen: boolean;
   onClose: () => void;
   currentUser?: string;
+  // The server ends every session of a changed account: a change of the window's own account
+  // goes through this, so the window logs in again with the new password.
+  renew?: SessionRenewal;
 }
 
 type Selection = { kind: 'none' } | { kind: 'new' } | { kind: 'edit'; userId: string };
 
 const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
-export function AccountManagerDialog({ isOpen, onClose, currentUser }: AccountManagerDialogProps) {
+export function AccountManagerDialog({ isOpen, onClose, currentUser, renew }: AccountManagerDialogProps) {
   const { t } = useI18n();
   const { showConfirm } = useDialogs();
   const { transform, handlers } = useDragOffset();
@@ -70,15 +73,27 @@ export function AccountManagerDialog({ isOpen, onClose, currentUser }: AccountMa
       window.alert(t(plan.refusal));
       return;
     }
-    let reply: StatusReply;
-    try {
-      reply = plan.method === 'PUT' ? await updateUser(plan.target, plan.change) : await createUser(plan.change);
-    } catch (error) {
-      window.alert(t('account.saveFailed') + messageOf(error));
-      return;
+    const send = async (): Promise<string | null> => {
+      try {
+        const reply: StatusReply = plan.method === 'PUT' ? await updateUser(plan.target, plan.change) : await createUser(plan.change);
+        return reply?.status === 'success' ? null : (reply?.message ?? '');
+      } catch (error) {
+        return messageOf(error);
+      }
+    };
+    const own = plan.method === 'PUT' && plan.target === currentUser;
+    const stored = own ? accounts.find((a) => a.userId === plan.target) : undefined;
+    let failure: string | null;
+    if (own && stored && unchanged(stored, plan.change)) {
+      // Storing nothing would still end the window's session on the server.
+      failure = null;
+    } else if (own && plan.change.password !== undefined && renew) {
+      failure = await renew(send, plan.change.password);
+    } else {
+      failure = await send();
     }
-    if (reply?.status !== 'success') {
-      window.alert(t('account.saveFailed') + (reply?.message ?? ''));
+    if (failure !== null) {
+      window.alert(t('account.saveFailed') + failure);
       return;
     }
     await load();

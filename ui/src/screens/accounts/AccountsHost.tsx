@@ -10,7 +10,7 @@ import { newClientId } from '../../session/loginRules';
 import { SessionKey, sessionKeys } from '../../session/sessionKeys';
 import type { FeatureFlag } from '../featureFlag';
 import { AccountManagerDialog } from './AccountManagerDialog';
-import { isTopAdmin, lastLoginOf } from './accountRules';
+import { isTopAdmin, lastLoginOf, type SessionRenewal } from './accountRules';
 import { PasswordChangeDialog } from './PasswordChangeDialog';
 import { UserProfileDialog, type ProfileUser } from './UserProfileDialog';
 
@@ -52,10 +52,10 @@ export function AccountsHost({ flag, currentUser, isEditMode }: AccountsHostProp
 
   // The change ends this window's session on the server; the window logs in again with the
   // new password under its own client id, and a refusal of the old token meanwhile ends nothing.
-  const renewWindowSession = (change: () => Promise<string>, password: string) =>
+  const renewWindowSession: SessionRenewal = (change, password) =>
     whileRenewingSession(async () => {
       const failure = await change();
-      if (failure) return failure;
+      if (failure !== null) return failure;
       if (!sessionKeys.get(SessionKey.clientId)) sessionKeys.set(SessionKey.clientId, newClientId());
       const clientId = sessionKeys.get(SessionKey.clientId) ?? newClientId();
       const token = await renewSession(currentUser, password, clientId, isEditMode ? 'edit' : 'monitoring');
@@ -64,12 +64,12 @@ export function AccountsHost({ flag, currentUser, isEditMode }: AccountsHostProp
         // A manual poll hands the new token to the poller.
         dispatchWindowEvent(WindowEvent.RefreshTags);
       }
-      return '';
+      return null;
     });
 
   return (
     <>
-      <AccountManagerDialog isOpen={managerOpen && mayManage} onClose={closeManager} currentUser={currentUser} />
+      <AccountManagerDialog isOpen={managerOpen && mayManage} onClose={closeManager} currentUser={currentUser} renew={renewWindowSession} />
       {profile && <UserProfileDialog isOpen={profileOpen} onClose={closeProfile} user={profile} />}
       <PasswordChangeDialog isOpen={passwordOpen} onClose={closePassword} user={{ userId: currentUser }} renew={renewWindowSession} />
     </>

@@ -7,6 +7,7 @@ import { checkCredentials, type CredentialAnswer } from '../../api/users';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
 import { kTopAdmin } from './accountRules';
+import './accounts.css';
 
 export interface AdminAuthDialogProps {
   isOpen: boolean;
@@ -75,7 +76,7 @@ export function AdminAuthDialog({ isOpen, onClose, onAuthenticated, check = chec
             {t('admin.cancel')}
           </button>
           <button type="submit" className="tv-btn tv-btn-primary" disabled={busy}>
-            {busy ? <Loader2 size={14} className="tv-spin" /> : t('admin.confirm')}
+            {busy ? <Loader2 size={14} className="tv-acc-spin" /> : t('admin.confirm')}
           </button>
         </div>
       </form>

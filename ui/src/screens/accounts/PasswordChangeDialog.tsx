@@ -7,7 +7,7 @@ import { checkCredentials, updateUser } from '../../api/users';
 import { fill } from '../../i18n/translate';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
-import { passwordRefusal, type PasswordFields } from './accountRules';
+import { passwordRefusal, type PasswordFields, type SessionRenewal } from './accountRules';
 import './accounts.css';
 
 export const kCloseAfterSuccessMs = 1500;
@@ -18,7 +18,7 @@ export interface PasswordChangeDialogProps {
   user: { userId: string };
   // Runs the change and tells the owner of the stored new password: the server ends the
   // account's sessions, the owner opens the window's again.
-  renew?: (change: () => Promise<string>, password: string) => Promise<string>;
+  renew?: SessionRenewal;
 }
 
 const kEmpty: PasswordFields = { current: '', next: '', confirm: '' };
@@ -55,16 +55,16 @@ export function PasswordChangeDialog({ isOpen, onClose, user, renew }: PasswordC
         return;
       }
       // No permissions in the body: the stored ones stay.
-      const change = async () => {
+      const change = async (): Promise<string | null> => {
         try {
           const reply = await updateUser(user.userId, { userId: user.userId, password: fields.next });
-          return reply?.status === 'success' ? '' : (reply?.message ?? 'error');
+          return reply?.status === 'success' ? null : reply?.message || 'error';
         } catch (e) {
           return e instanceof Error ? e.message : String(e);
         }
       };
       const message = renew ? await renew(change, fields.next) : await change();
-      if (message) {
+      if (message !== null) {
         setError(message);
         return;
       }

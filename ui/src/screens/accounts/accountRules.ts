@@ -44,6 +44,20 @@ export function planSave(form: AccountForm, editing: string | null): SavePlan {
   return { method: 'PUT', target: editing, change };
 }
 
+// A change of the window's own account, run so that the window keeps a session: the change
+// answers null when stored or the failure's text; the renewal answers the same.
+export type SessionRenewal = (change: () => Promise<string | null>, password: string) => Promise<string | null>;
+
+// Nothing to store: same name, same rights, no password.
+export function unchanged(stored: { userId: string; permissions: Permissions }, change: AccountChange): boolean {
+  const p = change.permissions;
+  return (
+    change.password === undefined &&
+    change.userId === stored.userId &&
+    (!p || (p.monitoring === stored.permissions.monitoring && p.control === stored.permissions.control && p.admin === stored.permissions.admin))
+  );
+}
+
 export type PasswordFields = { current: string; next: string; confirm: string };
 
 export function passwordRefusal(f: PasswordFields): 'password.fillAll' | 'password.mismatch' | null {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import type { AccessEntry } from '../../../../src/api/logs';
-import { isTopAdmin, kNewAccountForm, lastLoginOf, passwordRefusal, planSave, roleName, type AccountForm } from '../../../../src/screens/accounts/accountRules';
+import { isTopAdmin, kNewAccountForm, lastLoginOf, passwordRefusal, planSave, roleName, unchanged, type AccountForm } from '../../../../src/screens/accounts/accountRules';
 
 const perms = (monitoring: boolean, control: boolean, admin: boolean) => ({ monitoring, control, admin });
 const form = (userId: string, password = '', confirm = password, p = perms(true, false, false)): AccountForm => ({ userId, password, confirm, permissions: p });
@@ -42,6 +42,16 @@ describe('accounts', () => {
     [{ current: 'x', next: 'a', confirm: 'b' }, 'password.mismatch'],
     [{ current: 'x', next: 'a', confirm: 'a' }, null],
   ])('password fields %j: %s', (f, want) => expect(passwordRefusal(f)).toBe(want));
+
+  it.each([
+    [{ userId: 'admin', permissions: perms(true, true, true) }, true],
+    [{ userId: 'admin', password: 'x', permissions: perms(true, true, true) }, false],
+    [{ userId: 'admin2', permissions: perms(true, true, true) }, false],
+    [{ userId: 'admin', permissions: perms(true, false, true) }, false],
+    [{ userId: 'admin' }, true],
+  ])('change %j of the stored admin is unchanged: %s', (change, want) =>
+    expect(unchanged({ userId: 'admin', permissions: perms(true, true, true) }, change)).toBe(want),
+  );
 
   it('the last login is the newest LOGIN of that user', () => {
     const e = (timestamp: string, user_id: string, action: string): AccessEntry => ({ id: timestamp, timestamp, user_id, action, mode: '', isDesktop: false, clientId: '' });
