@@ -171,6 +171,7 @@ export function Frame(p: FrameProps) {
     closePage: pageActions.deleteActivePage,
     undo,
     redo,
+    help: () => showFeature('help'),
   });
   const pages = useProjectStore((s) => s.pages);
   const activePageId = useProjectStore((s) => s.activePageId);
