@@ -1,3 +1,5 @@
+import { ServerDialogs } from './ServerDialogs';
+
 // The feature windows of the main frame (alarms, logic, servers, accounts, logs, help...). Each
 // feature adds its host here; a host renders nothing while its flag is off.
 export interface FeatureDialogsProps {
@@ -6,5 +8,9 @@ export interface FeatureDialogsProps {
 }
 
 export function FeatureDialogs(_p: FeatureDialogsProps) {
-  return <></>;
+  return (
+    <>
+      <ServerDialogs isEditMode={_p.isEditMode} />
+    </>
+  );
 }
