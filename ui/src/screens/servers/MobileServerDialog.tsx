@@ -158,7 +158,9 @@ export function MobileServerDialog({ isEditMode, onClose }: { isEditMode: boolea
                   onToken={setToken}
                   lanBypass={lanBypass}
                   onLanBypass={setLanBypass}
-                  onPromptOpen={(open) => (promptOpen.current = open)}
+                  onPromptOpen={(open) => {
+                    promptOpen.current = open;
+                  }}
                 />
               )}
               {tab === 'tags' && <MobileTagsTab isEditMode={isEditMode} />}

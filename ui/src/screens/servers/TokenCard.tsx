@@ -23,7 +23,9 @@ export function TokenCard(p: TokenCardProps) {
   const { showConfirm } = useDialogs();
   const [copied, setCopied] = useState(false);
   const [prompt, setPrompt] = useState(false);
-  useEffect(() => p.onPromptOpen(prompt), [prompt, p]);
+  useEffect(() => {
+    p.onPromptOpen(prompt);
+  }, [prompt, p]);
   useEffect(() => {
     if (!copied) return;
     const timer = setTimeout(() => setCopied(false), 2000);
