@@ -44,9 +44,9 @@ using namespace std::chrono_literals;
 using tavrix::testing::pump_for;
 using tavrix::testing::pump_until;
 
-constexpr const char* kServedMarker = "served-front-end-index";
+constexpr const char* kServedIndexMarker = "served-front-end-index";
 
-constexpr const char* kPageHelpers =
+constexpr const char* kServerPageHelpers =
     "const $t = (id) => document.querySelector(`[data-testid=\"${id}\"]`);"
     "const $set = (input, value) => { Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, value);"
     "  input.dispatchEvent(new Event('input', { bubbles: true })); };";
@@ -65,7 +65,7 @@ class ServerWindowTest : public ::testing::Test {
     // The web server's own folder of front-end files: an index.html the test recognises.
     const auto folder = home_.root() / "web_dist";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "index.html") << "<!DOCTYPE html><html><body>" << kServedMarker << "</body></html>";
+    std::ofstream(folder / "index.html") << "<!DOCTYPE html><html><body>" << kServedIndexMarker << "</body></html>";
     server::NetworkServerOptions options;
     options.web_address = "127.0.0.1";
     options.mobile_address = "127.0.0.1";
@@ -118,7 +118,7 @@ class ServerWindowTest : public ::testing::Test {
 
   bool step(const std::string& body, const std::string& line, std::chrono::milliseconds bound = 60s) {
     const std::string wrapped = "(() => { const report = (t) => window.__TAVRIX__.core.invoke('report', { text: String(t) }); " +
-                                std::string(kPageHelpers) + body + " })()";
+                                std::string(kServerPageHelpers) + body + " })()";
     return pump_until(
         [&] {
           if (reports_.saw("main: " + line)) return true;
@@ -171,9 +171,9 @@ TEST_F(ServerWindowTest, TheDialogStartsAWebServerThatServesTheFrontEndAndStopsI
   EXPECT_TRUE(servers_->web_state().listening);
   const auto index = tavrix::testing::http_get(port, "/");
   EXPECT_EQ(index.status, 200);
-  EXPECT_NE(index.body.find(kServedMarker), std::string::npos) << index.body;
+  EXPECT_NE(index.body.find(kServedIndexMarker), std::string::npos) << index.body;
   // A path with no file of its own is answered with the same page.
-  EXPECT_NE(tavrix::testing::http_get(port, "/monitor/graphic").body.find(kServedMarker), std::string::npos);
+  EXPECT_NE(tavrix::testing::http_get(port, "/monitor/graphic").body.find(kServedIndexMarker), std::string::npos);
 
   ASSERT_TRUE(step("const button = $t('web-server-toggle');"
                    "if (button.textContent === '중단하기') { button.click(); return; }"

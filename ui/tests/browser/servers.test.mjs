@@ -202,6 +202,23 @@ describe('the mobile server settings', () => {
   });
 });
 
+describe('the mobile server monitor', () => {
+  it('opens from the status bar in monitoring and times its status polls', async () => {
+    const page = await loggedInPage(browser.context, { token: backend.token });
+    await page.goto(backend.baseUrl + 'index.html#/monitor/graphic');
+    await page.getByTestId('mobile-server').click();
+    const monitor = page.getByTestId('mobile-monitor');
+    await monitor.waitFor();
+    await monitor.getByTestId('monitor-state').filter({ hasText: '서버 중단됨' }).waitFor();
+    await until(async () => Number(await monitor.getByTestId('monitor-bars').getAttribute('data-count')) >= 1, 'a timed poll');
+    await monitor.getByRole('button', { name: '송신태그' }).click();
+    await monitor.getByText('총 ').first().waitFor();
+    await monitor.getByRole('button', { name: '닫기' }).click();
+    await monitor.waitFor({ state: 'detached' });
+    await page.close();
+  });
+});
+
 describe('the assistant', () => {
   it('sends the seeded tag values, shows answers as text, and reports the daily limit', async () => {
     const page = await loggedInPage(browser.context, { token: backend.token });

@@ -3,16 +3,18 @@
 import { Copy } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 
-import { kMobilePort, mobileServerStatus } from '../../api/servers';
+import { kMobilePort, localIp, mobileServerStatus } from '../../api/servers';
 import { useI18n } from '../../i18n/I18nProvider';
 import { fill } from '../../i18n/translate';
 import { Modal } from '../../kit/Modal';
+import { isDesktop } from '../../platform/desktop';
 import { tagStore } from '../../polling/useTagPoller';
 import { monitorEndpointsBase } from './rules/monitorAddress';
 import { kMonitorGroups } from './monitorEndpoints';
 import { bars, kMonitorTimeoutMs, numberOr0, uptimeParts } from './rules/monitor';
 import { startMonitorPolling, type MonitorSample } from './rules/monitorPoller';
 import { exposureRows } from './rules/exposure';
+import { localAddress } from './rules/mobileWindow';
 import './servers.css';
 
 type Tab = 'status' | 'tags' | 'api';
@@ -23,6 +25,14 @@ export function MobileServerMonitor({ onClose }: { onClose: () => void }) {
   const [sample, setSample] = useState<MonitorSample>({ times: [], running: false, status: null });
   const [openGroups, setOpenGroups] = useState<Record<string, boolean>>({ tags: true });
   const poller = useRef<{ stop: () => void; checkNow: () => Promise<void> } | null>(null);
+  const [host, setHost] = useState(() => localAddress(null, window.location.hostname));
+  useEffect(() => {
+    if (!isDesktop) return;
+    localIp().then(
+      (ip) => setHost(localAddress(typeof ip === 'string' ? ip : null, window.location.hostname)),
+      () => undefined,
+    );
+  }, []);
 
   useEffect(() => {
     poller.current = startMonitorPolling({
@@ -42,7 +52,6 @@ export function MobileServerMonitor({ onClose }: { onClose: () => void }) {
   const last = sample.times.length > 0 ? sample.times[sample.times.length - 1]! : -1;
   const uptime = uptimeParts(numberOr0(status.uptime));
   const uptimeText = fill(t(`servers.monitor.uptime.${uptime.unit}`), uptime);
-  const host = window.location.hostname || '127.0.0.1';
   const exposed = useMemo(() => (tab === 'tags' ? exposureRows(tagStore().__SCADA_TAGS_NESTED__).filter((r) => r.mobileExpose) : []), [tab]);
   const base = monitorEndpointsBase(port);
   const copy = (text: string) => void navigator.clipboard?.writeText(text).catch(() => undefined);
