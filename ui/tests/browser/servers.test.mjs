@@ -159,6 +159,8 @@ describe('the mobile server settings', () => {
     assert.equal(await mobileGet(newToken), 200);
     assert.ok((await dialog.getByTestId('mobile-token').innerText()).startsWith(newToken.slice(0, 12)));
 
+    await page.screenshot({ path: path.join(kArtefacts, 'mobile-server-general.png') });
+
     // The push topic is a site code of its own, never the token.
     await dialog.getByRole('button', { name: ' 푸시 알림 설정' }).click();
     const topic = await dialog.getByTestId('push-topic').inputValue();

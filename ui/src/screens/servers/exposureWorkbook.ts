@@ -2,6 +2,9 @@
 // with the column widths.
 import { read, utils, write } from '@e965/xlsx';
 
+import { saveBinaryFile } from '../../api/fileDialogs';
+import { isDesktop } from '../../platform/desktop';
+
 import { kSheetName, kSheetWidths } from './rules/exposure';
 
 export function readExposureSheet(bytes: Uint8Array): Array<Record<string, unknown>> {
@@ -20,8 +23,12 @@ export function writeExposureSheet(cells: string[][]): Uint8Array {
   return new Uint8Array(write(book, { type: 'array', bookType: 'xlsx' }) as ArrayBuffer);
 }
 
-// A file handed to the browser as a download.
+// A file through the desktop's save dialog, or handed to the browser as a download.
 export function downloadBytes(fileName: string, bytes: Uint8Array | string, type: string): void {
+  if (isDesktop) {
+    void saveBinaryFile({ defaultPath: fileName }, typeof bytes === 'string' ? new TextEncoder().encode(bytes) : bytes).catch(() => undefined);
+    return;
+  }
   const blob = new Blob([bytes as BlobPart], { type });
   const url = URL.createObjectURL(blob);
   const a = document.createElement('a');
