@@ -172,7 +172,7 @@ export function AssistantChat(p: AssistantChatProps) {
               <X size={15} />
             </button>
           </div>
-          {guide && <ChatGuide onPick={(q) => setInput(q)} />}
+          {guide && <ChatGuide />}
           <div className="tv-ai-list" ref={list}>
             {messages.map((m) => (
               <div key={m.id} className={`tv-ai-msg ${m.role}`} data-role={m.role}>

@@ -1,4 +1,4 @@
-// The question guide: three sections of example questions; a pick fills the input.
+// The question guide: three sections of example questions.
 import { useI18n } from '../../i18n/I18nProvider';
 
 const kSections: ReadonlyArray<{ key: string; questions: string[] }> = [
@@ -7,7 +7,7 @@ const kSections: ReadonlyArray<{ key: string; questions: string[] }> = [
   { key: 'assistant.guide.pr', questions: ['assistant.guide.pr1', 'assistant.guide.pr2', 'assistant.guide.pr3'] },
 ];
 
-export function ChatGuide({ onPick }: { onPick: (question: string) => void }) {
+export function ChatGuide() {
   const { t } = useI18n();
   return (
     <div className="tv-ai-guide" data-testid="assistant-guide">
@@ -15,11 +15,13 @@ export function ChatGuide({ onPick }: { onPick: (question: string) => void }) {
       {kSections.map((section) => (
         <div key={section.key}>
           <div className="tv-ai-guide-head">{t(section.key)}</div>
-          {section.questions.map((q) => (
-            <button key={q} type="button" className="tv-ai-guide-q" onClick={() => onPick(t(q))}>
-              {t(q)}
-            </button>
-          ))}
+          <ul>
+            {section.questions.map((q) => (
+              <li key={q} className="tv-ai-guide-q">
+                {t(q)}
+              </li>
+            ))}
+          </ul>
         </div>
       ))}
     </div>
