@@ -273,3 +273,39 @@ describe('the assistant', () => {
     await page.close();
   });
 });
+
+describe('the maintenance log', () => {
+  it('counts the days, ticks, signs and resets keeping the start date', async () => {
+    const page = await loggedInPage(browser.context, { token: backend.token });
+    await page.addInitScript(() => {
+      localStorage.setItem('scada_maintenance_widget_enabled', 'true');
+      if (!sessionStorage.getItem('seeded-start')) {
+        sessionStorage.setItem('seeded-start', '1');
+        localStorage.setItem('scada_maintenance_start_date', '2999-01-01');
+      }
+    });
+    await page.goto(backend.baseUrl + 'index.html#/monitor/graphic');
+    await page.getByTestId('maintenance-button').click();
+    const panel = page.getByTestId('maintenance-log');
+    assert.equal(await panel.getByTestId('maintenance-days').innerText(), '0일 째 무사고 운전');
+    assert.equal(await panel.getByRole('button', { name: '일일 점검 완료 서명' }).isDisabled(), true);
+    await panel.getByText('냉동기 및 냉각수 루프 운전 압력 점검').click();
+    await panel.getByText('소방 펌프 누수 여부 및 감시 제어반 확인').click();
+    assert.equal(await panel.getByTestId('maintenance-percent').innerText(), '40% 완료');
+    await panel.getByRole('button', { name: '일일 점검 완료 서명' }).click();
+    await panel.getByLabel('서명자 성명 입력').fill('김관리');
+    await panel.getByRole('button', { name: '서명', exact: true }).click();
+    await panel.getByTestId('maintenance-signed').filter({ hasText: '김관리 님 서명 완료' }).waitFor();
+    await panel.getByText('수배전반 전압 및 전류 정상 확인 (Volt/Ampere)').click();
+    await page.getByText('이미 점검 완료 서명을 마쳤습니다. 수정하려면 초기화해 주세요.').waitFor();
+    assert.equal(await panel.getByTestId('maintenance-percent').innerText(), '40% 완료');
+
+    await panel.getByRole('button', { name: '로그 초기화' }).click();
+    await page.getByTestId('confirm-dialog').getByRole('button', { name: '확인' }).click();
+    await page.getByText('일일 점검 일지와 서명이 초기화되었습니다.').waitFor();
+    const stored = await page.evaluate(() => ['scada_maintenance_start_date', 'scada_maintenance_checked_items', 'scada_maintenance_signature', 'scada_maintenance_signature_date'].map((k) => localStorage.getItem(k)));
+    assert.deepEqual(stored, ['2999-01-01', null, null, null]);
+    assert.equal(await panel.getByTestId('maintenance-percent').innerText(), '0% 완료');
+    await page.close();
+  });
+});
