@@ -21,6 +21,9 @@ void register_service_address_routes(http::Router& router, InstallSettingsSource
         put("installerStoreUrl", settings->installer_store_url);
         put("updateManifestUrl", settings->update_manifest_url);
         put("aboutHomeUrl", settings->about_home_url);
+        put("siteRegistryUrl", settings->site_registry_url);
+        put("relayUrl", settings->relay_url);
+        put("aiProxyUrl", settings->ai_proxy_url);
         return http::status_success(addresses);
       },
       http::Lane::kCheap);

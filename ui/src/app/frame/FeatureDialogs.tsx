@@ -4,6 +4,7 @@ import { AccountsHost } from '../../screens/accounts/AccountsHost';
 import { HelpHost } from '../../screens/help/HelpHost';
 import { LogsHost } from '../../screens/logs/LogsHost';
 import { useFeatureDialog } from './featureDialogs';
+import { ServerDialogs } from './ServerDialogs';
 
 export interface FeatureDialogsProps {
   isEditMode: boolean;
@@ -16,6 +17,7 @@ export function FeatureDialogs(p: FeatureDialogsProps) {
       <AccountsHost flag={useFeatureDialog} currentUser={p.currentUser} isEditMode={p.isEditMode} />
       <LogsHost flag={useFeatureDialog} />
       <HelpHost flag={useFeatureDialog} />
+      <ServerDialogs isEditMode={p.isEditMode} />
     </>
   );
 }

@@ -303,6 +303,7 @@ export function Frame(p: FrameProps) {
         isFullscreen={p.isFullscreen}
         onFullscreen={p.toggleFullscreen}
         pageNav={pageHistory}
+        mobileServerRunning={servers.mobileServerRunning}
         pageTabs={
           pages.length > 0 ? (
             <PageTabs

@@ -29,11 +29,16 @@ export function StatusBar(p: StatusBarProps) {
       <span className="tv-status-item">
         {t('footer.alarmServer')}: {t('footer.running')}
       </span>
-      <span className="tv-status-item" data-testid="web-server">
+      <span className="tv-status-item tv-status-click" role="button" data-testid="web-server" onClick={() => showFeature('webServer')}>
         {t('frame.webServer')}
         {t(p.webServerRunning ? 'frame.webRunning' : 'frame.stopped')}
       </span>
-      <span className="tv-status-item" data-testid="mobile-server">
+      <span
+        className="tv-status-item tv-status-click"
+        role="button"
+        data-testid="mobile-server"
+        onClick={() => showFeature(p.isEditMode ? 'mobileServer' : 'mobileMonitor')}
+      >
         {t('frame.mobileServer')}
         {t(p.mobileServerRunning ? 'frame.mobileRunning' : 'frame.stopped')}
       </span>
