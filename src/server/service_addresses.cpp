@@ -20,6 +20,10 @@ void register_service_address_routes(http::Router& router, InstallSettingsSource
         put("cloudCatalogueUrl", settings->cloud_catalogue_url);
         put("installerStoreUrl", settings->installer_store_url);
         put("updateManifestUrl", settings->update_manifest_url);
+        put("aboutHomeUrl", settings->about_home_url);
+        put("siteRegistryUrl", settings->site_registry_url);
+        put("relayUrl", settings->relay_url);
+        put("aiProxyUrl", settings->ai_proxy_url);
         return http::status_success(addresses);
       },
       http::Lane::kCheap);

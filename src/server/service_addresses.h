@@ -1,5 +1,6 @@
 // The outside services' addresses the front end needs (cloud project catalogue, installer store,
-// update manifest), read from install.json at every call. Addresses only: no key, hash or token of
+// update manifest, the About window's home page, site registry, push relay, AI proxy), read from
+// install.json at every call. Addresses only: no key, hash or token of
 // the installation ever leaves through this route.
 #pragma once
 #include <functional>
@@ -14,7 +15,8 @@ namespace tavrix::server {
 using InstallSettingsSource = std::function<Result<core::InstallSettings>()>;
 
 // GET /api/service-addresses: {"status": "success", "cloudCatalogueUrl"?, "installerStoreUrl"?,
-// "updateManifestUrl"?}; an address that is not configured is left out.
+// "updateManifestUrl"?, "aboutHomeUrl"?, "siteRegistryUrl"?, "relayUrl"?, "aiProxyUrl"?}; an address that is not
+// configured is left out.
 void register_service_address_routes(http::Router& router, InstallSettingsSource source = core::load_install_settings);
 
 }  // namespace tavrix::server

@@ -26,3 +26,5 @@ export interface OpenFilesResult {
 
 export const saveTextFile = (options: SaveFileOptions) => invoke<OpenFileResult>('save-file', options);
 export const openTextFiles = (options: { title?: string; filters?: FileFilter[] }) => invoke<OpenFilesResult>('open-files-multiple', options);
+// The save dialog writing bytes (workbooks, exported pages).
+export const saveBinaryFile = (options: SaveFileOptions, bytes: Uint8Array) => invoke<OpenFileResult>('save-binary-file', options, Array.from(bytes));

@@ -104,3 +104,6 @@ export function projectApi(invoke: Invoke, http: HttpRoad) {
 export type ProjectApi = ReturnType<typeof projectApi>;
 
 export const projectsApi: ProjectApi = projectApi(platformInvoke, platformHttp);
+
+// Compacts the open project's database (POST /api/vacuum-db).
+export const vacuumDatabase = () => platformHttp.post<StatusReply>('/vacuum-db', {}, { timeoutMs: 120000 });

@@ -32,3 +32,6 @@ export const updateWindowMode = (mode: 'edit' | 'monitoring') => send('update-wi
 export const startNativeModbus = () => send('start_native_modbus');
 export const stopNativeModbus = () => send('stop_native_modbus');
 export const launchViewerWindow = (projectJson: string) => send('launch-viewer-window', projectJson);
+export const getAppVersion = () => invoke<string>('get_app_version');
+// The shell's URL opener: the system browser, not a window of the application.
+export const openUrl = (url: string) => invoke('plugin:opener|open_url', { url });

@@ -24,6 +24,10 @@ export interface ServiceAddresses {
   cloudCatalogueUrl?: string;
   installerStoreUrl?: string;
   updateManifestUrl?: string;
+  aboutHomeUrl?: string;
+  siteRegistryUrl?: string;
+  relayUrl?: string;
+  aiProxyUrl?: string;
 }
 
 export const checkForUpdate = () => invoke<UpdateCheckResult>('check_for_update');
@@ -43,7 +47,7 @@ let addresses: Promise<ServiceAddresses> | undefined;
 export function getServiceAddresses(): Promise<ServiceAddresses> {
   addresses ??= http.get<StatusReply & ServiceAddresses>('/service-addresses', { timeoutMs: 5000 }).then((reply) => {
     const out: ServiceAddresses = {};
-    for (const key of ['cloudCatalogueUrl', 'installerStoreUrl', 'updateManifestUrl'] as const) {
+    for (const key of ['cloudCatalogueUrl', 'installerStoreUrl', 'updateManifestUrl', 'aboutHomeUrl', 'siteRegistryUrl', 'relayUrl', 'aiProxyUrl'] as const) {
       const value = reply?.[key];
       if (typeof value === 'string' && value.length > 0) out[key] = value;
     }

@@ -15,7 +15,8 @@ import { ReleaseNotesDialog } from '../notifications/ReleaseNotesDialog';
 import { kLastSeenReleaseKey } from '../notifications/releaseNotes';
 import { SystemLogViewer } from '../notifications/SystemLogViewer';
 import { useToast } from '../notifications/ToastProvider';
-import { useTagPoller } from '../polling/useTagPoller';
+import { tagStore, useTagPoller } from '../polling/useTagPoller';
+import { MainViewWidgets } from '../screens/assistant/MainViewWidgets';
 import { readLocal, readSession, removeLocal, removeSession, writeLocal, writeSession } from '../platform/storage';
 import { useSettingsStore } from '../settings/useSettingsStore';
 import { AppContext, type AppContextValue } from './AppContext';
@@ -57,6 +58,9 @@ const sessionStore: SessionStore = { get: readSession, set: writeSession, remove
 const localStore: SessionStore = { get: readLocal, set: writeLocal, remove: removeLocal };
 
 type CommConfig = Record<string, unknown>;
+
+// The active alarms reach the assistant once the alarm manager runs in this window.
+const kNoActiveAlarms: readonly never[] = [];
 
 export function MainApp({ windowLabel }: { windowLabel: string }) {
   const { t } = useI18n();
@@ -349,6 +353,9 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
         openSystemLog={() => setSystemLogOpen(true)}
         openReleaseNotes={() => setReleaseNotesOpen(true)}
       />
+      {!isEditMode && (
+        <MainViewWidgets tagsData={poller.tags} tagCache={() => tagStore().__SCADA_TAGS__ ?? {}} activeAlarms={kNoActiveAlarms} projectName={typeof session.currentProject?.name === 'string' ? session.currentProject.name : undefined} />
+      )}
       {dialogs}
       {releaseNotesOpen && <ReleaseNotesDialog onClose={() => setReleaseNotesOpen(false)} />}
     </AppContext.Provider>

@@ -21,6 +21,9 @@ export interface RequestOptions {
   parse?: (text: string) => unknown;
   // Ends the call when the caller gives up (a cancelled scan); it rejects with the abort.
   signal?: AbortSignal;
+  // A call under a session of its own (the credential check): the window's session is neither
+  // sent nor ended by the answer.
+  withoutSession?: boolean;
 }
 
 // The web server asks for the login session on its API routes; the loopback API ignores it.
@@ -53,6 +56,18 @@ export function setUnauthorizedHandler(handler: (() => void) | undefined): void 
   onUnauthorized = handler;
 }
 
+// While the window replaces its own session (the server ends every session of an account whose
+// record changed), a refusal of the old token is expected and ends nothing.
+let renewals = 0;
+export async function whileRenewingSession<T>(run: () => Promise<T>): Promise<T> {
+  renewals += 1;
+  try {
+    return await run();
+  } finally {
+    renewals -= 1;
+  }
+}
+
 export class HttpError extends Error {
   constructor(
     message: string,
@@ -68,7 +83,7 @@ function isTimeout(error: unknown): boolean {
 }
 
 async function request<T>(method: string, path: string, body: unknown, options: RequestOptions): Promise<T> {
-  const session = sessionHeaders();
+  const session = options.withoutSession ? {} : sessionHeaders();
   const headers: Record<string, string> = { ...session, ...(options.headers ?? {}) };
   if (body !== undefined) headers['Content-Type'] = 'application/json';
   const init: RequestInit = { method, headers };
@@ -94,7 +109,7 @@ async function request<T>(method: string, path: string, body: unknown, options: 
     if (isTimeout(error)) throw new TransportError(`timeout of ${options.timeoutMs ?? 0}ms exceeded`, 'ECONNABORTED');
     throw new TransportError('No response', 'ERR_NO_RESPONSE');
   }
-  if (reply.status === 401 && session.Authorization !== undefined) onUnauthorized?.();
+  if (reply.status === 401 && session.Authorization !== undefined && renewals === 0) onUnauthorized?.();
   let parsed: unknown = undefined;
   if (reply.ok && options.parse) {
     parsed = options.parse(text);

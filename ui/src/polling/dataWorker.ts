@@ -59,6 +59,8 @@ scope.onmessage = (event: MessageEvent<PageToWorker>) => {
       timer = undefined;
       break;
     case 'fetch_once':
+      // The page's token of now: the loop goes on with it (a renewed session replaced the old).
+      if (message.token) token = message.token;
       void fetchAndPost(message.apiUrl, message.token);
       break;
   }

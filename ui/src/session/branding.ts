@@ -41,6 +41,9 @@ export function effectiveBranding(read: (key: string) => string | null, companyN
   return out;
 }
 
+// The record as stored (the editor's view), whatever the build lets callers see of it.
+export const storedBranding = (): Partial<BrandingRecord> => storedRecord(readLocal);
+
 export function updateBranding(fields: Partial<BrandingRecord>): void {
   writeLocal(kBrandingKey, JSON.stringify({ ...storedRecord(readLocal), ...fields }));
   window.dispatchEvent(new Event(kBrandingChangedEvent));

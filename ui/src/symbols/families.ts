@@ -1,5 +1,8 @@
 // Every symbol family registers its drawings once, at start-up, through its own function.
+import { registerControlSymbols } from './controls';
+import { registerBuildingSymbols } from './buildings';
 import { registerFoundationSymbols } from './foundation';
+import { registerHvacSymbols } from './hvac';
 import { registerInstrumentSymbols } from './instruments';
 import { registerPipeFittings } from './pipes';
 import { registerRotatingSymbols } from './rotating';
@@ -16,13 +19,13 @@ export function registerAllSymbols(): void {
   registerTankSymbols();
   registerInstrumentSymbols();
   registerRotatingSymbols();
+  registerHvacSymbols();
+  registerControlSymbols();
+  registerBuildingSymbols();
 }
 
 // Families whose drawings are not built yet: their types show the placeholder box for now. The
 // coverage check skips them, and fails for an entry whose family has come to draw all its types.
 export const kUnbuiltFamilies: readonly SymbolFamily[] = [
-  'controls',
-  'buildings',
-  'hvac',
   'pid',
 ];

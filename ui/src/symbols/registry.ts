@@ -1,8 +1,8 @@
 // The application's one symbol table: the symbol families register their drawings here when the
 // graphics load, and the canvas receives it from the application.
-import type { ReactNode } from 'react';
+import type { ComponentType, ReactNode } from 'react';
 
-import { createSymbolRegistry, kDefaultSymbolSize, type SymbolOptions, type SymbolRenderer, type SymbolSize } from '../canvas/symbol';
+import { createSymbolRegistry, kDefaultSymbolSize, type HtmlSymbolOptions, type HtmlSymbolProps, type SymbolOptions, type SymbolRenderer, type SymbolSize } from '../canvas/symbol';
 import { vocabularySizes } from './vocabulary';
 
 // Default sizes of new components by type, from the vocabulary; every type without an entry takes `default`.
@@ -15,4 +15,8 @@ export const symbolRegistry = createSymbolRegistry<ReactNode>(DEFAULT_SIZES);
 
 export function registerSymbol(type: string, renderer: SymbolRenderer<ReactNode>, options?: SymbolOptions): void {
   symbolRegistry.registerSymbol(type, renderer, options);
+}
+
+export function registerHtmlSymbol(type: string, component: ComponentType<HtmlSymbolProps>, options?: HtmlSymbolOptions): void {
+  symbolRegistry.registerHtmlSymbol(type, component, options);
 }

@@ -146,12 +146,21 @@ function cells(page, placeholder, types) {
       const own = look.types[item.id()];
       const type =
         item.findOne((n) => n.getClassName() === 'Text' && n.getParent() === item)?.text() ??
-        (item.findOne((n) => n.getClassName() === 'Text' && n.text().includes(own)) ? own : undefined);
+        (item.findOne((n) => n.getClassName() === 'Text' && n.text().includes(own)) ? own : undefined) ??
+        (document.querySelector(`[data-html-symbol="${item.id()}"]`)?.textContent.includes(own) ? own : undefined);
       const isPlaceholder =
         parts.some((n) => n.getClassName() === 'Rect' && n.fill() === look.fill && n.stroke() === look.text) &&
         parts.some((n) => n.getClassName() === 'Text' && n.text() === type && n.fill() === look.text);
       let painted = 0;
-      try {
+      const box = look.html.includes(look.types[item.id()]) ? document.querySelector(`[data-html-symbol="${item.id()}"]`) : undefined;
+      // An HTML drawing may leave a mode to the canvas (an empty box): the canvas is read then.
+      const html = box?.querySelector('svg, button, input') ? box : undefined;
+      if (html) {
+        // Its HTML box shown over the cell, holding a drawing or a control.
+        const svg = html.querySelector('svg');
+        const shapes = svg && svg.querySelectorAll('rect, circle, path, ellipse, polyline, line, text').length > 0;
+        painted = getComputedStyle(html).visibility === 'visible' && (shapes || html.querySelector('button, input')) ? 1 : 0;
+      } else try {
         const canvas = drawing.toCanvas({ pixelRatio: 1 });
         if (canvas.width > 0 && canvas.height > 0) {
           const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
@@ -166,7 +175,7 @@ function cells(page, placeholder, types) {
       found[item.id()] = { type, placeholder: isPlaceholder, painted };
     }
     return found;
-  }, { ...placeholder, types });
+  }, { ...placeholder, types, html: placeholder.html ?? [] });
 }
 
 // The cells that fail, by type. A cell counts as drawn once it has been seen painted, so pictures
@@ -176,7 +185,7 @@ async function faultyCells(page, sheet, blank) {
   const placeholders = new Set();
   const end = Date.now() + 15000;
   for (;;) {
-    const drawn = await cells(page, kPlaceholder, Object.fromEntries(sheet.components.map((c) => [c.id, c.type])));
+    const drawn = await cells(page, { ...kPlaceholder, html: registered.html }, Object.fromEntries(sheet.components.map((c) => [c.id, c.type])));
     for (const c of sheet.components) {
       const cell = drawn[c.id];
       if (cell?.placeholder) placeholders.add(c.id);

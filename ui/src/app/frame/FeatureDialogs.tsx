@@ -1,10 +1,23 @@
 // The feature windows of the main frame (alarms, logic, servers, accounts, logs, help...). Each
 // feature adds its host here; a host renders nothing while its flag is off.
+import { AccountsHost } from '../../screens/accounts/AccountsHost';
+import { HelpHost } from '../../screens/help/HelpHost';
+import { LogsHost } from '../../screens/logs/LogsHost';
+import { useFeatureDialog } from './featureDialogs';
+import { ServerDialogs } from './ServerDialogs';
+
 export interface FeatureDialogsProps {
   isEditMode: boolean;
   currentUser: string;
 }
 
-export function FeatureDialogs(_p: FeatureDialogsProps) {
-  return <></>;
+export function FeatureDialogs(p: FeatureDialogsProps) {
+  return (
+    <>
+      <AccountsHost flag={useFeatureDialog} currentUser={p.currentUser} isEditMode={p.isEditMode} />
+      <LogsHost flag={useFeatureDialog} />
+      <HelpHost flag={useFeatureDialog} />
+      <ServerDialogs isEditMode={p.isEditMode} />
+    </>
+  );
 }

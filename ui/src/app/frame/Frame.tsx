@@ -48,6 +48,8 @@ import type { PageRecord } from '../../canvas/model';
 import { useShortcuts } from '../hooks/useShortcuts';
 import { useProjectActions } from '../../screens/projects/useProjectActions';
 import { ComponentList } from '../../screens/editToolbar/ComponentList';
+import { NativeDashboardPanel } from '../../screens/properties/NativeDashboardPanel';
+import { PropertyEditorHost } from '../../screens/properties/PropertyEditorHost';
 import { QuickStyleToolbar } from '../../screens/editToolbar/QuickStyleToolbar';
 import { useEditView } from '../../screens/editToolbar/useEditView';
 import { useEditSelection } from '../../canvas/editor/editSelection';
@@ -169,6 +171,7 @@ export function Frame(p: FrameProps) {
     closePage: pageActions.deleteActivePage,
     undo,
     redo,
+    help: () => showFeature('help'),
   });
   const pages = useProjectStore((s) => s.pages);
   const activePageId = useProjectStore((s) => s.activePageId);
@@ -300,6 +303,7 @@ export function Frame(p: FrameProps) {
         isFullscreen={p.isFullscreen}
         onFullscreen={p.toggleFullscreen}
         pageNav={pageHistory}
+        mobileServerRunning={servers.mobileServerRunning}
         pageTabs={
           pages.length > 0 ? (
             <PageTabs
@@ -346,7 +350,11 @@ export function Frame(p: FrameProps) {
             onOpenTool={setToolDialog}
             tab={p.sidebar.tab === 'library' ? 'library' : 'project'}
             onTab={(tab) => p.setSidebar((s) => ({ ...s, tab }))}
-            library={<PaletteWindow open embedded topOffset={0} onClose={() => undefined} symbols={kPaletteSymbols} />}
+            library={
+              <NativeDashboardPanel onUpdate={pageActions.saveComponentSettings}>
+                <PaletteWindow open embedded topOffset={0} onClose={() => undefined} symbols={kPaletteSymbols} />
+              </NativeDashboardPanel>
+            }
           />
         )}
         {!isEditMode && (
@@ -379,6 +387,7 @@ export function Frame(p: FrameProps) {
       {componentListShown && (
         <ComponentList onSaveComponent={pageActions.saveComponentSettings} setHasUnsavedChanges={app.setHasUnsavedChanges} />
       )}
+      {isEditMode && <PropertyEditorHost onSave={pageActions.saveComponentSettings} theme={settings.globalTheme} />}
       <StatusBar
         isEditMode={isEditMode}
         protocol={enabledProtocolLabel(p.comm)}

@@ -5,6 +5,7 @@ import { useI18n } from '../../i18n/I18nProvider';
 import { isDesktop } from '../../platform/desktop';
 import { startWindowDrag } from '../../platform/invoke';
 import type { HeaderTab } from '../routes';
+import { showFeature } from './featureDialogs';
 
 export type EditTab = 'graphic' | 'trend' | 'schedule';
 
@@ -34,6 +35,8 @@ export interface HeaderProps {
   pageNav?: { back: () => void; forward: () => void; canBack: boolean; canForward: boolean };
   // Monitoring shows the page tabs in the header.
   pageTabs?: ReactNode;
+  // The mobile server badge: its settings in edit mode, its monitor in monitoring.
+  mobileServerRunning?: boolean;
 }
 
 export function Header(p: HeaderProps) {
@@ -91,6 +94,16 @@ export function Header(p: HeaderProps) {
       )}
       {!p.isEditMode && p.pageTabs}
       <span className="tv-header-spacer" onMouseDown={(e) => e.button === 0 && isDesktop && startWindowDrag()} />
+      {p.mobileServerRunning !== undefined && (
+        <button
+          type="button"
+          className={`tv-badge tv-mobile-badge${p.mobileServerRunning ? ' on' : ''}`}
+          data-testid="mobile-badge"
+          onClick={() => showFeature(p.isEditMode ? 'mobileServer' : 'mobileMonitor')}
+        >
+          MOBILE
+        </button>
+      )}
       {!p.isEditMode && (
         <button
           type="button"

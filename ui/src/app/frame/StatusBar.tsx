@@ -1,6 +1,7 @@
 import { Moon, Sun } from 'lucide-react';
 
 import { useI18n } from '../../i18n/I18nProvider';
+import { showFeature } from './featureDialogs';
 import { UserMenu } from './UserMenu';
 
 export interface StatusBarProps {
@@ -19,20 +20,25 @@ export function StatusBar(p: StatusBarProps) {
   const { t } = useI18n();
   return (
     <footer className={`tv-status-bar${p.isEditMode ? ' edit' : ''}`} data-testid="status-bar">
-      <span className="tv-status-item">
+      <button type="button" className="tv-status-item" data-testid="database-status" onClick={() => showFeature('databaseViewer')}>
         {t('footer.database')}: {t('footer.connected')}
-      </span>
-      <span className="tv-status-item" data-testid="comm-server">
+      </button>
+      <button type="button" className="tv-status-item" data-testid="comm-server" onClick={() => showFeature('networkStatus')}>
         {t('footer.commServer')}: {p.protocol ? `${p.protocol} ${t('footer.connected')}` : t('footer.disconnected')}
-      </span>
+      </button>
       <span className="tv-status-item">
         {t('footer.alarmServer')}: {t('footer.running')}
       </span>
-      <span className="tv-status-item" data-testid="web-server">
+      <span className="tv-status-item tv-status-click" role="button" data-testid="web-server" onClick={() => showFeature('webServer')}>
         {t('frame.webServer')}
         {t(p.webServerRunning ? 'frame.webRunning' : 'frame.stopped')}
       </span>
-      <span className="tv-status-item" data-testid="mobile-server">
+      <span
+        className="tv-status-item tv-status-click"
+        role="button"
+        data-testid="mobile-server"
+        onClick={() => showFeature(p.isEditMode ? 'mobileServer' : 'mobileMonitor')}
+      >
         {t('frame.mobileServer')}
         {t(p.mobileServerRunning ? 'frame.mobileRunning' : 'frame.stopped')}
       </span>

@@ -3,6 +3,7 @@ import { useCallback, useRef, useState } from 'react';
 
 import { useI18n } from '../../i18n/I18nProvider';
 import { useOutsideClose } from '../../kit/useOutsideClose';
+import { showFeature } from './featureDialogs';
 
 // The user button of the status bar and its menu.
 export function UserMenu({ user, onLogout }: { user: string; onLogout: () => void }) {
@@ -19,6 +20,28 @@ export function UserMenu({ user, onLogout }: { user: string; onLogout: () => voi
       {open && (
         <div className="tv-user-menu-items" role="menu">
           <div className="tv-user-menu-id">{user}</div>
+          <button
+            type="button"
+            role="menuitem"
+            className="tv-menu-item"
+            onClick={() => {
+              setOpen(false);
+              showFeature('profile');
+            }}
+          >
+            {t('userMenu.profile')}
+          </button>
+          <button
+            type="button"
+            role="menuitem"
+            className="tv-menu-item"
+            onClick={() => {
+              setOpen(false);
+              showFeature('password');
+            }}
+          >
+            {t('userMenu.password')}
+          </button>
           <button
             type="button"
             role="menuitem"

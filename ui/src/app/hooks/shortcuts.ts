@@ -1,5 +1,5 @@
 // The window's keyboard commands. Some are ignored while the key goes to a text field.
-export type Shortcut = 'fullscreen' | 'devtools' | 'saveAll' | 'sidebarProject' | 'systemLog' | 'newPage' | 'closePage' | 'undo' | 'redo' | 'zoomIn' | 'zoomOut';
+export type Shortcut = 'fullscreen' | 'devtools' | 'saveAll' | 'sidebarProject' | 'systemLog' | 'newPage' | 'closePage' | 'undo' | 'redo' | 'zoomIn' | 'zoomOut' | 'help';
 
 export interface KeyPress {
   key: string;
@@ -20,6 +20,7 @@ export function inTextField(target: EventTarget | null): boolean {
 export function shortcutFor(press: KeyPress, isEditMode: boolean, isDesktop: boolean): Shortcut | null {
   const key = press.key.length === 1 ? press.key.toLowerCase() : press.key;
   const ctrl = press.ctrlKey || press.metaKey;
+  if (key === 'F1') return 'help';
   if (key === 'F11' && !isEditMode) return 'fullscreen';
   if (key === 'F12' && isDesktop) return 'devtools';
   if (ctrl && press.shiftKey && key === 'l') return 'systemLog';

@@ -26,6 +26,10 @@ export interface CanvasItemProps {
   renderer: SymbolRenderer | undefined;
   // The drawing writes its caption itself.
   ownCaption?: boolean;
+  // The HTML layer draws it: here only its hit box.
+  htmlDrawn?: boolean;
+  // The drawing's own nodes take the pointer: no hit box under it.
+  ownHitArea?: boolean;
   // A connected pipe's path, routed by the canvas over the whole page.
   routed?: RoutedPipe;
   // Recomputed by the canvas from the bound values; only a change redraws the item.
@@ -104,8 +108,8 @@ function CanvasItemView(props: CanvasItemProps) {
     >
       <Group scaleX={flipX ? -1 : 1} scaleY={flipY ? -1 : 1} offsetX={flipX ? width : 0} offsetY={flipY ? height : 0}>
         {/* The hit area covers the whole box, so thin drawings can still be grabbed. */}
-        {boxArea(type) !== 'none' && <Rect width={width} height={height} fill="transparent" listening={boxArea(type) === 'hit'} />}
-        {drawing ?? <Placeholder type={type} width={width} height={height} />}
+        {boxArea(type) !== 'none' && <Rect width={width} height={height} fill="transparent" listening={boxArea(type) === 'hit' && !props.ownHitArea} />}
+        {drawing ?? (props.htmlDrawn ? null : <Placeholder type={type} width={width} height={height} />)}
       </Group>
       {inputs.effectiveLabel !== undefined && !props.ownCaption && (
         <Text text={inputs.effectiveLabel} y={height + 4} width={width} align="center" fontSize={12} fill={props.theme === 'light' ? '#1e293b' : '#e2e8f0'} listening={false} />
@@ -136,6 +140,8 @@ export const CanvasItem = memo(
     a.listening === b.listening &&
     a.renderer === b.renderer &&
     a.ownCaption === b.ownCaption &&
+    a.htmlDrawn === b.htmlDrawn &&
+    a.ownHitArea === b.ownHitArea &&
     a.routed?.d === b.routed?.d &&
     a.inputs.val === b.inputs.val &&
     a.inputs.stale === b.inputs.stale,

@@ -5,7 +5,8 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, typ
 import { Layer, Line, Rect, Shape, Stage, Transformer } from 'react-konva';
 
 import { dispatchWindowEvent, WindowEvent } from '../../platform/windowEvents';
-import { clickAction, isClickable, scheduleSessionEntries, showsHand } from '../runtime/clickActions';
+import { clickAction, isClickable, kScheduleKeys, scheduleSessionEntries, showsHand } from '../runtime/clickActions';
+import { controlOutcome } from '../runtime/componentControl';
 import { componentOpacity, conditionEffect, editInputs, monitoringInputs, textVisible, typeOf, type RuntimeComponent } from '../runtime/componentInputs';
 import { isCulled, isStaticComponent } from '../runtime/drawingEconomy';
 import { drawsOnFastLayer, fastPipeDrawer, type FastPipeEntry } from '../runtime/fastPipes';
@@ -26,6 +27,7 @@ import { boundDrag, boxOf, collectGuides, draggedSet, isLineLike, isPipeType, mo
 import { ScrollBars, ZoomButtons } from './CanvasControls';
 import { centreViewPan, clampPan, clampTouchPan, pinchZoom, kComponentListWidth, kDefaultCanvas, stageSize, toCanvasPoint, wheelZoom, type Point, type Size } from './editGeometry';
 import { FastPipeLayer } from './FastPipeLayer';
+import { HtmlSymbolLayer, type HtmlSymbolEntry } from './HtmlSymbolLayer';
 import { ImageViewer } from './ImageViewer';
 import { updateBypassElements, updateSceneInPlace, type BypassElementLike } from './inPlaceUpdate';
 import { StaticLayerCache } from './staticCache';
@@ -498,13 +500,12 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     switch (action.kind) {
       case 'control': {
         if (action.override !== undefined) {
-          overrides.set(String(component.id), action.override, action.tagId, Date.now());
+          overrides.set(String(component.id), action.override, action.watchTagId ?? action.tagId, Date.now());
           setOverrideVersion((v) => v + 1);
         }
-        const outcome = p.onControl?.(typeOf(component), action.tagId, action.value, component);
-        // A write the road refused or could not send must not keep showing as commanded.
-        void Promise.resolve(outcome).then((result) => {
-          if (action.override !== undefined && (result === 'refused' || result === 'failed')) {
+        // A write that did not happen (refused, cancelled, failed) must not keep showing as commanded.
+        void controlOutcome(p.onControl?.(typeOf(component), action.tagId, action.value, component)).then((result) => {
+          if (action.override !== undefined && result !== 'written') {
             overrides.drop(String(component.id));
             setOverrideVersion((v) => v + 1);
           }
@@ -533,7 +534,8 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
         p.onOpenMinimap?.(undefined);
         break;
       case 'schedule':
-        for (const [key, value] of scheduleSessionEntries(action.tagId, r.getTagName(action.tagId))) sessionStorage.setItem(key, value);
+        if (action.tagId === undefined) for (const key of Object.values(kScheduleKeys)) sessionStorage.removeItem(key);
+        else for (const [key, value] of scheduleSessionEntries(action.tagId)) sessionStorage.setItem(key, value);
         p.onOpenRoute?.(action.route);
         break;
       default:
@@ -550,9 +552,8 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     () => ({
       getVal: (type: string, id: string) => latest.current.reader.getVal(type, id),
       getTagName: (id: string) => latest.current.reader.getTagName(id),
-      onControl: (type: string, tagId: string, value: unknown, component: Record<string, unknown>) => {
-        void latest.current.props.onControl?.(type, latest.current.reader.substitute(tagId), value, component);
-      },
+      onControl: (type: string, tagId: string, value: unknown, component: Record<string, unknown>) =>
+        controlOutcome(latest.current.props.onControl?.(type, latest.current.reader.substitute(tagId), value, component)),
       getTagUnit: (id: string) => latest.current.reader.getTagUnit(id),
       // Sizes asked for in one run go out as one update, so none overwrites another.
       resizeComponent: (id: string, size: { w: number; h: number }) => {
@@ -673,6 +674,17 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     if (drawsOnFastLayer({ type, isEditMode, clickable, labelled: inputs.effectiveLabel !== undefined, stale: inputs.stale }, fastPipeDrawer()?.types))
       return { element: null, isStatic: false, fast: { component, width: box.width, height: box.height, opacity: componentOpacity(component, disabled) } as FastPipeEntry };
     const signature = isEditMode ? '' : componentSignature(component, (id) => reader.getVal(type, id), reader.getTagUnit, inputs.stale) + `|${override ?? ''}|${overrideVersion}`;
+    const htmlSymbol = registry.lookupHtml(type);
+    const opacity = componentOpacity(component, disabled);
+    const html: HtmlSymbolEntry | undefined = htmlSymbol && {
+      id: String(component.id),
+      component,
+      html: htmlSymbol,
+      inputs: { w: box.width, h: box.height, comp: component, ...inputs, theme, isEditMode, zIndex: index, ...symbolServices },
+      opacity,
+      disabled,
+      signature,
+    };
     const element = (
       <CanvasItem
         key={String(component.id)}
@@ -683,12 +695,14 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
         inputs={inputs}
         theme={theme}
         isEditMode={isEditMode}
-        opacity={componentOpacity(component, disabled)}
+        opacity={opacity}
         draggable={isEditMode && component.locked !== true && type !== 'ConnectedPipe'}
         listening={isEditMode || clickable}
         handCursor={!isEditMode && !disabled && showsHand(component)}
         renderer={registry.lookup(type)}
         ownCaption={registry.drawsOwnCaption(type)}
+        htmlDrawn={html !== undefined}
+        ownHitArea={registry.drawsOwnHitArea(type)}
         routed={pipes.routes.get(String(component.id))}
         signature={signature}
         symbolServices={symbolServices}
@@ -702,7 +716,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
         dragBound={dragBound}
       />
     );
-    return { element, isStatic: !isEditMode && isStaticComponent(component), fast: undefined };
+    return { element, isStatic: !isEditMode && isStaticComponent(component), fast: undefined, html };
   });
 
   const looks = band ? bandLooks(band) : undefined;
@@ -783,6 +797,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
           )}
         </Stage>
       )}
+      {stage.width > 0 && <HtmlSymbolLayer entries={items.flatMap((i) => (i?.html ? [i.html] : []))} isEditMode={isEditMode} stage={stageRef} nodes={nodes.current} width={stage.width} height={stage.height} />}
       {stage.width > 0 && bars.length > 0 && (
         <ScrollBars bars={bars} pan={pan} stage={stage} onPan={(axis, value) => setPan((p) => (axis === 'x' ? { x: value, y: p.y } : { x: p.x, y: value }))} />
       )}

@@ -62,8 +62,10 @@ export type ClickAction =
   | { kind: 'minimap' }
   | { kind: 'image'; src: string }
   | { kind: 'navigate'; pageId: string }
-  | { kind: 'schedule'; tagId: string; route: string }
-  | { kind: 'control'; tagId: string; value: unknown; override?: number }
+  // Without a tag the schedule screen opens with nothing chosen.
+  | { kind: 'schedule'; tagId: string | undefined; route: string }
+  // watchTagId: the tag whose report confirms the override (the switch's shown tag), when not tagId.
+  | { kind: 'control'; tagId: string; value: unknown; override?: number; watchTagId?: string }
   | { kind: 'override'; value: number }
   | { kind: 'status'; title: string; details: StatusDetail[] }
   | { kind: 'none' };
@@ -142,15 +144,15 @@ export function clickAction(component: RuntimeComponent, context: ClickContext):
   if (type === 'NavButtonDark' && present(component.targetPage)) return { kind: 'navigate', pageId: String(component.targetPage) };
   if (type === 'ScheduleButton') {
     const tagId = action ?? sts ?? val;
-    if (tagId === undefined) return { kind: 'none' };
-    return { kind: 'schedule', tagId: sub(tagId), route: context.isEditMode ? '/edit/schedule' : '/monitor/schedule' };
+    return { kind: 'schedule', tagId: tagId === undefined ? undefined : sub(tagId), route: context.isEditMode ? '/edit/schedule' : '/monitor/schedule' };
   }
   if (type === 'SettingButton') return { kind: 'none' };
   if (action !== undefined) {
     if (isButton) return { kind: 'control', tagId: sub(action), value: component.tags?.actionValue };
     if (isSwitch) {
-      const current = currentSwitchValue(component, context, sts ?? val ?? action);
-      return { kind: 'control', tagId: sub(action), value: current, override: nextOverride(current) };
+      const shown = sts ?? val ?? action;
+      const current = currentSwitchValue(component, context, shown);
+      return { kind: 'control', tagId: sub(action), value: current, override: nextOverride(current), watchTagId: sub(shown) };
     }
     return { kind: 'control', tagId: sub(action), value: context.getVal(type, action) };
   }
@@ -165,11 +167,12 @@ export function clickAction(component: RuntimeComponent, context: ClickContext):
   return { kind: 'none' };
 }
 
-// The session keys the schedule screen reads when it was opened from a button.
-export function scheduleSessionEntries(tagId: string, tagName: string | undefined): [string, string][] {
+// The session keys the schedule screen reads when it was opened from a button: the node is the tag,
+// by id under both keys.
+export function scheduleSessionEntries(tagId: string): [string, string][] {
   return [
     [kScheduleKeys.nodeId, tagId],
-    [kScheduleKeys.nodeName, tagName ?? tagId],
+    [kScheduleKeys.nodeName, tagId],
     [kScheduleKeys.viewMode, 'individual'],
     [kScheduleKeys.cameFromButton, 'true'],
   ];

@@ -1,5 +1,6 @@
 // A click on a control symbol turned into the value to write, then handed to the write road.
 import type { NestedTags, TagRecord, TagStore } from '../../polling/tagValues';
+import type { ControlOutcome } from '../symbol';
 import { parseDecimal } from '../../polling/tagValues';
 import { countsAsOn, writeValue, type ComponentMeta } from './controlRules';
 import type { WriteOutcome } from './controlWrite';
@@ -96,4 +97,14 @@ export async function handleComponentControl(
   }
 
   return deps.controlWrite(tagType ?? '', tagId, componentWriteValue(componentType, tagType ?? '', value, current), meta);
+}
+
+// What a control handler's answer says about the write: only the road's "written" is one; no
+// answer, any other outcome or an error is not.
+export async function controlOutcome(answer: unknown): Promise<ControlOutcome> {
+  try {
+    return (await answer) === 'written' ? 'written' : 'not-written';
+  } catch {
+    return 'not-written';
+  }
 }

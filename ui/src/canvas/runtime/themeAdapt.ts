@@ -5,7 +5,8 @@ import type { RuntimeComponent } from './componentInputs';
 export type CanvasTheme = 'light' | 'dark' | 'cyber';
 
 const kNearWhite = new Set(['#ffffff', 'white', '#f8fafc', '#f1f5f9', '#e2e8f0', '#e5e7eb', '#f3f4f6']);
-const kDarkOrNone = new Set(['transparent', '#1e293b', '#0f172a', '#111827', '#152238', '#141b2d', '#101726']);
+// "transparent" is not among them: a see-through card made white would hide what lies under it.
+const kDarkOrNone = new Set(['#1e293b', '#0f172a', '#111827', '#152238', '#141b2d', '#101726']);
 const kTextTypes = new Set(['Text', 'ValueText', 'SymbolText', 'TagLabel']);
 const kDarkShapes = new Set(['ShapeRect', 'RoundRect', 'ShapeCircle', 'ShapeEllipse', 'Line', 'Polygon', 'Polyline']);
 const kDarkPanels = new Set(['DashboardCard', 'ValueBox', 'SettingButton', 'Button', 'MainControlSimple']);

@@ -22,6 +22,9 @@ import { GridLines } from '../../symbols/foundation/GridLines';
 import { symbolRegistry } from '../../symbols/registry';
 import { useEditSelection } from '../../canvas/editor/editSelection';
 import { useListPanel } from '../editToolbar/listPanel';
+import { EnlargedMinimap } from '../minimap/EnlargedMinimap';
+import { minimapDetail, type MinimapDetail } from '../minimap/minimapDetail';
+import { openPropertyEditor } from '../properties/propertyEditorStore';
 
 export interface ActivePageViewProps {
   isEditMode: boolean;
@@ -50,6 +53,7 @@ export function ActivePageView({ isEditMode, theme, setHasUnsavedChanges, onChoo
   // The selection the toolbar and the component list share.
   const selectedId = useEditSelection((s) => s.current);
   const listOpen = useListPanel((s) => s.open);
+  const [minimap, setMinimap] = useState<MinimapDetail | undefined>();
   // In edit mode Ctrl + wheel outside the canvas steps the zoom by ten between 90 and 200.
   useEffect(() => {
     if (!isEditMode) return;
@@ -142,7 +146,13 @@ export function ActivePageView({ isEditMode, theme, setHasUnsavedChanges, onChoo
         }}
         onOpenRoute={onOpenRoute}
         onControl={onControl}
+        onOpenMinimap={(detail) => {
+          const request = minimapDetail(detail);
+          if (request) setMinimap(request);
+        }}
+        onEditComponent={openPropertyEditor}
       />
+      {minimap && <EnlargedMinimap detail={minimap} onClose={() => setMinimap(undefined)} />}
     </div>
   );
 }

@@ -245,6 +245,7 @@ describe('keyboard commands', () => {
     ['F12 in the desktop', key('F12', {}, input), { edit: true, desktop: true }, 'devtools'],
     ['F12 in a browser is the browser\'s', key('F12'), { edit: true, desktop: false }, null],
     ['a plain letter', key('s'), { edit: true, desktop: true }, null],
+    ['F1 opens the help, in either mode and inside inputs', key('F1', {}, input), { edit: false, desktop: false }, 'help'],
   ];
   it.each(cases)('%s', (_name, press, c, want) => expect(shortcutFor(press, c.edit, c.desktop)).toBe(want));
 });

@@ -29,4 +29,20 @@ describe('registered types', () => {
     registry.registerSymbol('Valve', () => 'v2');
     expect(['Tank', 'Pump', 'Valve', 'Ghost'].map((type) => registry.drawsOwnCaption(type))).toEqual([true, false, false, false]);
   });
+
+  it('an HTML drawing: listed, a hit box on the canvas, its pointer choice kept; a canvas drawing registered after it replaces it', () => {
+    const registry = createSymbolRegistry<string>();
+    const Button = () => null;
+    const Panel = () => null;
+    registry.registerHtmlSymbol('Button2D', Button, { ownCaption: true });
+    registry.registerHtmlSymbol('Panel', Panel, { pointer: 'canvas' });
+    registry.registerHtmlSymbol('Pump', Button);
+    registry.registerSymbol('Pump', () => 'p');
+    expect(registry.registeredTypes()).toEqual(['Button2D', 'Panel', 'Pump']);
+    expect(registry.lookupHtml('Button2D')).toEqual({ component: Button, pointer: 'drawing' });
+    expect(registry.lookupHtml('Panel')).toEqual({ component: Panel, pointer: 'canvas' });
+    expect(registry.lookupHtml('Pump')).toBeUndefined();
+    expect(registry.lookup('Button2D')?.({} as never)).toBeNull();
+    expect(registry.drawsOwnCaption('Button2D')).toBe(true);
+  });
 });

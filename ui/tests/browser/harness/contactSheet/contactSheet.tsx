@@ -27,7 +27,7 @@ function drawsNothing(type: string): boolean {
     effectiveLabel: undefined,
     getVal: () => 0,
     getTagName: () => undefined,
-    onControl: () => {},
+    onControl: async () => 'not-written' as const,
     zIndex: 0,
   };
   try {
@@ -43,6 +43,8 @@ function drawsNothing(type: string): boolean {
   types,
   sizes: Object.fromEntries(types.map((type) => [type, symbolRegistry.defaultSize(type)])),
   blank: types.filter(drawsNothing),
+  // Drawn in the canvas's HTML layer: their cells are read there.
+  html: types.filter((type) => symbolRegistry.lookupHtml(type) !== undefined),
 };
 
 await import('../../../../src/main');

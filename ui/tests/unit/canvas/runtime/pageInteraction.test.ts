@@ -26,11 +26,11 @@ describe('click table', () => {
     ['zoomable image', { type: 'Image', src: 'data:image/png;base64,AA', style: { enableZoomOnClick: true } }, {}, {}, { kind: 'image', src: 'data:image/png;base64,AA' }],
     ['navigation button', { type: 'NavButtonDark', targetPage: 'page_2' }, {}, {}, { kind: 'navigate', pageId: 'page_2' }],
     ['schedule button in edit mode', { type: 'ScheduleButton', tags: { sts: 'BASE.fan' } }, {}, { isEditMode: true }, { kind: 'schedule', tagId: 'AHU_1F.fan', route: '/edit/schedule' }],
-    ['schedule button unbound', { type: 'ScheduleButton' }, {}, {}, { kind: 'none' }],
+    ['schedule button unbound opens the screen with nothing chosen', { type: 'ScheduleButton' }, {}, {}, { kind: 'schedule', tagId: undefined, route: '/monitor/schedule' }],
     ['setting button handles itself', { type: 'SettingButton', tags: { action: 'sp' } }, {}, {}, { kind: 'none' }],
     ['button sends its action value', { type: 'Button', tags: { action: 'BASE.cmd', actionValue: '1' } }, {}, {}, { kind: 'control', tagId: 'AHU_1F.cmd', value: '1' }],
-    ['switch at 0 commands from its status', { type: 'ToggleSwitch', tags: { action: 'cmd', sts: 'st' } }, { st: 0 }, {}, { kind: 'control', tagId: 'cmd', value: 0, override: 1 }],
-    ['switch at 1 turns off', { type: 'ToggleSwitch', tags: { action: 'cmd', sts: 'st' } }, { st: 1 }, {}, { kind: 'control', tagId: 'cmd', value: 1, override: 0 }],
+    ['switch at 0 commands from its status', { type: 'ToggleSwitch', tags: { action: 'cmd', sts: 'st' } }, { st: 0 }, {}, { kind: 'control', tagId: 'cmd', value: 0, override: 1, watchTagId: 'st' }],
+    ['switch at 1 turns off', { type: 'ToggleSwitch', tags: { action: 'cmd', sts: 'st' } }, { st: 1 }, {}, { kind: 'control', tagId: 'cmd', value: 1, override: 0, watchTagId: 'st' }],
     ['switch with an override uses it', { type: 'ToggleSwitch', tags: { sts: 'st' } }, { st: 0 }, { override: 1 }, { kind: 'control', tagId: 'st', value: 1, override: 0 }],
     ['other type with action writes the action value read', { type: 'Pump', tags: { action: 'cmd' } }, { cmd: 5 }, {}, { kind: 'control', tagId: 'cmd', value: 5 }],
     ['button on a status tag sends empty', { type: 'Button', tags: { sts: 'st' } }, {}, {}, { kind: 'control', tagId: 'st', value: '' }],
@@ -65,9 +65,9 @@ describe('click table', () => {
   });
 
   it('schedule keys', () => {
-    expect(scheduleSessionEntries('t1', 'Fan')).toEqual([
+    expect(scheduleSessionEntries('t1')).toEqual([
       ['scada_schedule_nodeId', 't1'],
-      ['scada_schedule_nodeName', 'Fan'],
+      ['scada_schedule_nodeName', 't1'],
       ['scada_schedule_viewMode', 'individual'],
       ['scada_schedule_came_from_button', 'true'],
     ]);
@@ -161,6 +161,7 @@ describe('themes', () => {
   it.each<[string, RuntimeComponent, 'light' | 'dark' | 'cyber', Record<string, unknown>]>([
     ['light: near-white text turns slate', { type: 'Text', color: '#FFFFFF', style: { strokeColor: '#f1f5f9' } }, 'light', { color: '#1e293b', style: { strokeColor: '#cbd5e1' } }],
     ['light: dark card turns white', { type: 'DashboardCard', style: {} }, 'light', { color: '#ffffff', fill: '#ffffff', style: { backgroundColor: '#ffffff' } }],
+    ['light: a see-through card stays so', { type: 'DashboardCard', color: 'transparent', style: { backgroundColor: 'transparent' } }, 'light', { color: 'transparent', style: { backgroundColor: 'transparent' } }],
     ['dark: black shape strokes turn white', { type: 'ShapeRect', style: { strokeColor: '#000000' } }, 'dark', { color: '#ffffff', style: { strokeColor: '#ffffff' } }],
     ['dark: white panels turn to glass', { type: 'ValueBox', style: { backgroundColor: 'white', strokeColor: '#e2e8f0' } }, 'dark', { style: { backgroundColor: 'rgba(255,255,255,0.05)', strokeColor: 'rgba(255,255,255,0.1)' } }],
     ['cyber adapts nothing', { type: 'Text', color: '#ffffff' }, 'cyber', { color: '#ffffff' }],

@@ -1,0 +1,197 @@
+// The web server settings in a real window: started from its dialog on a free port, the web
+// server serves the front end's index.html from its folder; stopped from the dialog, the port
+// refuses connections.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/api_router.h"
+#include "core/tag_cache.h"
+#include "database/init_database.h"
+#include "database/pool.h"
+#include "database/schema.h"
+#include "database/swappable_pool.h"
+#include "desktop/desktop_fixture.h"
+#include "desktop/gtk_window_host.h"
+#include "desktop/main_thread.h"
+#include "desktop/page_inspector.h"
+#include "desktop/page_state.h"
+#include "devices/modbus/modbus_client.h"
+#include "devices/modbus/pending_writes.h"
+#include "devices/modbus/write_entry.h"
+#include "http/server.h"
+#include "server/network_servers.h"
+#include "server/server_settings.h"
+#include "shell/app_context.h"
+#include "shell/app_info_commands.h"
+#include "shell/windows/embedded_files.h"
+#include "shell/windows/shell_permissions.h"
+#include "shell/windows/window_commands.h"
+#include "shell/windows/window_heartbeats.h"
+#include "shell/windows/window_labels.h"
+#include "tags/tag_csv_backup.h"
+#include "testing/http_client.h"
+#include "testing/missing_tool.h"
+#include "testing/temp_home.h"
+
+namespace tavrix::desktop {
+namespace {
+
+using namespace std::chrono_literals;
+using tavrix::testing::pump_for;
+using tavrix::testing::pump_until;
+
+constexpr const char* kServedIndexMarker = "served-front-end-index";
+
+constexpr const char* kServerPageHelpers =
+    "const $t = (id) => document.querySelector(`[data-testid=\"${id}\"]`);"
+    "const $set = (input, value) => { Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(input, value);"
+    "  input.dispatchEvent(new Event('input', { bubbles: true })); };";
+
+class ServerWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string error = tavrix::testing::start_desktop_display();
+    if (!error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + error);
+    ASSERT_TRUE(database::register_vec0().ok());
+    auto pool = database::Pool::create((home_.root() / "scada.db").string());
+    ASSERT_TRUE(pool.ok()) << pool.error();
+    ASSERT_TRUE(database::prepare_schema(*pool).ok());
+    shared_ = std::make_unique<database::SwappableDbPool>(*pool);
+
+    // The web server's own folder of front-end files: an index.html the test recognises.
+    const auto folder = home_.root() / "web_dist";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "index.html") << "<!DOCTYPE html><html><body>" << kServedIndexMarker << "</body></html>";
+    server::NetworkServerOptions options;
+    options.web_address = "127.0.0.1";
+    options.mobile_address = "127.0.0.1";
+    options.mobile_port = 0;
+    options.loopback_port = 0;
+    options.front_end_folder = folder;
+    servers_ = std::make_unique<server::NetworkServers>(web_settings_, mobile_settings_, options);
+    app::ServerRouteStates states;
+    states.servers = servers_.get();
+    devices::modbus::WriteOptions writes{&writes_, &connector_};
+    router_ = std::make_shared<http::Router>(app::build_api_router(cache_, *shared_, csv_backup_, writes, nullptr, states));
+    servers_->set_router(router_);
+    http::ServerOptions api_options;
+    api_options.port = 0;
+    api_ = std::make_unique<http::Server>(api_options, router_);
+    ASSERT_TRUE(api_->start().ok());
+
+    main_ = std::make_unique<MainThread>();
+    WindowHostOptions host_options;
+    host_options.is_valid_label = shell::is_valid_window_label;
+    host_options.is_granted = shell::is_shell_operation_granted;
+    host_options.hardware_acceleration = false;
+    host_options.api_base = "http://127.0.0.1:" + std::to_string(api_->port()) + "/api";
+    host_ = std::make_unique<GtkWindowHost>(*main_, [](std::string_view address) {
+      shell::ServedFile file = shell::serve_embedded(shell::ui_files(), address);
+      return ServedPage{std::move(file.media_type), std::move(file.bytes)};
+    }, host_options);
+    reports_.register_on(registry_);
+    shell::register_heartbeat_commands(registry_, heartbeats_);
+    shell::WindowCommandOptions window_options;
+    window_options.app_data_dir = [root = home_.root()] { return root; };
+    shell::register_window_commands(registry_, *host_, window_options);
+    shell::AppInfoOptions info;
+    info.exit_process = [](int) {};
+    info.app_data_dir = [root = home_.root()] { return root; };
+    shell::register_app_info_commands(registry_, info);
+    host_->attach(registry_);
+    shell::WindowSpec spec = shell::declared_main_window();
+    spec.maximized = false;
+    ASSERT_TRUE(host_->create(spec));
+  }
+
+  void TearDown() override {
+    if (main_) main_->stop();
+    host_.reset();
+    main_.reset();
+    if (api_) api_->stop();
+    servers_.reset();
+  }
+
+  bool step(const std::string& body, const std::string& line, std::chrono::milliseconds bound = 60s) {
+    const std::string wrapped = "(() => { const report = (t) => window.__TAVRIX__.core.invoke('report', { text: String(t) }); " +
+                                std::string(kServerPageHelpers) + body + " })()";
+    return pump_until(
+        [&] {
+          if (reports_.saw("main: " + line)) return true;
+          host_->eval_script("main", wrapped);
+          pump_for(200ms);
+          return reports_.saw("main: " + line);
+        },
+        bound);
+  }
+
+  std::string all_reports() const {
+    std::string text;
+    for (const auto& l : reports_.lines()) text += l + "\n";
+    return text;
+  }
+
+  tavrix::testing::TempHome home_;
+  core::TagCache cache_;
+  tags::TagCsvBackup csv_backup_;
+  devices::modbus::PendingWriteList writes_;
+  devices::modbus::LibmodbusConnector connector_;
+  server::WebServerSettings web_settings_;
+  server::MobileServerSettings mobile_settings_;
+  std::unique_ptr<server::NetworkServers> servers_;
+  std::unique_ptr<database::SwappableDbPool> shared_;
+  std::shared_ptr<http::Router> router_;
+  std::unique_ptr<http::Server> api_;
+  ipc::Registry registry_;
+  tavrix::testing::Reports reports_;
+  shell::WindowHeartbeats heartbeats_;
+  std::unique_ptr<MainThread> main_;
+  std::unique_ptr<GtkWindowHost> host_;
+};
+
+TEST_F(ServerWindowTest, TheDialogStartsAWebServerThatServesTheFrontEndAndStopsIt) {
+  const std::uint16_t port = testing::free_loopback_port();
+  ASSERT_NE(port, 0);
+  const std::string p = std::to_string(port);
+  ASSERT_TRUE(step(tavrix::desktop::testing::login_seed_script("edit") + " if (" + tavrix::desktop::testing::frame_ready_script("edit") + ") report('frame');", "frame"))
+      << all_reports();
+
+  // Opened from the status bar; the port typed while stopped, then started.
+  ASSERT_TRUE(step("const d = $t('web-server-dialog'); if (!d) { $t('web-server')?.click(); return; }"
+                   "const input = d.querySelector('input[type=number]'); const button = $t('web-server-toggle');"
+                   "if (input.value !== '" + p + "') { $set(input, '" + p + "'); return; }"
+                   "if (button.textContent === '시작하기') { button.click(); return; }"
+                   "if ($t('web-server-state').textContent.includes('웹 서버 동작 중') && input.disabled) report('running');",
+                   "running"))
+      << all_reports();
+  EXPECT_TRUE(servers_->web_state().listening);
+  const auto index = tavrix::testing::http_get(port, "/");
+  EXPECT_EQ(index.status, 200);
+  EXPECT_NE(index.body.find(kServedIndexMarker), std::string::npos) << index.body;
+  // A path with no file of its own is answered with the same page.
+  EXPECT_NE(tavrix::testing::http_get(port, "/monitor/graphic").body.find(kServedIndexMarker), std::string::npos);
+
+  ASSERT_TRUE(step("const button = $t('web-server-toggle');"
+                   "if (button.textContent === '중단하기') { button.click(); return; }"
+                   "if ($t('web-server-state').textContent.includes('웹 서버 중단됨') && !$t('web-server-dialog').querySelector('input[type=number]').disabled) report('stopped');",
+                   "stopped"))
+      << all_reports();
+  EXPECT_TRUE(pump_until([&] { return !servers_->web_state().listening; }, 10s));
+  EXPECT_TRUE(pump_until(
+      [&] {
+        try {
+          tavrix::testing::RawConnection connection(port);
+          return false;
+        } catch (const std::runtime_error&) {
+          return true;
+        }
+      },
+      10s));
+}
+
+}  // namespace
+}  // namespace tavrix::desktop

@@ -1,0 +1,23 @@
+// English texts of the HVAC graphic set's buttons.
+export const enHvac: Readonly<Record<string, string>> = {
+  'hvac.auto': 'AUTO',
+  'hvac.manual': 'MAN',
+  'hvac.on': 'ON',
+  'hvac.off': 'OFF',
+  'hvac.open': 'OPEN',
+  'hvac.close': 'CLOSE',
+  'hvac.op': 'OP',
+  'hvac.cl': 'CL',
+  'hvac.start': 'START',
+  'hvac.stop': 'STOP',
+  'hvac.summer': 'SUMMER',
+  'hvac.winter': 'WINTER',
+  'hvac.dehumidifying': 'DEHUM ON',
+  'hvac.dehumidify': 'DEHUM',
+  'hvac.inUse': 'IN USE',
+  'hvac.notInUse': 'UNUSED',
+  'hvac.al': 'AL',
+  'hvac.hi': 'HI',
+  'hvac.lo': 'LO',
+  'hvac.fire': 'FIRE',
+};

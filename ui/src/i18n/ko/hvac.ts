@@ -1,0 +1,23 @@
+// Korean texts of the HVAC graphic set's buttons.
+export const koHvac: Readonly<Record<string, string>> = {
+  'hvac.auto': '자동',
+  'hvac.manual': '수동',
+  'hvac.on': 'ON',
+  'hvac.off': 'OFF',
+  'hvac.open': 'OPEN',
+  'hvac.close': 'CLOSE',
+  'hvac.op': 'OP',
+  'hvac.cl': 'CL',
+  'hvac.start': '기동',
+  'hvac.stop': '정지',
+  'hvac.summer': '여름',
+  'hvac.winter': '겨울',
+  'hvac.dehumidifying': '제습중',
+  'hvac.dehumidify': '제습',
+  'hvac.inUse': '사용',
+  'hvac.notInUse': '미사용',
+  'hvac.al': 'AL',
+  'hvac.hi': 'HI',
+  'hvac.lo': 'LO',
+  'hvac.fire': 'FIRE',
+};

@@ -1,0 +1,74 @@
+// The property editor's tabs by family, their captions, the tab shown first, and the kind named
+// in the title bar.
+import { isNavButton, isPipeType } from './typeGroups';
+
+export type PropertyTab = 'tag' | 'behavior' | 'valuebox' | 'table' | 'style';
+
+const kStyleOnly: ReadonlySet<string> = new Set(['Casing2D', 'Casing2DDark']);
+const kBehaviorStyle: ReadonlySet<string> = new Set([
+  'PageTitle',
+  'DashboardTitle',
+  'Text',
+  'ShapeCircle',
+  'ShapeEllipse',
+  'ShapeRect',
+  'RoundRect',
+  'Arrow',
+  'Line',
+  'DashboardCard',
+  'Polyline',
+]);
+const kStyleFirst: ReadonlySet<string> = new Set([
+  'PageTitle',
+  'DashboardTitle',
+  'Text',
+  'ShapeRect',
+  'RoundRect',
+  'ShapeCircle',
+  'ShapeEllipse',
+  'Arrow',
+  'Line',
+  'DashboardCard',
+  'Casing2D',
+  'Casing2DDark',
+  'Polyline',
+]);
+
+export function tabsFor(type: string): PropertyTab[] {
+  if (isPipeType(type) || isNavButton(type) || kStyleOnly.has(type)) return ['style'];
+  if (kBehaviorStyle.has(type)) return ['behavior', 'style'];
+  if (type === 'ValueBox') return ['valuebox', 'behavior'];
+  if (type === 'Table') return ['table', 'style'];
+  return ['tag', 'behavior', 'style'];
+}
+
+export function firstTab(type: string): PropertyTab {
+  if (kStyleFirst.has(type) || isPipeType(type) || isNavButton(type)) return 'style';
+  if (type === 'ValueBox') return 'valuebox';
+  if (type === 'Table') return 'table';
+  return 'tag';
+}
+
+// Dictionary keys of the captions.
+export function tabCaptionKey(tab: PropertyTab, type: string): string {
+  if (tab === 'tag' && type === 'ScheduleButton') return 'props.tab.schedule';
+  return `props.tab.${tab}`;
+}
+
+// The kind after the title: a text of its own, or null for the title's dictionary entry.
+export function titleKind(component: { type: string; src?: unknown; image?: unknown; isCustomSvg?: unknown }): string {
+  if (component.type === 'SettingButton') return '설정버튼';
+  if (component.type !== 'Image') return component.type;
+  const src = typeof component.src === 'string' ? component.src : typeof component.image === 'string' ? component.image : '';
+  if (/CoolingTowerIsometric/i.test(src)) return 'CoolingTowerIsometric (Legacy)';
+  if (/AbsorptionChillerIsometric/i.test(src)) return 'AbsorptionChillerIsometric (Legacy)';
+  if (component.isCustomSvg === true || /^data:image\/svg\+xml/i.test(src) || /\.svg(\?|#|$)/i.test(src)) return 'SVG';
+  return 'Image';
+}
+
+// The name field shows the name, else the label, else the type.
+export function shownName(component: { type: string; name?: unknown; label?: unknown }): string {
+  if (typeof component.name === 'string' && component.name !== '') return component.name;
+  if (typeof component.label === 'string' && component.label !== '') return component.label;
+  return component.type;
+}
