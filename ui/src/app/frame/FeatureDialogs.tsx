@@ -4,6 +4,7 @@ import { AccountsHost } from '../../screens/accounts/AccountsHost';
 import { HelpHost } from '../../screens/help/HelpHost';
 import { LogsHost } from '../../screens/logs/LogsHost';
 import { useFeatureDialog } from './featureDialogs';
+import { LogicDesignerHost } from './LogicDesignerHost';
 import { ServerDialogs } from './ServerDialogs';
 
 export interface FeatureDialogsProps {
@@ -18,6 +19,7 @@ export function FeatureDialogs(p: FeatureDialogsProps) {
       <LogsHost flag={useFeatureDialog} />
       <HelpHost flag={useFeatureDialog} />
       <ServerDialogs isEditMode={p.isEditMode} />
+      <LogicDesignerHost />
     </>
   );
 }

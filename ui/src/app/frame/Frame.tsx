@@ -43,6 +43,7 @@ import { usePageDialogs } from '../../screens/pages/pageDialogs';
 import { usePageActions } from '../../screens/pages/usePageActions';
 import { usePageHistory, usePageRouteSync } from '../../screens/pages/usePageNavigation';
 import { useProjectStore } from '../../session/project/projectStore';
+import { ConnectedWireSheet } from '../../screens/wiresheet/ConnectedWireSheet';
 import { redoPages, undoPages } from '../../canvas/editor/componentUpdate';
 import type { PageRecord } from '../../canvas/model';
 import { useShortcuts } from '../hooks/useShortcuts';
@@ -376,7 +377,19 @@ export function Frame(p: FrameProps) {
           isEditMode={isEditMode}
           onReopenSidebar={isEditMode && !p.sidebar.open ? () => p.setSidebar((s) => ({ ...s, open: true })) : undefined}
         >
-          {p.screen === 'graphic' && wireSheetShown && <div className="tv-wiresheet-slot" data-testid="wiresheet-view" />}
+          {p.screen === 'graphic' && wireSheetShown && (
+            <div className="tv-wiresheet-slot" data-testid="wiresheet-view">
+              {app.activePage && (
+                <ConnectedWireSheet
+                  pageId={app.activePage}
+                  isEditMode={isEditMode}
+                  theme={settings.globalTheme === 'light' ? 'light' : 'dark'}
+                  onClose={() => editView.chooseView('page')}
+                  onChanged={() => app.setHasUnsavedChanges(true)}
+                />
+              )}
+            </div>
+          )}
           {p.screen === 'graphic' && !wireSheetShown && (
             <PageWorkspace isEditMode={isEditMode} actions={pageActions} onChoose={choosePage}>
               <ActivePageView isEditMode={isEditMode} theme={settings.globalTheme} setHasUnsavedChanges={app.setHasUnsavedChanges} onChoosePage={choosePage} onOpenRoute={navigate} />

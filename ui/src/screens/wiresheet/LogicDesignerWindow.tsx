@@ -1,6 +1,7 @@
 // The floating window "로직 설계": centred at up to 1280 x 800 (90 % of the window), dragged by
 // its 40 px title bar, full-window on a double click there or its first button, resized by its
 // right and bottom edges and corner (at least 400 x 300); closing hides it.
+import { Maximize2, X } from 'lucide-react';
 import { useRef, useState, type ReactNode } from 'react';
 
 import { useI18n } from '../../i18n/I18nProvider';
@@ -53,12 +54,12 @@ export function LogicDesignerWindow({ title, onClose, children }: LogicDesignerW
     >
       <div className="tv-ws-window-title" onDoubleClick={() => setFull((f) => !f)} {...handles('move')}>
         <button type="button" title={t('ws.fullWindow')} onClick={() => setFull((f) => !f)} data-testid="logic-designer-full">
-          ⛶
+          <Maximize2 size={14} />
         </button>
         <span>{title}</span>
         <span className="tv-ws-spacer" />
         <button type="button" title={t('ws.close')} onClick={onClose} data-testid="logic-designer-close">
-          ×
+          <X size={14} />
         </button>
       </div>
       <div className="tv-ws-window-body">{children}</div>
