@@ -4,6 +4,7 @@
 // they were; a page made from a shipped template in the page creation dialog is stored with
 // that template's components.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <filesystem>
@@ -109,6 +110,7 @@ class EditWindow {
   }
 
   fs::path folder() const { return home_.path() / "Documents/Tavrix/projects/Plant A"; }
+  fs::path database() const { return home_.path() / ".local/share/com.tavrix.scada/data/Plant A/scada.db"; }
 
   // Runs the script until it answers `expected`.
   bool step(const std::string& body, const std::string& expected, std::chrono::seconds bound = 60s) {
@@ -353,6 +355,77 @@ TEST(DesktopPageEditing, APageFromAShippedTemplateIsStoredWithTheTemplatesCompon
     }
     EXPECT_EQ(components[0].value("text", ""), "에너지 모니터링");
   }
+
+  EXPECT_EQ(window.finish(), 0) << window.output();
+}
+
+// One text value of the project's database, or empty.
+std::string sql_text(const fs::path& db, const std::string& query) {
+  sqlite3* handle = nullptr;
+  std::string value;
+  if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(handle, 5000);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, query.c_str(), -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(statement, 0);
+      if (text != nullptr) value = reinterpret_cast<const char*>(text);
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(handle);
+  return value;
+}
+
+// A logic file imported in the page's logic view is written to the project, run there by the
+// back end's engine alone (its point drives the tag with no user's name on the write, so no
+// page posted it), and the view shows the engine's values while monitoring is on.
+TEST(DesktopPageEditing, AnImportedWireSheetIsRunByTheEngineAndTheViewShowsItsValues) {
+  const std::string display_error = tavrix::testing::start_desktop_display();
+  if (!display_error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + display_error);
+  EditWindow window(json::array({{{"id", "logic"}, {"name", "Logic"}, {"components", json::array()}}}));
+  const std::string failed = window.log_in();
+  ASSERT_EQ(failed, "") << window.output();
+  ASSERT_EQ(sql_text(window.database(), "INSERT INTO tags (id, name, type, value) VALUES ('VA_OUT', 'Out', 'VA', '0') RETURNING id"), "VA_OUT");
+
+  const json sheet = {
+      {"nodes", json::array({{{"id", "k"}, {"type", "NumericPoint"}, {"x", 80}, {"y", 80}, {"label", "In"}, {"config", {{"tagId", "VA_IN"}}}},
+                             {{"id", "c"}, {"type", "Constant"}, {"x", 80}, {"y", 200}, {"label", "Seven"}, {"config", {{"value", 7}}}},
+                             {{"id", "a"}, {"type", "Add"}, {"x", 340}, {"y", 120}, {"label", "Sum"}, {"config", {{"in2", 3}}}},
+                             {{"id", "o"}, {"type", "AnalogWritable"}, {"x", 600}, {"y", 120}, {"label", "Out"}, {"config", {{"tagId", "VA_OUT"}}}}})},
+      {"connections", json::array({{{"id", "w1"}, {"fromNode", "c"}, {"fromPin", "out"}, {"toNode", "a"}, {"toPin", "in1"}},
+                                   {{"id", "w2"}, {"fromNode", "a"}, {"fromPin", "out"}, {"toNode", "o"}, {"toPin", "in1"}}})}};
+  ASSERT_TRUE(window.step("if ($t('wiresheet-editor')) return 'open'; $t('view-logic')?.click(); return '';", "open")) << window.last();
+  ASSERT_TRUE(window.step("if (window.__imported) return 'sent'; const input = $t('ws-import-file'); if (!input) return '';"
+                          "const dt = new DataTransfer(); dt.items.add(new File([" + json(sheet.dump()).dump() + "], 'plant.slx'));"
+                          "input.files = dt.files; input.dispatchEvent(new Event('change', { bubbles: true })); window.__imported = true; return 'sent';",
+                          "sent"))
+      << window.last();
+  // An empty sheet is replaced ("취소" = overwrite), then the count is reported.
+  ASSERT_TRUE(window.step("const d = $t('confirm-dialog'); if (!d) return ''; $btn(d, '취소').click(); return 'replaced';", "replaced")) << window.last();
+  ASSERT_TRUE(window.step("const a = $t('alert-dialog'); if (!a || !a.textContent.includes('노드 4개')) return a ? a.textContent : '';"
+                          "$btn(a, '확인').click(); return 'imported';",
+                          "imported"))
+      << window.last();
+
+  // Written to the project, where the engine reads it.
+  ASSERT_TRUE(wait_until(
+      [&] {
+        const auto stored = json::parse(file_text(window.folder() / "wiresheet.sws"), nullptr, false);
+        return stored.is_object() && stored.contains("logic") && stored["logic"]["nodes"].size() == 4;
+      },
+      30s))
+      << file_text(window.folder() / "wiresheet.sws");
+  EXPECT_TRUE(wait_until([&] { return sql_text(window.database(), "SELECT value FROM tags WHERE id = 'VA_OUT'") == "10"; }, 30s))
+      << sql_text(window.database(), "SELECT value FROM tags WHERE id = 'VA_OUT'");
+  EXPECT_EQ(sql_text(window.database(), "SELECT COUNT(*) FROM audit_log WHERE action = 'CONTROL' AND target = 'VA_OUT' AND user_id = 'admin'"), "0");
+
+  // Monitoring on: the engine's outputs on the pins.
+  ASSERT_TRUE(window.step("const b = $t('ws-monitor'); if (!b) return ''; if (b.textContent.includes('OFF')) b.click(); return 'on';", "on")) << window.last();
+  EXPECT_TRUE(window.step("const stage = (window.Konva?.stages || []).find((s) => s.container().closest('[data-testid=wiresheet-editor]'));"
+                          "const texts = stage ? stage.find('.ws-live').map((n) => n.text()) : [];"
+                          "return texts.filter((t) => t === '10').length === 2 && texts.includes('7') ? 'live' : JSON.stringify(texts);",
+                          "live", 30s))
+      << window.last();
 
   EXPECT_EQ(window.finish(), 0) << window.output();
 }
