@@ -31,6 +31,7 @@ import type { Branding } from '../Splash';
 import { activeTab } from '../routes';
 import { EditSidebar } from './EditSidebar';
 import { ExitDialog } from '../../screens/exit/ExitDialog';
+import { AlarmTicker } from '../../screens/alarms/AlarmTicker';
 import { PageTabs } from '../../screens/pages/PageTabs';
 import { PageCreation } from '../../screens/pageCreate/PageCreation';
 import { ActivePageView } from '../../screens/pages/ActivePageView';
@@ -121,7 +122,7 @@ export function Frame(p: FrameProps) {
   const [, rerender] = useReducer((n: number) => n + 1, 0);
   const servers = useServerStatus();
   const projectActions = useProjectActions({ currentProject: app.currentProject, forceSave: app.forceSave });
-  useCommStatus(!isEditMode);
+  const commStatus = useCommStatus(!isEditMode);
   useCloseRequests({
     isEditMode,
     hasUnsavedChanges: app.hasUnsavedChanges,
@@ -233,7 +234,7 @@ export function Frame(p: FrameProps) {
     doUpdate: update.doUpdate,
     dismissUpdate: update.dismiss,
     showFeature,
-    resetAlarmRules: () => undefined,
+    resetAlarmRules: () => useProjectStore.getState().setAlarmRules([]),
     clearToasts: () => window.dispatchEvent(new CustomEvent(WindowEvent.ClearToasts)),
   });
   const command = (id: MenuId, project?: RecentProject) => dispatchMenu(actions, id, project);
@@ -375,6 +376,7 @@ export function Frame(p: FrameProps) {
       {componentListShown && (
         <ComponentList onSaveComponent={pageActions.saveComponentSettings} setHasUnsavedChanges={app.setHasUnsavedChanges} />
       )}
+      {!isEditMode && <AlarmTicker />}
       <StatusBar
         isEditMode={isEditMode}
         protocol={enabledProtocolLabel(p.comm)}
@@ -395,7 +397,7 @@ export function Frame(p: FrameProps) {
         projectName={typeof app.currentProject?.name === 'string' ? app.currentProject.name : undefined}
         onTagsDeleted={(keys) => void pageActions.removeTagBindings(keys)}
       />
-      <FeatureDialogs isEditMode={isEditMode} currentUser={app.currentUser} />
+      <FeatureDialogs isEditMode={isEditMode} currentUser={app.currentUser} commStatus={commStatus} />
       <FramePaletteTools
         paletteOpen={isEditMode && palette && p.screen === 'graphic'}
         onPaletteClose={() => setPalette(false)}
