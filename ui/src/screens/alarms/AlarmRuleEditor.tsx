@@ -209,6 +209,7 @@ function Editor(props: AlarmRuleEditorProps) {
         <div className="tv-alarm-body">
           <div className="tv-alarm-list" data-testid="alarm-list">
             <div className="tv-alarm-list-title">{t('alarms.editor.list')}</div>
+            <div className="tv-alarm-entries">
             {rules.length === 0 && <div className="tv-empty">{t('alarms.editor.empty')}</div>}
             {rules.map((r) => (
               <div
@@ -236,6 +237,7 @@ function Editor(props: AlarmRuleEditorProps) {
                 )}
               </div>
             ))}
+            </div>
             <div className="tv-alarm-list-buttons">
               <button type="button" className="tv-btn" data-testid="alarm-add" disabled={ro} onClick={add}>
                 <Plus size={13} />

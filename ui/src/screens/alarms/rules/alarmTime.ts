@@ -9,7 +9,7 @@ export function localTimeOfDay(d: Date): string {
 
 // Local date and time, 24-hour, as the Korean locale writes it.
 export function localStamp(d: Date): string {
-  return d.toLocaleString('ko-KR', { hour12: false });
+  return d.toLocaleString('ko-KR', { year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit', second: '2-digit', hourCycle: 'h23' });
 }
 
 // A UTC "%H:%M:%S" of today, or of yesterday when today's lies ahead of now, in local time.

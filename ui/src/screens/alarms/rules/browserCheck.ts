@@ -20,7 +20,8 @@ export function engineNumber(value: unknown): number | null {
 }
 
 export function holds(condition: string, value: unknown, threshold: unknown): boolean {
-  const v = typeof value === 'number' ? value : null;
+  // Polled values may arrive as number texts; they compare as the engine's numbers do.
+  const v = typeof value === 'number' ? value : engineNumber(value);
   const t = typeof threshold === 'number' ? threshold : engineNumber(threshold);
   if (v !== null && t !== null) {
     switch (condition) {

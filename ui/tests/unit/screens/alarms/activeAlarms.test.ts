@@ -51,6 +51,8 @@ describe('browser check', () => {
     ['<=', 31, 30, false],
     ['GT', 31, 30, false],
     ['>', 31, '30', true],
+    ['>', '31', 30, true],
+    ['>', ' 31', 30, false],
     ['>', Number.NaN, 30, false],
   ])('%s: value %j against %j holds %s', (cond, v, t, want) => expect(holds(cond, v, t)).toBe(want));
 
