@@ -84,6 +84,8 @@ export const enAlarms: Readonly<Record<string, string>> = {
   'alarms.popout.emptyDb': 'No alarm history is stored.',
   'alarms.popout.clearLog': 'Clear list',
   'alarms.popout.clearLogTip': 'Clears only the list shown here; the database records are not deleted.',
+  'alarms.button': 'Alarms',
+  'alarms.button.title': 'Alarms (open in a separate window)',
   'alarms.sidebar.title': 'ALARM SETTINGS',
   'alarms.sidebar.open': 'Alarm settings',
 };

@@ -84,6 +84,8 @@ export const koAlarms: Readonly<Record<string, string>> = {
   'alarms.popout.emptyDb': '저장된 DB 알람 이력이 없습니다.',
   'alarms.popout.clearLog': '내역 지우기',
   'alarms.popout.clearLogTip': '현재 화면에 표시된 알람 목록만 초기화하며, 영구적인 DB 기록은 삭제되지 않습니다.',
+  'alarms.button': '알람경보',
+  'alarms.button.title': '알람경보 (독립된 창으로 열기)',
   'alarms.sidebar.title': 'ALARM SETTINGS',
   'alarms.sidebar.open': '경보 설정',
 };

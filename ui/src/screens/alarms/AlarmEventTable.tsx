@@ -98,7 +98,7 @@ export function AlarmEventTable(p: AlarmEventTableProps) {
                     '✓'
                   ) : (
                     <button type="button" className="tv-alarm-ack" data-testid="alarm-row-ack" onClick={() => p.onAck(r.originalAlarmId || r.id)}>
-                      미확인
+                      {t('alarms.history.unacked')}
                     </button>
                   )}
                 </td>
