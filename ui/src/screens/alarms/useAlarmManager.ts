@@ -29,7 +29,7 @@ import {
 } from './rules/activeAlarms';
 import type { AlarmRule } from './rules/alarmRule';
 import { localStamp, localTimeOfDay, utcTimeOfDayToLocal } from './rules/alarmTime';
-import { checkRules, type PolledTags } from './rules/browserCheck';
+import { checkRules, hasTagsAndRules, type PolledTags } from './rules/browserCheck';
 
 export const kAckAlarmKey = 'scada_ack_alarm';
 export const kAckAllAlarmsKey = 'scada_ack_all_alarms';
@@ -162,7 +162,8 @@ export function useAlarmManager(
       const now = new Date();
       const time = localTimeOfDay(now);
       const list = checkRules(tagsRef.current, rules.current, time).map((a) => ({ ...a, _localTime: time }));
-      const c = commAlarm(comm.current, time);
+      // Without tags or rules the list is empty, the communication alarm included.
+      const c = hasTagsAndRules(tagsRef.current, rules.current) ? commAlarm(comm.current, time) : null;
       if (c) list.push({ ...c, _localTime: time });
       apply(list, false);
     };

@@ -65,8 +65,12 @@ export function findTag(tags: PolledTags, tagName: string): Record<string, unkno
   return null;
 }
 
+export function hasTagsAndRules(tags: PolledTags | null, rules: readonly AlarmRule[]): boolean {
+  return !!tags && Object.keys(tags).length > 0 && rules.length > 0;
+}
+
 export function checkRules(tags: PolledTags | null, rules: readonly AlarmRule[], time: string): ActiveAlarm[] {
-  if (!tags || Object.keys(tags).length === 0 || rules.length === 0) return [];
+  if (!tags || !hasTagsAndRules(tags, rules)) return [];
   const out: ActiveAlarm[] = [];
   for (const rule of rules) {
     if (!rule.enabled || !rule.tagName) continue;

@@ -16,7 +16,7 @@ import {
 } from '../../../../src/screens/alarms/rules/activeAlarms';
 import { newRule, type AlarmRule } from '../../../../src/screens/alarms/rules/alarmRule';
 import { rowTimeToLocal, utcTimeOfDayToLocal } from '../../../../src/screens/alarms/rules/alarmTime';
-import { checkRules, holds } from '../../../../src/screens/alarms/rules/browserCheck';
+import { checkRules, hasTagsAndRules, holds } from '../../../../src/screens/alarms/rules/browserCheck';
 import { counters, dbRowsAsEvents, nextSort, pageOfTag, ruleNames, visibleRows } from '../../../../src/screens/alarms/rules/historyView';
 
 const alarm = (id: string, patch: Partial<ActiveAlarm> = {}): ActiveAlarm => ({
@@ -268,5 +268,17 @@ describe('history view', () => {
     expect(pageOfTag(pages, { p1: { nodes: [{ config: { tagId: 'T1' } }] } }, 'T1')).toBe('p1');
     expect(pageOfTag(pages, {}, 'T3')).toBe('p3');
     expect(pageOfTag(pages, {}, 'none')).toBeNull();
+  });
+});
+
+describe('browser check inputs', () => {
+  it.each([
+    [null, 1, false],
+    [{}, 1, false],
+    [{ AI: { T1: { value: 1 } } }, 0, false],
+    [{ AI: { T1: { value: 1 } } }, 1, true],
+  ])('tags %j with %i rules: checked %s', (tags, n, want) => {
+    const rules = Array.from({ length: n }, () => newRule(1, 0));
+    expect(hasTagsAndRules(tags, rules)).toBe(want);
   });
 });
