@@ -151,11 +151,20 @@ TEST(DesktopAlarms, ARuleSavedInTheEditorIsRaisedAckedAndClearedOnceAtLocalTime)
   EXPECT_EQ(rules[0]["tagName"], "BOILER_T");
   EXPECT_TRUE(rules[0]["soundDuration"].is_number_unsigned());
 
-  // Monitoring, where the ticker runs; then the tag driven over the threshold.
-  ASSERT_TRUE(step("if (document.querySelector('.tv-app[data-mode=\"monitoring\"] [data-testid=status-bar]')) return 'monitoring';"
-                   "const c = $t('confirm-dialog'); if (c) { $btn(c, '확인')?.click(); return ''; }"
-                   "if (!window.__switched) { window.__switched = true; app.switchMode(); } return '';",
-                   "monitoring"))
+  // The monitoring view (the viewer window an edit-mode window opens) runs the ticker; the
+  // main window stays the one that writes the history.
+  ASSERT_TRUE(step("if (!window.__viewer) { window.__viewer = true; app.launchViewer(); } return 'asked';", "asked")) << last;
+  std::string viewer;
+  ASSERT_TRUE(wait_until(
+      [&] {
+        for (const auto& target : inspector.targets())
+          if (target.address.find("viewer=true") != std::string::npos) viewer = target.socket;
+        return !viewer.empty();
+      },
+      60s))
+      << application.output();
+  ASSERT_TRUE(step_in(viewer, "return document.querySelector('.tv-app[data-mode=\"monitoring\"] [data-testid=status-bar]') ? 'monitoring' : '';",
+                      "monitoring"))
       << last;
   ASSERT_TRUE(step("if (window.__driven) return window.__driven;"
                    "fetch(window.__TAVRIX__.apiBase + '/control-feedback', { method: 'POST', headers: { 'Content-Type': 'application/json' },"
@@ -165,7 +174,7 @@ TEST(DesktopAlarms, ARuleSavedInTheEditorIsRaisedAckedAndClearedOnceAtLocalTime)
                    "success"))
       << last;
   // The ticker's time is the local time of the raise (within a minute of the page's clock).
-  ASSERT_TRUE(step("const t = $t('alarm-ticker-time'); if (!t) return '';"
+  ASSERT_TRUE(step_in(viewer, "const t = $t('alarm-ticker-time'); if (!t) return '';"
                    "const m = /^\\((\\d\\d):(\\d\\d):(\\d\\d)\\)$/.exec(t.textContent); if (!m) return 'odd ' + t.textContent;"
                    "const now = new Date(); const at = new Date(now); at.setHours(+m[1], +m[2], +m[3]);"
                    "const off = Math.abs(now - at); return off < 60000 || off > 86340000 ? 'local' : 'off ' + t.textContent + ' at ' + now;",
