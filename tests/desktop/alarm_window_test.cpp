@@ -211,7 +211,6 @@ TEST(DesktopAlarms, ARuleSavedInTheEditorIsRaisedAckedAndClearedOnceAtLocalTime)
                    "return r ? r.dataset.acked : '';",
                    "true"))
       << last;
-  keep_screenshot("desktop-alarm-history.png");
 
   // The database tab: the engine's UTC start time shown at local time, nine hours on.
   const std::string start = rows[0]["start_time"];
@@ -225,6 +224,16 @@ TEST(DesktopAlarms, ARuleSavedInTheEditorIsRaisedAckedAndClearedOnceAtLocalTime)
                       "return c.textContent === want ? 'local' : c.textContent + ' vs ' + want;",
                       "local"))
       << last;
+  keep_screenshot("desktop-alarm-popout-db.png");
+
+  // The history of the monitoring view, once the pop-out is closed: it followed the ack too.
+  ASSERT_TRUE(step_in(popout, "window.__TAVRIX__.core.invoke('close_window', {}); return 'closing';", "closing")) << last;
+  ASSERT_TRUE(step_in(viewer, "if (!$t('alarm-history')) window.dispatchEvent(new Event('scada-open-alarm-history'));"
+                              "const r = document.querySelector('[data-testid=alarm-history] [data-testid=alarm-row]');"
+                              "return r ? r.dataset.acked : '';",
+                      "true"))
+      << last;
+  keep_screenshot("desktop-alarm-history.png");
 
   // Cleared: the main window fills the end time, once.
   ASSERT_TRUE(step("if (window.__cleared) return window.__cleared;"
