@@ -111,6 +111,17 @@ describe('alarms in a browser', () => {
     assert.equal(pushes, 0);
     assert.equal(rows().filter((r) => r.ack === 1).length, 0);
     await a.keyboard.press('Escape');
+    // A browser writes no project file: the editor shows the served rules read-only.
+    await a.locator('.tv-menu-title', { hasText: '경보(A)' }).click();
+    await a.getByText('경보 설정(S)... (읽기전용)').click();
+    const editor = a.getByTestId('alarm-rule-editor');
+    await editor.getByText('읽기 전용').waitFor();
+    assert.equal(await editor.getByTestId('alarm-entry').count(), 2);
+    assert.equal(await editor.getByTestId('alarm-add').isDisabled(), true);
+    assert.equal(await editor.getByTestId('alarm-name').isDisabled(), true);
+    assert.equal(await editor.getByTestId('alarm-apply').count(), 0);
+    await a.keyboard.press('Escape');
+    await editor.waitFor({ state: 'detached' });
     await feedback('T2', 10);
     await until(async () => (await a.getByTestId('alarm-ticker').count()) === 0, 'the clear in page A', 20000);
     await a.getByText('✅ 경보 해제:').first().waitFor();
@@ -207,6 +218,10 @@ describe('alarms with the desktop bridge', () => {
     const editor = main.page.getByTestId('alarm-rule-editor');
     await editor.waitFor();
     await editor.getByTestId('alarm-add').click();
+    // Refused while the tag is missing; nothing is written.
+    await editor.getByTestId('alarm-apply').click();
+    await main.page.getByText('태그를 지정해주세요.').waitFor();
+    assert.equal(main.calls.filter((c) => c.command === 'write_project_file').length, 0);
     // The tag entered by its name is stored by its id.
     await editor.getByTestId('alarm-tag').fill('Boiler Temp');
     await editor.getByTestId('alarm-name').fill('Boiler high');

@@ -6,6 +6,7 @@ export const enAlarms: Readonly<Record<string, string>> = {
   'alarms.editor.add': ' Add',
   'alarms.editor.bulkAdd': ' Add several',
   'alarms.editor.deleteTitle': 'Delete alarm',
+  'alarms.editor.unnamed': '(unnamed)',
   'alarms.editor.empty': 'No alarms.',
   'alarms.editor.noSelection': 'Select or add an alarm.',
   'alarms.editor.name': 'Alarm name',

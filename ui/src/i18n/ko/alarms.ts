@@ -6,6 +6,7 @@ export const koAlarms: Readonly<Record<string, string>> = {
   'alarms.editor.add': ' 추가',
   'alarms.editor.bulkAdd': ' 일괄 추가',
   'alarms.editor.deleteTitle': '경보 삭제',
+  'alarms.editor.unnamed': '(이름없음)',
   'alarms.editor.empty': '경보가 없습니다.',
   'alarms.editor.noSelection': '경보를 선택하거나 추가하세요.',
   'alarms.editor.name': '경보 이름',

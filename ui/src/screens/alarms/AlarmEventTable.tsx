@@ -42,10 +42,10 @@ export function AlarmEventTable(p: AlarmEventTableProps) {
           {t('alarms.history.all')} {c.all}
         </span>
         <span className="tv-alarm-counter" style={{ color: severityColour('위험') }}>
-          위험 {c.danger}
+          {t('alarms.severity.danger')} {c.danger}
         </span>
         <span className="tv-alarm-counter" style={{ color: severityColour('경고') }}>
-          경고 {c.warning}
+          {t('alarms.severity.warning')} {c.warning}
         </span>
         <span className="tv-alarm-counter unacked" data-testid="alarm-unacked-count">
           {t('alarms.history.unacked')} {c.unacked}
@@ -55,7 +55,7 @@ export function AlarmEventTable(p: AlarmEventTableProps) {
         <input data-testid="alarm-search" placeholder={t('alarms.history.search')} value={search} onChange={(e) => setSearch(e.target.value)} />
         {kChips.map((k) => (
           <button key={k} type="button" className={`tv-alarm-chip${chip === k ? ' on' : ''}`} onClick={() => setChip(k)}>
-            {k === 'all' ? t('alarms.history.all') : k}
+            {t(k === 'all' ? 'alarms.history.all' : k === '위험' ? 'alarms.severity.danger' : 'alarms.severity.warning')}
           </button>
         ))}
       </div>

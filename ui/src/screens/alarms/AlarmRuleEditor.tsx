@@ -47,6 +47,8 @@ export interface AlarmRuleEditorProps {
 
 export const kAlarmTagTypes = ['AI', 'BI', 'VA', 'VD', 'BD', 'AD'] as const;
 const kToastMs = 3000;
+// The rule selected when the editor last closed, for its next opening in this window.
+let lastSelectedId: string | null = null;
 
 function toast(type: ToastDetail['type'], message: string, duration = kToastMs): void {
   dispatchWindowEvent(WindowEvent.ShowToast, { type, message, duration } satisfies ToastDetail);
@@ -67,16 +69,33 @@ export function AlarmRuleEditor(props: AlarmRuleEditorProps) {
 function Editor(props: AlarmRuleEditorProps) {
   const { t } = useI18n();
   const { showConfirm } = useDialogs();
-  const first = useMemo(() => openList(props.alarms.slice(), null), []);
+  const first = useMemo(() => openList(props.alarms.slice(), lastSelectedId), []);
   const [rules, setRules] = useState<AlarmRule[]>(first.rules);
   const [working, setWorking] = useState<AlarmRule | null>(first.rules.find((r) => r.id === first.selectedId) ?? null);
   const [typed, setTyped] = useState(false);
   const [picker, setPicker] = useState<'single' | 'bulk' | null>(null);
   const [sounds, setSounds] = useState<CustomSound[]>([]);
   const [busy, setBusy] = useState(false);
+  const [confirming, setConfirming] = useState(false);
   const csvInput = useRef<HTMLInputElement>(null);
   const { transform, handlers } = useDragOffset();
   const tags = useMemo(() => editorTags(props.tags), [props.tags]);
+  lastSelectedId = working?.id ?? null;
+  // A question on top takes the keys: Escape answers it, not the editor.
+  const ask = (request: Parameters<typeof showConfirm>[0]) => {
+    setConfirming(true);
+    showConfirm({
+      ...request,
+      onConfirm: () => {
+        setConfirming(false);
+        request.onConfirm?.();
+      },
+      onCancel: () => {
+        setConfirming(false);
+        request.onCancel?.();
+      },
+    });
+  };
   const ro = props.readOnly;
 
   // A list changed elsewhere (a reset, another load) is taken while the selection still exists.
@@ -114,7 +133,7 @@ function Editor(props: AlarmRuleEditorProps) {
 
   const remove = (id: string) => {
     if (ro) return;
-    showConfirm({
+    ask({
       message: t('alarms.confirmDelete'),
       type: 'danger',
       onConfirm: () => {
@@ -136,7 +155,7 @@ function Editor(props: AlarmRuleEditorProps) {
 
   const soundAll = () =>
     working &&
-    showConfirm({
+    ask({
       message: t('alarms.confirmSoundAll'),
       type: 'info',
       onConfirm: () => {
@@ -198,7 +217,7 @@ function Editor(props: AlarmRuleEditorProps) {
 
   return (
     <>
-      <Modal width={900} testId="alarm-rule-editor" onEscape={picker ? undefined : props.onClose} panelStyle={{ height: 680, display: 'flex', flexDirection: 'column', transform }}>
+      <Modal width={900} testId="alarm-rule-editor" onEscape={picker || confirming ? undefined : props.onClose} panelStyle={{ height: 680, display: 'flex', flexDirection: 'column', transform }}>
         <div className="tv-dialog-header" {...handlers}>
           <span className="tv-dialog-title">{t('alarms.editor.title')}</span>
           {ro && <span className="tv-alarm-readonly">{t('alarms.editor.readOnly')}</span>}
@@ -220,7 +239,7 @@ function Editor(props: AlarmRuleEditorProps) {
                 onClick={() => select(r.id)}
               >
                 <span className="tv-alarm-dot" style={{ background: severityColour(r.severity) }} />
-                <span className="tv-alarm-entry-name">{(working?.id === r.id ? working.name : r.name) || '(이름없음)'}</span>
+                <span className="tv-alarm-entry-name">{(working?.id === r.id ? working.name : r.name) || t('alarms.editor.unnamed')}</span>
                 {soundName(r) && <span className="tv-alarm-entry-sound">{soundName(r)}</span>}
                 {!ro && (
                   <button

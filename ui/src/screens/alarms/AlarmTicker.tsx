@@ -14,10 +14,10 @@ export function AlarmTicker() {
       <div className="tv-alarm-ticker-track">
         <div className="tv-alarm-ticker-items">
           {active.map((a) => {
-            const label = a.level === 'Critical' ? '위험' : '경고';
+            const severity = a.level === 'Critical' ? '위험' : '경고';
             return (
               <span key={a.id} className="tv-alarm-ticker-item" data-testid="alarm-ticker-item" data-id={a.id}>
-                <b style={{ color: severityColour(label) }}>{label}</b>
+                <b style={{ color: severityColour(severity) }}>{t(severity === '위험' ? 'alarms.severity.danger' : 'alarms.severity.warning')}</b>
                 <span>{a.tag || a._originalName}</span>
                 <span>{a.msg}</span>
                 <span data-testid="alarm-ticker-time">({a._localTime ?? a.time})</span>
