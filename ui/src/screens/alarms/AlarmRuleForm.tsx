@@ -143,7 +143,7 @@ export function AlarmRuleForm(p: AlarmRuleFormProps) {
               value={r.soundDuration}
               onChange={(e) => {
                 const n = Math.round(Number(e.target.value));
-                if (Number.isFinite(n)) set({ soundDuration: Math.min(600, Math.max(0, n)) });
+                if (e.target.value !== '' && Number.isFinite(n)) set({ soundDuration: Math.min(600, Math.max(0, n)) });
               }}
             />
             <span>{t('alarms.editor.seconds')}</span>
