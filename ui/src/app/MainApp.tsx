@@ -22,6 +22,8 @@ import { useSettingsStore } from '../settings/useSettingsStore';
 import { AppContext, type AppContextValue } from './AppContext';
 import { readBranding } from './branding';
 import { Frame, type SidebarState } from './frame/Frame';
+import { AlarmFeatureHost } from './frame/AlarmFeatureHost';
+import { AlarmTicker } from '../screens/alarms/AlarmTicker';
 import { useFullscreen } from './hooks/useFullscreen';
 import { useHeartbeat } from './hooks/useHeartbeat';
 import { useMemoryCleanup } from './hooks/useMemoryCleanup';
@@ -325,11 +327,13 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
 
   const screen = 'screen' in route ? route.screen : '';
   if (role.isPopout) {
-    // Only the content panel; the alarm ticker joins it with the alarm manager.
+    // Only the content panel and the alarm ticker of this window's alarm manager.
     return (
       <AppContext.Provider value={context}>
         <div className="tv-app tv-app-popout" data-window={role.windowLabel} data-mode="monitoring">
           <main className="tv-popout-panel" data-screen={screen} />
+          <AlarmTicker />
+          <AlarmFeatureHost isEditMode={false} />
         </div>
         {dialogs}
       </AppContext.Provider>

@@ -2,6 +2,7 @@ import { useEffect, useState } from 'react';
 
 import { isDesktop } from '../platform/desktop';
 import { loadShell } from '../platform/shell';
+import { AlarmPopoutWindow } from '../screens/alarms/AlarmPopoutWindow';
 import { MainApp } from './MainApp';
 import { BemsView, ThreeDView } from './PopoutViews';
 import { viewForLabel } from './windowRole';
@@ -25,8 +26,7 @@ export function WindowRoleSwitch() {
     case 'bems':
       return <BemsView />;
     case 'alarm':
-      // The alarm pop-out arrives with the alarm screens; until then the window stays empty.
-      return <div className="tv-popout-fill" data-view="alarm" />;
+      return <AlarmPopoutWindow />;
     default:
       return <MainApp windowLabel={label} />;
   }

@@ -1,10 +1,11 @@
-import { AlertTriangle, Database, Network, Tags, Thermometer, Zap } from 'lucide-react';
+import { AlertTriangle, Bell, Database, Network, Tags, Thermometer, Zap } from 'lucide-react';
 import { useLayoutEffect, useState, type ReactNode } from 'react';
 
 import { openExternalFolder } from '../../api/system';
 import { useI18n } from '../../i18n/I18nProvider';
 import { isDesktop } from '../../platform/desktop';
 import { DragHandle } from './DragHandle';
+import { showFeature } from './featureDialogs';
 import { protocolSummary, type CommState } from './protocolSummary';
 import { editSidebarDrag, editSidebarShownWidth } from './sidebarDrag';
 
@@ -88,6 +89,12 @@ export function EditSidebar(p: EditSidebarProps) {
             <div className="tv-side-group-title">DATA COLLECTION</div>
             <button type="button" className="tv-side-item" data-testid="side-collection" onClick={() => p.onOpenTool('collection')}>
               <Database size={14} /> {t('sidebar.dataCollection')}
+            </button>
+          </section>
+          <section className="tv-side-group">
+            <div className="tv-side-group-title">{t('alarms.sidebar.title')}</div>
+            <button type="button" className="tv-side-item" data-testid="side-alarm" onClick={() => showFeature('alarmRules')}>
+              <Bell size={14} /> {t('alarms.sidebar.open')}
             </button>
           </section>
           {p.bemsOn && (

@@ -6,10 +6,13 @@ import { LogsHost } from '../../screens/logs/LogsHost';
 import { useFeatureDialog } from './featureDialogs';
 import { LogicDesignerHost } from './LogicDesignerHost';
 import { ServerDialogs } from './ServerDialogs';
+import type { CommStatus } from '../hooks/commStatus';
+import { AlarmFeatureHost } from './AlarmFeatureHost';
 
 export interface FeatureDialogsProps {
   isEditMode: boolean;
   currentUser: string;
+  commStatus?: CommStatus | null;
 }
 
 export function FeatureDialogs(p: FeatureDialogsProps) {
@@ -20,6 +23,7 @@ export function FeatureDialogs(p: FeatureDialogsProps) {
       <HelpHost flag={useFeatureDialog} />
       <ServerDialogs isEditMode={p.isEditMode} />
       <LogicDesignerHost />
+      <AlarmFeatureHost isEditMode={p.isEditMode} comm={p.commStatus ?? null} />
     </>
   );
 }

@@ -33,6 +33,7 @@ import type { Branding } from '../Splash';
 import { activeTab } from '../routes';
 import { EditSidebar } from './EditSidebar';
 import { ExitDialog } from '../../screens/exit/ExitDialog';
+import { AlarmTicker } from '../../screens/alarms/AlarmTicker';
 import { PageTabs } from '../../screens/pages/PageTabs';
 import { PageCreation } from '../../screens/pageCreate/PageCreation';
 import { ActivePageView } from '../../screens/pages/ActivePageView';
@@ -128,7 +129,7 @@ export function Frame(p: FrameProps) {
   useLogicLoop(app.currentUser !== '', isEditMode);
   useTelemetryRelay(isDesktop && app.role.windowLabel === 'main' && !app.role.isPopout && !app.role.isViewer && servers.mobileServerRunning);
   const projectActions = useProjectActions({ currentProject: app.currentProject, forceSave: app.forceSave });
-  useCommStatus(!isEditMode);
+  const commStatus = useCommStatus(!isEditMode);
   useCloseRequests({
     isEditMode,
     hasUnsavedChanges: app.hasUnsavedChanges,
@@ -241,7 +242,7 @@ export function Frame(p: FrameProps) {
     doUpdate: update.doUpdate,
     dismissUpdate: update.dismiss,
     showFeature,
-    resetAlarmRules: () => undefined,
+    resetAlarmRules: () => useProjectStore.getState().setAlarmRules([]),
     clearToasts: () => window.dispatchEvent(new CustomEvent(WindowEvent.ClearToasts)),
   });
   const command = (id: MenuId, project?: RecentProject) => dispatchMenu(actions, id, project);
@@ -401,6 +402,7 @@ export function Frame(p: FrameProps) {
         <ComponentList onSaveComponent={pageActions.saveComponentSettings} setHasUnsavedChanges={app.setHasUnsavedChanges} />
       )}
       {isEditMode && <PropertyEditorHost onSave={pageActions.saveComponentSettings} theme={settings.globalTheme} />}
+      {!isEditMode && <AlarmTicker />}
       <StatusBar
         isEditMode={isEditMode}
         protocol={enabledProtocolLabel(p.comm)}
@@ -421,7 +423,7 @@ export function Frame(p: FrameProps) {
         projectName={typeof app.currentProject?.name === 'string' ? app.currentProject.name : undefined}
         onTagsDeleted={(keys) => void pageActions.removeTagBindings(keys)}
       />
-      <FeatureDialogs isEditMode={isEditMode} currentUser={app.currentUser} />
+      <FeatureDialogs isEditMode={isEditMode} currentUser={app.currentUser} commStatus={commStatus} />
       <FramePaletteTools
         paletteOpen={isEditMode && palette && p.screen === 'graphic'}
         onPaletteClose={() => setPalette(false)}

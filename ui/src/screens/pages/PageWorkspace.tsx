@@ -13,6 +13,7 @@ import { PageManagerDialog } from './PageManagerDialog';
 import { PageRenameDialog } from './PageRenameDialog';
 import { PageTabs } from './PageTabs';
 import { usePageDialogs } from './pageDialogs';
+import { AlarmButton } from '../alarms/AlarmButton';
 import './pages.css';
 import type { PageActions } from './usePageActions';
 
@@ -84,6 +85,7 @@ export function PageWorkspace({ isEditMode, actions, onChoose, children }: PageW
       )}
       {active && (isEditMode || title !== '') && (
         <div className="tv-page-title-row">
+          <AlarmButton />
           <div
             className={`tv-page-title${isEditMode ? ' editable' : ''}`}
             data-testid="page-title"

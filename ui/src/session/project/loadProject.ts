@@ -39,7 +39,7 @@ export async function loadProject(project: OpenedProject, c: LoadContext): Promi
   const folder = project.path || undefined;
   const road = roadOf(c.isDesktop, folder);
   const files = await readProjectFiles(c.api, road, folder);
-  const alarmRules = road === 'desktop' ? await readAlarmRules(c.api, folder) : [];
+  const alarmRules = await readAlarmRules(c.api, road, folder);
   if (!c.stillCurrent()) return null;
   const pages = startPageFirst(
     breakParentCycles(renameOldOverview(files.pages && files.pages.length > 0 ? files.pages : [emptyPage()])),

@@ -112,11 +112,12 @@ export async function postProjectSettings(api: ProjectApi, folder: string): Prom
   }
 }
 
-// Alarm rules of the desktop road: anything unreadable gives no rules.
-export async function readAlarmRules(api: ProjectApi, folder: string | undefined): Promise<unknown[]> {
-  if (!folder) return [];
+// Alarm rules: the desktop road reads the folder, a browser the served file (for its display
+// only); anything unreadable gives no rules.
+export async function readAlarmRules(api: ProjectApi, road: Road, folder: string | undefined): Promise<unknown[]> {
+  if (road === 'desktop' && !folder) return [];
   try {
-    const text = await api.readFile(folder, ProjectFile.alarms);
+    const text = road === 'desktop' ? await api.readFile(folder!, ProjectFile.alarms) : await api.readServedFile(ProjectFile.alarms);
     const value = text ? (JSON.parse(text) as unknown) : [];
     return Array.isArray(value) ? value : [];
   } catch {

@@ -1,0 +1,118 @@
+// The rule list as CSV and back. Any field holding a comma, a quote or a line break is quoted
+// (name and message always are), and a quoted line break is read back as part of its field.
+import { newRule, wholeSeconds, type AlarmRule } from './alarmRule';
+
+export const kCsvHeader = 'id,name,tagName,condition,threshold,severity,message,enabled,sound,soundDuration';
+
+const quote = (s: string) => `"${s.replaceAll('"', '""')}"`;
+const field = (s: string) => (/[",\r\n]/.test(s) ? quote(s) : s);
+
+export function rulesToCsv(rules: readonly AlarmRule[]): string {
+  const lines = rules.map((r) =>
+    [
+      field(r.id),
+      quote(r.name),
+      field(r.tagName),
+      field(r.condition),
+      field(String(r.threshold)),
+      field(r.severity),
+      quote(r.message),
+      String(r.enabled),
+      field(r.sound),
+      String(wholeSeconds(r.soundDuration)),
+    ].join(','),
+  );
+  return `\uFEFF${[kCsvHeader, ...lines].join('\n')}\n`;
+}
+
+// Records of the text: commas and line breaks inside double quotes belong to the field, a
+// doubled quote inside is one quote. Blank records are dropped.
+export function parseCsv(text: string): string[][] {
+  const src = text.replace(/^\uFEFF/, '');
+  const records: string[][] = [];
+  let fields: string[] = [];
+  let cur = '';
+  let quoted = false;
+  let touched = false;
+  const endRecord = () => {
+    fields.push(cur);
+    if (touched || fields.length > 1 || fields[0] !== '') records.push(fields);
+    fields = [];
+    cur = '';
+    touched = false;
+  };
+  for (let i = 0; i < src.length; i++) {
+    const c = src[i]!;
+    if (quoted) {
+      if (c === '"') {
+        if (src[i + 1] === '"') {
+          cur += '"';
+          i++;
+        } else quoted = false;
+      } else cur += c;
+    } else if (c === '"') {
+      quoted = true;
+      touched = true;
+    } else if (c === ',') {
+      fields.push(cur);
+      cur = '';
+    } else if (c === '\n' || c === '\r') {
+      if (c === '\r' && src[i + 1] === '\n') i++;
+      endRecord();
+    } else cur += c;
+  }
+  if (cur !== '' || fields.length > 0 || touched) endRecord();
+  return records;
+}
+
+const decimal = (s: string | undefined, fallback: number) => {
+  if (s === undefined || s.trim() === '') return fallback;
+  const n = Number(s.trim());
+  return Number.isFinite(n) ? n : fallback;
+};
+
+export interface CsvImport {
+  rules: AlarmRule[];
+  overwritten: number;
+  added: number;
+}
+
+// null: fewer than two records, nothing to do.
+export function importCsv(text: string, current: readonly AlarmRule[], now: number): CsvImport | null {
+  const records = parseCsv(text);
+  if (records.length < 2) return null;
+  const rules = current.slice();
+  let overwritten = 0;
+  let added = 0;
+  records.slice(1).forEach((f, i) => {
+    if (f.length < 9) return;
+    const lineIndex = i + 1;
+    const durationText = f[9];
+    const duration = durationText === undefined || durationText.trim() === '' ? 3 : Number(durationText.trim());
+    const row: AlarmRule = {
+      ...newRule(now, 0),
+      id: f[0] || `alarm_${now}_${lineIndex}`,
+      name: f[1] ?? '',
+      tagName: f[2] ?? '',
+      condition: f[3] || '==',
+      threshold: decimal(f[4], 0),
+      severity: f[5] || '위험',
+      message: f[6] ?? '',
+      enabled: f[7] === 'true',
+      sound: f[8] || 'siren',
+      soundDuration: wholeSeconds(duration),
+      customSoundName: '',
+      customSoundData: '',
+    };
+    const at = rules.findIndex((r) => r.id === row.id);
+    if (at >= 0) {
+      const old = rules[at]!;
+      rules[at] = old.sound === row.sound ? { ...row, customSoundName: old.customSoundName, customSoundData: old.customSoundData } : row;
+      overwritten++;
+    } else {
+      rules.push(row);
+      added++;
+    }
+  });
+  return { rules, overwritten, added };
+}

@@ -1,0 +1,307 @@
+// The alarm screens in Chromium against the real application. In the browser road: the rules
+// of the served project are checked for display, two pages of one origin follow each other's
+// acknowledgements, and nothing is pushed or written. With a stand-in desktop bridge on the
+// alarm host's own page: a rule saved in the editor is the file the engine raises, and the
+// history rows are acknowledged and cleared once, shown at local time.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+
+import { sql, startBackend, staticServer } from './backend.mjs';
+import { launchChromium, loggedInPage } from './chromium.mjs';
+import { buildHarness } from './harness/build.mjs';
+import { seedPages, until } from './pageSeed.mjs';
+
+const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+const kTags = [
+  { id: 'T1', name: 'Boiler Temp', type: 'AI', address: 'AI:virtual', value: '10' },
+  { id: 'T2', name: 'Chiller Temp', type: 'AI', address: 'AI:virtual', value: '10' },
+];
+
+let backend;
+let browser;
+let relay;
+let pushes = 0;
+
+before(async () => {
+  backend = await startBackend({ tags: kTags, allowControl: true });
+  browser = await launchChromium();
+  mkdirSync(kArtefacts, { recursive: true });
+  // A push relay on loopback that counts what reaches it.
+  relay = http.createServer((req, res) => {
+    pushes++;
+    req.resume();
+    res.end('{}');
+  });
+  await new Promise((r) => relay.listen(0, '127.0.0.1', r));
+});
+
+after(async () => {
+  await browser?.close();
+  relay?.close();
+  await backend?.stop();
+});
+
+async function feedback(id, value) {
+  const reply = await fetch(`http://127.0.0.1:${backend.apiPort}/api/control-feedback`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${backend.token}`, 'X-User-Id': 'admin' },
+    body: JSON.stringify({ type: 'AI', id, value }),
+  });
+  assert.equal(reply.status, 200, `control-feedback ${id}: ${await reply.text()}`);
+}
+
+const rows = () => JSON.parse(execFileSync('sqlite3', ['-json', '-cmd', '.timeout 5000', backend.dbPath, 'SELECT * FROM alarm_history ORDER BY id'], { encoding: 'utf8' }) || '[]');
+
+const shoot = (page, name) => page.screenshot({ path: path.join(kArtefacts, name) });
+
+describe('alarms in a browser', () => {
+  it('two pages of one origin follow each other’s acks; nothing is pushed or written', async () => {
+    seedPages(backend, [{ id: 'page_1', name: 'Main', components: [] }]);
+    const rule = (id, name, condition, threshold) => ({
+      id,
+      name,
+      tagName: 'T2',
+      condition,
+      threshold,
+      severity: '위험',
+      message: `${name} 발생`,
+      enabled: true,
+      sound: 'beep',
+      customSoundName: '',
+      customSoundData: '',
+      soundDuration: 1,
+    });
+    writeFileSync(path.join(backend.home, 'alarms.alrm'), JSON.stringify([rule('alarm_1', 'Chiller high', '>', 30), rule('alarm_2', 'Chiller very high', '>=', 40)]));
+    const open = async () => {
+      const page = await loggedInPage(browser.context, { token: backend.token });
+      await page.addInitScript((url) => {
+        localStorage.setItem('scada_mobile_server_running', 'true');
+        localStorage.setItem('scada_push_relay_url', url);
+        localStorage.setItem('scada_push_topic', 'plant');
+      }, `http://127.0.0.1:${relay.address().port}/push`);
+      await page.goto(`${backend.baseUrl}index.html#/monitor/graphic`);
+      await page.locator('.tv-app[data-mode="monitoring"]').waitFor();
+      return page;
+    };
+    const a = await open();
+    const b = await open();
+    await feedback('T2', 50);
+    for (const page of [a, b]) {
+      await until(async () => (await page.getByTestId('alarm-ticker-item').count()) === 2, 'both alarms in the ticker', 20000);
+      const time = await page.getByTestId('alarm-ticker-time').first().textContent();
+      assert.match(time, /^\(\d{2}:\d{2}:\d{2}\)$/);
+    }
+    // The toast opens the history.
+    await a.getByText('🚨 경보 발생: Chiller high 발생').click();
+    await a.getByTestId('alarm-history').waitFor();
+    await b.evaluate(() => window.dispatchEvent(new Event('scada-open-alarm-history')));
+    await b.getByTestId('alarm-history').waitFor();
+    const unacked = (page) => page.getByTestId('alarm-unacked-count').textContent();
+    assert.equal(await unacked(a), '미확인 2');
+    await a.getByTestId('alarm-row').filter({ hasText: 'Chiller high 발생' }).getByTestId('alarm-row-ack').click();
+    await until(async () => (await unacked(b)) === '미확인 1', 'the ack of page A in page B');
+    await b.getByTestId('alarm-row').filter({ hasText: 'Chiller very high' }).getByTestId('alarm-row-ack').click();
+    await until(async () => (await unacked(a)) === '미확인 0', 'the ack of page B in page A');
+    await shoot(a, 'alarm-history-browser.png');
+    // The browser check only displays: no push, and no row acknowledged by it.
+    assert.equal(pushes, 0);
+    assert.equal(rows().filter((r) => r.ack === 1).length, 0);
+    await a.keyboard.press('Escape');
+    // A browser writes no project file: the editor shows the served rules read-only.
+    await a.locator('.tv-menu-title', { hasText: '경보(A)' }).click();
+    await a.getByText('경보 설정(S)... (읽기전용)').click();
+    const editor = a.getByTestId('alarm-rule-editor');
+    await editor.getByText('읽기 전용').waitFor();
+    assert.equal(await editor.getByTestId('alarm-entry').count(), 2);
+    assert.equal(await editor.getByTestId('alarm-add').isDisabled(), true);
+    assert.equal(await editor.getByTestId('alarm-name').isDisabled(), true);
+    assert.equal(await editor.getByTestId('alarm-apply').count(), 0);
+    await a.keyboard.press('Escape');
+    await editor.waitFor({ state: 'detached' });
+    await feedback('T2', 10);
+    await until(async () => (await a.getByTestId('alarm-ticker').count()) === 0, 'the clear in page A', 20000);
+    await a.getByText('✅ 경보 해제:').first().waitFor();
+    await a.close();
+    await b.close();
+  });
+});
+
+describe('alarms with the desktop bridge', () => {
+  let out;
+  let served;
+  const folder = () => path.join(backend.home, 'desktop_project');
+
+  before(async () => {
+    out = await buildHarness('alarms', { root: 'alarms' });
+    served = await staticServer(out, backend.apiPort);
+    mkdirSync(folder(), { recursive: true });
+    // The engine follows the project the shell records.
+    writeFileSync(path.join(backend.home, '.local/share/com.tavrix.scada/.last_project'), folder());
+  });
+  after(() => {
+    served?.server.close();
+    if (out) rmSync(out, { recursive: true, force: true });
+  });
+
+  // The shell's part: project files in the folder, history commands on the project database.
+  async function bridgedPage(label, view) {
+    const page = await browser.context.newPage();
+    const calls = [];
+    await page.exposeFunction('__alarmBridge', (command, args) => {
+      calls.push({ command, args });
+      switch (command) {
+        case 'write_project_file':
+          writeFileSync(path.join(args.projectPath, args.filename), args.dataString);
+          return true;
+        case 'read_project_file':
+          try {
+            return readFileSync(path.join(args.projectPath, args.filename), 'utf8');
+          } catch {
+            return null;
+          }
+        case 'get_alarm_history_logs':
+          return rows()
+            .reverse()
+            .slice(args.offset, args.offset + args.limit)
+            .map((r) => ({ ...r, end_time: r.end_time ?? '', ack: r.ack === 1 }));
+        case 'ack_alarm':
+          sql(backend.dbPath, `UPDATE alarm_history SET ack = 1 WHERE id = ${Number(args.id)}`);
+          return null;
+        case 'ack_all_alarms':
+          sql(backend.dbPath, 'UPDATE alarm_history SET ack = 1 WHERE ack = 0');
+          return null;
+        case 'update_alarm_clear_time':
+          sql(backend.dbPath, `UPDATE alarm_history SET end_time = datetime('now', 'localtime'), status = 'Cleared' WHERE tag_id = '${String(args.tagId).replaceAll("'", "''")}' AND status = 'Active'`);
+          return null;
+        default:
+          return null;
+      }
+    });
+    await page.addInitScript(
+      ({ label, token }) => {
+        sessionStorage.setItem('scada_session_token', token);
+        window.__listeners = {};
+        const quiet = async () => undefined;
+        window.__TAVRIX__ = {
+          apiBase: `${location.origin}/api`,
+          core: { invoke: (command, args) => window.__alarmBridge(command, args) },
+          event: {
+            listen: async (name, handler) => {
+              (window.__listeners[name] ??= []).push(handler);
+              return () => (window.__listeners[name] = window.__listeners[name].filter((h) => h !== handler));
+            },
+            emit: quiet,
+          },
+          window: { label: async () => label, setTitle: quiet, setIcon: quiet, startDragging: quiet, minimize: quiet },
+        };
+        window.__feed = (payload) => (window.__listeners['backend-alarms-updated'] ?? []).forEach((h) => h(payload));
+      },
+      { label, token: backend.token ?? '' },
+    );
+    // Local time is Seoul's, so a UTC time shown as it came would be visibly wrong.
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Emulation.setTimezoneOverride', { timezoneId: 'Asia/Seoul' });
+    await page.goto(`http://127.0.0.1:${served.port}/index.html?view=${view}&folder=${encodeURIComponent(folder())}`);
+    return { page, calls };
+  }
+
+  const seoul = (utc) => new Date(utc.getTime() + 9 * 3600 * 1000).toISOString().slice(11, 19);
+
+  it('a rule saved in the editor is raised by the engine, acknowledged from the pop-out and cleared once, at local time', async () => {
+    const main = await bridgedPage('main', 'editor');
+    await until(async () => Number(await main.page.locator('#tag-count').textContent()) >= 2, 'the tags');
+    await main.page.locator('#open-rules').click();
+    const editor = main.page.getByTestId('alarm-rule-editor');
+    await editor.waitFor();
+    await editor.getByTestId('alarm-add').click();
+    // Refused while the tag is missing; nothing is written.
+    await editor.getByTestId('alarm-apply').click();
+    await main.page.getByText('태그를 지정해주세요.').waitFor();
+    assert.equal(main.calls.filter((c) => c.command === 'write_project_file').length, 0);
+    // The tag entered by its name is stored by its id.
+    await editor.getByTestId('alarm-tag').fill('Boiler Temp');
+    await editor.getByTestId('alarm-name').fill('Boiler high');
+    assert.equal(await editor.getByTestId('alarm-message').inputValue(), 'Boiler high 발생');
+    await editor.getByTestId('alarm-condition').selectOption('>');
+    await editor.getByTestId('alarm-threshold-choice').selectOption('typed');
+    await editor.getByTestId('alarm-threshold').fill('30');
+    await editor.getByTestId('alarm-duration').fill('2');
+    assert.equal(await editor.getByTestId('alarm-preview-line').textContent(), '[위험] Boiler Temp > 30 → Boiler high 발생');
+    await shoot(main.page, 'alarm-rule-editor.png');
+    await editor.getByTestId('alarm-save-close').click();
+    await main.page.getByText('경보 1개 저장 완료 (활성 1개)').waitFor();
+    await editor.waitFor({ state: 'detached' });
+    const text = readFileSync(path.join(folder(), 'alarms.alrm'), 'utf8');
+    assert.ok(!text.startsWith('\uFEFF') && !text.includes('\n'));
+    const [saved] = JSON.parse(text);
+    assert.deepEqual(
+      { tagName: saved.tagName, condition: saved.condition, threshold: saved.threshold, soundDuration: saved.soundDuration, enabled: saved.enabled, customSoundData: saved.customSoundData },
+      { tagName: 'T1', condition: '>', threshold: 30, soundDuration: 2, enabled: true, customSoundData: '' },
+    );
+
+    // The engine raises it: one row per raised alarm, written by the engine alone.
+    await feedback('T1', 50);
+    const raised = await until(() => rows().find((r) => r.tag_id === 'T1'), 'the engine’s history row', 20000);
+    assert.equal(raised.priority, '위험');
+    assert.match(raised.start_time, /^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{9}$/);
+
+    const popout = await bridgedPage('popout_alarm', 'popout');
+    await popout.page.getByTestId('alarm-popout').waitFor();
+    const utc = new Date();
+    const entry = {
+      id: saved.id,
+      time: utc.toISOString().slice(11, 19),
+      tag: 'T1',
+      msg: 'Boiler high 발생',
+      level: 'Critical',
+      ack: false,
+      _originalName: 'Boiler high',
+      _condition: '> 30',
+      _currentValue: 50,
+      _severity: '위험',
+      _sound: 'siren',
+      _soundDuration: 2,
+    };
+    for (const p of [main.page, popout.page]) await p.evaluate((e) => window.__feed([e]), entry);
+    await main.page.getByTestId('alarm-ticker-time').filter({ hasText: `(${seoul(utc)})` }).waitFor();
+    await popout.page.getByTestId('alarm-row').filter({ hasText: 'Boiler high 발생' }).waitFor();
+    await shoot(popout.page, 'alarm-popout-current.png');
+    // The same list again: nothing new.
+    for (const p of [main.page, popout.page]) await p.evaluate((e) => window.__feed([e]), entry);
+
+    // Acknowledged in the pop-out: the main window follows and marks the tag's open row.
+    await popout.page.getByTestId('alarm-row').getByTestId('alarm-row-ack').click();
+    await until(() => rows().find((r) => r.id === raised.id)?.ack === 1, 'the acknowledged row');
+    await main.page.locator('#open-history').click();
+    await main.page.getByTestId('alarm-row').first().waitFor();
+    assert.equal(await main.page.getByTestId('alarm-row').first().getAttribute('data-acked'), 'true');
+    await shoot(main.page, 'alarm-history.png');
+    await main.page.keyboard.press('Escape');
+
+    // The database tab: the engine's UTC start at local time.
+    await popout.page.getByTestId('alarm-tab-db').click();
+    const dbRow = popout.page.getByTestId('alarm-row').first();
+    await dbRow.waitFor();
+    const [date, clock] = raised.start_time.slice(0, 19).split(' ');
+    const local = new Date(Date.parse(`${date}T${clock}Z`) + 9 * 3600 * 1000).toISOString().slice(0, 19).replace('T', ' ');
+    assert.equal(await dbRow.getByTestId('alarm-row-time').textContent(), local);
+    assert.equal(await dbRow.getAttribute('data-acked'), 'true');
+    await shoot(popout.page, 'alarm-popout-db.png');
+
+    // Cleared: the main window fills the end time once; the pop-out writes nothing.
+    await feedback('T1', 10);
+    for (const p of [main.page, popout.page]) await p.evaluate(() => window.__feed([]));
+    await until(() => rows().find((r) => r.id === raised.id)?.end_time, 'the end time');
+    const kWrites = ['write_project_file', 'insert_alarm_history_log', 'update_alarm_clear_time', 'ack_alarm', 'ack_all_alarms'];
+    const writes = (calls) => calls.map((c) => c.command).filter((c) => kWrites.includes(c));
+    assert.deepEqual(writes(popout.calls), []);
+    assert.deepEqual(writes(main.calls).filter((c) => c !== 'write_project_file'), ['ack_alarm', 'update_alarm_clear_time']);
+    assert.equal(rows().filter((r) => r.tag_id === 'T1').length, 1);
+    await main.page.close();
+    await popout.page.close();
+  });
+});
