@@ -361,4 +361,31 @@ describe('render worker', () => {
     assert.equal(await page.getByTestId('render-overlay').evaluate((e) => getComputedStyle(e).display), 'none');
     await page.close();
   });
+
+  it('after the engine runs out of memory the page is told and the main canvas draws everything', async () => {
+    seed('stale');
+    // An engine whose memory is exhausted by the first records, as the real one aborts.
+    const exhausted = `export async function createScadaEngine(o) {
+      const memory = new WebAssembly.Memory({ initial: 1, maximum: 1 });
+      o.onMemory?.(memory);
+      let aborted = false;
+      const live = () => { if (aborted) throw new Error('OOM'); };
+      class ScadaEngine {
+        prepareComponentsMemory(n) { live(); if (n > 0) { aborted = true; throw new Error('OOM'); } return 16; }
+        getComponentsCount() { live(); return 0; }
+        getComponentsBuffer() { live(); return 16; }
+        update() { live(); }
+      }
+      return { ScadaEngine, memory };
+    }`;
+    const page = await openPage(browser, backend, {
+      pageId: 'stale',
+      mode: 'monitoring',
+      renderWorker: true,
+      beforeGo: (p) => p.route('**/engine/scadaEngine.js', (route) => route.fulfill({ status: 200, contentType: 'text/javascript', body: exhausted })),
+    });
+    await until(async () => (await mainNodes(page, '.value-text')).length === 2, 'the value boxes back on the main canvas');
+    assert.equal(await page.getByTestId('render-overlay').evaluate((e) => getComputedStyle(e).display), 'none');
+    await page.close();
+  });
 });
