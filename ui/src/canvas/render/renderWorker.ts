@@ -25,8 +25,10 @@ let pending: GroupedTags | undefined;
 let last: GroupedTags | undefined;
 let view: Float32Array<ArrayBufferLike> = new Float32Array(0);
 const scene = new RenderScene();
-// For inspection from a debugger or a browser test; the page never reads it.
-(self as unknown as { renderScene: RenderScene }).renderScene = scene;
+// For inspection from a debugger, a browser test or the bench; the page never reads them.
+const frameTimes: number[] = [];
+(self as unknown as { renderScene: RenderScene; renderFrameTimes: number[] }).renderScene = scene;
+(self as unknown as { renderFrameTimes: number[] }).renderFrameTimes = frameTimes;
 
 function post(message: FromWorker): void {
   scope.postMessage(message);
@@ -63,6 +65,7 @@ function nextFrame(): void {
 
 function frame(now: number): void {
   if (!running || !loaded || !ctx || !canvas) return;
+  const start = performance.now();
   try {
     loaded.engine.update(1);
     const count = rebuildView();
@@ -80,6 +83,8 @@ function frame(now: number): void {
     return;
   }
   void now;
+  // The last 240 frames' work.
+  if (frameTimes.push(performance.now() - start) > 240) frameTimes.shift();
   nextFrame();
 }
 
