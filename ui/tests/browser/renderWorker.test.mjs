@@ -143,6 +143,19 @@ function seed(first) {
   seedPages(backend, pages);
 }
 
+// What the render worker answered the page, in order.
+function spyOnWorkers() {
+  window.__fromRender = [];
+  const Original = window.Worker;
+  window.Worker = class extends Original {
+    constructor(...args) {
+      super(...args);
+      if (String(args[0]).includes('renderWorker')) this.addEventListener('message', (e) => window.__fromRender.push(e.data.type === 'initResult' ? `initResult:${e.data.success}` : e.data.type));
+    }
+  };
+}
+const answered = (page, type) => until(() => page.evaluate((t) => window.__fromRender.includes(t), type), `the worker's ${type}`);
+
 const renderWorkerOf = (page) => until(() => page.workers().find((w) => w.url().includes('renderWorker')), 'the render worker');
 
 // The worker's scene once it holds count records.
@@ -199,6 +212,23 @@ async function cellDifferences(page, a, aBoxes, b, bBoxes) {
   );
 }
 
+// Until the stage's place and scale held over three polls (the view centres itself after loading).
+async function stageSettled(page) {
+  const where = () => page.evaluate(() => {
+    const stage = window.Konva.stages.at(-1);
+    const box = stage.container().getBoundingClientRect();
+    return JSON.stringify([box.left, box.top, stage.x(), stage.y(), stage.scaleX()]);
+  });
+  let last = await where();
+  let same = 0;
+  await until(async () => {
+    const now = await where();
+    same = now === last ? same + 1 : 0;
+    last = now;
+    return same >= 3;
+  }, 'a settled stage');
+}
+
 // The on-screen box of each component, from the stage's scale and position.
 async function cellBoxes(page, components) {
   return page.evaluate((list) => {
@@ -236,6 +266,7 @@ describe('render worker', () => {
         'the fitted texts',
       );
       const laid = kEveryType.map((c) => (fitted[c.id] ? { ...c, ...fitted[c.id] } : c));
+      await stageSettled(edit);
       const boxes = await cellBoxes(edit, laid);
       const editShot = await edit.screenshot({ path: path.join(kArtefacts, `render-worker-${theme}-edit.png`) });
       await edit.close();
@@ -248,6 +279,7 @@ describe('render worker', () => {
       // The main scene keeps only the picture's hit area (none has a binding, a click or a caption).
       assert.deepEqual(await mainNodes(monitor, '.canvas-item'), ['s_image']);
       assert.equal(s.count, kEveryType.length);
+      await stageSettled(monitor);
       await workerFrames(monitor);
       const monitorShot = await monitor.screenshot({ path: path.join(kArtefacts, `render-worker-${theme}-monitoring.png`) });
       const overlay = await monitor.getByTestId('render-overlay').evaluate((e) => ({ z: getComputedStyle(e).zIndex, pointer: getComputedStyle(e).pointerEvents, display: getComputedStyle(e).display, origin: getComputedStyle(e).transformOrigin }));
@@ -355,8 +387,12 @@ describe('render worker', () => {
       pageId: 'stale',
       mode: 'monitoring',
       renderWorker: true,
-      beforeGo: (p) => p.route('**/engine/scadaEngine.wasm', (route) => route.fulfill({ status: 200, contentType: 'application/wasm', body: Buffer.from('not a module') })),
+      beforeGo: async (p) => {
+        await p.addInitScript(spyOnWorkers);
+        await p.route('**/engine/scadaEngine.wasm', (route) => route.fulfill({ status: 200, contentType: 'application/wasm', body: Buffer.from('not a module') }));
+      },
     });
+    await answered(page, 'initResult:false');
     await until(async () => (await mainNodes(page, '.value-text')).length === 2, 'the value boxes on the main canvas');
     assert.equal(await page.getByTestId('render-overlay').evaluate((e) => getComputedStyle(e).display), 'none');
     await page.close();
@@ -382,8 +418,13 @@ describe('render worker', () => {
       pageId: 'stale',
       mode: 'monitoring',
       renderWorker: true,
-      beforeGo: (p) => p.route('**/engine/scadaEngine.js', (route) => route.fulfill({ status: 200, contentType: 'text/javascript', body: exhausted })),
+      beforeGo: async (p) => {
+        await p.addInitScript(spyOnWorkers);
+        await p.route('**/engine/scadaEngine.js', (route) => route.fulfill({ status: 200, contentType: 'text/javascript', body: exhausted }));
+      },
     });
+    await answered(page, 'engineFailed');
+    assert.deepEqual(await page.evaluate(() => window.__fromRender), ['initResult:true', 'engineFailed']);
     await until(async () => (await mainNodes(page, '.value-text')).length === 2, 'the value boxes back on the main canvas');
     assert.equal(await page.getByTestId('render-overlay').evaluate((e) => getComputedStyle(e).display), 'none');
     await page.close();

@@ -21,7 +21,6 @@ import { keepsMainNode, workerHitArea } from '../render/hitArea';
 import { overlaySize } from '../render/overlaySize';
 import { RenderOverlay } from '../render/RenderOverlay';
 import { useRenderWorker } from '../render/useRenderWorker';
-import { drawnByWorker } from '../render/workerTypes';
 import type { SymbolRegistry } from '../symbol';
 import { followMoved } from '../tools/pipes/liveRoutes';
 import { withRoutedBoxes } from '../tools/pipes/routing';
@@ -266,7 +265,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
   }, [registry]);
   const workerBox = useCallback((c: RuntimeComponent) => {
     const box = boxOf(c, sizeOf, kFallbackSize);
-    return { width: box.width, height: box.height };
+    return { x: box.x, y: box.y, width: box.width, height: box.height };
   }, [sizeOf]);
 
   // The pan never leaves the canvas edge inside the stage, after any zoom or size change too.
@@ -666,7 +665,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
 
   const view = { x: -pan.x / scale, y: -pan.y / scale, width: stage.width / scale, height: stage.height / scale };
   const shown = components.filter(isDrawable);
-  const render = useRenderWorker({ components: shown, isEditMode, theme, settings: props.canvasSettings, selectedPrefix: props.selectedPrefix, boxOf: workerBox, tagUnit: reader.getTagUnit, ...overlaySize(stage, canvas, scale) });
+  const render = useRenderWorker({ components, isEditMode, theme, settings: props.canvasSettings, selectedPrefix: props.selectedPrefix, boxOf: workerBox, tagUnit: reader.getTagUnit, ...overlaySize(stage, canvas, scale) });
   const items = shown.map((raw, index) => {
     const component = themedOf(raw);
     const type = typeOf(component);
@@ -679,7 +678,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     if (effect === 'hide' || (!isEditMode && !textVisible(component, reader))) return null;
     const disabled = effect === 'disable';
     const clickable = isClickable(component, disabled);
-    const byWorker = render.ready && !isEditMode && drawnByWorker(component);
+    const byWorker = render.ready && !isEditMode && render.drawn.has(raw);
     if (byWorker && !keepsMainNode(component, clickable, inputs.effectiveLabel !== undefined)) return null;
     // Plain fittings go to the one non-listening pipe layer while monitoring.
     if (!byWorker && drawsOnFastLayer({ type, isEditMode, clickable, labelled: inputs.effectiveLabel !== undefined, stale: inputs.stale }, fastPipeDrawer()?.types))

@@ -3,15 +3,17 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 
 import { WindowEvent } from '../../platform/windowEvents';
+import { isDrawable } from '../model';
 import type { RuntimeComponent } from '../runtime/componentInputs';
 import { adaptToTheme, type CanvasTheme } from '../runtime/themeAdapt';
 import { prefixSubstitution, type PrefixSettings } from '../runtime/tagPrefix';
 import type { GroupedTags } from './tagResolution';
-import { drawnByWorker } from './workerTypes';
+import { workerDrawnSet } from './layering';
 import { toWorkerInput } from './workerInput';
 import type { FromWorker, ToWorker } from './workerMessages';
 
 export interface RenderWorkerOptions {
+  // The page's component list as the canvas receives it.
   components: RuntimeComponent[];
   isEditMode: boolean;
   // Width and height of the area the overlay covers, in canvas units.
@@ -22,7 +24,7 @@ export interface RenderWorkerOptions {
   settings: PrefixSettings | undefined;
   selectedPrefix: string;
   // The box the main canvas gives a component (its stored size, else its type's default).
-  boxOf: (component: RuntimeComponent) => { width: number; height: number };
+  boxOf: (component: RuntimeComponent) => { x: number; y: number; width: number; height: number };
   tagUnit?: (tagId: string) => string | undefined;
   // A test or bench page may keep the worker off.
   disabled?: boolean;
@@ -33,6 +35,8 @@ export interface RenderWorkerState {
   // Bumped with each worker: a canvas handed to one worker cannot be handed to another.
   generation: number;
   canvasRef: (element: HTMLCanvasElement | null) => void;
+  // The components the worker draws while it is ready in monitoring; the main canvas leaves them out.
+  drawn: ReadonlySet<RuntimeComponent>;
 }
 
 function windowTags(): GroupedTags | undefined {
@@ -93,20 +97,25 @@ export function useRenderWorker(options: RenderWorkerOptions): RenderWorkerState
     post({ type: 'init', canvas: offscreen, dpr: window.devicePixelRatio || 1, engineUrl }, [offscreen]);
   }, [canvas, generation]);
 
-  const { components, isEditMode, theme, settings, selectedPrefix, boxOf } = options;
+  const { isEditMode, theme, settings, selectedPrefix, boxOf } = options;
+  // Only a new component list reloads the worker, not every render of the canvas.
+  const all = options.components;
+  const components = useMemo(() => all.filter(isDrawable), [all]);
   const tagUnit = useRef(options.tagUnit);
   tagUnit.current = options.tagUnit;
   const mapping = useMemo(
     () => ({ substitute: prefixSubstitution(settings, selectedPrefix), theme, tagUnit: (id: string) => tagUnit.current?.(id) }),
     [settings?.basePrefix, selectedPrefix, theme],
   );
+  const drawn = useMemo(() => (isEditMode ? new Set<RuntimeComponent>() : workerDrawnSet(components, boxOf)), [components, isEditMode, boxOf]);
   useEffect(() => {
     if (!ready) return;
     const list = isEditMode
       ? []
-      : components.filter(drawnByWorker).map((raw) => {
+      : components.filter((c) => drawn.has(c)).map((raw) => {
           const c = adaptToTheme(raw, theme);
-          const input = toWorkerInput({ ...c, ...boxOf(c) }, mapping);
+          const { width, height } = boxOf(c);
+          const input = toWorkerInput({ ...c, width, height }, mapping);
           // The worker resolves against its own script's address: pictures go as whole addresses.
           return typeof input.src === 'string' && input.src !== '' ? { ...input, src: absolute(input.src) } : input;
         });
@@ -114,7 +123,7 @@ export function useRenderWorker(options: RenderWorkerOptions): RenderWorkerState
     post({ type: 'loadComponents', components: list });
     const tags = windowTags();
     if (!isEditMode && tags) post({ type: 'updateTags', tags });
-  }, [ready, components, isEditMode, mapping, boxOf]);
+  }, [ready, components, isEditMode, mapping, boxOf, drawn]);
 
   useEffect(() => {
     if (!ready || isEditMode) return;
@@ -131,5 +140,5 @@ export function useRenderWorker(options: RenderWorkerOptions): RenderWorkerState
   }, [ready, options.width, options.height]);
 
   const canvasRef = useCallback((element: HTMLCanvasElement | null) => setCanvas(element), []);
-  return { ready: ready && !off, generation, canvasRef };
+  return { ready: ready && !off, generation, canvasRef, drawn };
 }
