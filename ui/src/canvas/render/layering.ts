@@ -1,7 +1,7 @@
 // The overlay lies over the whole main canvas, so a simple component under a symbol the main
 // canvas draws (a card or panel behind equipment) would cover that symbol. Such a component,
 // and any simple one under it, stays on the main canvas, keeping the page's order.
-import { drawnByWorker } from './workerTypes';
+import { drawnByWorker, needsMainCanvas } from './workerTypes';
 
 type Rec = Record<string, unknown>;
 
@@ -34,7 +34,7 @@ export function workerDrawnSet<C extends Rec>(list: readonly C[], boxOf: (compon
   for (let i = list.length - 1; i >= 0; i--) {
     const component = list[i]!;
     const box = reach(component, boxOf(component));
-    if (drawnByWorker(component) && !above.some((a) => overlaps(a, box))) drawn.add(component);
+    if (drawnByWorker(component) && !needsMainCanvas(component) && !above.some((a) => overlaps(a, box))) drawn.add(component);
     else above.push(box);
   }
   return drawn;

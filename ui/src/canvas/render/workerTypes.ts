@@ -69,3 +69,15 @@ export function boundTagOf(component: Rec): string | undefined {
   }
   return undefined;
 }
+
+// What the overlay cannot show as the main canvas does: a component hidden or dimmed by a tag
+// condition, a Text shown only while its tag runs, or one drawn at its own opacity.
+export function needsMainCanvas(component: Rec): boolean {
+  const style = styleOf(component);
+  const tags = component.tags as Rec | null | undefined;
+  const bound = (role: string) => typeof tags?.[role] === 'string' && (tags[role] as string).trim() !== '';
+  if ((style.conditionType === 'hide' || style.conditionType === 'disable') && bound('disableCondition')) return true;
+  if ((component.type === 'Text' || component.type === 'SymbolText') && style.useAdvancedVisibility === true && bound('sts')) return true;
+  const opacity = typeof style.opacity === 'number' ? style.opacity : typeof style.opacity === 'string' && style.opacity.trim() !== '' ? Number(style.opacity) : 1;
+  return opacity !== 1;
+}
