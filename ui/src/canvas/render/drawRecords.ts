@@ -20,16 +20,32 @@ interface Paint {
   strokeColourOnly: string;
 }
 
+// Canvas colour texts by their channels, so a frame allocates none per record.
+const kCss = new Map<number, string>();
+
+function css(r: number, g: number, b: number, a: number): string {
+  const key = ((Math.trunc(r * 255) & 255) * 16777216 + (Math.trunc(g * 255) & 255) * 65536 + (Math.trunc(b * 255) & 255) * 256 + Math.round(a * 255)) >>> 0;
+  let text = kCss.get(key);
+  if (text === undefined) {
+    if (kCss.size >= 4096) kCss.clear();
+    text = cssOf(r, g, b, a);
+    kCss.set(key, text);
+  }
+  return text;
+}
+
+// One paint, refilled for each record.
+const paint: Paint = { fill: undefined, stroke: undefined, strokeWidth: 0, strokeAlpha: 0, strokeColourOnly: '' };
+
 function paintOf(v: Float32Array, b: number): Paint {
   const fillA = v[b + Slot.fillA]!;
   const strokeA = v[b + Slot.strokeA]!;
-  return {
-    fill: fillA > 0 ? cssOf(v[b + Slot.fillR]!, v[b + Slot.fillG]!, v[b + Slot.fillB]!, fillA) : undefined,
-    stroke: strokeA > 0 ? cssOf(v[b + Slot.strokeR]!, v[b + Slot.strokeG]!, v[b + Slot.strokeB]!, strokeA) : undefined,
-    strokeWidth: v[b + Slot.strokeWidth]!,
-    strokeAlpha: strokeA,
-    strokeColourOnly: cssOf(v[b + Slot.strokeR]!, v[b + Slot.strokeG]!, v[b + Slot.strokeB]!, strokeA > 0 ? strokeA : 1),
-  };
+  paint.fill = fillA > 0 ? css(v[b + Slot.fillR]!, v[b + Slot.fillG]!, v[b + Slot.fillB]!, fillA) : undefined;
+  paint.stroke = strokeA > 0 ? css(v[b + Slot.strokeR]!, v[b + Slot.strokeG]!, v[b + Slot.strokeB]!, strokeA) : undefined;
+  paint.strokeWidth = v[b + Slot.strokeWidth]!;
+  paint.strokeAlpha = strokeA;
+  paint.strokeColourOnly = paint.stroke ?? css(v[b + Slot.strokeR]!, v[b + Slot.strokeG]!, v[b + Slot.strokeB]!, 1);
+  return paint;
 }
 
 function roundRect(ctx: Ctx, w: number, h: number, r: number | number[]): void {
@@ -244,9 +260,13 @@ function drawText(ctx: Ctx, t: TextEntry | undefined, w: number, h: number, p: P
     fillAndStroke(ctx, p);
   }
   if (!t) return;
-  const shown = t.unit ? `${String(t.displayValue)} ${t.unit}` : String(t.displayValue);
+  if (t.shown === undefined || t.shownFor !== t.displayValue) {
+    t.shown = t.unit ? `${String(t.displayValue)} ${t.unit}` : String(t.displayValue);
+    t.shownFor = t.displayValue;
+  }
+  const shown = t.shown;
   ctx.fillStyle = t.textColor;
-  const font = `${t.fontWeight} ${t.fontSize}px ${t.fontFamily}`;
+  const font = (t.font ??= `${t.fontWeight} ${t.fontSize}px ${t.fontFamily}`);
   ctx.font = font;
   // Centred on the font's box as the edit drawing centres a line: the alphabetic baseline moved
   // by half of the ascent less the descent.

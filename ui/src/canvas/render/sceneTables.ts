@@ -62,6 +62,10 @@ export interface TextEntry {
   displayValue: unknown;
   isTagBinding: boolean;
   cornerRadius: number;
+  // Kept between frames: the canvas font and the text shown for the current displayValue.
+  font?: string;
+  shown?: string;
+  shownFor?: unknown;
 }
 export interface ImageEntry {
   src: string;
