@@ -6,7 +6,7 @@
 // Changes are committed synchronously and then the layers' draws awaited, so a figure is the work
 // (render, commit, draw), never the wait for the next frame.
 import { execFileSync } from 'node:child_process';
-import { createReadStream, mkdtempSync } from 'node:fs';
+import { createReadStream, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
@@ -241,4 +241,5 @@ try {
   line('one "tags-updated" changing every value, until drawn', 'tags');
 } finally {
   await close();
+  rmSync(engineDir, { recursive: true, force: true });
 }

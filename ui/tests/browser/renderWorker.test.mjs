@@ -111,7 +111,7 @@ const kPages = [
     canvasHeight: 800,
     components: [...kEveryType, { id: 'go', type: 'Text', text: 'GO', x: 1200, y: 650, width: 120, height: 60, tags: { val: 'run' }, style: { fontSize: 24 } }],
   },
-  { id: 'symbols', name: 'Symbols', canvasWidth: 1600, canvasHeight: 800, components: [{ id: 'pump', type: 'Pump', x: 100, y: 100, width: 80, height: 80 }] },
+  { id: 'symbols', name: 'Symbols', canvasWidth: 1600, canvasHeight: 800, components: [{ id: 'pump', type: 'Pump', x: 900, y: 500, width: 80, height: 80 }] },
   {
     id: 'stale',
     name: 'Stale',
@@ -209,6 +209,24 @@ async function cellDifferences(page, a, aBoxes, b, bBoxes) {
       return out;
     },
     { a: a.toString('base64'), aBoxes, b: b.toString('base64'), bBoxes },
+  );
+}
+
+// Pixels of a box on screen within 40 of a colour in each channel.
+async function countColour(page, box, rgb) {
+  const shot = await page.screenshot({ clip: { x: box.x, y: box.y, width: box.w, height: box.h } });
+  return page.evaluate(
+    async ({ b64, rgb }) => {
+      const img = await createImageBitmap(await (await fetch(`data:image/png;base64,${b64}`)).blob());
+      const c = new OffscreenCanvas(img.width, img.height);
+      const ctx = c.getContext('2d');
+      ctx.drawImage(img, 0, 0);
+      const d = ctx.getImageData(0, 0, img.width, img.height).data;
+      let n = 0;
+      for (let k = 0; k < d.length; k += 4) if (Math.abs(d[k] - rgb[0]) < 40 && Math.abs(d[k + 1] - rgb[1]) < 40 && Math.abs(d[k + 2] - rgb[2]) < 40) n++;
+      return n;
+    },
+    { b64: shot.toString('base64'), rgb },
   );
 }
 
@@ -325,17 +343,7 @@ describe('render worker', () => {
     const red = async (now) => {
       await worker.evaluate((t) => (self.__now = t), now);
       await workerFrames(page);
-      const shot = await page.screenshot({ clip: { x: box.x, y: box.y, width: box.w, height: box.h } });
-      return page.evaluate(async (b64) => {
-        const img = await createImageBitmap(await (await fetch(`data:image/png;base64,${b64}`)).blob());
-        const c = new OffscreenCanvas(img.width, img.height);
-        const ctx = c.getContext('2d');
-        ctx.drawImage(img, 0, 0);
-        const d = ctx.getImageData(0, 0, img.width, img.height).data;
-        let n = 0;
-        for (let k = 0; k < d.length; k += 4) if (d[k] > 180 && d[k + 1] < 80 && d[k + 2] < 110) n++;
-        return n;
-      }, shot.toString('base64'));
+      return countColour(page, box, [225, 29, 72]);
     };
     // The run tag is 1: the blink is active.
     await until(async () => (await red(0)) > 200, 'the arrow in the on phase');
@@ -350,6 +358,10 @@ describe('render worker', () => {
     seed('linked');
     const page = await openPage(browser, backend, { pageId: 'linked', mode: 'monitoring', renderWorker: true });
     await workerScene(page, kEveryType.length + 1);
+    await stageSettled(page);
+    await workerFrames(page);
+    const [rect] = await cellBoxes(page, [kEveryType[0]]);
+    assert.ok((await countColour(page, rect, [0x1d, 0x4e, 0xd8])) > 1000, 'the rectangle on the overlay');
     // The worker draws the bound text; the main canvas keeps its hit area, which takes the click.
     assert.deepEqual(await mainNodes(page, '.worker-hit-area'), ['s_image', 'go']);
     await page.evaluate(() => window.addEventListener('show-comp-status', (e) => (window.__statusOf = e.detail.compId)));
@@ -361,9 +373,11 @@ describe('render worker', () => {
     await page.locator('[data-testid="active-page"][data-rendered-page="symbols"]').waitFor();
     await workerScene(page, 0);
     await workerFrames(page);
-    const blank = await page.getByTestId('render-overlay').screenshot({ omitBackground: true });
+    await stageSettled(page);
+    // Where the blue rectangle was, nothing of it is left.
+    const [where] = await cellBoxes(page, [kEveryType[0]]);
+    await until(async () => (await countColour(page, where, [0x1d, 0x4e, 0xd8])) === 0, 'the rectangle gone from the overlay');
     await page.screenshot({ path: path.join(kArtefacts, 'render-worker-cleared.png') });
-    assert.ok(blank.length > 0);
     await page.close();
   });
 

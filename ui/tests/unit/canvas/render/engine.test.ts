@@ -1,11 +1,11 @@
 // The render engine through its loader, built by the same script the build runs.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { factoryOf, loadEngine, memoryOf } from '../../../../src/canvas/render/engineLoader';
 
@@ -24,13 +24,16 @@ interface Engine {
 
 let loader: Loader;
 let wasm: Buffer;
+let out = '';
 
 beforeAll(async () => {
-  const out = mkdtempSync(path.join(tmpdir(), 'tavrix-engine-'));
+  out = mkdtempSync(path.join(tmpdir(), 'tavrix-engine-'));
   execFileSync('bash', [path.join(kEngineDir, 'build.sh'), out]);
   wasm = readFileSync(path.join(out, 'scadaEngine.wasm'));
   loader = (await import(pathToFileURL(path.join(out, 'scadaEngine.js')).href)) as Loader;
 });
+
+afterAll(() => rmSync(out, { recursive: true, force: true }));
 
 async function fresh(options: Record<string, unknown> = {}) {
   const module = await loader.createScadaEngine({ wasmBinary: wasm, ...options });
