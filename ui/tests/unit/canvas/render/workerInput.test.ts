@@ -18,7 +18,7 @@ describe('worker input records', () => {
     expect(input.config).toEqual({ rows: 2, cells: { '0_0': { value: 'A' }, '1_1': { isTagBinding: true, tagId: 'AHU_1F.SA' } } });
   });
 
-  it('maps the spec keys of a component', () => {
+  it('maps the keys of a component as sent', () => {
     const input = toWorkerInput(
       {
         type: 'Arrow',
