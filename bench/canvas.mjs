@@ -5,6 +5,11 @@
 // follow); one "tags-updated" that changes every bound value, while monitoring, until drawn.
 // Changes are committed synchronously and then the layers' draws awaited, so a figure is the work
 // (render, commit, draw), never the wait for the next frame.
+import { execFileSync } from 'node:child_process';
+import { createReadStream, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+
 import { median, openBenchPage } from './browserBench.mjs';
 
 const kCount = 2000;
@@ -14,7 +19,18 @@ const kMoves = 40;
 
 // Bare imports of the page resolve from ui/, where the packages are.
 
-const { context, origin, close } = await openBenchPage('canvas', { viewport: { width: 1600, height: 900 }, screen: { width: 1920, height: 1210 } });
+// The render worker's engine, built by the build's own script and served where the page finds it.
+const engineDir = mkdtempSync(path.join(tmpdir(), 'tavrix-bench-engine-'));
+execFileSync('bash', [path.resolve(import.meta.dirname, '../ui/engine/build.sh'), engineDir]);
+const serveEngine = (url, res) => {
+  const match = /^\/engine\/(scadaEngine\.(?:js|wasm))$/.exec(url.pathname);
+  if (!match) return false;
+  res.writeHead(200, { 'Content-Type': match[1].endsWith('.js') ? 'text/javascript' : 'application/wasm' });
+  createReadStream(path.join(engineDir, match[1])).pipe(res);
+  return true;
+};
+
+const { context, origin, close } = await openBenchPage('canvas', { viewport: { width: 1600, height: 900 }, screen: { width: 1920, height: 1210 } }, serveEngine);
 
 // In the page: every layer's draw time, and waiting until no layer has a draw pending.
 function instrument() {
@@ -132,7 +148,73 @@ async function drag(page, side) {
   return { cost: median(costs), followed: moved, lead };
 }
 
+// The render worker's sides: the page with bound value boxes, the worker ready or off, and a bare
+// OffscreenCanvas worker drawing the same boxes.
+async function openWorkerSide(side) {
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.error(`${side} page error: ${e.message}`));
+  page.on('console', (m) => m.type() === 'error' && console.error(`${side} console: ${m.text()}`));
+  await page.addInitScript(instrument);
+  await page.goto(`${origin}/page.html?side=${side}&mode=view&count=${kCount}`);
+  if (side === 'offscreen') {
+    await page.waitForFunction(() => window.__offscreen === true && window.__bench);
+  } else {
+    await page.waitForFunction(() => window.__bench && window.__Konva?.stages.length > 0 && window.__Konva.stages[0].find('Group').length >= 2000, null, { timeout: 60000 });
+    if (side === 'worker') {
+      const worker = await waitForWorker(page, 'renderWorker');
+      await waitFor(() => worker.evaluate(() => self.renderScene?.inputs.length === 2000), 'the worker ready with 2,000 records');
+      // Ready: the main scene keeps only the boxes' hit areas.
+      await page.waitForFunction(() => window.__Konva.stages[0].find('.value-text').length === 0 && window.__Konva.stages[0].find('.worker-hit-area').length === 2000);
+    }
+    await page.evaluate(() => (window.__watchLayers(), window.__settle()));
+  }
+  return page;
+}
+
+async function waitFor(check, what) {
+  const end = Date.now() + 60000;
+  while (!(await check())) {
+    if (Date.now() > end) throw new Error(`timed out: ${what}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+async function waitForWorker(page, name) {
+  let found;
+  await waitFor(() => (found = page.workers().find((w) => w.url().includes(name))), `the ${name} worker`);
+  return found;
+}
+
+// The median of the worker's frame work over the frames since the reset, values changing.
+async function workerFrames(page, name) {
+  const worker = await waitForWorker(page, name);
+  await worker.evaluate(() => self.renderFrameTimes.splice(0));
+  for (let i = 0; i < 60; i++) {
+    await page.evaluate(() => window.__bench.tags());
+    await worker.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+  }
+  return worker.evaluate(() => [...self.renderFrameTimes].sort((a, b) => a - b)[Math.floor(self.renderFrameTimes.length / 2)]);
+}
+
 try {
+  const workerResults = { worker: [], workeroff: [], frame: [], bareFrame: [] };
+  for (let r = 0; r < kRounds; r++) {
+    let page = await openWorkerSide('worker');
+    workerResults.worker.push(await timed(page, 'tags'));
+    workerResults.frame.push(await workerFrames(page, 'renderWorker'));
+    await page.close();
+    page = await openWorkerSide('workeroff');
+    workerResults.workeroff.push(await timed(page, 'tags'));
+    await page.close();
+    page = await openWorkerSide('offscreen');
+    workerResults.bareFrame.push(await workerFrames(page, 'offscreenWorker'));
+    await page.close();
+  }
+  const w = (field) => median(workerResults[field]);
+  console.log(`render worker, ${kCount} bound value boxes in monitoring (median of ${kRounds} rounds):`);
+  console.log(`  main thread per "tags-updated", worker ready: ${w('worker').toFixed(2)} ms vs worker off ${w('workeroff').toFixed(2)} ms = ${(w('worker') / w('workeroff')).toFixed(2)}x (target <= 0.5x)`);
+  console.log(`  worker frame: ${w('frame').toFixed(2)} ms vs bare OffscreenCanvas ${w('bareFrame').toFixed(2)} ms = ${(w('frame') / w('bareFrame')).toFixed(2)}x (target <= 1.5x)`);
+
   const results = { canvas: { edit: [], tags: [], move: [] }, bare: { edit: [], tags: [], move: [] } };
   for (let r = 0; r < kRounds; r++) {
     for (const side of ['canvas', 'bare']) {
@@ -159,4 +241,5 @@ try {
   line('one "tags-updated" changing every value, until drawn', 'tags');
 } finally {
   await close();
+  rmSync(engineDir, { recursive: true, force: true });
 }

@@ -24,6 +24,8 @@ packages=(
   fonts-noto-color-emoji
   xvfb xauth openbox libxtst-dev
   clang-16 libclang-rt-16-dev mold
+  # The canvas's render engine: wasm32 without a C library.
+  clang-14 lld-14
 )
 # Node.js and npm may come with the machine rather than from Debian.
 command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)

@@ -1,7 +1,9 @@
-// The two sides of the canvas bench on one page, chosen by the query: ?side=canvas mounts the
+// The sides of the canvas bench on one page, chosen by the query: ?side=canvas mounts the
 // page canvas with the components, ?side=bare a bare konva stage with the same shapes (a group of
 // a rectangle and a text each). ?mode=edit or ?mode=view. Both sides offer the same hooks on
-// window, which the bench script drives.
+// window, which the bench script drives. The render worker's sides: ?side=worker and
+// ?side=workeroff mount the canvas in monitoring with bound value boxes, with the render worker
+// and without it; ?side=offscreen a bare OffscreenCanvas worker drawing the same boxes.
 import Konva from 'konva';
 import { useState } from 'react';
 import { createRoot } from 'react-dom/client';
@@ -12,6 +14,8 @@ import type { RuntimeComponent } from '../../ui/src/canvas/runtime/componentInpu
 import { createSymbolRegistry, kPlaceholderFill, kPlaceholderText } from '../../ui/src/canvas/symbol';
 import { I18nProvider } from '../../ui/src/i18n/I18nProvider';
 import { updateTagStore, type TagStore } from '../../ui/src/polling/tagValues';
+import { registerFoundationSymbols } from '../../ui/src/symbols/foundation';
+import { symbolRegistry } from '../../ui/src/symbols/registry';
 
 const query = new URLSearchParams(location.search);
 const isEditMode = query.get('mode') === 'edit';
@@ -122,7 +126,56 @@ function bareSide() {
   layer.draw();
 }
 
-if (query.get('side') === 'bare') bareSide();
+// Bound value boxes in the same grid.
+const kBoxes: RuntimeComponent[] = initial.map((c) => ({ ...c, type: 'ValueBox', style: { fontSize: 10, decimals: 0, backgroundColor: '#334155' } }));
+
+function WorkerSide() {
+  hooks.__bench = {
+    edit: () => undefined,
+    tags: () => flushSync(() => {
+      publishValues();
+      window.dispatchEvent(new Event('tags-updated'));
+    }),
+  };
+  return (
+    <div style={{ width: '100vw', height: '100vh' }}>
+      <GraphicCanvas components={kBoxes} canvasWidth={kCanvas.width} canvasHeight={kCanvas.height} isEditMode={false} theme="dark" zoom={100} registry={symbolRegistry} selectedPrefix="" onUpdate={() => undefined} />
+    </div>
+  );
+}
+
+function offscreenSide() {
+  const root = document.getElementById('root')!;
+  const element = document.createElement('canvas');
+  element.width = kCanvas.width;
+  element.height = kCanvas.height;
+  root.append(element);
+  const worker = new Worker(new URL('./offscreenWorker.ts', import.meta.url), { type: 'module' });
+  const canvas = element.transferControlToOffscreen();
+  const values = () => kBoxes.map((_, i) => String((window as unknown as TagStore).__SCADA_TAGS__![`T_${i}`]));
+  worker.postMessage({ type: 'init', canvas, boxes: kBoxes.map((c, i) => ({ x: c.x, y: c.y, w: kSize.width, h: kSize.height, text: values()[i] })) }, [canvas]);
+  hooks.__bench = {
+    edit: () => undefined,
+    tags: () => {
+      publishValues();
+      worker.postMessage({ type: 'values', values: values() });
+    },
+  };
+  // The bench waits for a stage; this side has none of its own.
+  (window as unknown as { __offscreen: boolean }).__offscreen = true;
+}
+
+const side = query.get('side');
+if (side === 'worker' || side === 'workeroff') {
+  if (side === 'workeroff') (window as unknown as { __TAVRIX_RENDER_WORKER_OFF__: boolean }).__TAVRIX_RENDER_WORKER_OFF__ = true;
+  registerFoundationSymbols();
+  createRoot(document.getElementById('root')!).render(
+    <I18nProvider>
+      <WorkerSide />
+    </I18nProvider>,
+  );
+} else if (side === 'offscreen') offscreenSide();
+else if (side === 'bare') bareSide();
 else
   createRoot(document.getElementById('root')!).render(
     <I18nProvider>

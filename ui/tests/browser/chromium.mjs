@@ -40,8 +40,11 @@ export async function launchChromium() {
 }
 
 // A logged-in operator session in the page's storage before its scripts run.
-export async function loggedInPage(context, { user = 'admin', mode = 'monitoring', lang, token } = {}) {
+// renderWorker: monitoring draws the simple components on the worker's overlay; off by default, so
+// the cases that read the main scene's nodes find them there.
+export async function loggedInPage(context, { user = 'admin', mode = 'monitoring', lang, token, renderWorker = false } = {}) {
   const page = await context.newPage();
+  if (!renderWorker) await page.addInitScript(() => (window.__TAVRIX_RENDER_WORKER_OFF__ = true));
   await page.addInitScript(
     ({ user, mode, lang, version, token }) => {
       if (sessionStorage.getItem('scada_auth') === null) {

@@ -24,8 +24,8 @@ export function seedPages(backend, pages) {
 }
 
 // Logged in, in the theme, on the graphic screen, once the page is drawn.
-export async function openPage(browser, backend, { pageId, mode, theme, beforeGo }) {
-  const page = await loggedInPage(browser.context, { token: backend.token, mode: mode === 'edit' ? 'edit' : 'monitoring' });
+export async function openPage(browser, backend, { pageId, mode, theme, beforeGo, renderWorker }) {
+  const page = await loggedInPage(browser.context, { token: backend.token, mode: mode === 'edit' ? 'edit' : 'monitoring', renderWorker });
   if (theme) await page.addInitScript((t) => localStorage.setItem('scada_theme', t), theme);
   await beforeGo?.(page);
   await page.goto(`${backend.baseUrl}index.html#/${mode === 'edit' ? 'edit' : 'monitor'}/graphic`);

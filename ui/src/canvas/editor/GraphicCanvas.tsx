@@ -18,6 +18,10 @@ import { usePageTagReader } from '../runtime/useTagSources';
 import { componentSignature, ThrottledUpdate } from '../runtime/valueDisplay';
 import { pruneDynamicTexts } from '../runtime/dynamicTexts';
 import { isDrawable } from '../model';
+import { keepsMainNode, workerHitArea } from '../render/hitArea';
+import { overlaySize } from '../render/overlaySize';
+import { RenderOverlay } from '../render/RenderOverlay';
+import { useRenderWorker } from '../render/useRenderWorker';
 import type { SymbolRegistry } from '../symbol';
 import { followMoved } from '../tools/pipes/liveRoutes';
 import { withRoutedBoxes } from '../tools/pipes/routing';
@@ -261,6 +265,10 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     const s = registry.defaultSize(type);
     return { width: s.w, height: s.h };
   }, [registry]);
+  const workerBox = useCallback((c: RuntimeComponent) => {
+    const box = boxOf(c, sizeOf, kFallbackSize);
+    return { x: box.x, y: box.y, width: box.width, height: box.height };
+  }, [sizeOf]);
 
   // The pan never leaves the canvas edge inside the stage, after any zoom or size change too.
   useEffect(() => {
@@ -658,6 +666,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
 
   const view = { x: -pan.x / scale, y: -pan.y / scale, width: stage.width / scale, height: stage.height / scale };
   const shown = components.filter(isDrawable);
+  const render = useRenderWorker({ components, isEditMode, theme, settings: props.canvasSettings, selectedPrefix: props.selectedPrefix, boxOf: workerBox, tagUnit: reader.getTagUnit, ...overlaySize(stage, canvas, scale) });
   const items = shown.map((raw, index) => {
     const component = themedOf(raw);
     const type = typeOf(component);
@@ -670,10 +679,12 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     if (effect === 'hide' || (!isEditMode && !textVisible(component, reader))) return null;
     const disabled = effect === 'disable';
     const clickable = isClickable(component, disabled);
+    const byWorker = render.ready && !isEditMode && render.drawn.has(raw);
+    if (byWorker && !keepsMainNode(component, clickable, inputs.effectiveLabel !== undefined)) return null;
     // Plain fittings go to the one non-listening pipe layer while monitoring.
-    if (drawsOnFastLayer({ type, isEditMode, clickable, labelled: inputs.effectiveLabel !== undefined, stale: inputs.stale }, fastPipeDrawer()?.types))
+    if (!byWorker && drawsOnFastLayer({ type, isEditMode, clickable, labelled: inputs.effectiveLabel !== undefined, stale: inputs.stale }, fastPipeDrawer()?.types))
       return { element: null, isStatic: false, fast: { component, width: box.width, height: box.height, opacity: componentOpacity(component, disabled) } as FastPipeEntry };
-    const signature = isEditMode ? '' : componentSignature(component, (id) => reader.getVal(type, id), reader.getTagUnit, inputs.stale) + `|${override ?? ''}|${overrideVersion}`;
+    const signature = isEditMode ? '' : byWorker ? `${inputs.stale}` : componentSignature(component, (id) => reader.getVal(type, id), reader.getTagUnit, inputs.stale) + `|${override ?? ''}|${overrideVersion}`;
     const htmlSymbol = registry.lookupHtml(type);
     const opacity = componentOpacity(component, disabled);
     const html: HtmlSymbolEntry | undefined = htmlSymbol && {
@@ -699,7 +710,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
         draggable={isEditMode && component.locked !== true && type !== 'ConnectedPipe'}
         listening={isEditMode || clickable}
         handCursor={!isEditMode && !disabled && showsHand(component)}
-        renderer={registry.lookup(type)}
+        renderer={byWorker ? workerHitArea : registry.lookup(type)}
         ownCaption={registry.drawsOwnCaption(type)}
         htmlDrawn={html !== undefined}
         ownHitArea={registry.drawsOwnHitArea(type)}
@@ -798,6 +809,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
         </Stage>
       )}
       {stage.width > 0 && <HtmlSymbolLayer entries={items.flatMap((i) => (i?.html ? [i.html] : []))} isEditMode={isEditMode} stage={stageRef} nodes={nodes.current} width={stage.width} height={stage.height} />}
+      {stage.width > 0 && <RenderOverlay generation={render.generation} canvasRef={render.canvasRef} {...overlaySize(stage, canvas, scale)} scale={scale} pan={pan} hidden={isEditMode || !render.ready} />}
       {stage.width > 0 && bars.length > 0 && (
         <ScrollBars bars={bars} pan={pan} stage={stage} onPan={(axis, value) => setPan((p) => (axis === 'x' ? { x: value, y: p.y } : { x: p.x, y: value }))} />
       )}
