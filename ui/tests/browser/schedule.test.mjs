@@ -218,4 +218,30 @@ describe('schedule screen', () => {
     assert.deepEqual(writes.filter((w) => !w.includes('/api/login') && !w.includes('/api/logout')), []);
     await page.close();
   });
+
+  it('a schedule button opens its tag in the individual tab; a midnight run saved unchanged still ends at midnight', async () => {
+    const page = await loggedInPage(browser.context, { token: backend.token, mode: 'edit' });
+    await page.addInitScript(() => {
+      if (sessionStorage.getItem('scada_schedule_came_from_button') !== null || sessionStorage.getItem('schedule_test_once')) return;
+      sessionStorage.setItem('schedule_test_once', '1');
+      sessionStorage.setItem('scada_schedule_nodeId', 'bo_fan');
+      sessionStorage.setItem('scada_schedule_nodeName', 'bo_fan');
+      sessionStorage.setItem('scada_schedule_viewMode', 'individual');
+      sessionStorage.setItem('scada_schedule_came_from_button', 'true');
+    });
+    await page.goto(`${backend.baseUrl}index.html#/edit/schedule`);
+    await page.getByTestId('individual-title').filter({ hasText: 'Supply fan' }).waitFor();
+    assert.equal(await page.evaluate(() => sessionStorage.getItem('scada_schedule_came_from_button')), null);
+    const chip = page.getByTestId('run-chip').filter({ hasText: '일 22:00 ~ 24:00' });
+    await chip.click();
+    assert.equal(await page.getByTestId('run-end').inputValue(), '23:59');
+    await page.getByTestId('run-edit').getByRole('button', { name: '저장' }).click();
+    await chip.waitFor();
+    await page.getByTestId('schedule-save').click();
+    await toast(page, '스케줄이 저장되었습니다.');
+    const s = (await stored()).bo_fan;
+    assert.deepEqual(onSlots(s.data.grid[0]), [...range(0, 12), ...range(44, 48)]);
+    assert.equal(s.data.effectiveStart, '2026-03-01');
+    await page.close();
+  });
 });
