@@ -113,7 +113,12 @@ export function OverviewTab({ schedules, now, dayNames, editable, nameOf, onOpen
                     </div>
                   </td>
                   {row.days.map((runs, d) => (
-                    <td key={d}>{runs.length === 0 ? t('schedule.noRuns') : runs.map((r) => <div key={r}>{r}</div>)}</td>
+                    <td key={d}>{runs.length === 0 ? t('schedule.noRuns') : runs.map((r) => (
+                          <div key={r}>
+                            {r.split('~')[0]}~<wbr />
+                            {r.split('~')[1]}
+                          </div>
+                        ))}</td>
                   ))}
                 </tr>
               ))}

@@ -47,7 +47,7 @@ describe('schedule actions', () => {
     expect(bodies[0]).toMatchObject({ id: 't1', enabled: true, data: { inverted: true, activeValue: 5, grid: blankData().grid } });
   });
 
-  it.each([
+  it.each<{ name: string; answers: Record<string, Answer>; ok: boolean; calls: string[] }>([
     { name: 'both stored', answers: {}, ok: true, calls: ['POST new', 'POST old'] },
     { name: 'the new tag refused: the old one untouched', answers: { 'POST new': { status: 'error' } }, ok: false, calls: ['POST new'] },
     { name: 'the new tag failing', answers: { 'POST new': new Error('x') }, ok: false, calls: ['POST new'] },
