@@ -241,6 +241,13 @@ describe('schedule screen', () => {
     await toast(page, '스케줄이 저장되었습니다.');
     const s = (await stored()).bo_fan;
     assert.deepEqual(onSlots(s.data.grid[0]), [...range(0, 12), ...range(44, 48)]);
+    // The month view lists a day's runs.
+    await page.locator('[data-testid="schedule-tree"] [data-node-id="bo_fan"]').click();
+    await page.getByRole('button', { name: '월간' }).click();
+    assert.match(await page.getByTestId('calendar-title').textContent(), /^\d{4}년 \d{1,2}월$/);
+    await page.locator('.tv-sched-calendar-cell:not(.empty)').first().click();
+    await page.getByTestId('calendar-day').filter({ hasText: '가동 구간 1' }).waitFor();
+    await page.getByTestId('calendar-day').getByRole('button', { name: '확인' }).click();
     assert.equal(s.data.effectiveStart, '2026-03-01');
     await page.close();
   });

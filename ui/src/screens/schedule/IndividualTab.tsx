@@ -45,12 +45,14 @@ export function IndividualTab(p: IndividualTabProps) {
       if (target && (target.tagName === 'INPUT' || target.tagName === 'TEXTAREA')) return;
       const key = historyKey(e);
       if (!key) return;
+      // Ahead of the frame's page undo, which must not run on this screen.
       e.preventDefault();
+      e.stopPropagation();
       if (key === 'undo') keys.editor.undo();
       else keys.editor.redo();
     };
-    window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
+    window.addEventListener('keydown', onKey, true);
+    return () => window.removeEventListener('keydown', onKey, true);
   });
 
   const dragSummary = (e: React.MouseEvent) => {
