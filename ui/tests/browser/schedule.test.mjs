@@ -249,6 +249,7 @@ describe('schedule screen', () => {
     await page.getByTestId('calendar-day').filter({ hasText: '가동 구간 1' }).waitFor();
     await page.getByTestId('calendar-day').getByRole('button', { name: '확인' }).click();
     assert.equal(s.data.effectiveStart, '2026-03-01');
+    assert.equal(s.enabled, true, 'opened straight on the individual tab, the save keeps the stored flag');
     await page.close();
   });
 });

@@ -1,7 +1,7 @@
 // The schedule screen: the tree of schedule targets beside the overview and the individual editor.
 // It edits only on the edit route; the back end's schedule engine writes the tags.
 import { HelpCircle } from 'lucide-react';
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useSearchParams } from 'react-router-dom';
 
 import { schedulesApi, type SchedulesApi, type StoredSchedule } from '../../api/schedules';
@@ -103,8 +103,11 @@ export function ScheduleScreen({ isEditMode, api: given }: { isEditMode: boolean
     }
   }, [start, setTab, setTree]);
 
+  // At start whatever the tab (a save needs the stored enabled flag), then on entering the overview.
+  const started = useRef(false);
   useEffect(() => {
-    if (tab === 'overview') void refresh();
+    if (tab === 'overview' || !started.current) void refresh();
+    started.current = true;
   }, [tab, refresh]);
 
   useEffect(() => {
