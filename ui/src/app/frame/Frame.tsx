@@ -69,6 +69,7 @@ import { MonitorSidebar } from './MonitorSidebar';
 import { FeatureDialogs } from './FeatureDialogs';
 import { showFeature } from './featureDialogs';
 import { PageArea } from './PageArea';
+import { ScheduleRoute } from '../../screens/schedule/ScheduleRoute';
 import { enabledProtocolLabel, type CommState } from './protocolSummary';
 import { kEditSidebarWidth, kMonitorSidebarWidth } from './sidebarDrag';
 import { StatusBar } from './StatusBar';
@@ -378,6 +379,7 @@ export function Frame(p: FrameProps) {
           isEditMode={isEditMode}
           onReopenSidebar={isEditMode && !p.sidebar.open ? () => p.setSidebar((s) => ({ ...s, open: true })) : undefined}
         >
+          {p.screen === 'schedule' && <ScheduleRoute isEditMode={isEditMode} />}
           {p.screen === 'graphic' && wireSheetShown && (
             <div className="tv-wiresheet-slot" data-testid="wiresheet-view">
               {app.activePage && (
