@@ -67,6 +67,8 @@ import { MonitorSidebar } from './MonitorSidebar';
 import { FeatureDialogs } from './FeatureDialogs';
 import { showFeature } from './featureDialogs';
 import { PageArea } from './PageArea';
+import { BemsScreen } from '../../screens/bems/BemsScreen';
+import { PsychrometricRoute } from '../../screens/psychrometric/PsychrometricRoute';
 import { enabledProtocolLabel, type CommState } from './protocolSummary';
 import { kEditSidebarWidth, kMonitorSidebarWidth } from './sidebarDrag';
 import { StatusBar } from './StatusBar';
@@ -375,6 +377,8 @@ export function Frame(p: FrameProps) {
           isEditMode={isEditMode}
           onReopenSidebar={isEditMode && !p.sidebar.open ? () => p.setSidebar((s) => ({ ...s, open: true })) : undefined}
         >
+          {p.screen === 'bems' && <BemsScreen />}
+          {p.screen === 'psychrometric' && <PsychrometricRoute />}
           {p.screen === 'graphic' && wireSheetShown && <div className="tv-wiresheet-slot" data-testid="wiresheet-view" />}
           {p.screen === 'graphic' && !wireSheetShown && (
             <PageWorkspace isEditMode={isEditMode} actions={pageActions} onChoose={choosePage}>
