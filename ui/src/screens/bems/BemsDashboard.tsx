@@ -92,7 +92,7 @@ export function BemsDashboard({ readOnly = false }: { readOnly?: boolean }) {
         <EnergyCard id="co2" title={t('bems.card.co2')} value={summary.co2Emission} subLine={fill(t('bems.card.co2Sub'), { toe: summary.toeValue })} />
       </div>
       <div className="tv-bems-charts">
-        <YearComparison currentYear={summary.chartData.currentYear} prevYear={summary.chartData.prevYear} />
+        <YearComparison total={totalPower} currentYear={summary.chartData.currentYear} prevYear={summary.chartData.prevYear} />
         <UsageRing categories={summary.categoryData} />
       </div>
       <section className="tv-bems-panel tv-bems-insight" data-testid="bems-insight">

@@ -1,13 +1,16 @@
 // This year's and last year's use as two polylines in a 400 x 150 box.
 import { useI18n } from '../../i18n/I18nProvider';
-import { kSeriesBox, polylineText, seriesMax, seriesPoints } from './energyCharts';
+import { SampleMark } from '../../kit/SampleMark';
+import { isStandInSeries, kSeriesBox, polylineText, seriesMax, seriesPoints } from './energyCharts';
 
-export function YearComparison({ currentYear, prevYear }: { currentYear: number[]; prevYear: number[] }) {
+export function YearComparison({ total, currentYear, prevYear }: { total: number; currentYear: number[]; prevYear: number[] }) {
   const { t } = useI18n();
   const max = seriesMax(currentYear, prevYear);
   return (
     <div className="tv-bems-panel" data-testid="bems-yoy">
-      <div className="tv-bems-panel-title">{t('bems.yoy')}</div>
+      <div className="tv-bems-panel-title">
+        {t('bems.yoy')} {isStandInSeries(total, currentYear, prevYear) && <SampleMark />}
+      </div>
       <svg viewBox={`0 0 ${kSeriesBox.width} ${kSeriesBox.height}`} className="tv-bems-yoy-svg" preserveAspectRatio="none">
         <polyline data-testid="bems-series-prev" points={polylineText(seriesPoints(prevYear, max))} fill="none" stroke="#22c55e" strokeWidth={3} strokeDasharray="5,5" />
         <polyline data-testid="bems-series-current" points={polylineText(seriesPoints(currentYear, max))} fill="none" stroke="#8b5cf6" strokeWidth={3} />

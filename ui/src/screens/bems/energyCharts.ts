@@ -23,6 +23,17 @@ export function polylineText(points: readonly SeriesPoint[]): string {
   return points.map((p) => `${p.x},${p.y}`).join(' ');
 }
 
+// Without history rows the back end answers with fixed monthly shares of the month's total; such
+// series are not measurements and are marked as samples.
+const kStandInCurrent = [0.1, 0.2, 0.4, 0.3, 0.6, 0.8, 0.9, 1.0, 0, 0, 0, 0];
+const kStandInPrevious = [0.12, 0.25, 0.35, 0.4, 0.5, 0.7, 0.85, 0.95, 0.8, 0.7, 0.5, 0.4];
+
+export function isStandInSeries(total: number, currentYear: readonly number[], prevYear: readonly number[]): boolean {
+  const follows = (values: readonly number[], shares: readonly number[]) =>
+    values.length === shares.length && values.every((v, i) => Math.abs(v - total * shares[i]!) <= 1e-6 * Math.max(1, Math.abs(total)));
+  return follows(currentYear, kStandInCurrent) && follows(prevYear, kStandInPrevious);
+}
+
 export const kEmptyRingColour = '#4b5563';
 
 export interface RingSector {

@@ -107,13 +107,13 @@ export function PsychroChart({ analysis }: { analysis: Analysis }) {
             {rh}%
           </text>
         ))}
+      </g>
+      <g clipPath="url(#tv-psy-plot)">
         {lines.enthalpyLabels.map((l) => (
-          <text key={l.text} x={l.px - 30} y={l.py - 4} className="tv-psy-label tv-psy-h-label">
+          <text key={l.text} x={l.px - 6} y={l.py - 6} textAnchor="end" className="tv-psy-label tv-psy-h-label">
             {l.text}
           </text>
         ))}
-      </g>
-      <g clipPath="url(#tv-psy-plot)">
         <polyline points={lines.saturation} className="tv-psy-saturation" data-testid="psy-saturation" />
         <text x={toPx(kSaturationLabelTemp) - 95} y={toPy(saturationX(kSaturationLabelTemp)) - 6} className="tv-psy-label tv-psy-sat-label">
           {t('psy.saturationLabel')}

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import { barColour, formatKwh, formatWon, targetShare, trendText } from '../../../../src/screens/bems/energyCards';
-import { kEmptyRingColour, polylineText, ringSectors, seriesMax, seriesPoints, shareText } from '../../../../src/screens/bems/energyCharts';
+import { isStandInSeries, kEmptyRingColour, polylineText, ringSectors, seriesMax, seriesPoints, shareText } from '../../../../src/screens/bems/energyCharts';
 import { defaultSummary, readSummary, targetBody } from '../../../../src/screens/bems/energySummary';
 
 describe('indicator cards', () => {
@@ -88,4 +88,15 @@ describe('share ring', () => {
     ]);
     expect(shareText(3, 4)).toBe('75.0%');
   });
+});
+
+describe('stand-in series', () => {
+  const current = [0.1, 0.2, 0.4, 0.3, 0.6, 0.8, 0.9, 1.0, 0, 0, 0, 0];
+  const previous = [0.12, 0.25, 0.35, 0.4, 0.5, 0.7, 0.85, 0.95, 0.8, 0.7, 0.5, 0.4];
+  it.each([
+    [1500, current.map((s) => s * 1500), previous.map((s) => s * 1500), true],
+    [0, current.map(() => 0), previous.map(() => 0), true],
+    [1500, current.map((s) => s * 1500 + 1), previous.map((s) => s * 1500), false], // history rows
+    [1500, [0, 0, 0, 0, 0, 0, 0, 0], [0, 0, 0, 0, 0, 0, 0, 0], false],
+  ])('total %s: marked %s', (total, a, b, want) => expect(isStandInSeries(total, a, b)).toBe(want === true));
 });
