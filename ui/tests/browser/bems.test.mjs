@@ -59,6 +59,7 @@ describe('energy dashboard', () => {
     const page = await open('/monitor/bems');
     await page.getByTestId('bems-dashboard').waitFor();
     await until(async () => (await text(page, 'bems-value-power')) === '1,500.0 kWh', 'the month total');
+    assert.equal(await page.locator('.tv-bems-header h2').getByTestId('sample-mark').count(), 0);
     assert.equal(await text(page, 'bems-value-cost'), '₩180,000');
     assert.equal(await text(page, 'bems-value-co2'), '699.45');
     assert.equal(await text(page, 'bems-sub-co2'), 'TOE 환산: 345.00 TOE');
@@ -101,6 +102,20 @@ describe('energy dashboard', () => {
     await page.screenshot({ path: path.join(kArtefacts, 'bems-dashboard.png') });
     await page.close();
   });
+
+  it('a failed summary ends the loading with the defaults, marked as not measured', async () => {
+    const page = await loggedInPage(browser.context, { token: backend.token });
+    await page.route('**/api/bems/dashboard', (route) => route.fulfill({ status: 500, contentType: 'application/json', body: '{"status":"error"}' }));
+    await page.addInitScript(() => localStorage.setItem('scada_bems_enabled', 'true'));
+    await page.goto(`${backend.baseUrl}index.html#/monitor/bems`);
+    await page.getByTestId('bems-dashboard').waitFor();
+    assert.equal(await text(page, 'bems-value-power'), '0.0 kWh');
+    assert.equal(await text(page, 'bems-value-co2'), '0.00');
+    assert.equal((await text(page, 'bems-trend-power')).trim(), 'N/A');
+    assert.equal(await page.locator('.tv-bems-header h2').getByTestId('sample-mark').count(), 1);
+    assert.equal(await page.getByTestId('bems-sector-empty').count(), 1);
+    await page.close();
+  });
 });
 
 describe('psychrometric chart', () => {
@@ -119,7 +134,7 @@ describe('psychrometric chart', () => {
     assert.equal(await page.getByTestId('psy-mode').getAttribute('data-mode'), 'coolingDehumidification');
     assert.equal(await page.getByTestId('psy-energy').getByTestId('sample-mark').count(), 0);
 
-    await page.getByTestId('psy-chart').hover({ position: { x: 170, y: 330 } });
+    await page.getByTestId('psy-chart').hover({ position: { x: 470, y: 390 } });
     await page.getByText('📊 실시간 공기진단').waitFor();
     await page.screenshot({ path: path.join(kArtefacts, 'psychrometric-chart.png') });
 
@@ -141,6 +156,12 @@ describe('psychrometric chart', () => {
     // A unit added in the dialog is kept in the local store and chosen.
     await page.getByTestId('psy-open-config').click();
     const dialog = page.getByTestId('psy-config-dialog');
+    // The selectors offer the back end's tags.
+    await until(async () => (await dialog.getByTestId('psy-cfg-tag-oaTemp').locator('option').allTextContents()).includes('E_HVAC'), 'the tag list');
+    await dialog.getByTestId('psy-cfg-delete-AHU_B1').click();
+    await page.getByText('AHU_B1 설비를 삭제하시겠습니까?').waitFor();
+    await page.getByRole('button', { name: '확인' }).click();
+    await dialog.getByTestId('psy-cfg-unit-AHU_B1').waitFor({ state: 'detached' });
     await dialog.getByTestId('psy-cfg-new-id').fill('ahu_10f');
     await dialog.getByTestId('psy-cfg-add').click();
     assert.equal(await text(page, 'psy-cfg-error'), '이미 존재하는 설비 ID입니다.');
@@ -148,11 +169,14 @@ describe('psychrometric chart', () => {
     await dialog.getByTestId('psy-cfg-new-name').fill('옥상 공조기');
     await dialog.getByTestId('psy-cfg-add').click();
     assert.equal(await dialog.getByTestId('psy-cfg-tag-maTemp').inputValue(), 'AHU_ROOF.MA_Temp');
+    const posted = page.waitForRequest((r) => r.method() === 'POST' && r.url().endsWith('/api/configs'));
     await dialog.getByTestId('psy-cfg-save').click();
     await dialog.waitFor({ state: 'detached' });
+    assert.equal(JSON.parse((await posted).postData()).psychrometricConfig.AHU_ROOF.maHum, 'AHU_ROOF.MA_Hum');
     const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('tavrix_psychrometric_chart_config')));
     assert.equal(stored.AHU_ROOF.name, '옥상 공조기');
-    assert.equal(Object.keys(stored).length, 12);
+    assert.equal(Object.keys(stored).length, 11);
+    assert.equal(stored.AHU_B1, undefined);
     assert.equal(await page.getByTestId('psychrometric-screen').getAttribute('data-ahu'), 'AHU_1F');
     await page.close();
   });

@@ -59,7 +59,10 @@ export function BemsDashboard({ readOnly = false }: { readOnly?: boolean }) {
     <div className="tv-bems" data-testid="bems-dashboard">
       <header className="tv-bems-header">
         <div>
-          <h2>{t('bems.title')}</h2>
+          {/* Without any answer the figures are the defaults, not the plant's month. */}
+          <h2>
+            {t('bems.title')} {answered === 0 && <SampleMark />}
+          </h2>
           <p>{t('bems.subtitle')}</p>
         </div>
         <div className="tv-bems-header-tools">
