@@ -181,3 +181,30 @@ describe('psychrometric chart', () => {
     await page.close();
   });
 });
+
+// Last: the page clock belongs to the whole browser context.
+describe('energy dashboard timers', () => {
+  it('asks again every 10 s and renews the clock every minute, on the page clock', async () => {
+    const page = await loggedInPage(browser.context, { token: backend.token });
+    await page.clock.install({ time: new Date('2026-03-02T09:00:00') });
+    await page.addInitScript(() => localStorage.setItem('scada_bems_enabled', 'true'));
+    let asked = 0;
+    page.on('request', (r) => r.url().endsWith('/api/bems/dashboard') && asked++);
+    await page.goto(`${backend.baseUrl}index.html#/monitor/bems`);
+    await page.getByTestId('bems-dashboard').waitFor();
+    await until(() => asked === 1, 'the first request');
+    await page.clock.pauseAt(new Date('2026-03-02T09:00:01'));
+    const clock = await text(page, 'bems-clock');
+    await page.clock.runFor(8_000);
+    assert.equal(asked, 1);
+    await page.clock.runFor(2_000);
+    await until(() => asked === 2, 'the second request');
+    await page.clock.runFor(40_000);
+    await until(() => asked === 6, 'a request every 10 s');
+    assert.equal(await text(page, 'bems-clock'), clock);
+    await page.clock.runFor(10_000);
+    await until(async () => (await text(page, 'bems-clock')) !== clock, 'the clock renewed after a minute');
+    await page.clock.resume();
+    await page.close();
+  });
+});
