@@ -1,7 +1,8 @@
 // The energy dashboard and the psychrometric chart in Chromium against the real application:
 // figures from tags seeded with energy purposes, targets saved through the dialog and stored by
-// the back end; the chart's badges turning "Live" for tags changed through the API, the unit
-// chosen in the address without a new history entry, and the unit dialog's local store.
+// the back end, a failed summary and the refresh and clock periods on the page clock; the chart's
+// badges turning "Live" for tags changed through the API, the unit chosen in the address without
+// a new history entry, simulation, and the unit dialog writing both stores.
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';

@@ -24,14 +24,18 @@ export function PsychrometricScreen() {
   const { t } = useI18n();
   const { config, save } = usePsychrometricConfig();
   const [params, setParams] = useSearchParams();
-  const values = useLiveValues();
+  const { values, version } = useLiveValues();
   const [simulating, setSimulating] = useState(false);
   const [season, setSeason] = useState<Season>('summer');
   const [simulation, setSimulation] = useState<SimulationValues>(kSeasonPresets.summer);
   const [configOpen, setConfigOpen] = useState(false);
 
   const unitId = selectedAhu(config, params.get(kAhuParam));
-  const readings = useMemo(() => readAll(unitId, config[unitId], values, simulation, simulating), [unitId, config, values, simulation, simulating]);
+  // The version stands for the values, which change in place on every poll.
+  const readings = useMemo(
+    () => readAll(unitId, config[unitId], values, simulation, simulating),
+    [unitId, config, values, version, simulation, simulating], // eslint-disable-line react-hooks/exhaustive-deps
+  );
   const analysis = useMemo(() => analyse(readings), [readings]);
   const allLive = !simulating && analysis.badges.oa === 'live' && analysis.badges.ra === 'live' && analysis.badges.sa === 'live' && readings.OA_Damper.live && readings.Airflow.live;
 

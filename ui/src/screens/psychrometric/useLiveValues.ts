@@ -1,20 +1,18 @@
-// The window's flat tag values, read again on every "tags-updated".
+// The window's flat tag values and a counter bumped on every "tags-updated"; the map itself is
+// read in place, not copied on every poll.
 import { useEffect, useState } from 'react';
 
 import { WindowEvent } from '../../platform/windowEvents';
 import type { TagStore } from '../../polling/tagValues';
 
-function snapshot(): Record<string, unknown> {
-  return { ...((window as unknown as TagStore).__SCADA_TAGS__ ?? {}) };
-}
+const kNoValues: Readonly<Record<string, unknown>> = {};
 
-export function useLiveValues(): Record<string, unknown> {
-  const [values, setValues] = useState(snapshot);
+export function useLiveValues(): { values: Readonly<Record<string, unknown>>; version: number } {
+  const [version, setVersion] = useState(0);
   useEffect(() => {
-    const reread = () => setValues(snapshot());
-    reread();
-    window.addEventListener(WindowEvent.TagsUpdated, reread);
-    return () => window.removeEventListener(WindowEvent.TagsUpdated, reread);
+    const bump = () => setVersion((v) => v + 1);
+    window.addEventListener(WindowEvent.TagsUpdated, bump);
+    return () => window.removeEventListener(WindowEvent.TagsUpdated, bump);
   }, []);
-  return values;
+  return { values: (window as unknown as TagStore).__SCADA_TAGS__ ?? kNoValues, version };
 }
