@@ -153,6 +153,8 @@ describe('psychrometric chart', () => {
     await page.getByTestId('psy-season').selectOption('spring');
     assert.equal(await page.getByTestId('psy-mode').getAttribute('data-mode'), 'sensibleHeating');
     assert.equal(await text(page, 'psy-load'), '🔥 실시간 가열 코일부하4.72 kW');
+    await page.getByTestId('theme-button').click();
+    await page.screenshot({ path: path.join(kArtefacts, 'psychrometric-simulation-dark.png') });
 
     // A unit added in the dialog is kept in the local store and chosen.
     await page.getByTestId('psy-open-config').click();
