@@ -8,6 +8,7 @@ import { useTagPoller } from '../polling/useTagPoller';
 import { readLocal } from '../platform/storage';
 import { applyTheme } from '../settings/useSettingsStore';
 import { StorageKey } from '../platform/storageKeys';
+import { BemsScreen } from '../screens/bems/BemsScreen';
 
 // From the commit on, like the main view's settings: a theme change made as the window appears is
 // not lost.
@@ -34,10 +35,9 @@ export function ThreeDView() {
 
 export function BemsView() {
   usePopoutTheme();
-  const [dashboard] = useState<null>(null);
   return (
     <div className="tv-popout-fill" data-view="bems">
-      {dashboard ?? <div className="tv-popout-loading">INITIALIZING BEMS ENERGY ENGINE...</div>}
+      <BemsScreen readOnly fallback={<div className="tv-popout-loading">INITIALIZING BEMS ENERGY ENGINE...</div>} />
     </div>
   );
 }

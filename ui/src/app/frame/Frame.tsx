@@ -70,6 +70,8 @@ import { FeatureDialogs } from './FeatureDialogs';
 import { showFeature } from './featureDialogs';
 import { PageArea } from './PageArea';
 import { ScheduleRoute } from '../../screens/schedule/ScheduleRoute';
+import { BemsScreen } from '../../screens/bems/BemsScreen';
+import { PsychrometricRoute } from '../../screens/psychrometric/PsychrometricRoute';
 import { enabledProtocolLabel, type CommState } from './protocolSummary';
 import { kEditSidebarWidth, kMonitorSidebarWidth } from './sidebarDrag';
 import { StatusBar } from './StatusBar';
@@ -393,6 +395,8 @@ export function Frame(p: FrameProps) {
               )}
             </div>
           )}
+          {p.screen === 'bems' && <BemsScreen />}
+          {p.screen === 'psychrometric' && <PsychrometricRoute />}
           {p.screen === 'graphic' && !wireSheetShown && (
             <PageWorkspace isEditMode={isEditMode} actions={pageActions} onChoose={choosePage}>
               <ActivePageView isEditMode={isEditMode} theme={settings.globalTheme} setHasUnsavedChanges={app.setHasUnsavedChanges} onChoosePage={choosePage} onOpenRoute={navigate} />
