@@ -157,12 +157,17 @@ describe('notifications and language', () => {
     await toast.waitFor();
     assert.equal(await toast.locator('.tv-toast-label').textContent(), '오류');
     assert.equal(await toast.locator('.tv-toast-detail').textContent(), 'port 502');
+    await page.getByRole('button', { name: 'close' }).click();
+    await toast.waitFor({ state: 'detached' });
+    // A click on an error toast's message opens the alarm history, which clears the toasts.
     let opened = 0;
     await page.exposeFunction('noteAlarmHistory', () => opened++);
     await page.evaluate(() => window.addEventListener('scada-open-alarm-history', () => window.noteAlarmHistory()));
+    await page.evaluate(() =>
+      window.dispatchEvent(new CustomEvent('show-toast', { detail: { type: 'error', message: '통신 실패', detail: 'port 502', duration: 0 } })),
+    );
     await toast.locator('.tv-toast-message').click();
-    await page.getByRole('button', { name: 'close' }).click();
-    await toast.waitFor({ state: 'detached' });
+    await page.getByTestId('alarm-history').waitFor();
     assert.equal(opened, 1);
     await page.close();
   });
