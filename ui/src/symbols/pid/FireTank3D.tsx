@@ -1,7 +1,7 @@
 // The fire-water tank: filled in the fire-tank colour, its level badge, a red glow when low.
 import type { HtmlSymbolProps } from '../../canvas/symbol';
 import { useScopedIds } from './pidHooks';
-import { clampLevel, fireBadge, fireTankColour, levelOf } from './pidRules';
+import { clampLevel, fireBadge, fireTankColour, tankLevel } from './pidRules';
 
 export interface FireTankBodyProps {
   level: number;
@@ -39,7 +39,7 @@ export function FireTankBody({ level, idOf }: FireTankBodyProps) {
 
 export function FireTank3D({ inputs }: HtmlSymbolProps) {
   const ids = useScopedIds('fire3d', (inputs.comp as Record<string, unknown>).id);
-  const level = levelOf(inputs.lvl ?? inputs.val, 90);
+  const level = tankLevel((inputs.comp as Record<string, unknown>).tags as Record<string, unknown> | undefined, inputs.lvl, inputs.val, 90);
   return (
     <svg width="100%" height="100%" viewBox="0 0 580 300" style={{ display: 'block', overflow: 'visible' }} data-level={level}>
       <FireTankBody level={level} idOf={ids} />

@@ -1,7 +1,7 @@
 // The septic tank: two baffles, filled green to its level, a red glow from 90.
 import type { HtmlSymbolProps } from '../../canvas/symbol';
 import { useScopedIds } from './pidHooks';
-import { clampLevel, levelOf, septicColour } from './pidRules';
+import { clampLevel, septicColour, tankLevel } from './pidRules';
 
 export function SepticTankBody({ level, idOf }: { level: number; idOf: (name: string) => string }) {
   const body = { x: 10, y: 10, w: 330, h: 232 };
@@ -30,7 +30,7 @@ export function SepticTankBody({ level, idOf }: { level: number; idOf: (name: st
 
 export function SepticTank3D({ inputs }: HtmlSymbolProps) {
   const ids = useScopedIds('septic3d', (inputs.comp as Record<string, unknown>).id);
-  const level = levelOf(inputs.lvl ?? inputs.val, 45);
+  const level = tankLevel((inputs.comp as Record<string, unknown>).tags as Record<string, unknown> | undefined, inputs.lvl, inputs.val, 45);
   return (
     <svg width="100%" height="100%" viewBox="0 0 350 252" style={{ display: 'block', overflow: 'visible' }} data-level={level} data-alarm={level >= 90 ? 'true' : 'false'}>
       <SepticTankBody level={level} idOf={ids} />

@@ -2,7 +2,7 @@
 // side gauges and the floating level label.
 import type { HtmlSymbolProps } from '../../canvas/symbol';
 import { useScopedIds } from './pidHooks';
-import { levelLabelBox, levelOf, percentText, storageTankColour, waterLabelAlarm, clampLevel } from './pidRules';
+import { boundLevel, clampLevel, levelLabelBox, percentText, storageTankColour, tankLevel, waterLabelAlarm } from './pidRules';
 
 const kBody = { x: 60, y: 40, w: 470, h: 260 };
 
@@ -38,8 +38,9 @@ export function WaterTank3D({ inputs }: HtmlSymbolProps) {
   const comp = inputs.comp as Record<string, unknown>;
   const ids = useScopedIds('wt3d', comp.id);
   const dual = typeof comp.tankMode === 'string' && comp.tankMode !== 'single';
-  const first = clampLevel(levelOf(inputs.lvl ?? inputs.val, 65));
-  const second = clampLevel(levelOf(inputs.val2, 65));
+  const tags = comp.tags as Record<string, unknown> | undefined;
+  const first = clampLevel(tankLevel(tags, inputs.lvl, inputs.val, 65));
+  const second = clampLevel(boundLevel(tags, 'val2', inputs.val2, 65));
   const halves: Half[] = dual
     ? [
         { key: 'A', x: kBody.x, w: kBody.w / 2, level: first },

@@ -101,13 +101,13 @@ export default function WaterTankPIDFull({ inputs }: HtmlSymbolProps) {
       <text x="680" y="36" fontSize="18" fontWeight="800" fill="#7f1d1d">
         {t('pid.water.fire')}
       </text>
-      <g transform="translate(680 44) scale(0.8)" data-part="fire" data-level={fire}>
+      <g transform="translate(680 44) scale(0.75)" data-part="fire" data-level={fire}>
         <FireTankBody level={fire} idOf={ids} />
       </g>
       <LegendCard
-        x={1150}
+        x={1110}
         y={50}
-        width={120}
+        width={160}
         rows={[
           { colour: rgba(kRed, 1), name: 'LOW ALARM', range: '≤ 30%', onClick: () => setForceLow((v) => !v), active: forceLow, testId: 'legend-low' },
           { colour: rgba(kAmber, 1), name: 'WARNING', range: '≤ 50%' },

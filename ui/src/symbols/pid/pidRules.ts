@@ -45,6 +45,22 @@ export function levelOf(value: unknown, fallback: number): number {
   return fallback;
 }
 
+function isBound(tags: Record<string, unknown> | undefined, key: string): boolean {
+  return typeof tags?.[key] === 'string' && (tags[key] as string) !== '';
+}
+
+// A tank's level: its lvl tag, else its val tag; the fallback when neither is bound or the value
+// is not a number.
+export function tankLevel(tags: Record<string, unknown> | undefined, lvl: unknown, val: unknown, fallback: number): number {
+  if (isBound(tags, 'lvl')) return levelOf(lvl, fallback);
+  if (isBound(tags, 'val')) return levelOf(val, fallback);
+  return fallback;
+}
+
+export function boundLevel(tags: Record<string, unknown> | undefined, key: string, value: unknown, fallback: number): number {
+  return isBound(tags, key) ? levelOf(value, fallback) : fallback;
+}
+
 export function isOne(value: unknown): boolean {
   return value === 1 || value === '1' || value === true;
 }
@@ -97,7 +113,7 @@ export function sumpFloats(s: SumpState): ReadonlyArray<{ key: FloatKey; lit: bo
 
 // SumpTank3DStandalone from its component's tags.
 export function standaloneSump(tags: Record<string, unknown> | undefined, val: unknown, sts: unknown, val2: unknown): SumpState {
-  const bound = (key: string) => typeof tags?.[key] === 'string' && (tags[key] as string) !== '';
+  const bound = (key: string) => isBound(tags, key);
   const level = bound('val') ? (typeof val === 'number' && Number.isFinite(val) ? val : levelOf(val, 0)) : 65;
   return { level, pump1: !bound('sts') || isOne(sts), pump2: isOne(val2), alarm: level >= 90 };
 }

@@ -23,6 +23,7 @@ import {
   scopedIdBase,
   septicColour,
   standaloneSump,
+  tankLevel,
   storageTankColour,
   sumpFloats,
   sumpSurfaceY,
@@ -87,6 +88,17 @@ describe('tank colours', () => {
     [20, 65, 20],
     [Number.NaN, 45, 45],
   ])('level of %j (default %s) -> %s', (value, fallback, want) => expect(levelOf(value, fallback)).toBe(want));
+});
+
+describe('tank levels from bound tags', () => {
+  it.each([
+    [undefined, 0, 0, 65, 65],
+    [{}, 0, 0, 45, 45],
+    [{ lvl: 'l' }, 85, 10, 65, 85],
+    [{ val: 'v' }, 0, 20, 90, 20],
+    [{ lvl: 'l', val: 'v' }, 'bad', 20, 65, 65],
+    [{ lvl: '' }, 95, 0, 45, 45],
+  ])('tags %j, lvl %j, val %j (default %s) -> %s', (tags, lvl, val, fallback, want) => expect(tankLevel(tags, lvl, val, fallback)).toBe(want));
 });
 
 describe('sump pit', () => {
