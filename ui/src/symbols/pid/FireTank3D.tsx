@@ -6,14 +6,16 @@ import { clampLevel, fireBadge, fireTankColour, tankLevel } from './pidRules';
 export interface FireTankBodyProps {
   level: number;
   idOf: (name: string) => string;
+  // The room panel's badge: red when low, else blue.
+  twoColourBadge?: boolean;
 }
 
 // The tank in its 580 x 300 view, shared with the water-tank room panel.
-export function FireTankBody({ level, idOf }: FireTankBodyProps) {
+export function FireTankBody({ level, idOf, twoColourBadge = false }: FireTankBodyProps) {
   const shown = clampLevel(level);
   const body = { x: 20, y: 20, w: 540, h: 260 };
   const height = (body.h * shown) / 100;
-  const badge = fireBadge(level);
+  const badge = fireBadge(level, twoColourBadge);
   return (
     <g className="tv-pid-glow" style={{ filter: level <= 30 ? 'drop-shadow(0 0 12px rgba(239, 68, 68, 0.9))' : 'none' }} data-glow={level <= 30 ? 'true' : 'false'}>
       <defs>

@@ -109,7 +109,7 @@ export function WaterTank3D({ inputs }: HtmlSymbolProps) {
           );
         })}
       {inputs.effectiveLabel && (
-        <text x={kBody.x + kBody.w / 2} y="355" textAnchor="middle" fontSize={captionSize} fontWeight="700" fill={captionColour}>
+        <text x={kBody.x + kBody.w / 2} y="362" textAnchor="middle" fontSize={captionSize} fontWeight="700" fill={captionColour}>
           {inputs.effectiveLabel}
         </text>
       )}

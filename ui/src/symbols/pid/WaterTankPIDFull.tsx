@@ -102,7 +102,7 @@ export default function WaterTankPIDFull({ inputs }: HtmlSymbolProps) {
         {t('pid.water.fire')}
       </text>
       <g transform="translate(680 44) scale(0.75)" data-part="fire" data-level={fire}>
-        <FireTankBody level={fire} idOf={ids} />
+        <FireTankBody level={fire} idOf={ids} twoColourBadge />
       </g>
       <LegendCard
         x={1110}

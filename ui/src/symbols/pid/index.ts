@@ -39,6 +39,6 @@ const kViews: ReadonlyArray<[string, ComponentType<HtmlSymbolProps>, boolean]> =
 export const kPidTypes: readonly string[] = [...kPanels.map(([type]) => type), ...kViews.map(([type]) => type)];
 
 export function registerPidSymbols(): void {
-  for (const [type, panel] of kPanels) registerHtmlSymbol(type, panel, { ownCaption: true, pointer: 'drawing' });
+  for (const [type, panel] of kPanels) registerHtmlSymbol(type, panel, { pointer: 'drawing' });
   for (const [type, view, ownCaption] of kViews) registerHtmlSymbol(type, view, { ownCaption, pointer: 'canvas' });
 }

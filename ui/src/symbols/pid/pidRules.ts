@@ -69,10 +69,11 @@ export function percentText(level: number): string {
   return `${Math.round(level)}%`;
 }
 
-// The fire-tank badge: its text and fill.
-export function fireBadge(level: number): { text: string; fill: string } {
+// The fire-tank badge: its text and fill (the room panel's has no amber).
+export function fireBadge(level: number, twoColour = false): { text: string; fill: string } {
   const text = `${percentText(level)}${level <= 50 ? ' ⚠' : ''}`;
   if (level <= 30) return { text, fill: rgba(kRed, 0.3) };
+  if (twoColour) return { text, fill: rgba(kBlue, 0.2) };
   if (level <= 50) return { text, fill: rgba(kAmber, 0.3) };
   return { text, fill: rgba(kBlue, 0.2) };
 }

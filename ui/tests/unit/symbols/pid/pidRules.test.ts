@@ -72,6 +72,12 @@ describe('tank colours', () => {
     [90, '90%', 'rgba(59, 130, 246, 0.2)'],
   ])('fire badge %s -> %s', (level, text, fill) => expect(fireBadge(level)).toEqual({ text, fill }));
 
+  it.each([
+    [30, 'rgba(239, 68, 68, 0.3)'],
+    [31, 'rgba(59, 130, 246, 0.2)'],
+    [50, 'rgba(59, 130, 246, 0.2)'],
+  ])('room-panel fire badge %s -> %s', (level, fill) => expect(fireBadge(level, true).fill).toBe(fill));
+
   it('septic fill and the level label', () => {
     expect(septicColour()).toBe('rgba(34, 197, 94, 0.7)');
     expect([85, 80, 79.9, 21, 20].map(waterLabelAlarm)).toEqual([true, true, false, false, true]);
