@@ -5,13 +5,13 @@ import { useState } from 'react';
 import type { HtmlSymbolProps } from '../../canvas/symbol';
 import { useI18n } from '../../i18n/I18nProvider';
 import { PanelFrame } from './PanelFrame';
-import { PanelPump } from './panelParts';
+import { PanelPump } from './PanelPump';
 import { useInterval, useScopedIds } from './pidHooks';
 import { chillerReadings, type ChillerReadings, type RandomSource } from './pidRules';
 
 export const kChillerLines = { cooling: '#3b82f6', chilled: '#22c55e', hot: '#f97316', hotSecondary: '#06b6d4', valve: '#475569', pump: '#1e40af', alarm: '#ef4444' } as const;
 
-function Valve({ x, y }: { x: number; y: number }) {
+function valve(x: number, y: number) {
   return <path d={`M ${x - 12} ${y - 9} L ${x + 12} ${y + 9} L ${x + 12} ${y - 9} L ${x - 12} ${y + 9} Z`} fill={kChillerLines.valve} />;
 }
 
@@ -54,9 +54,9 @@ export default function ChillerPIDFull({ inputs, random = Math.random }: HtmlSym
       {line('M 820 320 L 1060 320 L 1060 240 L 1160 240', kChillerLines.chilled)}
       {line('M 600 500 L 600 600 L 300 600', kChillerLines.hot)}
       {line('M 740 500 L 740 620 L 1160 620', kChillerLines.hotSecondary)}
-      <Valve x={470} y={260} />
-      <Valve x={930} y={260} />
-      <Valve x={450} y={600} />
+      {valve(470, 260)}
+      {valve(930, 260)}
+      {valve(450, 600)}
       <g>
         <rect x="60" y="70" width="200" height="190" rx="10" fill="#e0f2fe" stroke="#0369a1" strokeWidth="3" />
         <path d="M 80 90 L 240 90 L 220 250 L 100 250 Z" fill="#bae6fd" stroke="#0369a1" />

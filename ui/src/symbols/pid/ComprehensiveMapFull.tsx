@@ -14,7 +14,6 @@ export default function ComprehensiveMapFull({ random = Math.random, ask = (text
   const [selected, setSelected] = useState<number | undefined>(undefined);
   const [alarmed, setAlarmed] = useState<number[]>([]);
   useInterval(() => setAlarmed(alarmedNodes(kMapNodes.length, random)), 3000);
-  const nameOf = (name: string) => (name.startsWith('pid.') ? t(name) : name);
   // Asking is all it does: the panel is a template and leaves the page as it is.
   const shortcut = (route: string) => {
     ask(confirmText(t('pid.map.confirmHead'), route, t('pid.map.confirmTail')));
@@ -48,7 +47,7 @@ export default function ComprehensiveMapFull({ random = Math.random, ask = (text
             {alarm && <circle className="tv-pid-pulse" cx={n.x} cy={n.y} r="52" fill="none" stroke="#ef4444" strokeWidth="4" />}
             <rect x={n.x - 60} y={n.y - 40} width="120" height="80" rx="12" fill={colour} fillOpacity="0.2" stroke={alarm ? '#ef4444' : colour} strokeWidth="3" />
             <text x={n.x} y={n.y - 6} textAnchor="middle" fontSize="17" fontWeight="800" fill="#f8fafc">
-              {nameOf(n.name)}
+              {t(n.name)}
             </text>
             <text x={n.x} y={n.y + 18} textAnchor="middle" fontSize="11" fontWeight="700" fill={colour}>
               {`TYPE ${n.kind}`}
@@ -60,7 +59,7 @@ export default function ComprehensiveMapFull({ random = Math.random, ask = (text
         <g data-testid="map-card">
           <rect x="1050" y="560" width="420" height="220" rx="12" fill="#111827" stroke={kNodeColours[node.kind]} strokeWidth="2" />
           <text x="1070" y="592" fontSize="17" fontWeight="800" fill="#f8fafc">
-            {`${nameOf(node.name)} — ${t(node.descKey)}`}
+            {`${t(node.name)} — ${t(node.descKey)}`}
           </text>
           <text x="1070" y="616" fontSize="12" fill="#94a3b8">
             {t('pid.map.cardTitle')}

@@ -5,37 +5,18 @@ import { useState } from 'react';
 import type { HtmlSymbolProps } from '../../canvas/symbol';
 import { useI18n } from '../../i18n/I18nProvider';
 import { PanelFrame } from './PanelFrame';
-import { PanelPump } from './panelParts';
+import { PanelPump } from './PanelPump';
 import { useInterval } from './pidHooks';
-import { drift, round, type RandomSource } from './pidRules';
+import { heatingStep, kHeatingStart, round, type RandomSource } from './pidRules';
 
 type Tab = 'h1' | 'h2' | 'hw';
 const kTabs: ReadonlyArray<{ tab: Tab; key: string; system: string; hx: [string, string]; serves: [string, string]; theme: string }> = [
-  { tab: 'h1', key: 'pid.heat.tab1', system: 'pid.heat.system1', hx: ['HX-1-1', 'HX-1-2'], serves: ['101동·102동', '103동·104동'], theme: '#dc2626' },
-  { tab: 'h2', key: 'pid.heat.tab2', system: 'pid.heat.system2', hx: ['HX-2-1', 'HX-2-2'], serves: ['105동·106동', '107동·108동'], theme: '#2563eb' },
+  { tab: 'h1', key: 'pid.heat.tab1', system: 'pid.heat.system1', hx: ['HX-1-1', 'HX-1-2'], serves: ['pid.heat.serves1a', 'pid.heat.serves1b'], theme: '#dc2626' },
+  { tab: 'h2', key: 'pid.heat.tab2', system: 'pid.heat.system2', hx: ['HX-2-1', 'HX-2-2'], serves: ['pid.heat.serves2a', 'pid.heat.serves2b'], theme: '#2563eb' },
   { tab: 'hw', key: 'pid.heat.tab3', system: 'pid.heat.system3', hx: ['HX-HW-1', 'HX-HW-2'], serves: ['pid.heat.low', 'pid.heat.high'], theme: '#d97706' },
 ];
 
-export interface HeatingValues {
-  supply: number;
-  ret: number;
-  flow: number;
-  pressure: number;
-  duty: number;
-}
-export const kHeatingStart: HeatingValues = { supply: 60.1, ret: 45.5, flow: 120.4, pressure: 420, duty: 65.2 };
-
-export function heatingStep(v: HeatingValues, random: RandomSource): HeatingValues {
-  return {
-    supply: drift(v.supply, 0.1, random),
-    ret: drift(v.ret, 0.1, random),
-    flow: drift(v.flow, 0.75, random),
-    pressure: drift(v.pressure, 1, random),
-    duty: drift(v.duty, 0.25, random, [0, 100]),
-  };
-}
-
-function Badge({ x, y, text }: { x: number; y: number; text: string }) {
+function badge(x: number, y: number, text: string) {
   return (
     <g>
       <rect x={x} y={y} width="120" height="26" rx="5" fill="#0f172a" />
@@ -53,7 +34,7 @@ export default function HeatingPIDFull({ random = Math.random }: HtmlSymbolProps
   const [pumps, setPumps] = useState<Record<string, boolean>>({});
   useInterval(() => setValues((v) => heatingStep(v, random)), 2000);
   const spec = kTabs.find((s) => s.tab === tab)!;
-  const serves = spec.serves.map((s) => (s.startsWith('pid.') ? t(s) : s));
+  const serves = spec.serves.map((key) => t(key));
   const pumpOn = (id: string) => pumps[`${tab}:${id}`] ?? true;
   const togglePump = (id: string) => setPumps((p) => ({ ...p, [`${tab}:${id}`]: !pumpOn(id) }));
   return (
@@ -100,7 +81,7 @@ export default function HeatingPIDFull({ random = Math.random }: HtmlSymbolProps
             <text x={x + 80} y="472" textAnchor="middle" fontSize="16" fontWeight="800" fill="#0f172a">
               {hx}
             </text>
-            <Badge x={x + 180} y={290} text={`${round(values.duty, 1).toFixed(1)} %`} />
+            {badge(x + 180, 290, `${round(values.duty, 1).toFixed(1)} %`)}
             <line x1={x + 40} x2={x + 40} y1="450" y2="580" stroke="#f97316" strokeWidth="6" />
             <line x1={x + 120} x2={x + 120} y1="450" y2="580" stroke="#0ea5e9" strokeWidth="6" />
             <text x={x + 20} y="600" fontSize="13" fontWeight="700" fill="#c2410c">
@@ -113,10 +94,10 @@ export default function HeatingPIDFull({ random = Math.random }: HtmlSymbolProps
               {serves[i]}
             </text>
             <PanelPump x={x + 40} y={530} r={20} running={pumpOn(`P-${i + 1}`)} onToggle={() => togglePump(`P-${i + 1}`)} testId={`heat-pump-${i + 1}`} />
-            <Badge x={x + 180} y={500} text={`${round(values.supply, 1).toFixed(1)} ℃`} />
-            <Badge x={x + 180} y={532} text={`${round(values.ret, 1).toFixed(1)} ℃`} />
-            <Badge x={x + 180} y={564} text={`${round(values.flow, 1).toFixed(1)} m³/h`} />
-            <Badge x={x + 180} y={596} text={`${Math.round(values.pressure)} kPa`} />
+            {badge(x + 180, 500, `${round(values.supply, 1).toFixed(1)} ℃`)}
+            {badge(x + 180, 532, `${round(values.ret, 1).toFixed(1)} ℃`)}
+            {badge(x + 180, 564, `${round(values.flow, 1).toFixed(1)} m³/h`)}
+            {badge(x + 180, 596, `${Math.round(values.pressure)} kPa`)}
           </g>
         );
       })}

@@ -2,26 +2,10 @@
 // and the four float switches.
 import { useI18n } from '../../i18n/I18nProvider';
 import { useScopedIds } from './pidHooks';
+import { SumpPump } from './SumpPump';
 import { kSumpBottom, sumpFloats, sumpSurfaceY, type SumpState } from './pidRules';
 
 const kFloatKeys = { hh: 'pid.sump.floatHH', h: 'pid.sump.floatH', m: 'pid.sump.floatM', l: 'pid.sump.floatL' } as const;
-
-function Pump({ x, running, index, idOf }: { x: number; running: boolean; index: 1 | 2; idOf: (n: string) => string }) {
-  const { t } = useI18n();
-  const title = `${t(index === 1 ? 'pid.sump.pump1' : 'pid.sump.pump2')}${t(running ? 'pid.sump.running' : 'pid.sump.stopped')})`;
-  const grad = idOf(running ? 'pump-on' : 'pump-off');
-  return (
-    <g data-part={`pump${index}`} data-running={running ? 'true' : 'false'} style={{ filter: running ? 'drop-shadow(0 0 14px #ff3333)' : 'none' }}>
-      <title>{title}</title>
-      <rect x={x - 60} y="200" width="8" height="440" fill="#64748b" />
-      <rect x={x + 52} y="200" width="8" height="440" fill="#64748b" />
-      <rect x={x - 6} y="180" width="12" height="380" fill="#475569" />
-      <rect x={x - 48} y="540" width="96" height="86" rx="14" fill={`url(#${grad})`} stroke="#0f172a" strokeWidth="3" />
-      <ellipse cx={x} cy="540" rx="48" ry="12" fill={`url(#${grad})`} stroke="#0f172a" strokeWidth="3" />
-      <rect x={x - 30} y="626" width="60" height="18" rx="4" fill="#1e293b" />
-    </g>
-  );
-}
 
 export function SumpTankView({ state, componentId, caption = true }: { state: SumpState; componentId: unknown; caption?: boolean }) {
   const { t } = useI18n();
@@ -60,8 +44,8 @@ export function SumpTankView({ state, componentId, caption = true }: { state: Su
       <rect data-part="water" className="tv-pid-level" x="150" y={surface} width="740" height={Math.max(0, kSumpBottom + 20 - surface)} fill={`url(#${ids('water')})`} />
       <rect x="150" y={surface} width="740" height={Math.max(0, kSumpBottom + 20 - surface)} fill={`url(#${ids('hex')})`} />
       <line x1="150" x2="890" y1={surface} y2={surface} stroke="#dbeafe" strokeWidth="4" />
-      <Pump x={380} running={state.pump1} index={1} idOf={ids} />
-      <Pump x={620} running={state.pump2} index={2} idOf={ids} />
+      <SumpPump x={380} running={state.pump1} index={1} idOf={ids} />
+      <SumpPump x={620} running={state.pump2} index={2} idOf={ids} />
       <rect x="300" y="120" width="440" height="24" rx="6" fill="#334155" />
       {floats.map((f, i) => {
         const y = 230 + i * 100;
@@ -77,7 +61,7 @@ export function SumpTankView({ state, componentId, caption = true }: { state: Su
       })}
       {caption && (
         <text x="520" y="730" textAnchor="middle" fontSize="40" fontWeight="800" fill={state.alarm ? '#dc2626' : '#0f172a'} letterSpacing="4">
-          SUMP TANK
+          {t('pid.sump.caption')}
         </text>
       )}
     </svg>

@@ -45,11 +45,3 @@ export function VentUnitFan({ inputs, exhaust }: HtmlSymbolProps & { exhaust: bo
     </svg>
   );
 }
-
-export function VentSupplyFan(props: HtmlSymbolProps) {
-  return <VentUnitFan {...props} exhaust={false} />;
-}
-
-export function VentExhaustFan(props: HtmlSymbolProps) {
-  return <VentUnitFan {...props} exhaust />;
-}

@@ -7,61 +7,14 @@ import type { HtmlSymbolProps } from '../../canvas/symbol';
 import { useI18n } from '../../i18n/I18nProvider';
 import { useSettingsStore } from '../../settings/useSettingsStore';
 import { PanelFrame } from './PanelFrame';
-
-interface Fan {
-  id: string;
-  place: string;
-  kind: 'supply' | 'exhaust' | 'induction';
-  hz?: number;
-  cmh?: string;
-  on: boolean;
-}
-
-function initialFans(zone: (n: number) => string): Fan[] {
-  return [
-    { id: 'SF-001', place: '1F 기계실', kind: 'supply', hz: 45, cmh: '8,000', on: true },
-    { id: 'SF-002', place: 'B1 기계실', kind: 'supply', hz: 40, cmh: '6,000', on: true },
-    { id: 'EF-001', place: '1F 주방', kind: 'exhaust', hz: 50, cmh: '4,000', on: true },
-    { id: 'EF-002', place: 'B1 주차장', kind: 'exhaust', on: false },
-    ...[1, 2, 3, 4].map((n) => ({ id: `IF-B1-0${n}`, place: `B1 ${zone(n)}`, kind: 'induction' as const, on: n !== 4 })),
-    ...[1, 2, 3, 4, 5, 6, 7, 8].map((n) => ({ id: `IF-B2-0${n}`, place: `B2 ${zone(n)}`, kind: 'induction' as const, on: n !== 4 && n !== 8 })),
-  ];
-}
-
-function FanGlyph({ x, y, fan, onToggle }: { x: number; y: number; fan: Fan; onToggle: () => void }) {
-  const colour = fan.kind === 'exhaust' ? '#f97316' : '#22c55e';
-  const r = fan.kind === 'induction' ? 22 : 34;
-  return (
-    <g className="tv-pid-click" onClick={onToggle} data-testid={`fan-${fan.id}`} data-running={fan.on ? 'true' : 'false'}>
-      <circle cx={x} cy={y} r={r + 6} fill="#0f172a" stroke={fan.on ? colour : '#475569'} strokeWidth="3" />
-      <g className="tv-pid-spin" style={{ animationDuration: '1s', animationPlayState: fan.on ? 'running' : 'paused' }}>
-        {[0, 90, 180, 270].map((a) => (
-          <ellipse key={a} cx={x} cy={y - r / 2} rx={r / 4} ry={r / 2} fill={fan.on ? colour : '#64748b'} transform={`rotate(${a} ${x} ${y})`} />
-        ))}
-      </g>
-      <text x={x} y={y + r + 22} textAnchor="middle" fontSize="13" fontWeight="800" fill="#e2e8f0">
-        {fan.id}
-      </text>
-      <text x={x} y={y + r + 38} textAnchor="middle" fontSize="11" fill="#94a3b8">
-        {fan.place}
-      </text>
-      <text x={x} y={y + r + 54} textAnchor="middle" fontSize="12" fontWeight="800" fill={fan.on ? colour : '#94a3b8'}>
-        {fan.on ? 'RUN' : 'STP'}
-      </text>
-      {fan.hz !== undefined && (
-        <text x={x} y={y + r + 70} textAnchor="middle" fontSize="11" fill="#cbd5e1">
-          {`${fan.hz} Hz · ${fan.cmh} CMH`}
-        </text>
-      )}
-    </g>
-  );
-}
+import { VentFanGlyph } from './VentFanGlyph';
+import { initialFans, type Fan } from './ventFans';
 
 export default function VentilationPIDFull(_props: HtmlSymbolProps) {
   const { t } = useI18n();
   const navigate = useNavigate();
   const { isPsychrometricEnabled } = useSettingsStore();
-  const [fans, setFans] = useState(() => initialFans((n) => `${n}${t('pid.vent.zoneSuffix')}`));
+  const [fans, setFans] = useState(() => initialFans(t));
   const toggle = (id: string) => setFans((all) => all.map((f) => (f.id === id ? { ...f, on: !f.on } : f)));
   const main = fans.filter((f) => f.kind !== 'induction');
   const b1 = fans.filter((f) => f.id.startsWith('IF-B1'));
@@ -87,20 +40,20 @@ export default function VentilationPIDFull(_props: HtmlSymbolProps) {
       background={<rect x="0" y="0" width="1280" height="720" fill="#020617" />}
     >
       {main.map((f, i) => (
-        <FanGlyph key={f.id} x={110 + i * 180} y={110} fan={f} onToggle={() => toggle(f.id)} />
+        <VentFanGlyph key={f.id} x={110 + i * 180} y={110} fan={f} onToggle={() => toggle(f.id)} />
       ))}
       <line x1="40" x2="1240" y1="270" y2="270" stroke="#1e293b" strokeWidth="2" />
       <text x="40" y="300" fontSize="14" fontWeight="700" fill="#94a3b8">
         B1
       </text>
       {b1.map((f, i) => (
-        <FanGlyph key={f.id} x={120 + i * 140} y={340} fan={f} onToggle={() => toggle(f.id)} />
+        <VentFanGlyph key={f.id} x={120 + i * 140} y={340} fan={f} onToggle={() => toggle(f.id)} />
       ))}
       <text x="40" y="470" fontSize="14" fontWeight="700" fill="#94a3b8">
         B2
       </text>
       {b2.map((f, i) => (
-        <FanGlyph key={f.id} x={120 + i * 140} y={510} fan={f} onToggle={() => toggle(f.id)} />
+        <VentFanGlyph key={f.id} x={120 + i * 140} y={510} fan={f} onToggle={() => toggle(f.id)} />
       ))}
       <g data-testid="vent-summary">
         <rect x="840" y="40" width="410" height="200" rx="10" fill="#0f172a" stroke="#334155" />

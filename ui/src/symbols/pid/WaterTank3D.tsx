@@ -2,36 +2,16 @@
 // side gauges and the floating level label.
 import type { HtmlSymbolProps } from '../../canvas/symbol';
 import { useScopedIds } from './pidHooks';
+import { TankGauge } from './TankGauge';
+import { kTankBody as kBody } from './tankGeometry';
 import { boundLevel, clampLevel, levelLabelBox, percentText, storageTankColour, tankLevel, waterLabelAlarm } from './pidRules';
 
-const kBody = { x: 60, y: 40, w: 470, h: 260 };
 
 interface Half {
   key: string;
   x: number;
   w: number;
   level: number;
-}
-
-function Gauge({ x, level, prefix }: { x: number; level: number; prefix: string }) {
-  const y = kBody.y + kBody.h - (kBody.h * clampLevel(level)) / 100;
-  return (
-    <g data-part={`gauge-${prefix}`}>
-      <rect x={x} y={kBody.y} width="14" height={kBody.h} rx="3" fill="#e2e8f0" stroke="#475569" />
-      {[0, 25, 50, 75, 100].map((tick) => {
-        const ty = kBody.y + kBody.h - (kBody.h * tick) / 100;
-        return (
-          <g key={tick}>
-            <line x1={x} x2={x + 14} y1={ty} y2={ty} stroke="#475569" />
-            <text x={x < kBody.x ? x - 4 : x + 18} y={ty + 4} fontSize="11" fill="#334155" textAnchor={x < kBody.x ? 'end' : 'start'}>
-              {tick}
-            </text>
-          </g>
-        );
-      })}
-      <path className="tv-pid-level" d={`M ${x - 6} ${y - 6} L ${x} ${y} L ${x - 6} ${y + 6} Z`} fill={storageTankColour(level, 1)} />
-    </g>
-  );
 }
 
 export function WaterTank3D({ inputs }: HtmlSymbolProps) {
@@ -87,11 +67,11 @@ export function WaterTank3D({ inputs }: HtmlSymbolProps) {
       <ellipse cx={kBody.x + kBody.w / 2} cy={kBody.y - 12} rx="34" ry="8" fill="#64748b" stroke="#334155" strokeWidth="2" />
       {dual ? (
         <>
-          <Gauge x={kBody.x - 34} level={first} prefix="A" />
-          <Gauge x={kBody.x + kBody.w + 20} level={second} prefix="B" />
+          <TankGauge x={kBody.x - 34} level={first} prefix="A" />
+          <TankGauge x={kBody.x + kBody.w + 20} level={second} prefix="B" />
         </>
       ) : (
-        <Gauge x={kBody.x + kBody.w + 20} level={first} prefix="" />
+        <TankGauge x={kBody.x + kBody.w + 20} level={first} prefix="" />
       )}
       {showLabel &&
         halves.map((h) => {

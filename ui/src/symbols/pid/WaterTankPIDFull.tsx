@@ -4,12 +4,14 @@ import { useState } from 'react';
 
 import type { HtmlSymbolProps } from '../../canvas/symbol';
 import { useI18n } from '../../i18n/I18nProvider';
-import { FireTankBody } from './FireTank3D';
+import { FireTankBody } from './FireTankBody';
 import { PanelFrame } from './PanelFrame';
-import { LegendCard, PanelPump, ToggleButton } from './panelParts';
+import { LegendCard } from './LegendCard';
+import { PanelPump } from './PanelPump';
+import { ToggleButton } from './ToggleButton';
 import { useScopedIds } from './pidHooks';
 import { clampLevel, percentText, rgba, kAmber, kBlue, kGreen, kRed, storageTankColour } from './pidRules';
-import { SepticTankBody } from './SepticTank3D';
+import { SepticTankBody } from './SepticTankBody';
 
 const kTank = { x: 40, y: 50, w: 540, h: 365 };
 

@@ -3,7 +3,7 @@
 // views leave them to the canvas.
 import './pid.css';
 
-import { lazy, type ComponentType } from 'react';
+import { createElement, lazy, type ComponentType } from 'react';
 
 import type { HtmlSymbolProps } from '../../canvas/symbol';
 import { registerHtmlSymbol } from '../registry';
@@ -12,8 +12,11 @@ import { FireTank3D } from './FireTank3D';
 import { SepticTank3D } from './SepticTank3D';
 import { SumpTank3DStandalone } from './SumpTank3DStandalone';
 import { VentInductionFan } from './VentInductionFan';
-import { VentExhaustFan, VentSupplyFan } from './VentUnitFan';
+import { VentUnitFan } from './VentUnitFan';
 import { WaterTank3D } from './WaterTank3D';
+
+const VentSupplyFan = (props: HtmlSymbolProps) => createElement(VentUnitFan, { ...props, exhaust: false });
+const VentExhaustFan = (props: HtmlSymbolProps) => createElement(VentUnitFan, { ...props, exhaust: true });
 
 const kPanels: ReadonlyArray<[string, ComponentType<HtmlSymbolProps>]> = [
   ['WaterTankPIDFull', lazy(() => import('./WaterTankPIDFull'))],

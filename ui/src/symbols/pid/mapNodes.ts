@@ -21,6 +21,7 @@ export const kTabKeys: Readonly<Record<string, string>> = {
 export const kCommonTabs = ['alarm-monitor', 'trend', 'schedule', 'logic-monitor', 'settings'] as const;
 
 export interface MapNode {
+  // Dictionary keys, as the description.
   name: string;
   kind: NodeKind;
   descKey: string;
@@ -33,7 +34,7 @@ export function tabRoute(tab: string): string {
   return `/controls/${tab}`;
 }
 
-const building = (n: number, x: number, y: number): MapNode => ({ name: `${100 + n}동`, kind: 'L', descKey: 'pid.map.descBuilding', tabs: ['heating', 'energy', 'trend'], x, y });
+const building = (n: number, x: number, y: number): MapNode => ({ name: `pid.map.building${n}`, kind: 'L', descKey: 'pid.map.descBuilding', tabs: ['heating', 'energy', 'trend'], x, y });
 
 export const kMapNodes: readonly MapNode[] = [
   building(1, 180, 150),

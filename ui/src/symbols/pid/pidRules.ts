@@ -177,6 +177,26 @@ export function drift(value: number, span: number, random: RandomSource, range?:
   return range ? Math.min(range[1], Math.max(range[0], next)) : next;
 }
 
+// The heating panel's values: their start and one step of each drift.
+export interface HeatingValues {
+  supply: number;
+  ret: number;
+  flow: number;
+  pressure: number;
+  duty: number;
+}
+export const kHeatingStart: HeatingValues = { supply: 60.1, ret: 45.5, flow: 120.4, pressure: 420, duty: 65.2 };
+
+export function heatingStep(v: HeatingValues, random: RandomSource): HeatingValues {
+  return {
+    supply: drift(v.supply, 0.1, random),
+    ret: drift(v.ret, 0.1, random),
+    flow: drift(v.flow, 0.75, random),
+    pressure: drift(v.pressure, 1, random),
+    duty: drift(v.duty, 0.25, random, [0, 100]),
+  };
+}
+
 export interface ChillerReadings {
   supply: number;
   ret: number;

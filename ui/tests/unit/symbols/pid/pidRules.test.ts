@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
 
-import { heatingStep, kHeatingStart } from '../../../../src/symbols/pid/HeatingPIDFull';
 import { kMapNodes, tabRoute } from '../../../../src/symbols/pid/mapNodes';
 import { kPits } from '../../../../src/symbols/pid/drainageData';
 import {
@@ -10,6 +9,8 @@ import {
   fanRunning,
   fireBadge,
   fireTankColour,
+  heatingStep,
+  kHeatingStart,
   idPart,
   kMarkerColours,
   levelLabelBox,
