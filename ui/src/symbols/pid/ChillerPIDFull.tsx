@@ -87,10 +87,10 @@ export default function ChillerPIDFull({ inputs, random = Math.random }: HtmlSym
         )}
       </g>
       <g data-testid="chiller-readings">
-        <rect x="1000" y="400" width="240" height="130" rx="10" fill="#0f172a" />
-        <text x="1016" y="430" fontSize="14" fill="#bbf7d0">{`${t('pid.chiller.supply')} ${readings.supply.toFixed(1)} ℃`}</text>
-        <text x="1016" y="462" fontSize="14" fill="#bbf7d0">{`${t('pid.chiller.return')} ${readings.ret.toFixed(1)} ℃`}</text>
-        <text x="1016" y="494" fontSize="14" fill="#fde68a">{`${t('pid.chiller.load')} ${readings.load} %`}</text>
+        <rect x="60" y="360" width="240" height="130" rx="10" fill="#0f172a" />
+        <text x="76" y="390" fontSize="14" fill="#bbf7d0">{`${t('pid.chiller.supply')} ${readings.supply.toFixed(1)} ℃`}</text>
+        <text x="76" y="422" fontSize="14" fill="#bbf7d0">{`${t('pid.chiller.return')} ${readings.ret.toFixed(1)} ℃`}</text>
+        <text x="76" y="454" fontSize="14" fill="#fde68a">{`${t('pid.chiller.load')} ${readings.load} %`}</text>
       </g>
     </PanelFrame>
   );
