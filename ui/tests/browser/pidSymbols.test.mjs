@@ -208,6 +208,22 @@ describe('plant panels', () => {
     await page.close();
   });
 
+  it('the ventilation panel counts its fans and shows the psychrometric button only behind its setting', async () => {
+    let page = await openPage(browser, backend, { pageId: 'views', mode: 'monitoring', theme: 'dark' });
+    await showPage(page, 'p_VentilationPIDFull');
+    assert.equal(await page.getByTestId('vent-main-count').textContent(), '3대 / 2대');
+    assert.deepEqual([await page.getByTestId('vent-B1-count').textContent(), await page.getByTestId('vent-B2-count').textContent()], ['B1: 3대 / 4대', 'B2: 6대 / 8대']);
+    await page.getByTestId('fan-IF-B2-04').click();
+    assert.equal(await page.getByTestId('vent-B2-count').textContent(), 'B2: 7대 / 8대');
+    assert.equal(await page.getByTestId('psychrometric-button').count(), 0);
+    await page.close();
+    page = await openPage(browser, backend, { pageId: 'views', mode: 'monitoring', theme: 'dark', beforeGo: (p) => p.addInitScript(() => localStorage.setItem('scada_psychrometric_enabled', 'true')) });
+    await showPage(page, 'p_VentilationPIDFull');
+    await page.getByTestId('psychrometric-button').click();
+    await until(() => /#\/monitor\/psychrometric\?ahu_id=AHU_B1(&|$)/.test(page.url()), 'the psychrometric screen');
+    await page.close();
+  });
+
   it('a map shortcut only asks and stays on the page', async () => {
     const page = await openPage(browser, backend, { pageId: 'views', mode: 'monitoring', theme: 'dark' });
     await showPage(page, 'p_ComprehensiveMapFull');
