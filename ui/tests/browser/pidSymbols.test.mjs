@@ -170,9 +170,46 @@ describe('plant views', () => {
   });
 });
 
+// What each panel does on its own controls (all local: nothing is written anywhere).
+const kBehaviours = {
+  async WaterTankPIDFull(panel) {
+    const domestic = panel.locator('[data-part="domestic"]');
+    assert.deepEqual([await domestic.getAttribute('data-glow'), await panel.locator('[data-part="halfA"]').getAttribute('fill')], ['false', 'rgba(59, 130, 246, 0.7)']);
+    await panel.getByTestId('legend-high').click();
+    assert.deepEqual([await domestic.getAttribute('data-glow'), await panel.locator('[data-part="halfB"]').getAttribute('fill'), await panel.locator('[data-part="badgeB"]').textContent()], ['true', 'rgba(239, 68, 68, 0.7)', 'B 85%']);
+    await panel.getByTestId('legend-high').click();
+    assert.equal(await panel.locator('[data-part="badgeA"]').textContent(), 'A 68%');
+    await panel.getByTestId('legend-low').click();
+    assert.equal(await panel.locator('[data-part="fire"] [data-part="badge"]').textContent(), '20% ⚠');
+    await panel.getByTestId('booster-3').click();
+    assert.equal(await panel.getByTestId('booster-3').getAttribute('data-running'), 'true');
+    await panel.getByTestId('booster-alarm').click();
+    assert.equal(await panel.getByTestId('booster-alarm').textContent(), 'AL ⚠');
+    await panel.getByTestId('septic-alarm-3').click();
+    assert.equal(await panel.getByTestId('septic-alarm-3').textContent(), '정전경보 ⚠');
+  },
+  async HeatingPIDFull(panel) {
+    await panel.getByTestId('heat-tab-hw').click();
+    assert.equal(await panel.getByTestId('heat-system').textContent(), '급탕 계통 (HX-HW-1 / HX-HW-2)');
+    await panel.getByTestId('heat-pump-1').click();
+    assert.equal(await panel.getByTestId('heat-pump-1').getAttribute('data-running'), 'false');
+  },
+  async ChillerPIDFull(panel) {
+    const card = panel.getByTestId('chiller-card');
+    assert.equal(await card.getAttribute('data-state'), 'RUN');
+    await card.click();
+    assert.equal(await card.getAttribute('data-state'), 'STOP');
+    assert.ok((await card.textContent()).includes('▶ 기동 전환'));
+  },
+};
+
 describe('plant panels', () => {
-  it('every panel draws with its sample mark; screenshots kept', async () => {
+  it('every panel draws with its sample mark and acts on its own controls, writing nothing; screenshots kept', async () => {
     const page = await openPage(browser, backend, { pageId: 'views', mode: 'monitoring', theme: 'light' });
+    const writes = [];
+    page.on('request', (r) => {
+      if (r.method() === 'POST' && new URL(r.url()).pathname === '/api/control') writes.push(r.url());
+    });
     for (const type of kPanels) {
       await showPage(page, `p_${type}`);
       const panel = box(page, `c_${type}`).locator(`[data-pid-panel="${type}"]`);
@@ -180,7 +217,9 @@ describe('plant panels', () => {
       assert.equal(await panel.locator('[data-testid="sample-mark"]').count(), 1, `${type} marked`);
       assert.match(await panel.locator('[data-pid-clock]').textContent(), /^\d\d:\d\d:\d\d$/);
       await page.screenshot({ path: path.join(kArtefacts, `pid-${type}.png`) });
+      await kBehaviours[type]?.(panel);
     }
+    assert.deepEqual(writes, []);
     await page.close();
   });
 
