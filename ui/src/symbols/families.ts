@@ -4,6 +4,7 @@ import { registerBuildingSymbols } from './buildings';
 import { registerFoundationSymbols } from './foundation';
 import { registerHvacSymbols } from './hvac';
 import { registerInstrumentSymbols } from './instruments';
+import { registerPidSymbols } from './pid';
 import { registerPipeFittings } from './pipes';
 import { registerRotatingSymbols } from './rotating';
 import { registerTankSymbols } from './tanks';
@@ -22,10 +23,9 @@ export function registerAllSymbols(): void {
   registerHvacSymbols();
   registerControlSymbols();
   registerBuildingSymbols();
+  registerPidSymbols();
 }
 
 // Families whose drawings are not built yet: their types show the placeholder box for now. The
 // coverage check skips them, and fails for an entry whose family has come to draw all its types.
-export const kUnbuiltFamilies: readonly SymbolFamily[] = [
-  'pid',
-];
+export const kUnbuiltFamilies: readonly SymbolFamily[] = [];

@@ -1,0 +1,22 @@
+// English texts of the plant panels and views; the rest fall back to Korean.
+export const enPid: Readonly<Record<string, string>> = {
+  'pid.water.title': 'Water tank / fire-water tank — P&ID',
+  'pid.water.domestic': 'Water tank',
+  'pid.water.fire': 'Fire-water tank',
+  'pid.water.septic': 'Septic tank',
+  'pid.water.normal': 'Normal',
+  'pid.water.charged': 'Normal (charged)',
+  'pid.sump.pump1': 'Drain pump 1 (',
+  'pid.sump.pump2': 'Drain pump 2 (',
+  'pid.sump.running': 'running',
+  'pid.sump.stopped': 'stopped',
+  'pid.drain.title': 'Drainage — sump pits',
+  'pid.drain.mapButton': 'Pit map',
+  'pid.drain.mapTitle': 'Basement drainage — pit map',
+  'pid.vent.title': 'Parking ventilation',
+  'pid.vent.psychrometric': 'Psychrometric analysis',
+  'pid.chiller.title': 'Absorption chiller — live',
+  'pid.map.title': 'Integrated control',
+  'pid.map.confirmHead': '[Template simulation]',
+  'pid.map.confirmTail': ' — go there?',
+};
