@@ -33,6 +33,7 @@ import { useSaveCommands } from './hooks/useSaveCommands';
 import { useShortcuts } from './hooks/useShortcuts';
 import { useWindowTitle } from './hooks/useWindowTitle';
 import { planLogin, switchMode as runSwitchMode } from './modes';
+import { useChatAlarms } from './hooks/useChatAlarms';
 import { isEditPath, resolveRoute, routingGuard, type SessionStore } from './routes';
 import { showsSplash } from './splash';
 import { Splash } from './Splash';
@@ -62,7 +63,6 @@ const localStore: SessionStore = { get: readLocal, set: writeLocal, remove: remo
 type CommConfig = Record<string, unknown>;
 
 // The active alarms reach the assistant once the alarm manager runs in this window.
-const kNoActiveAlarms: readonly never[] = [];
 
 export function MainApp({ windowLabel }: { windowLabel: string }) {
   const { t } = useI18n();
@@ -154,6 +154,7 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
     );
   }, [isAuthenticated]);
 
+  const chatAlarms = useChatAlarms();
   const poller = useTagPoller({
     isAuthenticated,
     isEditMode,
@@ -358,7 +359,7 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
         openReleaseNotes={() => setReleaseNotesOpen(true)}
       />
       {!isEditMode && (
-        <MainViewWidgets tagsData={poller.tags} tagCache={() => tagStore().__SCADA_TAGS__ ?? {}} activeAlarms={kNoActiveAlarms} projectName={typeof session.currentProject?.name === 'string' ? session.currentProject.name : undefined} />
+        <MainViewWidgets tagsData={poller.tags} tagCache={() => tagStore().__SCADA_TAGS__ ?? {}} activeAlarms={chatAlarms} projectName={typeof session.currentProject?.name === 'string' ? session.currentProject.name : undefined} />
       )}
       {dialogs}
       {releaseNotesOpen && <ReleaseNotesDialog onClose={() => setReleaseNotesOpen(false)} />}

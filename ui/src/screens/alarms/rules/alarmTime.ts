@@ -12,13 +12,19 @@ export function localStamp(d: Date): string {
   return d.toLocaleString('ko-KR', { year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit', second: '2-digit', hourCycle: 'h23' });
 }
 
-// A UTC "%H:%M:%S" of today, or of yesterday when today's lies ahead of now, in local time.
-export function utcTimeOfDayToLocal(text: string, now: Date): string {
+// The moment of a UTC "%H:%M:%S": today, or yesterday when today's lies ahead of now.
+export function utcTimeOfDayToDate(text: string, now: Date): Date | undefined {
   const m = /^(\d{1,2}):(\d{2}):(\d{2})$/.exec(text);
-  if (!m) return text;
+  if (!m) return undefined;
   const at = new Date(Date.UTC(now.getUTCFullYear(), now.getUTCMonth(), now.getUTCDate(), Number(m[1]), Number(m[2]), Number(m[3])));
   if (at.getTime() > now.getTime()) at.setUTCDate(at.getUTCDate() - 1);
-  return localTimeOfDay(at);
+  return at;
+}
+
+// A UTC "%H:%M:%S" of today, or of yesterday when today's lies ahead of now, in local time.
+export function utcTimeOfDayToLocal(text: string, now: Date): string {
+  const at = utcTimeOfDayToDate(text, now);
+  return at ? localTimeOfDay(at) : text;
 }
 
 // A row's start time for display: the engine's UTC text (nine-digit fraction) in local time;
