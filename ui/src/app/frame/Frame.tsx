@@ -392,7 +392,7 @@ export function Frame(p: FrameProps) {
           )}
           {p.screen === 'graphic' && !wireSheetShown && (
             <PageWorkspace isEditMode={isEditMode} actions={pageActions} onChoose={choosePage}>
-              <ActivePageView isEditMode={isEditMode} theme={settings.globalTheme} setHasUnsavedChanges={app.setHasUnsavedChanges} onChoosePage={choosePage} onOpenRoute={navigate} />
+              <ActivePageView isEditMode={isEditMode} theme={settings.globalTheme} setHasUnsavedChanges={app.setHasUnsavedChanges} onChoosePage={choosePage} onOpenRoute={navigate} onOpenAlarmHistory={() => showFeature('alarmHistory')} />
             </PageWorkspace>
           )}
         </PageArea>
