@@ -10,6 +10,13 @@ export const postShutdown = (timeoutMs: number) => http.post('/shutdown', {}, { 
 
 export const windowPing = (memoryMb: number) => invoke('window_ping', { memoryMb });
 export const getSystemTelemetry = () => invoke<{ cpu_usage?: number; memory_mb?: number }>('get_system_telemetry');
+export interface FileIntegrityResult {
+  file_name: string;
+  is_ok: boolean;
+  hash: string;
+  size: number;
+}
+export const checkFileIntegrity = () => invoke<FileIntegrityResult[]>('check-file-integrity');
 export const logSystemMessage = (level: string, message: string, stack: string, component: string) =>
   invoke('log_system_message', { level, message, stack, component });
 

@@ -3,6 +3,7 @@
 import { AccountsHost } from '../../screens/accounts/AccountsHost';
 import { HelpHost } from '../../screens/help/HelpHost';
 import { LogsHost } from '../../screens/logs/LogsHost';
+import { SecurityMonitorHost } from '../../screens/security/SecurityMonitorHost';
 import { useFeatureDialog } from './featureDialogs';
 import { LogicDesignerHost } from './LogicDesignerHost';
 import { ServerDialogs } from './ServerDialogs';
@@ -21,6 +22,7 @@ export function FeatureDialogs(p: FeatureDialogsProps) {
       <AccountsHost flag={useFeatureDialog} currentUser={p.currentUser} isEditMode={p.isEditMode} />
       <LogsHost flag={useFeatureDialog} />
       <HelpHost flag={useFeatureDialog} />
+      <SecurityMonitorHost flag={useFeatureDialog} />
       <ServerDialogs isEditMode={p.isEditMode} />
       <LogicDesignerHost />
       <AlarmFeatureHost isEditMode={p.isEditMode} comm={p.commStatus ?? null} />

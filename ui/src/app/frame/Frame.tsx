@@ -399,7 +399,7 @@ export function Frame(p: FrameProps) {
           {p.screen === 'psychrometric' && <PsychrometricRoute />}
           {p.screen === 'graphic' && !wireSheetShown && (
             <PageWorkspace isEditMode={isEditMode} actions={pageActions} onChoose={choosePage}>
-              <ActivePageView isEditMode={isEditMode} theme={settings.globalTheme} setHasUnsavedChanges={app.setHasUnsavedChanges} onChoosePage={choosePage} onOpenRoute={navigate} />
+              <ActivePageView isEditMode={isEditMode} theme={settings.globalTheme} setHasUnsavedChanges={app.setHasUnsavedChanges} onChoosePage={choosePage} onOpenRoute={navigate} onOpenAlarmHistory={() => showFeature('alarmHistory')} />
             </PageWorkspace>
           )}
         </PageArea>

@@ -3,6 +3,7 @@
 import { sessionStore } from '../../session/sessionStore';
 import { useCommStore } from '../../settings/comm/useCommStore';
 import { pageControlDeps } from './controlDeps';
+import { recordControlLog } from './controlLog';
 import { ControlWriter } from './controlWrite';
 
 let writer: ControlWriter | undefined;
@@ -10,8 +11,7 @@ let writer: ControlWriter | undefined;
 export function pageControlWriter(): ControlWriter {
   return (writer ??= new ControlWriter({
     ...pageControlDeps(),
-    // The control log arrives with the security dialog.
-    recordControlLog: () => undefined,
+    recordControlLog: (entry) => recordControlLog(entry),
     comm: () => {
       const s = useCommStore.getState();
       return { enabledCommType: s.commType, commType: s.commType, tcpConfig: s.tcpConfig, rtuConfig: s.rtuConfig, restapiConfig: s.restapiConfig };

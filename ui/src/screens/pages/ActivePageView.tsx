@@ -21,6 +21,9 @@ import { useProjectStore } from '../../session/project/projectStore';
 import { GridLines } from '../../symbols/foundation/GridLines';
 import { symbolRegistry } from '../../symbols/registry';
 import { useEditSelection } from '../../canvas/editor/editSelection';
+import { DashboardView } from '../dashboards/DashboardView';
+import type { HubAlarm } from '../dashboards/rules/hub';
+import { dashboardComponentOf } from '../dashboards/rules/selection';
 import { useListPanel } from '../editToolbar/listPanel';
 import { EnlargedMinimap } from '../minimap/EnlargedMinimap';
 import { minimapDetail, type MinimapDetail } from '../minimap/minimapDetail';
@@ -32,13 +35,16 @@ export interface ActivePageViewProps {
   setHasUnsavedChanges: (unsaved: boolean) => void;
   onChoosePage: (page: PageRecord) => void;
   onOpenRoute: (route: string) => void;
+  // The smart-building hub's alarm inputs.
+  activeAlarms?: readonly HubAlarm[];
+  onOpenAlarmHistory?: () => void;
 }
 
 function canvasTheme(theme: string): CanvasTheme {
   return theme === 'light' || theme === 'cyber' ? theme : 'dark';
 }
 
-export function ActivePageView({ isEditMode, theme, setHasUnsavedChanges, onChoosePage, onOpenRoute }: ActivePageViewProps) {
+export function ActivePageView({ isEditMode, theme, setHasUnsavedChanges, onChoosePage, onOpenRoute, activeAlarms, onOpenAlarmHistory }: ActivePageViewProps) {
   const { t } = useI18n();
   const toast = useToast();
   const pages = useProjectStore((s) => s.pages);
@@ -73,6 +79,26 @@ export function ActivePageView({ isEditMode, theme, setHasUnsavedChanges, onChoo
   const components = useMemo(() => shownComponents(pages, activePageId).filter(isDrawable) as RuntimeComponent[], [pages, activePageId]);
   const plugin = pluginComponentOf(page);
   if (!page) return null;
+  const dashboard = dashboardComponentOf(shownComponents(pages, activePageId));
+  if (dashboard) {
+    return (
+      <DashboardView
+        key={page.id}
+        component={dashboard}
+        theme={theme}
+        isEditMode={isEditMode}
+        activeAlarms={activeAlarms}
+        onOpenAlarmHistory={onOpenAlarmHistory}
+        onChoosePageId={(id) => {
+          const target = pages.find((p) => p.id === id);
+          if (target) onChoosePage(target);
+          return !!target;
+        }}
+        onOpenRoute={onOpenRoute}
+        onTitleClick={() => openPropertyEditor(dashboard)}
+      />
+    );
+  }
   if (plugin) return <PluginPageHost key={page.id} component={plugin} />;
 
   const size = canvasSize(page);

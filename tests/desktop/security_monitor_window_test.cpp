@@ -1,0 +1,165 @@
+// The security monitor in the real window: opened from the system menu, it runs the shell's
+// integrity check and lists the checked files with their state, size and fingerprint.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/api_router.h"
+#include "core/tag_cache.h"
+#include "database/init_database.h"
+#include "database/pool.h"
+#include "database/schema.h"
+#include "database/swappable_pool.h"
+#include "desktop/desktop_fixture.h"
+#include "desktop/gtk_window_host.h"
+#include "desktop/main_thread.h"
+#include "desktop/page_state.h"
+#include "devices/modbus/native_engine.h"
+#include "http/server.h"
+#include "shell/app_context.h"
+#include "shell/app_info_commands.h"
+#include "shell/file_integrity.h"
+#include "shell/windows/embedded_files.h"
+#include "shell/windows/shell_permissions.h"
+#include "shell/windows/window_commands.h"
+#include "shell/windows/window_heartbeats.h"
+#include "shell/windows/window_labels.h"
+#include "tags/tag_csv_backup.h"
+#include "testing/missing_tool.h"
+#include "testing/temp_home.h"
+
+namespace tavrix::desktop {
+namespace {
+
+using namespace std::chrono_literals;
+using tavrix::testing::pump_for;
+using tavrix::testing::pump_until;
+
+constexpr const char* kHelpers =
+    "const $t = (id) => document.querySelector(`[data-testid=\"${id}\"]`);";
+
+class SecurityMonitorWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string error = tavrix::testing::start_desktop_display();
+    if (!error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + error);
+    ASSERT_TRUE(database::register_vec0().ok());
+    // The default project's database and the settings file, where the check looks for them.
+    const auto project = home_.app_data() / "data" / "default_project";
+    std::filesystem::create_directories(project);
+    std::ofstream(home_.app_data() / "config.json") << R"({"language":"ko"})";
+    auto pool = database::Pool::create((project / "scada.db").string());
+    ASSERT_TRUE(pool.ok()) << pool.error();
+    ASSERT_TRUE(database::prepare_schema(*pool).ok());
+    shared_ = std::make_unique<database::SwappableDbPool>(*pool);
+    devices::modbus::WriteOptions route_writes{&writes_, &connector_};
+    router_ = std::make_shared<http::Router>(app::build_api_router(cache_, *shared_, csv_backup_, route_writes));
+    http::ServerOptions server_options;
+    server_options.port = 0;
+    api_ = std::make_unique<http::Server>(server_options, router_);
+    ASSERT_TRUE(api_->start().ok());
+
+    main_ = std::make_unique<MainThread>();
+    WindowHostOptions options;
+    options.is_valid_label = shell::is_valid_window_label;
+    options.is_granted = shell::is_shell_operation_granted;
+    options.hardware_acceleration = false;
+    options.api_base = "http://127.0.0.1:" + std::to_string(api_->port()) + "/api";
+    host_ = std::make_unique<GtkWindowHost>(*main_, [](std::string_view address) {
+      shell::ServedFile file = shell::serve_embedded(shell::ui_files(), address);
+      return ServedPage{std::move(file.media_type), std::move(file.bytes)};
+    }, options);
+    reports_.register_on(registry_);
+    shell::register_heartbeat_commands(registry_, heartbeats_);
+    shell::WindowCommandOptions window_options;
+    window_options.app_data_dir = [root = home_.root()] { return root; };
+    shell::register_window_commands(registry_, *host_, window_options);
+    shell::AppInfoOptions info;
+    info.exit_process = [](int) {};
+    info.app_data_dir = [root = home_.root()] { return root; };
+    shell::register_app_info_commands(registry_, info);
+    shell::register_integrity_commands(registry_, *shared_);
+    host_->attach(registry_);
+    shell::WindowSpec spec = shell::declared_main_window();
+    spec.maximized = false;
+    ASSERT_TRUE(host_->create(spec));
+  }
+
+  void TearDown() override {
+    if (main_) main_->stop();
+    host_.reset();
+    main_.reset();
+    if (api_) api_->stop();
+  }
+
+  bool step(const std::string& body, const std::string& line, std::chrono::milliseconds bound = 60s) {
+    const std::string wrapped = "(() => { const report = (t) => window.__TAVRIX__.core.invoke('report', { text: String(t) }); " +
+                                std::string(kHelpers) + body + " })()";
+    return pump_until(
+        [&] {
+          if (reports_.saw("main: " + line)) return true;
+          host_->eval_script("main", wrapped);
+          pump_for(200ms);
+          return reports_.saw("main: " + line);
+        },
+        bound);
+  }
+
+  std::string all_reports() const {
+    std::string text;
+    for (const auto& l : reports_.lines()) text += l + "\n";
+    return text;
+  }
+
+  tavrix::testing::TempHome home_;
+  core::TagCache cache_;
+  tags::TagCsvBackup csv_backup_;
+  devices::modbus::PendingWriteList writes_;
+  devices::modbus::LibmodbusConnector connector_;
+  std::unique_ptr<database::SwappableDbPool> shared_;
+  std::shared_ptr<http::Router> router_;
+  std::unique_ptr<http::Server> api_;
+  ipc::Registry registry_;
+  tavrix::testing::Reports reports_;
+  shell::WindowHeartbeats heartbeats_;
+  std::unique_ptr<MainThread> main_;
+  std::unique_ptr<GtkWindowHost> host_;
+};
+
+TEST_F(SecurityMonitorWindowTest, TheIntegrityTableListsTheShellsFiles) {
+  ASSERT_TRUE(step(testing::login_seed_script("edit") + " if (" + testing::frame_ready_script("edit") + ") report('frame');", "frame"))
+      << all_reports();
+  // Each row as the page shows it: state, name, size, fingerprint.
+  ASSERT_TRUE(step("const d = $t('security-monitor');"
+                   "if (!d) { const item = document.querySelector('.tv-menu-item[data-id=\"tools_security_dashboard\"]');"
+                   "  if (item) item.click(); else document.querySelector('.tv-menu[data-menu=\"system\"] .tv-menu-title')?.click(); return; }"
+                   "const rows = [...d.querySelectorAll('[data-testid=\"security-file\"]')];"
+                   "if (rows.length === 0 || $t('security-check').disabled) return;"
+                   "for (const r of rows) report('row ' + [...r.querySelectorAll('td')].map((c) => c.textContent.trim()).join('|'));"
+                   "report('listed');",
+                   "listed"))
+      << all_reports();
+  const auto expected = shell::check_file_integrity(home_.app_data(), shared_.get());
+  ASSERT_FALSE(expected.empty());
+  for (const auto& file : expected) {
+    const std::string size = [n = std::to_string(file.size)] {
+      std::string out;
+      for (std::size_t i = 0; i < n.size(); ++i) {
+        if (i > 0 && (n.size() - i) % 3 == 0) out += ',';
+        out += n[i];
+      }
+      return out;
+    }();
+    const std::string state = file.is_ok ? "정상" : "검증 실패";
+    EXPECT_TRUE(reports_.saw("main: row " + state + "|" + file.file_name + "|" + size + "|" + file.hash)) << file.file_name << "\n" << all_reports();
+  }
+  EXPECT_TRUE(reports_.saw_prefix("main: row 정상|scada.db|")) << all_reports();
+  EXPECT_TRUE(reports_.saw_prefix("main: row 정상|config.json|")) << all_reports();
+}
+
+}  // namespace
+}  // namespace tavrix::desktop

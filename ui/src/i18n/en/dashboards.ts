@@ -1,0 +1,20 @@
+// Texts of the themed full-page dashboards and the smart-building hub.
+export const enDashboards: Readonly<Record<string, string>> = {
+  'dashboards.loading': 'Loading dashboard...',
+  'dashboards.notLive': 'Not live (tag missing)',
+  'dashboards.hub.alarmButton': 'Alarms',
+  'dashboards.hub.titleTip': 'Click to open the settings panel',
+  'dashboards.hub.trend': 'Trend & Reports',
+  'dashboards.hub.schedule': 'Operating schedule',
+  'dashboards.hub.emptySlot': 'Empty Slot',
+  'dashboards.hub.detailPage': 'Detail page',
+  'dashboards.hub.eventLog': 'EVENT LOG',
+  'dashboards.hub.placeholder': '3-D building model',
+  'dashboards.hub.alarmLine': '{time} [Alarm history] {message}',
+  'dashboards.hub.unknownAlarm': 'Unknown alarm',
+  'dashboards.hub.controlLine': '{time} [Control history] Target: {tag} | Command: {action} | Value: {value} ({status})',
+  'dashboards.hub.ok': 'Success',
+  'dashboards.hub.refused': 'Refused',
+  'dashboards.hub.warn': 'Warning',
+  'dashboards.hub.noEvents': '{time} [Notice] The system is operating normally. No alarms or control commands.',
+};

@@ -1,0 +1,20 @@
+// Texts of the themed full-page dashboards and the smart-building hub.
+export const koDashboards: Readonly<Record<string, string>> = {
+  'dashboards.loading': '대시보드를 불러오는 중...',
+  'dashboards.notLive': '실시간 값 아님 (태그 없음)',
+  'dashboards.hub.alarmButton': '알람경보창',
+  'dashboards.hub.titleTip': '클릭하여 설정 패널 열기',
+  'dashboards.hub.trend': '트렌드 & 리포트',
+  'dashboards.hub.schedule': '운전 스케줄',
+  'dashboards.hub.emptySlot': 'Empty Slot',
+  'dashboards.hub.detailPage': '상세 페이지',
+  'dashboards.hub.eventLog': 'EVENT LOG',
+  'dashboards.hub.placeholder': '3D 건물 모델',
+  'dashboards.hub.alarmLine': '{time} [경보이력] {message}',
+  'dashboards.hub.unknownAlarm': '알 수 없는 경보',
+  'dashboards.hub.controlLine': '{time} [제어명령이력] 대상: {tag} | 명령: {action} | 값: {value} ({status})',
+  'dashboards.hub.ok': '성공',
+  'dashboards.hub.refused': '거부',
+  'dashboards.hub.warn': '경고',
+  'dashboards.hub.noEvents': '{time} [안내] 시스템이 정상 작동 중입니다. 발생한 경보 및 제어명령이 없습니다.',
+};
