@@ -44,6 +44,7 @@ import { usePageDialogs } from '../../screens/pages/pageDialogs';
 import { usePageActions } from '../../screens/pages/usePageActions';
 import { usePageHistory, usePageRouteSync } from '../../screens/pages/usePageNavigation';
 import { useProjectStore } from '../../session/project/projectStore';
+import { useAlarmView } from '../../screens/alarms/alarmStore';
 import { ConnectedWireSheet } from '../../screens/wiresheet/ConnectedWireSheet';
 import { redoPages, undoPages } from '../../canvas/editor/componentUpdate';
 import type { PageRecord } from '../../canvas/model';
@@ -129,6 +130,7 @@ export function Frame(p: FrameProps) {
   // A redraw after clearing the recent list; the menu bar reads the list itself when a menu opens.
   const [, rerender] = useReducer((n: number) => n + 1, 0);
   const servers = useServerStatus();
+  const activeAlarms = useAlarmView((s) => s.active);
   useLogicLoop(app.currentUser !== '', isEditMode);
   useTelemetryRelay(isDesktop && app.role.windowLabel === 'main' && !app.role.isPopout && !app.role.isViewer && servers.mobileServerRunning);
   const projectActions = useProjectActions({ currentProject: app.currentProject, forceSave: app.forceSave });
@@ -399,7 +401,7 @@ export function Frame(p: FrameProps) {
           {p.screen === 'psychrometric' && <PsychrometricRoute />}
           {p.screen === 'graphic' && !wireSheetShown && (
             <PageWorkspace isEditMode={isEditMode} actions={pageActions} onChoose={choosePage}>
-              <ActivePageView isEditMode={isEditMode} theme={settings.globalTheme} setHasUnsavedChanges={app.setHasUnsavedChanges} onChoosePage={choosePage} onOpenRoute={navigate} onOpenAlarmHistory={() => showFeature('alarmHistory')} />
+              <ActivePageView isEditMode={isEditMode} theme={settings.globalTheme} setHasUnsavedChanges={app.setHasUnsavedChanges} onChoosePage={choosePage} onOpenRoute={navigate} activeAlarms={activeAlarms} onOpenAlarmHistory={() => showFeature('alarmHistory')} />
             </PageWorkspace>
           )}
         </PageArea>
