@@ -67,6 +67,7 @@ import { MonitorSidebar } from './MonitorSidebar';
 import { FeatureDialogs } from './FeatureDialogs';
 import { showFeature } from './featureDialogs';
 import { PageArea } from './PageArea';
+import { TrendHost } from '../../screens/trend/TrendHost';
 import { enabledProtocolLabel, type CommState } from './protocolSummary';
 import { kEditSidebarWidth, kMonitorSidebarWidth } from './sidebarDrag';
 import { StatusBar } from './StatusBar';
@@ -174,6 +175,7 @@ export function Frame(p: FrameProps) {
     help: () => showFeature('help'),
   });
   const pages = useProjectStore((s) => s.pages);
+  const historyModels = useProjectStore((s) => s.historyModels);
   const activePageId = useProjectStore((s) => s.activePageId);
   const startupPageId = useProjectStore((s) => s.startupPageId);
   // A tab's page becomes active; from another screen the graphic one opens on it.
@@ -375,6 +377,9 @@ export function Frame(p: FrameProps) {
           isEditMode={isEditMode}
           onReopenSidebar={isEditMode && !p.sidebar.open ? () => p.setSidebar((s) => ({ ...s, open: true })) : undefined}
         >
+          {p.screen === 'trend' && (
+            <TrendHost tags={app.poller.tags} historyModels={historyModels} isOperationMode={settings.isOperationMode} onOpenCollection={() => setToolDialog('collection')} />
+          )}
           {p.screen === 'graphic' && wireSheetShown && <div className="tv-wiresheet-slot" data-testid="wiresheet-view" />}
           {p.screen === 'graphic' && !wireSheetShown && (
             <PageWorkspace isEditMode={isEditMode} actions={pageActions} onChoose={choosePage}>
