@@ -78,7 +78,7 @@ export function TrendGroupChart(p: TrendGroupChartProps) {
                 ))}
               </defs>
               <CartesianGrid strokeDasharray="3 3" stroke="var(--border-color)" />
-              <XAxis dataKey="t" type="number" scale="time" domain={[t0, t1]} allowDataOverflow tickFormatter={(ms: number) => pointLabel(p.range, ms)} fontSize={11} />
+              <XAxis dataKey="t" type="number" scale="time" domain={[t0, t1]} ticks={evenTicks(t0, t1)} allowDataOverflow tickFormatter={(ms: number) => pointLabel(p.range, ms)} fontSize={11} />
               <YAxis domain={domain} allowDataOverflow fontSize={11} width={56} tickFormatter={(v: number) => String(Number(v.toFixed(2)))} />
               <Tooltip content={<TrendTooltip pens={p.pens} names={p.names} />} isAnimationActive={false} />
               {p.penIndices.map((i) => (
@@ -119,6 +119,12 @@ export function TrendGroupChart(p: TrendGroupChartProps) {
       )}
     </section>
   );
+}
+
+// Six ticks spread over the span (the time scale's own ticks crowd on short spans).
+function evenTicks(t0: number, t1: number): number[] {
+  if (!(t1 > t0)) return [t0];
+  return Array.from({ length: 6 }, (_, i) => t0 + ((t1 - t0) * i) / 5);
 }
 
 // A small triangle on the plot's top or bottom edge, pointing out of the plot.
