@@ -1,12 +1,12 @@
 // One chart group: its title, Y range fields, the pens' areas with their averages and the
 // outlier marks at the plot's edge, or the group's empty state.
 import { useMemo } from 'react';
-import { Area, ComposedChart, Line, ReferenceLine, ResponsiveContainer, Tooltip, XAxis, YAxis, CartesianGrid } from 'recharts';
+import { Area, CartesianGrid, ComposedChart, ReferenceDot, ReferenceLine, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
 
 import { useI18n } from '../../i18n/I18nProvider';
 import type { Pen } from './trendPens';
 import { pointLabel, type TimeRange } from './trendRanges';
-import { chartRows, yDomain, type ChartRow, type PenStats, type Series } from './trendSeries';
+import { chartRows, yDomain, type PenStats, type Series } from './trendSeries';
 import { TrendTooltip } from './TrendTooltip';
 
 export interface TrendGroupChartProps {
@@ -34,14 +34,18 @@ export interface TrendGroupChartProps {
 interface MarkProps {
   cx?: number;
   cy?: number;
-  payload?: ChartRow;
-  index?: number;
 }
 
 export function TrendGroupChart(p: TrendGroupChartProps) {
   const { t } = useI18n();
   const rows = useMemo(() => (p.to >= p.from ? chartRows(p.series, p.penIndices, p.from, p.to) : []), [p.series, p.penIndices, p.from, p.to]);
   const domain = useMemo(() => yDomain(rows, p.penIndices, p.yMin, p.yMax), [rows, p.penIndices, p.yMin, p.yMax]);
+  // Outliers, left out of the lines, marked on the plot's top or bottom edge.
+  const marks = useMemo(() => {
+    const out: { pen: number; t: number; up: boolean }[] = [];
+    for (const row of rows) for (const i of p.penIndices) if (row[`o${i}`] !== undefined) out.push({ pen: i, t: row.t, up: row[`o${i}`]! > 0 });
+    return out;
+  }, [rows, p.penIndices]);
   const hasData = p.to >= p.from && p.series.times.length > 0;
   const t0 = hasData ? p.series.times[p.from]! : 0;
   const t1 = hasData ? p.series.times[p.to]! : 1;
@@ -77,9 +81,15 @@ export function TrendGroupChart(p: TrendGroupChartProps) {
                   </linearGradient>
                 ))}
               </defs>
-              <CartesianGrid strokeDasharray="3 3" stroke="var(--border-color)" />
-              <XAxis dataKey="t" type="number" scale="time" domain={[t0, t1]} ticks={evenTicks(t0, t1)} allowDataOverflow tickFormatter={(ms: number) => pointLabel(p.range, ms)} fontSize={11} />
-              <YAxis domain={domain} allowDataOverflow fontSize={11} width={56} tickFormatter={(v: number) => String(Number(v.toFixed(2)))} />
+              <CartesianGrid
+                strokeDasharray="3 3"
+                stroke="var(--border-color)"
+                verticalCoordinatesGenerator={({ offset }: { offset: { left?: number; width?: number } }) =>
+                  evenTicks(t0, t1).map((tick) => (offset.left ?? 0) + (t1 > t0 ? ((tick - t0) / (t1 - t0)) * (offset.width ?? 0) : 0))
+                }
+              />
+              <XAxis dataKey="t" type="number" scale="time" domain={[t0, t1]} ticks={evenTicks(t0, t1)} interval={0} allowDataOverflow tickFormatter={(ms: number) => pointLabel(p.range, ms)} fontSize={11} />
+              <YAxis domain={domain} interval={0} allowDataOverflow fontSize={11} width={56} tickFormatter={(v: number) => String(Number(v.toFixed(2)))} />
               <Tooltip content={<TrendTooltip pens={p.pens} names={p.names} />} isAnimationActive={false} />
               {p.penIndices.map((i) => (
                 <Area
@@ -101,16 +111,13 @@ export function TrendGroupChart(p: TrendGroupChartProps) {
                   <ReferenceLine key={`r${i}`} y={p.stats[i]!.avg} stroke={p.pens[i]!.color} strokeOpacity={0.4} strokeDasharray="6 4" ifOverflow="hidden" />
                 ) : null,
               )}
-              {p.penIndices.map((i) => (
-                <Line
-                  key={`o${i}`}
-                  dataKey={(row: ChartRow) => (row[`o${i}`] === undefined ? null : row[`o${i}`]! > 0 ? domain[1] : domain[0])}
-                  stroke="none"
-                  legendType="none"
-                  tooltipType="none"
-                  isAnimationActive={false}
-                  activeDot={false}
-                  dot={(m: MarkProps) => outlierMark(m, i, p.pens[i]!.color, t('trend.outlierTitle'))}
+              {marks.map((m) => (
+                <ReferenceDot
+                  key={`o${m.pen}-${m.t}`}
+                  x={m.t}
+                  y={m.up ? domain[1] : domain[0]}
+                  ifOverflow="visible"
+                  shape={(props: MarkProps) => outlierMark(props, m.up, p.pens[m.pen]!.color, t('trend.outlierTitle'))}
                 />
               ))}
             </ComposedChart>
@@ -121,21 +128,20 @@ export function TrendGroupChart(p: TrendGroupChartProps) {
   );
 }
 
-// Six ticks spread over the span (the time scale's own ticks crowd on short spans).
+// Six ticks spread over the span (the time scale's own ticks crowd on short spans); the grid's
+// vertical lines are placed from them too, which spares the library measuring every label.
 function evenTicks(t0: number, t1: number): number[] {
   if (!(t1 > t0)) return [t0];
   return Array.from({ length: 6 }, (_, i) => t0 + ((t1 - t0) * i) / 5);
 }
 
 // A small triangle on the plot's top or bottom edge, pointing out of the plot.
-function outlierMark(m: MarkProps, pen: number, color: string, title: string) {
-  const side = m.payload?.[`o${pen}`];
-  if (side === undefined || m.cx === undefined || m.cy === undefined || m.cy === null) return <g key={`m${pen}-${m.index}`} />;
-  const up = side > 0;
+function outlierMark(m: MarkProps, up: boolean, color: string, title: string) {
+  if (m.cx === undefined || m.cy === undefined) return <g />;
   const y = m.cy;
   const d = up ? `M${m.cx - 4},${y + 6} L${m.cx + 4},${y + 6} L${m.cx},${y}Z` : `M${m.cx - 4},${y - 6} L${m.cx + 4},${y - 6} L${m.cx},${y}Z`;
   return (
-    <path key={`m${pen}-${m.index}`} d={d} fill={color} data-testid="trend-outlier">
+    <path d={d} fill={color} data-testid="trend-outlier">
       <title>{title}</title>
     </path>
   );

@@ -18,7 +18,8 @@ import { TrendToolbar } from './TrendToolbar';
 import { downloadText, trendCsv } from './trendCsv';
 import { displayName, penGroup, pensFromModels, readModels, tagRange, viewCount, type HistoryModel, type Pen } from './trendPens';
 import { clockText, csvFileName, pointLabel, type TimeRange } from './trendRanges';
-import { buildSeries, penStats, type PenRange } from './trendSeries';
+import { penStats, type PenRange } from './trendSeries';
+import { useSeries } from './useSeries';
 import { useTrendSettings } from './trendSettings';
 import { useTrendQuery } from './useTrendQuery';
 import { useTrendSettingsSync } from './useTrendSettingsSync';
@@ -62,7 +63,9 @@ export function TrendScreen({ tags, historyModels, isOperationMode, onOpenCollec
 
   // The tag records change with every poll; the series is rebuilt only when a range does.
   const rangeKey = JSON.stringify(pens.map((p) => tagRange(p, tags)));
-  const series = useMemo(() => buildSeries(rows, pens.map((p) => p.key), JSON.parse(rangeKey) as PenRange[]), [rows, pens, rangeKey]);
+  const penKeys = useMemo(() => pens.map((p) => p.key), [pens]);
+  const ranges = useMemo(() => JSON.parse(rangeKey) as PenRange[], [rangeKey]);
+  const series = useSeries(rows, penKeys, ranges);
   const count = series.times.length;
   const views = viewCount(s.viewMode);
   const sliderOn = views === 1 && count > kSliderMinRows;

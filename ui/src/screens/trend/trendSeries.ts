@@ -33,30 +33,74 @@ export interface Series {
   rows: readonly HistoryPoint[]; // as recorded, for the CSV
 }
 
+const digits = (t: string, at: number, count: number) => {
+  let v = 0;
+  for (let i = at; i < at + count; i++) {
+    const c = t.charCodeAt(i) - 48;
+    if (c < 0 || c > 9) return Number.NaN;
+    v = v * 10 + c;
+  }
+  return v;
+};
+
+// Stored times read as local time, fast: the hour's start is computed once per hour of rows,
+// minutes and seconds are added to it (a month of rows at 10 s is 250,000 times).
+function timeReader(): (t: string) => number {
+  let hourKey = -1;
+  let hourMs = Number.NaN;
+  return (t) => {
+    if (t.length < 16) return storedTimeMs(t);
+    const key = ((digits(t, 0, 4) * 100 + digits(t, 5, 2)) * 100 + digits(t, 8, 2)) * 100 + digits(t, 11, 2);
+    if (Number.isNaN(key)) return storedTimeMs(t);
+    if (key !== hourKey) {
+      hourKey = key;
+      hourMs = new Date(digits(t, 0, 4), digits(t, 5, 2) - 1, digits(t, 8, 2), digits(t, 11, 2)).getTime();
+    }
+    const sec = t.length >= 19 ? digits(t, 17, 2) : 0;
+    return hourMs + (digits(t, 14, 2) * 60 + sec) * 1000;
+  };
+}
+
 export function buildSeries(rows: readonly HistoryPoint[], keys: readonly string[], ranges: readonly PenRange[]): Series {
+  const builder = seriesBuilder(rows, keys, ranges);
+  while (!builder.step(rows.length));
+  return builder.series;
+}
+
+// The same work in steps of a number of rows, so that a month of rows does not hold the page
+// in one task.
+export function seriesBuilder(rows: readonly HistoryPoint[], keys: readonly string[], ranges: readonly PenRange[]) {
   const n = rows.length;
+  const readTime = timeReader();
   const times = new Float64Array(n);
   const timeTexts: string[] = new Array(n);
   const values = keys.map(() => new Float64Array(n).fill(Number.NaN));
   const outliers = keys.map(() => new Int8Array(n));
   const bounds = ranges.map((r) => ({ r, hasAny: r.min !== '' || r.max !== '' }));
-  for (let i = 0; i < n; i++) {
-    const row = rows[i]!;
-    const t = typeof row.time === 'string' ? row.time : String(row.time ?? '');
-    timeTexts[i] = t;
-    times[i] = storedTimeMs(t);
-    for (let p = 0; p < keys.length; p++) {
-      const v = row[keys[p]!];
-      if (typeof v !== 'number' || !Number.isFinite(v)) continue;
-      const b = bounds[p]!;
-      if (b.hasAny && isOutlier(v, b.r)) {
-        outliers[p]![i] = v > Number(b.r.max) ? 1 : -1;
-        continue;
+  const series: Series = { times, timeTexts, values, outliers, rows };
+  let next = 0;
+  const step = (count: number): boolean => {
+    const end = Math.min(n, next + count);
+    for (let i = next; i < end; i++) {
+      const row = rows[i]!;
+      const t = typeof row.time === 'string' ? row.time : String(row.time ?? '');
+      timeTexts[i] = t;
+      times[i] = readTime(t);
+      for (let p = 0; p < keys.length; p++) {
+        const v = row[keys[p]!];
+        if (typeof v !== 'number' || !Number.isFinite(v)) continue;
+        const b = bounds[p]!;
+        if (b.hasAny && isOutlier(v, b.r)) {
+          outliers[p]![i] = v > Number(b.r.max) ? 1 : -1;
+          continue;
+        }
+        values[p]![i] = v;
       }
-      values[p]![i] = v;
     }
-  }
-  return { times, timeTexts, values, outliers, rows };
+    next = end;
+    return next >= n;
+  };
+  return { series, step };
 }
 
 export interface PenStats {
