@@ -34,11 +34,9 @@ export function PenPanel(p: PenPanelProps) {
         <span>
           {t('trend.penList')} <span className="tv-trend-count">{p.pens.length}</span>
         </span>
-        {(
-          <button type="button" title="+" data-testid="trend-add-pen" onClick={p.onAdd}>
-            <Plus size={14} />
-          </button>
-        )}
+        <button type="button" title="+" data-testid="trend-add-pen" onClick={p.onAdd}>
+          <Plus size={14} />
+        </button>
       </header>
       {p.views > 1 && (
         <div className="tv-trend-panel-groups">
@@ -77,20 +75,18 @@ export function PenPanel(p: PenPanelProps) {
                     </div>
                   )}
                 </div>
-                {(
-                  <div className="tv-trend-pen-actions" onClick={(e) => e.stopPropagation()}>
-                    {p.views > 1 && (
-                      <select value={p.groupOf[i] ?? 0} onChange={(e) => p.onMove(i, Number(e.target.value))}>
-                        {groups.map((g) => (
-                          <option key={g} value={g}>{`G${g + 1}`}</option>
-                        ))}
-                      </select>
-                    )}
-                    <button type="button" title={t('trend.delete')} onClick={() => p.onRemove(i)}>
-                      <Trash2 size={13} />
-                    </button>
-                  </div>
-                )}
+                <div className="tv-trend-pen-actions" onClick={(e) => e.stopPropagation()}>
+                  {p.views > 1 && (
+                    <select value={p.groupOf[i] ?? 0} onChange={(e) => p.onMove(i, Number(e.target.value))}>
+                      {groups.map((g) => (
+                        <option key={g} value={g}>{`G${g + 1}`}</option>
+                      ))}
+                    </select>
+                  )}
+                  <button type="button" title={t('trend.delete')} onClick={() => p.onRemove(i)}>
+                    <Trash2 size={13} />
+                  </button>
+                </div>
               </li>
             );
           })}

@@ -1,6 +1,6 @@
 // The trend screen: the chart tab (ranges, pens, groups, slider, side panel, CSV, sample demo)
 // and the report tab beside it.
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 
 import type { HistoryPoint } from '../../api/history';
 import { useI18n } from '../../i18n/I18nProvider';
@@ -69,8 +69,20 @@ export function TrendScreen({ tags, historyModels, isOperationMode, onOpenCollec
   const count = series.times.length;
   const views = viewCount(s.viewMode);
   const sliderOn = views === 1 && count > kSliderMinRows;
+  // A new query subject starts at the last 100 rows; a refresh keeps the span, moved along with
+  // the newest row when it ended there.
   const [span, setSpan] = useState(() => sliderStart(count));
-  useEffect(() => setSpan(sliderStart(count)), [series, count]);
+  const subject = `${keys.join(',')}|${s.timeRange}|${applied?.start ?? ''}|${applied?.end ?? ''}`;
+  const seen = useRef({ subject, count });
+  useEffect(() => {
+    const before = seen.current;
+    seen.current = { subject, count };
+    setSpan((old) => {
+      if (before.subject !== subject || before.count === 0 || old.to > count - 1) return sliderStart(count);
+      if (old.to === before.count - 1) return { from: Math.max(0, old.from + count - before.count), to: count - 1 };
+      return old;
+    });
+  }, [series, count, subject]);
   const from = sliderOn ? Math.min(span.from, count - 1) : 0;
   const to = sliderOn ? Math.min(span.to, count - 1) : count - 1;
   const stats = useMemo(() => series.values.map((v) => penStats(v, from, Math.max(from - 1, to))), [series, from, to]);
