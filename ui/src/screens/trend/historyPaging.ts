@@ -16,14 +16,15 @@ const sampleCount = (row: HistoryPoint) => Object.keys(row).length - (Object.has
 
 // The last time of an answer that filled its limit may hold only part of its samples; the
 // next answer starts at that time and its first row is merged into the kept one.
-// Null when the first answer fails.
+// Null when an answer fails.
 export async function fetchRange(fetchPage: FetchPage, ids: number, start: string, end: string, limit: number, maxSamples = kMaxRangeSamples): Promise<PagedHistory | null> {
   const rows: HistoryPoint[] = [];
   let total = 0;
   let from = start;
   for (;;) {
     const page = await fetchPage(from, end, limit);
-    if (!page) return rows.length === 0 ? null : { rows, cut: true };
+    // A failed answer, first or later, empties the chart as a failed query does.
+    if (!page) return null;
     let samples = 0;
     for (const row of page) samples += sampleCount(row);
     let i = 0;

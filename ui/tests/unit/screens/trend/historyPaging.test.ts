@@ -71,5 +71,8 @@ describe('paging', () => {
     expect((await fetchRange(fetchPage, 1, '2025-01-01T00:00:00', '2025-01-01T00:59:59', 10))?.rows.length).toBe(1);
     expect(calls.length).toBe(1);
     expect(await fetchRange(async () => null, 1, 'a', 'b', 10)).toBeNull();
+    let calls2 = 0;
+    const failsLater = async () => (++calls2 === 1 ? [{ time: t(0), A: 1 }] : null);
+    expect(await fetchRange(failsLater, 1, '2025-01-01T00:00:00', '2025-01-01T00:59:59', 1)).toBeNull();
   });
 });
