@@ -86,11 +86,11 @@ export function writeLocalSettings(s: TrendSettings, store: KeyValueStore): void
   store.set(TrendKey.viewMode, s.viewMode);
 }
 
-// The settings after the desktop's stored text is applied over the local ones.
-export function applyDesktopSettings(current: TrendSettings, text: unknown, store: KeyValueStore): TrendSettings {
+// The settings after the desktop's stored text is applied over the local ones; marked: the
+// view-reset mark was set before this window's first read of local storage.
+export function applyDesktopSettings(current: TrendSettings, text: unknown, store: KeyValueStore, marked = store.get(TrendKey.viewModeReset) !== null): TrendSettings {
   const value = typeof text === 'string' ? parseJson(text) : text;
   const next = { ...current };
-  const marked = store.get(TrendKey.viewModeReset) !== null;
   if (!value || typeof value !== 'object' || Array.isArray(value) || Object.keys(value).length === 0) {
     if (!marked) resetViews(next, store);
     return next;
@@ -136,6 +136,9 @@ const pick = (s: TrendSettingsStore): TrendSettings => ({
 });
 
 export const currentTrendSettings = (): TrendSettings => pick(useTrendSettings.getState());
+
+// Read before the local settings set it.
+export const kMarkedAtStart = localStore.get(TrendKey.viewModeReset) !== null;
 
 export const useTrendSettings = create<TrendSettingsStore>((set, get) => ({
   ...readLocalSettings(localStore),

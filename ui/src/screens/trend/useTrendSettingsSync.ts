@@ -4,7 +4,7 @@ import { useEffect } from 'react';
 
 import { getUserSetting, saveUserSetting } from '../../api/configs';
 import { isDesktop } from '../../platform/desktop';
-import { applyDesktopSettings, currentTrendSettings, desktopText, localStore, TrendKey, useTrendSettings } from './trendSettings';
+import { applyDesktopSettings, currentTrendSettings, desktopText, kMarkedAtStart, localStore, TrendKey, useTrendSettings } from './trendSettings';
 
 export const kSaveDelayMs = 1000;
 
@@ -12,7 +12,7 @@ let reading: Promise<void> | null = null;
 
 function loadOnce(): Promise<void> {
   reading ??= getUserSetting(TrendKey.desktop)
-    .then((text) => useTrendSettings.getState().replace(applyDesktopSettings(currentTrendSettings(), text, localStore)))
+    .then((text) => useTrendSettings.getState().replace(applyDesktopSettings(currentTrendSettings(), text, localStore, kMarkedAtStart)))
     .catch(() => undefined)
     .finally(() => useTrendSettings.getState().setLoaded());
   return reading;

@@ -35,6 +35,12 @@ describe('trend settings', () => {
     expect(store.data[TrendKey.viewModeReset]).toBe('true');
   });
 
+  it('the mark as it was before the window first read local storage decides', () => {
+    const base = readLocalSettings(memory());
+    const s = applyDesktopSettings(base, JSON.stringify({ viewMode: '4' }), memory({ [TrendKey.viewModeReset]: 'true' }), false);
+    expect(s.viewMode).toBe('1');
+  });
+
   it('an empty or unreadable desktop value keeps the local settings', () => {
     const base = readLocalSettings(memory({ [TrendKey.viewModeReset]: 'true', [TrendKey.timeRange]: '1m' }));
     for (const text of ['{}', '', 'not json', null]) expect(applyDesktopSettings(base, text, memory({ [TrendKey.viewModeReset]: 'true' })).timeRange).toBe('1m');
