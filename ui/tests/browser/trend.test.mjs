@@ -68,6 +68,21 @@ async function settle(page) {
 describe('trend screen', () => {
   let page;
 
+  it('shows the sample demo without pens, marked as a sample, and leaves it', async () => {
+    const demo = await openTrend();
+    await demo.getByTestId('trend-show-demo').click();
+    const banner = demo.getByTestId('trend-demo');
+    await banner.getByTestId('sample-mark').waitFor();
+    assert.match(await banner.textContent(), /샘플 데모 모드/);
+    assert.deepEqual(await demo.getByTestId('trend-pen').evaluateAll((els) => els.map((e) => e.dataset.key)), ['demo_temp', 'demo_pres', 'demo_flow']);
+    // "1h": 60 points a minute apart, ending now.
+    assert.equal((await demo.getByTestId('trend-row-count').textContent()).trim(), '60건');
+    assert.equal(await demo.evaluate(() => localStorage.getItem('trend_pens') ?? '[]'), '[]');
+    await demo.getByTestId('trend-demo-exit').click();
+    await demo.getByTestId('trend-empty').waitFor();
+    await demo.close();
+  });
+
   it('adds a model\'s tags as pens and draws the range to its newest sample', async () => {
     page = await openTrend();
     await page.getByTestId('trend-add-chart').click();
