@@ -55,9 +55,11 @@ export function TrendScreen({ tags, historyModels, isOperationMode, onOpenCollec
   const keys = useMemo(() => (demoOn ? [] : s.trendPens.map((p) => p.key)), [demoOn, s.trendPens]);
   const query = useTrendQuery(keys, s.timeRange, s.timeRange === 'custom' ? applied : null);
   const [demoData, setDemoData] = useState<HistoryPoint[]>(kNoRows);
+  // Fresh waveforms when the demo starts or its range changes, not on every render's clock.
+  const clock = useRef({ now, random });
+  clock.current = { now, random };
   useEffect(() => {
-    if (demoOn) setDemoData(demoRows(s.timeRange, now().getTime(), random));
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    if (demoOn) setDemoData(demoRows(s.timeRange, clock.current.now().getTime(), clock.current.random));
   }, [demoOn, s.timeRange]);
   const rows = demoOn ? demoData : query.rows;
 
