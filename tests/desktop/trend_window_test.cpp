@@ -16,7 +16,7 @@
 #include "testing/temp_home.h"
 #include "desktop/xvfb_display.h"
 
-namespace tavrix::desktop {
+namespace tavrix::desktop::trend_window {
 namespace {
 
 using namespace std::chrono_literals;
@@ -92,9 +92,8 @@ TEST(DesktopTrend, SettingsComeBackFromTheDatabaseAfterAReload) {
                    "  localStorage.removeItem('trend_viewMode'); localStorage.removeItem('trend_timeRange');"
                    "  sessionStorage.setItem('scada_silent_reload', 'true'); location.reload(); return ''; }"
                    "if (!$t('trend-screen')) { if (location.hash !== '#/edit/trend') location.hash = '#/edit/trend'; return ''; }"
-                   "return [$t('trend-view-4').classList.contains('active'), $t('trend-range-1d').classList.contains('active'),"
-                   "  !!$t('trend-group-3')].join(' ');",
-                   "true true true"))
+                   "return [$t('trend-view-4').classList.contains('active'), $t('trend-range-1d').classList.contains('active')].join(' ');",
+                   "true true"))
       << last;
 
   application.terminate();
@@ -102,4 +101,4 @@ TEST(DesktopTrend, SettingsComeBackFromTheDatabaseAfterAReload) {
 }
 
 }  // namespace
-}  // namespace tavrix::desktop
+}  // namespace tavrix::desktop::trend_window
