@@ -44,6 +44,7 @@ bench: build
 	@echo "== bench/pipe_fittings.mjs" && node bench/pipe_fittings.mjs
 	@echo "== bench/rotating_symbols.mjs" && node bench/rotating_symbols.mjs
 	@echo "== bench/wiresheet.mjs" && node bench/wiresheet.mjs
+	@echo "== bench/trend.mjs" && node bench/trend.mjs
 
 # The libFuzzer targets of fuzz/, built by clang with both sanitizers in their own build folder
 # (only the targets and the libraries they link), then each run for FUZZ_SECONDS.

@@ -31,3 +31,7 @@ export function configsApi(http: HttpRoad = platformHttp, invoke: InvokeFn = pla
     writeProjectFile: (projectPath, text) => invoke(kWriteProjectFileCommand, projectPath, kConfigFile, text),
   };
 }
+
+// One user setting of the desktop window's database, as raw text (empty when none is kept).
+export const getUserSetting = (key: string) => platformInvoke<unknown>('get_user_settings', { key });
+export const saveUserSetting = (key: string, value: string) => platformInvoke<unknown>('save_user_settings', { key, value });

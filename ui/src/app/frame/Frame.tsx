@@ -73,6 +73,7 @@ import { PageArea } from './PageArea';
 import { ScheduleRoute } from '../../screens/schedule/ScheduleRoute';
 import { BemsScreen } from '../../screens/bems/BemsScreen';
 import { PsychrometricRoute } from '../../screens/psychrometric/PsychrometricRoute';
+import { TrendHost } from '../../screens/trend/TrendHost';
 import { enabledProtocolLabel, type CommState } from './protocolSummary';
 import { kEditSidebarWidth, kMonitorSidebarWidth } from './sidebarDrag';
 import { StatusBar } from './StatusBar';
@@ -181,6 +182,7 @@ export function Frame(p: FrameProps) {
     help: () => showFeature('help'),
   });
   const pages = useProjectStore((s) => s.pages);
+  const historyModels = useProjectStore((s) => s.historyModels);
   const activePageId = useProjectStore((s) => s.activePageId);
   const startupPageId = useProjectStore((s) => s.startupPageId);
   // A tab's page becomes active; from another screen the graphic one opens on it.
@@ -399,6 +401,9 @@ export function Frame(p: FrameProps) {
           )}
           {p.screen === 'bems' && <BemsScreen />}
           {p.screen === 'psychrometric' && <PsychrometricRoute />}
+          {p.screen === 'trend' && (
+            <TrendHost tags={app.poller.tags} historyModels={historyModels} isOperationMode={settings.isOperationMode} onOpenCollection={() => setToolDialog('collection')} />
+          )}
           {p.screen === 'graphic' && !wireSheetShown && (
             <PageWorkspace isEditMode={isEditMode} actions={pageActions} onChoose={choosePage}>
               <ActivePageView isEditMode={isEditMode} theme={settings.globalTheme} setHasUnsavedChanges={app.setHasUnsavedChanges} onChoosePage={choosePage} onOpenRoute={navigate} activeAlarms={activeAlarms} onOpenAlarmHistory={() => showFeature('alarmHistory')} />

@@ -1,0 +1,39 @@
+// The chart's CSV: every fetched row with its stored time text and each pen's value as
+// recorded (outliers included), texts quoted when they hold a comma, quote or line break.
+import type { HistoryPoint } from '../../api/history';
+
+export function csvField(text: string): string {
+  return /[",\r\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
+}
+
+export interface CsvPen {
+  key: string;
+  name: string;
+  unit: string;
+}
+
+export function trendCsv(timeTitle: string, pens: readonly CsvPen[], rows: readonly HistoryPoint[]): string {
+  const header = [timeTitle, ...pens.map((p) => (p.unit ? `${p.name} (${p.unit})` : p.name))].map(csvField).join(',');
+  const lines = [header];
+  for (const row of rows) {
+    const cells = [csvField(String(row.time ?? ''))];
+    for (const pen of pens) {
+      const v = row[pen.key];
+      cells.push(v === undefined || v === null ? '' : csvField(String(v)));
+    }
+    lines.push(cells.join(','));
+  }
+  return '\uFEFF' + lines.join('\n');
+}
+
+// Saves a text through a Blob URL (data URLs fail past a few megabytes).
+export function downloadText(text: string, fileName: string, type: string): void {
+  const url = URL.createObjectURL(new Blob([text], { type }));
+  const a = document.createElement('a');
+  a.href = url;
+  a.download = fileName;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
+}

@@ -1,0 +1,144 @@
+// The chart's time ranges: their query windows, row limits, point labels, the custom presets
+// and the checks of a custom query. Pure functions of an injected "now".
+export type TimeRange = '1h' | '1d' | '1m' | '1y' | 'custom';
+
+export const kTimeRanges: readonly TimeRange[] = ['1h', '1d', '1m', '1y', 'custom'];
+
+export const kRowLimit: Readonly<Record<TimeRange, number>> = { '1h': 1000, '1d': 10000, '1m': 50000, '1y': 100000, custom: 200000 };
+
+export const kRangeIcon: Readonly<Record<TimeRange, string>> = { '1h': '⚡', '1d': '📅', '1m': '📊', '1y': '📈', custom: '🔧' };
+
+export const kLiveRefreshMs = 30000;
+export const kPresetQueryDelayMs = 50;
+
+const pad = (n: number) => String(n).padStart(2, '0');
+
+export function isTimeRange(value: unknown): value is TimeRange {
+  return typeof value === 'string' && (kTimeRanges as readonly string[]).includes(value);
+}
+
+// "YYYY-MM-DDTHH:MM:SS" in local time, as the history route reads its bounds.
+export function queryTime(d: Date): string {
+  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}T${pad(d.getHours())}:${pad(d.getMinutes())}:${pad(d.getSeconds())}`;
+}
+
+// The value of a datetime-local field ("YYYY-MM-DDTHH:MM").
+export function fieldTime(d: Date): string {
+  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}T${pad(d.getHours())}:${pad(d.getMinutes())}`;
+}
+
+const kFieldPattern = /^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?$/;
+
+export function parseField(text: string): Date | null {
+  const m = kFieldPattern.exec(text.trim());
+  if (!m) return null;
+  const d = new Date(+m[1]!, +m[2]! - 1, +m[3]!, +m[4]!, +m[5]!, m[6] ? +m[6] : 0);
+  return Number.isNaN(d.getTime()) ? null : d;
+}
+
+// Query bounds of a custom range. A field without seconds is a whole minute: its end covers
+// the minute through :59, so "23:59" keeps the samples of the day's last minute.
+export function customBounds(start: string, end: string): { start: string; end: string } | null {
+  const s = parseField(start);
+  const e = parseField(end);
+  if (!s || !e) return null;
+  const endHasSeconds = /:\d{2}:\d{2}$/.test(end.trim());
+  if (!endHasSeconds) e.setSeconds(59);
+  return { start: queryTime(s), end: queryTime(e) };
+}
+
+export interface QueryWindow {
+  start: string;
+  end: string;
+  limit: number;
+}
+
+export function rangeWindow(range: TimeRange, now: Date, custom?: { start: string; end: string }): QueryWindow | null {
+  const limit = kRowLimit[range];
+  const end = queryTime(now);
+  switch (range) {
+    case '1h':
+      return { start: queryTime(new Date(now.getTime() - 3600_000)), end, limit };
+    case '1d':
+      return { start: queryTime(new Date(now.getTime() - 86400_000)), end, limit };
+    case '1m':
+      return { start: queryTime(new Date(now.getTime() - 30 * 86400_000)), end, limit };
+    case '1y':
+      return { start: queryTime(new Date(now.getFullYear(), 0, 1, 0, 0, 0)), end, limit };
+    case 'custom': {
+      const bounds = custom ? customBounds(custom.start, custom.end) : null;
+      return bounds ? { ...bounds, limit } : null;
+    }
+  }
+}
+
+// The label of a point from its time (ms).
+export function pointLabel(range: TimeRange, ms: number): string {
+  const d = new Date(ms);
+  const hm = `${pad(d.getHours())}:${pad(d.getMinutes())}`;
+  const md = `${d.getMonth() + 1}/${d.getDate()}`;
+  if (range === '1h' || range === '1d') return hm;
+  if (range === '1m' || range === '1y') return md;
+  return `${md} ${hm}`;
+}
+
+export type Preset = 'today' | 'yesterday' | 'thisWeek' | 'lastWeek' | 'thisMonth' | 'lastMonth' | 'last7' | 'last30';
+export const kPresets: readonly Preset[] = ['today', 'yesterday', 'thisWeek', 'lastWeek', 'thisMonth', 'lastMonth', 'last7', 'last30'];
+
+const dayAt = (y: number, m: number, d: number, h = 0, mi = 0) => new Date(y, m, d, h, mi, 0);
+
+// A preset's two field values; weeks run Monday to Sunday.
+export function presetFields(preset: Preset, now: Date): { start: string; end: string } {
+  const y = now.getFullYear();
+  const m = now.getMonth();
+  const d = now.getDate();
+  const span = (from: Date, to: Date) => ({ start: fieldTime(from), end: fieldTime(to) });
+  const sinceMonday = (now.getDay() + 6) % 7;
+  switch (preset) {
+    case 'today':
+      return span(dayAt(y, m, d), dayAt(y, m, d, 23, 59));
+    case 'yesterday':
+      return span(dayAt(y, m, d - 1), dayAt(y, m, d - 1, 23, 59));
+    case 'thisWeek':
+      return span(dayAt(y, m, d - sinceMonday), dayAt(y, m, d - sinceMonday + 6, 23, 59));
+    case 'lastWeek':
+      return span(dayAt(y, m, d - sinceMonday - 7), dayAt(y, m, d - sinceMonday - 1, 23, 59));
+    case 'thisMonth':
+      return span(dayAt(y, m, 1), dayAt(y, m + 1, 0, 23, 59));
+    case 'lastMonth':
+      return span(dayAt(y, m - 1, 1), dayAt(y, m, 0, 23, 59));
+    case 'last7':
+      return span(dayAt(y, m, d - 6), dayAt(y, m, d, 23, 59));
+    case 'last30':
+      return span(dayAt(y, m, d - 29), dayAt(y, m, d, 23, 59));
+  }
+}
+
+export type CustomCheck = 'ok' | 'missing' | 'order' | 'tooLong';
+
+// The checks of the " 조회" button (presets skip them).
+export function checkCustom(start: string, end: string): CustomCheck {
+  if (!start.trim() || !end.trim()) return 'missing';
+  const s = parseField(start);
+  const e = parseField(end);
+  if (!s || !e) return 'missing';
+  if (s.getTime() >= e.getTime()) return 'order';
+  if (e.getTime() - s.getTime() > 365 * 86400_000) return 'tooLong';
+  return 'ok';
+}
+
+// A stored time text "YYYY-MM-DD HH:MM:SS" (or with "T") read as local time; NaN otherwise.
+export function storedTimeMs(text: unknown): number {
+  if (typeof text !== 'string') return Number.NaN;
+  const m = /^(\d{4})-(\d{2})-(\d{2})[ T](\d{2}):(\d{2})(?::(\d{2}))?/.exec(text);
+  if (!m) return Number.NaN;
+  return new Date(+m[1]!, +m[2]! - 1, +m[3]!, +m[4]!, +m[5]!, m[6] ? +m[6] : 0).getTime();
+}
+
+export function clockText(d: Date): string {
+  return `${pad(d.getHours())}:${pad(d.getMinutes())}:${pad(d.getSeconds())}`;
+}
+
+export function csvFileName(d: Date): string {
+  return `trend_${d.getFullYear()}${pad(d.getMonth() + 1)}${pad(d.getDate())}_${pad(d.getHours())}${pad(d.getMinutes())}.csv`;
+}
