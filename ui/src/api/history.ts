@@ -25,3 +25,14 @@ export async function getTagHistory(tagIds: readonly string[], start: string, en
 }
 
 export const getAlarmHistoryLogs = (limit: number, offset: number) => invoke<AlarmHistoryEntry[]>('get_alarm_history_logs', { limit, offset });
+
+// One answer of at most limit x ids samples, the oldest of the range (local "YYYY-MM-DDTHH:MM:SS" bounds).
+export async function getTagHistoryPage(tagIds: readonly string[], start: string, end: string, limit: number): Promise<HistoryPoint[]> {
+  const query = new URLSearchParams({ tag_ids: tagIds.join(','), start, end, limit: String(limit) });
+  const reply = await http.get<StatusReply & { data?: unknown }>(`/tag-history?${query.toString()}`, { timeoutMs: 30000 });
+  if (reply?.status !== 'success' || !Array.isArray(reply.data)) throw new HistoryStatusError(reply?.message ?? 'history not read');
+  return reply.data as HistoryPoint[];
+}
+
+// The back end answered, but not with success (as opposed to a failed request).
+export class HistoryStatusError extends Error {}
