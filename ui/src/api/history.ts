@@ -24,15 +24,13 @@ export async function getTagHistory(tagIds: readonly string[], start: string, en
   return reply.data as HistoryPoint[];
 }
 
-export const getAlarmHistoryLogs = (limit: number, offset: number) => invoke<AlarmHistoryEntry[]>('get_alarm_history_logs', { limit, offset });
-
-// One answer of at most limit x ids samples, the oldest of the range (local "YYYY-MM-DDTHH:MM:SS" bounds).
-export async function getTagHistoryPage(tagIds: readonly string[], start: string, end: string, limit: number): Promise<HistoryPoint[]> {
+// One answer of the history route with a row limit per tag; null when the answer is not a
+// success (the caller treats that as no data).
+export async function getTagHistoryPage(tagIds: readonly string[], start: string, end: string, limit: number): Promise<HistoryPoint[] | null> {
   const query = new URLSearchParams({ tag_ids: tagIds.join(','), start, end, limit: String(limit) });
   const reply = await http.get<StatusReply & { data?: unknown }>(`/tag-history?${query.toString()}`, { timeoutMs: 30000 });
-  if (reply?.status !== 'success' || !Array.isArray(reply.data)) throw new HistoryStatusError(reply?.message ?? 'history not read');
+  if (reply?.status !== 'success' || !Array.isArray(reply.data)) return null;
   return reply.data as HistoryPoint[];
 }
 
-// The back end answered, but not with success (as opposed to a failed request).
-export class HistoryStatusError extends Error {}
+export const getAlarmHistoryLogs = (limit: number, offset: number) => invoke<AlarmHistoryEntry[]>('get_alarm_history_logs', { limit, offset });

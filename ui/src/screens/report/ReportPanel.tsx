@@ -25,7 +25,7 @@ import {
   type SortDirection,
   type TagGroups,
 } from './reportRules';
-import { useReportSettings } from './reportSettings';
+import type { ReportSettings, ReportSettingsView } from './reportSettings';
 import { useReportPane } from './useReportPane';
 import './report.css';
 
@@ -33,6 +33,10 @@ export interface ReportPanelProps {
   historyModels: readonly unknown[];
   // The polled tags grouped by type, then by id (titles and units of the columns).
   tags: TagGroups;
+  // The saved view and selections (the trend screen's settings hold them); a view other than
+  // "2" shows the left pane alone.
+  settings: ReportSettingsView;
+  onSettings: (change: Partial<ReportSettings>) => void;
   onManageModels?: () => void;
   now?: () => Date;
   historyPage?: HistoryPage;
@@ -40,14 +44,12 @@ export interface ReportPanelProps {
 
 const asModels = (list: readonly unknown[]) => list.filter((m): m is ReportModel => !!m && typeof m === 'object' && !Array.isArray(m));
 
-export function ReportPanel({ historyModels, tags, onManageModels, now = () => new Date(), historyPage }: ReportPanelProps) {
+export function ReportPanel({ historyModels, tags, settings, onSettings, onManageModels, now = () => new Date(), historyPage }: ReportPanelProps) {
   const { t } = useI18n();
   const models = useMemo(() => asModels(historyModels), [historyModels]);
-  const view = useReportSettings((s) => s.tableViewMode);
-  const setView = useReportSettings((s) => s.setViewMode);
-  const leftIds = useReportSettings((s) => s.tableSelectedModelIds);
-  const rightIds = useReportSettings((s) => s.tableSelectedModelIds2);
-  const setSelection = useReportSettings((s) => s.setSelection);
+  const view = settings.tableViewMode === '2' ? '2' : '1';
+  const leftIds = settings.tableSelectedModelIds;
+  const rightIds = settings.tableSelectedModelIds2;
   const [fields, setFields] = useState(() => presetFields(null, now()));
   const [preset, setPreset] = useState<PeriodPreset | null>(null);
   const [chosenPeriod, setPeriod] = useState<OutputPeriodId>('all');
@@ -81,7 +83,7 @@ export function ReportPanel({ historyModels, tags, onManageModels, now = () => n
   };
 
   const pick = (side: 0 | 1, ids: string[]) => {
-    setSelection(side, ids);
+    onSettings(side === 0 ? { tableSelectedModelIds: ids } : { tableSelectedModelIds2: ids });
     panes[side].clear();
     setPicking(null);
   };
@@ -110,7 +112,7 @@ export function ReportPanel({ historyModels, tags, onManageModels, now = () => n
         search={search}
         onSearch={setSearch}
         view={view}
-        onView={setView}
+        onView={(tableViewMode) => onSettings({ tableViewMode })}
         canExport={shown[0]!.length > 0}
         onCsv={() => run(exportCsv)}
         onXlsx={() => run(exportXlsx)}

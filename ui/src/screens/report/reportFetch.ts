@@ -6,7 +6,10 @@ import type { HistoryPoint } from '../../api/history';
 export const kReportLimit = 5000;
 export const kReportSampleBound = 2_000_000;
 
-export type HistoryPage = (tagIds: readonly string[], start: string, end: string, limit: number) => Promise<HistoryPoint[]>;
+// null: the back end answered, but not with success.
+export type HistoryPage = (tagIds: readonly string[], start: string, end: string, limit: number) => Promise<HistoryPoint[] | null>;
+
+export class HistoryAnswerError extends Error {}
 
 export interface FetchedHistory {
   points: HistoryPoint[];
@@ -28,6 +31,7 @@ export async function fetchReportHistory(
   let from = start;
   for (;;) {
     const answer = await page(tagIds, from, end, limit);
+    if (answer === null) throw new HistoryAnswerError('history answer not a success');
     let samples = 0;
     for (const point of answer) {
       const n = samplesOf(point);

@@ -1,6 +1,6 @@
-// The report tab's saved selections: its view and the two panes' model ids. They travel inside
-// the trend screen's settings object ("trend_map_settings") under these same key names; the
-// trend store reads them with reportSettingsOf and hands stored ones back through applyReportSettings.
+// The report tab's saved selections: its view and the two panes' model ids, under the key names
+// they have inside the trend screen's settings object ("trend_map_settings"). A store holding
+// them answers these keys and an update(change) of some of them, as this one does.
 import { create } from 'zustand';
 
 export type ReportViewMode = '1' | '2';
@@ -12,8 +12,7 @@ export interface ReportSettings {
 }
 
 export interface ReportSettingsStore extends ReportSettings {
-  setViewMode(mode: ReportViewMode): void;
-  setSelection(pane: 0 | 1, ids: string[]): void;
+  update(change: Partial<ReportSettings>): void;
   apply(stored: unknown): void;
 }
 
@@ -36,12 +35,19 @@ export function readReportSettings(stored: unknown): Partial<ReportSettings> {
 
 export const useReportSettings = create<ReportSettingsStore>()((set) => ({
   ...defaultReportSettings(),
-  setViewMode: (tableViewMode) => set({ tableViewMode }),
-  setSelection: (pane, list) => set(pane === 0 ? { tableSelectedModelIds: list } : { tableSelectedModelIds2: list }),
+  update: (change) => set(change),
   apply: (stored) => set(readReportSettings(stored)),
 }));
 
-export function reportSettingsOf(s: ReportSettings): ReportSettings {
+// What the panel reads; a store may allow more views than the panel has.
+export interface ReportSettingsView {
+  tableViewMode: string;
+  tableSelectedModelIds: readonly string[];
+  tableSelectedModelIds2: readonly string[];
+}
+
+// The report's keys of a store's state (the store may hold more).
+export function reportSettingsOf(s: ReportSettingsView): ReportSettingsView {
   return { tableViewMode: s.tableViewMode, tableSelectedModelIds: s.tableSelectedModelIds, tableSelectedModelIds2: s.tableSelectedModelIds2 };
 }
 

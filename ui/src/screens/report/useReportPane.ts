@@ -2,8 +2,8 @@
 // before.
 import { useCallback, useRef, useState } from 'react';
 
-import { getTagHistoryPage, HistoryStatusError } from '../../api/history';
-import { fetchReportHistory, type HistoryPage } from './reportFetch';
+import { getTagHistoryPage } from '../../api/history';
+import { fetchReportHistory, HistoryAnswerError, type HistoryPage } from './reportFetch';
 import { queryBounds, reportRows, type ReportColumn, type ReportRow } from './reportRules';
 
 export interface LoadedPane {
@@ -29,7 +29,7 @@ export function useReportPane(texts: { failed: string; error: string }, page: Hi
         if (mine !== serial.current) return;
         setLoaded({ columns, rows: reportRows(fetched.points, columns), modelNames, start, end, cut: fetched.cut });
       } catch (error) {
-        if (mine === serial.current) window.alert(error instanceof HistoryStatusError ? texts.failed : texts.error);
+        if (mine === serial.current) window.alert(error instanceof HistoryAnswerError ? texts.failed : texts.error);
       } finally {
         if (mine === serial.current) setLoading(false);
       }

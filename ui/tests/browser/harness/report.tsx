@@ -25,7 +25,7 @@ function Page() {
       <div id="settings" style={{ display: 'none' }}>
         {JSON.stringify(reportSettingsOf(settings))}
       </div>
-      {tags && <ReportPanel historyModels={models} tags={tags} />}
+      {tags && <ReportPanel historyModels={models} tags={tags} settings={settings} onSettings={settings.update} />}
     </div>
   );
 }

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import type { HistoryPoint } from '../../../../src/api/history';
-import { fetchReportHistory } from '../../../../src/screens/report/reportFetch';
+import { fetchReportHistory, HistoryAnswerError } from '../../../../src/screens/report/reportFetch';
 
 // A back end over sorted raw samples: the oldest limit x ids of [start, end], pivoted.
 function backEnd(samples: { time: string; id: string; value: number }[]) {
@@ -48,5 +48,9 @@ describe('paging past the back end\'s limit', () => {
     expect(got.cut).toBe(cut);
     expect(got.points.length).toBeGreaterThanOrEqual(atLeast);
     if (!cut) expect(got.points.map((p) => p.A)).toEqual(samples.map((s) => s.value));
+  });
+
+  it('an answer that is not a success fails the whole read', async () => {
+    await expect(fetchReportHistory(async () => null, ['A'], 's', 'e')).rejects.toBeInstanceOf(HistoryAnswerError);
   });
 });
