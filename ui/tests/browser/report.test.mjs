@@ -102,26 +102,26 @@ describe('report table', () => {
     assert.equal(asked[0].get('end'), '2026-11-23T23:59:59');
     assert.equal(asked[0].get('limit'), '5000');
     assert.ok(asked.length >= 2, `one answer only: ${asked.length}`);
-    const first = left.locator('tbody tr').first();
-    assert.equal(await first.locator('td').first().textContent(), '2026. 11. 23. 오후 2:39:00');
-    assert.equal(await first.locator('td').nth(1).textContent(), supply(kMinutes - 1).toFixed(2));
+    const first = left.locator('.tv-report-row').first();
+    assert.equal(await first.locator('[role="cell"]').first().textContent(), '2026. 11. 23. 오후 2:39:00');
+    assert.equal(await first.locator('[role="cell"]').nth(1).textContent(), supply(kMinutes - 1).toFixed(2));
     assert.deepEqual(
-      await left.locator('thead th').allTextContents(),
+      await left.locator('.tv-report-head [role="columnheader"]').allTextContents(),
       ['📅 시간 ▼', '공급 온도 (kW)', '환수 온도', 'Mode, "A"'],
     );
     // 5199 % 10 = 9 is a badge; a zero is drawn plain.
-    assert.equal(await first.locator('td').nth(2).locator('.tv-report-badge').count(), 1);
-    assert.equal(await left.locator('td[data-look="zero"] .tv-report-badge').count(), 0);
-    assert.ok((await left.locator('td[data-look="zero"]').count()) > 0);
+    assert.equal(await first.locator('[role="cell"]').nth(2).locator('.tv-report-badge').count(), 1);
+    assert.equal(await left.locator('[data-look="zero"] .tv-report-badge').count(), 0);
+    assert.ok((await left.locator('[data-look="zero"]').count()) > 0);
   });
 
   it('hourly output keeps the first row of each hour; the time head flips the order', async () => {
     const left = page.getByTestId('report-pane-left');
     await page.getByTestId('report-period').selectOption({ label: '시간별' });
     await left.getByTestId('report-counter').getByText(`87 / ${kMinutes}건`).waitFor();
-    assert.equal(await left.locator('tbody tr').first().locator('td').first().textContent(), '2026. 11. 23. 오후 2:00:00');
+    assert.equal(await left.locator('.tv-report-row').first().locator('[role="cell"]').first().textContent(), '2026. 11. 23. 오후 2:00:00');
     await left.getByTestId('report-time-head').click();
-    assert.equal(await left.locator('tbody tr').first().locator('td').first().textContent(), '2026. 11. 20. 오전 12:00:00');
+    assert.equal(await left.locator('.tv-report-row').first().locator('[role="cell"]').first().textContent(), '2026. 11. 20. 오전 12:00:00');
     await left.getByTestId('report-time-head').click();
     await page.getByTestId('report-summary').getByText('모델: 냉동기 모델').waitFor();
   });
@@ -179,7 +179,7 @@ describe('report table', () => {
     // The right pane's model allows no hourly step below its own interval.
     await right.getByRole('button', { name: '조회' }).click();
     await right.getByTestId('report-counter').getByText('2 / 2건').waitFor();
-    assert.equal(await right.locator('tbody tr').first().locator('td').nth(1).textContent(), '62.25');
+    assert.equal(await right.locator('.tv-report-row').first().locator('[role="cell"]').nth(1).textContent(), '62.25');
     assert.deepEqual(JSON.parse(await page.locator('#settings').textContent()), {
       tableViewMode: '2',
       tableSelectedModelIds: ['m_chiller'],
@@ -198,12 +198,19 @@ describe('report table', () => {
     await page.screenshot({ path: path.join(kArtefacts, 'report-left-pane.png') });
   });
 
-  it('a failed answer raises its alert and keeps the rows shown', async () => {
+  it('a failed answer and a failed request raise their alerts and keep the rows shown', async () => {
     await page.route('**/api/tag-history**', (route) => route.fulfill({ status: 200, contentType: 'application/json', body: '{"status":"error"}' }));
     const left = page.getByTestId('report-pane-left');
     await left.getByRole('button', { name: '조회' }).click();
     await page.getByText('데이터를 불러오지 못했습니다.').waitFor();
-    assert.equal(await left.locator('tbody tr').count(), kMinutes);
+    await left.getByTestId('report-counter').getByText(`${kMinutes} / ${kMinutes}건`).waitFor();
+    assert.equal(await left.locator('.tv-report-row').first().locator('[role="cell"]').first().textContent(), '2026. 11. 23. 오후 2:39:00');
+    await page.unroute('**/api/tag-history**');
+    await page.getByRole('button', { name: '확인' }).click();
+    await page.route('**/api/tag-history**', (route) => route.abort());
+    await left.getByRole('button', { name: '조회' }).click();
+    await page.getByText('데이터 조회 중 오류가 발생했습니다.').waitFor();
+    await left.getByTestId('report-counter').getByText(`${kMinutes} / ${kMinutes}건`).waitFor();
     await page.unroute('**/api/tag-history**');
     await page.close();
   });

@@ -113,7 +113,7 @@ export function ReportPanel({ historyModels, tags, settings, onSettings, onManag
         onSearch={setSearch}
         view={view}
         onView={(tableViewMode) => onSettings({ tableViewMode })}
-        canExport={shown[0]!.length > 0}
+        canExport={(left?.rows.length ?? 0) > 0}
         onCsv={() => run(exportCsv)}
         onXlsx={() => run(exportXlsx)}
         onPdf={() => run(exportPdf)}
