@@ -66,15 +66,19 @@ export function ReportPanel({ historyModels, tags, settings, onSettings, onManag
   // A period the first model no longer allows falls back to all rows.
   const period = periods.includes(chosenPeriod) ? chosenPeriod : 'all';
 
-  const shown = panes.map((pane, i) => {
-    const loaded = pane.loaded;
-    if (!loaded) return [];
-    return displayRows(loaded.rows, { stepMs: thinningStep(period, chosen[i as 0 | 1][0]), search, direction });
-  });
+  // Sorting a long period is the costly step: only a change of rows or filter redoes it.
+  const leftStep = thinningStep(period, chosen[0][0]);
+  const rightStep = thinningStep(period, chosen[1][0]);
+  const leftRows = panes[0].loaded?.rows;
+  const rightRows = panes[1].loaded?.rows;
+  const shownLeft = useMemo(() => (leftRows ? displayRows(leftRows, { stepMs: leftStep, search, direction }) : []), [leftRows, leftStep, search, direction]);
+  const shownRight = useMemo(() => (rightRows ? displayRows(rightRows, { stepMs: rightStep, search, direction }) : []), [rightRows, rightStep, search, direction]);
+  const shown = [shownLeft, shownRight] as const;
   const left = panes[0].loaded;
+  const summary = useMemo(() => (left ? columnSummaries(left.columns, shownLeft) : []), [left, shownLeft]);
   const leftExport = (): ReportExport | null =>
-    left && shown[0]!.length > 0
-      ? { baseName: exportBaseName(left.modelNames, left.start, left.end), modelNames: left.modelNames, start: left.start, end: left.end, columns: left.columns, rows: shown[0]! }
+    left && shown[0].length > 0
+      ? { baseName: exportBaseName(left.modelNames, left.start, left.end), modelNames: left.modelNames, start: left.start, end: left.end, columns: left.columns, rows: shown[0] }
       : null;
   const run = (job: (e: ReportExport) => void | Promise<void>) => {
     const e = leftExport();
@@ -132,7 +136,7 @@ export function ReportPanel({ historyModels, tags, settings, onSettings, onManag
                   columns={pane.loaded?.columns ?? columns[side]}
                   loaded={(pane.loaded?.rows.length ?? 0) > 0}
                   allCount={pane.loaded?.rows.length ?? 0}
-                  rows={shown[side]!}
+                  rows={shown[side]}
                   loading={pane.loading}
                   cut={pane.loaded?.cut ?? false}
                   direction={direction}
@@ -141,7 +145,7 @@ export function ReportPanel({ historyModels, tags, settings, onSettings, onManag
                   onQuery={() => void pane.query(columns[side], chosen[side].map(modelName), fields.start, fields.end)}
                 />
                 {side === 0 && left && left.rows.length > 0 && (
-                  <ReportSummary modelNames={left.modelNames} start={left.start} end={left.end} columns={columnSummaries(left.columns, shown[0]!)} />
+                  <ReportSummary modelNames={left.modelNames} start={left.start} end={left.end} columns={summary} />
                 )}
               </div>
             );
