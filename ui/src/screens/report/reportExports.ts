@@ -4,7 +4,7 @@ import regularWoff from '@fontsource/noto-sans-kr/files/noto-sans-kr-korean-400-
 import boldWoff from '@fontsource/noto-sans-kr/files/noto-sans-kr-korean-700-normal.woff?url';
 
 import { csvText } from './reportCsv';
-import { exportBody, exportHeader, type ReportColumn, type ReportRow } from './reportRules';
+import { exportBody, exportHeader, kPdfRange, kPdfTitle, type ReportColumn, type ReportRow } from './reportRules';
 import { streamInflate, toBase64, woffToTtf } from './woffFont';
 
 export interface ReportExport {
@@ -74,10 +74,10 @@ export async function exportPdf(e: ReportExport): Promise<void> {
   doc.setFont(kPdfFont, 'normal');
   doc.setFontSize(18);
   doc.setTextColor(15, 23, 42);
-  doc.text(`Operation Report - ${e.modelNames.join(', ')}`, 14, 20);
+  doc.text(`${kPdfTitle}${e.modelNames.join(', ')}`, 14, 20);
   doc.setFontSize(11);
   doc.setTextColor(100, 116, 139);
-  doc.text(`Date Range: ${e.start} ~ ${e.end}`, 14, 28);
+  doc.text(`${kPdfRange}${e.start} ~ ${e.end}`, 14, 28);
   autoTable(doc, {
     startY: 35,
     head: [exportHeader(e.columns)],

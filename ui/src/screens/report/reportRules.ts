@@ -251,7 +251,12 @@ export function exportBaseName(modelNames: readonly string[], start: string, end
   return `Report_${modelNames.join(', ')}_${start}_${end}`;
 }
 
-export const exportHeader = (columns: readonly ReportColumn[]) => ['Time', ...columns.map((c) => c.title)];
+// The exports' own texts: the same in every language, as the files are read by other programs.
+export const kExportTimeHead = 'Time';
+export const kPdfTitle = 'Operation Report - ';
+export const kPdfRange = 'Date Range: ';
+
+export const exportHeader = (columns: readonly ReportColumn[]) => [kExportTimeHead, ...columns.map((c) => c.title)];
 
 export const exportBody = (rows: readonly ReportRow[]) => rows.map((r) => [r.timestamp, ...r.cells.map((c) => c.text)]);
 
