@@ -19,7 +19,7 @@ import { buildHarness } from './harness/build.mjs';
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
 const kTags = [
-  { id: 't_supply', name: '공급 온도', type: 'AI', address: '30001', value: '0', unit: 'kW' },
+  { id: 't_supply', name: '공급 온도', type: 'AI', address: '30001', value: '0', unit: '℃' },
   { id: 't_return', name: '환수 온도', type: 'AI', address: '30002', value: '0' },
   { id: 't_mode', name: 'Mode, "A"', type: 'AI', address: '30003', value: '0' },
   { id: 't_boiler', name: '보일러 출구', type: 'AI', address: '30004', value: '0' },
@@ -107,7 +107,7 @@ describe('report table', () => {
     assert.equal(await first.locator('[role="cell"]').nth(1).textContent(), supply(kMinutes - 1).toFixed(2));
     assert.deepEqual(
       await left.locator('.tv-report-head [role="columnheader"]').allTextContents(),
-      ['📅 시간 ▼', '공급 온도 (kW)', '환수 온도', 'Mode, "A"'],
+      ['📅 시간 ▼', '공급 온도 (℃)', '환수 온도', 'Mode, "A"'],
     );
     // 5199 % 10 = 9 is a badge; a zero is drawn plain.
     assert.equal(await first.locator('[role="cell"]').nth(2).locator('.tv-report-badge').count(), 1);
@@ -133,7 +133,7 @@ describe('report table', () => {
     const text = readFileSync(csv.target, 'utf8');
     assert.ok(text.startsWith('\uFEFF'));
     const lines = text.slice(1).split('\n');
-    assert.equal(lines[0], 'Time,공급 온도 (kW),환수 온도,"Mode, ""A"""');
+    assert.equal(lines[0], 'Time,공급 온도 (℃),환수 온도,"Mode, ""A"""');
     assert.equal(lines[1], `2026. 11. 23. 오후 2:00:00,${supply(86 * 60).toFixed(2)},0.00,3.00`);
     assert.equal(lines.length, 1 + 87 + 1);
     assert.equal(lines.at(-1), '');
@@ -145,7 +145,7 @@ describe('report table', () => {
     const book = XLSX.read(readFileSync(xlsx.target));
     assert.deepEqual(book.SheetNames, ['Report']);
     const rows = XLSX.utils.sheet_to_json(book.Sheets.Report, { header: 1 });
-    assert.deepEqual(rows[0], ['Time', '공급 온도 (kW)', '환수 온도', 'Mode, "A"']);
+    assert.deepEqual(rows[0], ['Time', '공급 온도 (℃)', '환수 온도', 'Mode, "A"']);
     assert.equal(rows.length, 88);
     assert.equal(rows[1][0], '2026. 11. 23. 오후 2:00:00');
     assert.ok(Math.abs(rows[1][1] - supply(86 * 60)) < 1e-9);
@@ -159,7 +159,8 @@ describe('report table', () => {
     assert.match(page1, /Operation Report - 냉동기 모델/);
     assert.match(page1, /Date Range: 2026-11-20T00:00 ~ 2026-11-23T23:59/);
     assert.match(page1, new RegExp(supply(86 * 60).toFixed(2).replace('.', '\\.')));
-    for (const head of ['공급 온도 (kW)', '환수 온도', 'Time']) {
+    // The face has no ℃: the PDF spells it °C.
+    for (const head of ['공급 온도 (°C)', '환수 온도', 'Time']) {
       assert.ok(page1.includes(head), `page 1 lacks ${head}`);
       assert.ok(page2.includes(head), `page 2 lacks ${head}`);
     }
@@ -191,7 +192,7 @@ describe('report table', () => {
     await page.getByPlaceholder('데이터 값 검색...').fill('오후 2:3');
     const csv = await download(page, 'CSV 다운로드');
     const lines = readFileSync(csv.target, 'utf8').slice(1).trimEnd().split('\n');
-    assert.equal(lines[0], 'Time,공급 온도 (kW),환수 온도,"Mode, ""A"""');
+    assert.equal(lines[0], 'Time,공급 온도 (℃),환수 온도,"Mode, ""A"""');
     assert.ok(lines.slice(1).every((l) => l.includes('오후 2:3')), lines.slice(0, 3).join('|'));
     await page.getByPlaceholder('데이터 값 검색...').fill('');
     await page.locator('[data-view="1"]').click();

@@ -4,7 +4,7 @@ import regularWoff from '@fontsource/noto-sans-kr/files/noto-sans-kr-korean-400-
 import boldWoff from '@fontsource/noto-sans-kr/files/noto-sans-kr-korean-700-normal.woff?url';
 
 import { csvText } from './reportCsv';
-import { exportBody, exportHeader, kPdfRange, kPdfTitle, type ReportColumn, type ReportRow } from './reportRules';
+import { exportBody, exportHeader, kPdfRange, kPdfTitle, pdfText, type ReportColumn, type ReportRow } from './reportRules';
 import { streamInflate, toBase64, woffToTtf } from './woffFont';
 
 export interface ReportExport {
@@ -74,14 +74,14 @@ export async function exportPdf(e: ReportExport): Promise<void> {
   doc.setFont(kPdfFont, 'normal');
   doc.setFontSize(18);
   doc.setTextColor(15, 23, 42);
-  doc.text(`${kPdfTitle}${e.modelNames.join(', ')}`, 14, 20);
+  doc.text(pdfText(`${kPdfTitle}${e.modelNames.join(', ')}`), 14, 20);
   doc.setFontSize(11);
   doc.setTextColor(100, 116, 139);
-  doc.text(`${kPdfRange}${e.start} ~ ${e.end}`, 14, 28);
+  doc.text(pdfText(`${kPdfRange}${e.start} ~ ${e.end}`), 14, 28);
   autoTable(doc, {
     startY: 35,
-    head: [exportHeader(e.columns)],
-    body: exportBody(e.rows),
+    head: [exportHeader(e.columns).map(pdfText)],
+    body: exportBody(e.rows).map((line) => line.map(pdfText)),
     theme: 'grid',
     styles: { font: kPdfFont, fontSize: 8, textColor: [51, 65, 85], cellPadding: 3 },
     headStyles: { font: kPdfFont, fillColor: [14, 165, 233], textColor: [255, 255, 255], fontStyle: 'bold', fontSize: 10 },

@@ -274,3 +274,9 @@ export function presetFields(preset: PeriodPreset | null, now: Date): { start: s
   const span = kPeriodPresets.find((p) => p.id === preset)?.ms ?? kDay;
   return { start: fieldTime(new Date(now.getTime() - span)), end: fieldTime(now) };
 }
+
+// The bundled Korean face has no unit signs such as ℃ or ㎥: in the PDF they are written in
+// their plain letters (°C, m3), which it has.
+export function pdfText(text: string): string {
+  return text.replace(/[\u2100-\u214f\u3300-\u33ff]/g, (c) => c.normalize('NFKC'));
+}

@@ -11,6 +11,7 @@ import {
   presetFields,
   queryBounds,
   reportColumns,
+  pdfText,
   reportRows,
   tagRef,
   thinningStep,
@@ -152,4 +153,11 @@ describe('exports', () => {
 
   it('CSV text: byte-order mark, header, every line ending with a line feed', () =>
     expect(csvText(['Time', 'A, B'], [['t1', '1.00'], ['t2', '-']])).toBe('\uFEFFTime,"A, B"\nt1,1.00\nt2,-\n'));
+
+  it.each([
+    ['공급 온도 (℃)', '공급 온도 (°C)'],
+    ['유량 (㎥)', '유량 (m3)'],
+    ['전력 (㎾)', '전력 (kW)'],
+    ['압력 (bar) 가나다 ％', '압력 (bar) 가나다 ％'],
+  ])('PDF text of %j is %j', (text, want) => expect(pdfText(text)).toBe(want));
 });
