@@ -23,6 +23,8 @@ packages=(
   # The login screen's language buttons are flags, drawn from the colour emoji font.
   fonts-noto-color-emoji
   xvfb xauth openbox libxtst-dev
+  # The report test reads its PDF back (pdftotext, pdffonts, pdftoppm).
+  poppler-utils
   clang-16 libclang-rt-16-dev mold
   # The canvas's render engine: wasm32 without a C library.
   clang-14 lld-14
