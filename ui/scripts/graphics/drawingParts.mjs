@@ -27,12 +27,16 @@ export function radial(id, inner, outer) {
 export const steel = (id, across = true) => gradient(id, ['#64748b', '#f1f5f9', '#94a3b8', '#475569'], across);
 export const shell = (id) => gradient(id, ['#e2e8f0', '#94a3b8', '#475569']);
 
+// `extra` may name its own outline width.
 export function rect(x, y, w, h, fill, extra = '') {
-  return `<rect x="${x}" y="${y}" width="${w}" height="${h}" fill="${fill}" stroke="${kInk}" stroke-width="3"${extra ? ` ${extra}` : ''}/>`;
+  const width = /(^|\s)stroke-width="/.test(extra) ? '' : ' stroke-width="3"';
+  return `<rect x="${x}" y="${y}" width="${w}" height="${h}" fill="${fill}" stroke="${kInk}"${width}${extra ? ` ${extra}` : ''}/>`;
 }
 
+// `extra` may name its own stroke colour instead of the outline ink.
 export function path(d, fill = 'none', width = 3, extra = '') {
-  return `<path d="${d}" fill="${fill}" stroke="${kInk}" stroke-width="${width}" stroke-linejoin="round"${extra ? ` ${extra}` : ''}/>`;
+  const stroke = /(^|\s)stroke="/.test(extra) ? '' : ` stroke="${kInk}"`;
+  return `<path d="${d}" fill="${fill}"${stroke} stroke-width="${width}" stroke-linejoin="round"${extra ? ` ${extra}` : ''}/>`;
 }
 
 export function circle(cx, cy, r, fill, width = 3) {

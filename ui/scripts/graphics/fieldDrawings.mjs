@@ -204,7 +204,7 @@ function valve01() {
 }
 
 function advancedDamper() {
-  return svg(240, 250, [shell('dpFrame'), steel('dpBlade', false), gradient('adAct', ['#4ade80', '#15803d'])], [...louvre(-40, 5), rect(160, 200, 60, 36, 'url(#adAct)', 'rx="6"'), rect(170, 208, 26, 12, '#0f172a', 'rx="2"'), lamp(206, 214, '#facc15', 4), path('M190 200 V194', 'none', 4)]);
+  return svg(240, 250, [shell('dpFrame'), steel('dpBlade', false), gradient('adAct', ['#4ade80', '#15803d'])], [...louvre(0.7, 5), rect(160, 200, 60, 36, 'url(#adAct)', 'rx="6"'), rect(170, 208, 26, 12, '#0f172a', 'rx="2"'), lamp(206, 214, '#facc15', 4), path('M190 200 V194', 'none', 4)]);
 }
 
 function valveDamper() {

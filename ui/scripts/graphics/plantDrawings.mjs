@@ -10,7 +10,8 @@ function airflow(warm, banded) {
     const d = banded ? `M10 ${y} C60 ${y - 14} 100 ${y + 14} 150 ${y} S 210 ${y - 10} 222 ${y}` : `M10 ${y} H222`;
     return `<path d="${d}" fill="none" stroke="url(#${id})" stroke-width="${12 - i * 2}" stroke-linecap="round"/>${chevron(234, y, 10, colours[2])}`;
   });
-  return svg(250, 120, [gradient(id, colours, true)], rows);
+  const stops = colours.map((c, i) => `<stop offset="${i / 2}" stop-color="${c}"/>`).join('');
+  return svg(250, 120, [`<linearGradient id="${id}" gradientUnits="userSpaceOnUse" x1="10" y1="0" x2="222" y2="0">${stops}</linearGradient>`], rows);
 }
 
 // A finned coil in its frame with a serpentine tube and headers.
@@ -38,19 +39,21 @@ function coil(kind) {
   ]);
 }
 
-// A multi-blade louvre damper with its actuator; blades at `angle` degrees.
-export function louvre(angle, blades = 4) {
-  const step = 160 / blades;
+// A multi-blade louvre damper seen face on: each blade a slat whose visible height shrinks as the
+// damper opens (`opening` 0 closed .. 1 open), with its axle.
+export function louvre(opening, blades = 4) {
+  const step = 156 / blades;
   const rows = [];
   for (let i = 0; i < blades; i++) {
-    const cy = 30 + step / 2 + i * step;
-    rows.push(`<g transform="rotate(${angle} 110 ${cy})">${rect(26, cy - 6, 168, 12, 'url(#dpBlade)', 'rx="6"')}</g>${circle(110, cy, 4, '#1e293b', 1.5)}`);
+    const cy = 32 + step / 2 + i * step;
+    const half = Math.max(2, Math.round(((step - 4) / 2) * (1 - opening) * 10) / 10);
+    rows.push(`${rect(26, cy - half, 168, half * 2, 'url(#dpBlade)', 'rx="2" stroke-width="2"')}${circle(26, cy, 4, '#1e293b', 1.5)}${circle(194, cy, 4, '#1e293b', 1.5)}`);
   }
   return [rect(14, 22, 192, 176, 'url(#dpFrame)', 'rx="4"'), rect(24, 32, 172, 156, '#1e293b', 'rx="2"'), ...rows];
 }
 
 function damper() {
-  return svg(220, 230, [shell('dpFrame'), steel('dpBlade', false)], [...louvre(-25), rect(150, 198, 46, 24, '#475569', 'rx="3"'), lamp(184, 210, '#22c55e', 4)]);
+  return svg(220, 230, [shell('dpFrame'), steel('dpBlade', false)], [...louvre(0.45), rect(150, 198, 46, 24, '#475569', 'rx="3"'), lamp(184, 210, '#22c55e', 4)]);
 }
 
 // An in-duct fan: housing ring, blades and the flow arrow (supply: blue outward, return: amber).
