@@ -5,9 +5,10 @@ import { describe, expect, it } from 'vitest';
 
 import { paletteCatalogue } from '../../../../src/canvas/tools/palette/paletteCatalogue';
 import { baseName, type SymbolEntry } from '../../../../src/canvas/tools/palette/paletteItems';
+import { koGraphics } from '../../../../src/i18n/ko/graphics';
 import { ko } from '../../../../src/i18n/ko/index';
 import { translate } from '../../../../src/i18n/translate';
-import { kPaletteVocabulary } from '../../../../src/symbols/vocabulary';
+import { kPaletteVocabulary, kTypeRows } from '../../../../src/symbols/vocabulary';
 import { parseXmlRoot, webpSize } from './shippedFiles';
 
 const kGraphics = path.resolve(import.meta.dirname, '../../../../../resources/graphics');
@@ -74,6 +75,12 @@ describe('palette labels of the library', () => {
 
   it.each(names)('%s has a Korean label', (name) => {
     expect(ko[`symbol.${name}`]).toMatch(/[\uac00-\ud7a3]/);
+  });
+
+  it('the library label table names only shipped files, none of them a type (types keep their own labels)', () => {
+    const keyed = Object.keys(koGraphics).map((k) => k.slice('symbol.'.length));
+    expect(keyed.filter((n) => !names.includes(n) || kTypeRows.has(n))).toEqual([]);
+    expect(names.filter((n) => !keyed.includes(n) && !kTypeRows.has(n))).toEqual([]);
   });
 
   it.each([
