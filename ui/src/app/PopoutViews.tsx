@@ -1,6 +1,6 @@
 // The small wrappers of the 3-D and energy pop-out windows: whole window, own theme, closed by
 // the logout broadcast of another window.
-import { useLayoutEffect, useState } from 'react';
+import { useLayoutEffect } from 'react';
 
 import { invoke, on } from '../platform/invoke';
 import { ShellEvent } from '../platform/windowEvents';
@@ -9,6 +9,7 @@ import { readLocal } from '../platform/storage';
 import { applyTheme } from '../settings/useSettingsStore';
 import { StorageKey } from '../platform/storageKeys';
 import { BemsScreen } from '../screens/bems/BemsScreen';
+import { TwinScreen } from '../screens/twin/TwinScreen';
 
 // From the commit on, like the main view's settings: a theme change made as the window appears is
 // not lost.
@@ -24,11 +25,10 @@ function usePopoutTheme(): void {
 
 export function ThreeDView() {
   usePopoutTheme();
-  useTagPoller({ isAuthenticated: true, isEditMode: false, isLiveMonitoring: false });
-  const [scene] = useState<null>(null);
+  const { tags } = useTagPoller({ isAuthenticated: true, isEditMode: false, isLiveMonitoring: false });
   return (
     <div className="tv-popout-fill" data-view="3d">
-      {scene ?? <div className="tv-popout-loading">INITIALIZING CYBER TWIN ENGINE...</div>}
+      <TwinScreen tags={tags} />
     </div>
   );
 }

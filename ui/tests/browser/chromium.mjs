@@ -14,15 +14,17 @@ export const kAppVersion = /kAppVersion = "([^"]+)"/.exec(
 
 export const kChromiumPath = process.env.TAVRIX_CHROMIUM ?? '/usr/bin/chromium';
 
-export async function launchChromium() {
+// webgl: WebGL on the CPU (SwiftShader) instead of no GPU at all, for the 3-D views.
+export async function launchChromium({ webgl = false } = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), 'tavrix-chromium-'));
+  const gpu = webgl ? ['--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'] : ['--disable-gpu'];
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: kChromiumPath,
     headless: true,
     viewport: { width: 1280, height: 800 },
     args: [
       '--no-sandbox',
-      '--disable-gpu',
+      ...gpu,
       '--disable-quic',
       '--no-first-run',
       '--disable-background-networking',
