@@ -193,8 +193,13 @@ export function outlierMarks(flags: Int8Array, from: number, to: number, maxPoin
 // outlier mark (1 above, -1 below).
 export type ChartRow = { t: number } & Record<string, number>;
 
-// The rows handed to the chart for the pens drawn in one group, over rows from..to.
+// The rows handed to the chart for the pens drawn in one group, over rows from..to. Past
+// maxPoints the pens share one bucket grid: each bucket gives at most three rows, at its first
+// sample and at its thirds, holding every pen's first value and its smallest and largest in the
+// order they came, so a peak is drawn within its bucket and the chart walks one row set for all
+// pens instead of one per pen.
 export function chartRows(series: Series, pens: readonly number[], from: number, to: number, maxPoints = kMaxPointsPerPen): ChartRow[] {
+  const n = to - from + 1;
   const byIndex = new Map<number, ChartRow>();
   const at = (i: number) => {
     let row = byIndex.get(i);
@@ -204,9 +209,40 @@ export function chartRows(series: Series, pens: readonly number[], from: number,
     }
     return row;
   };
+  if (n <= maxPoints) {
+    for (const p of pens) {
+      const values = series.values[p]!;
+      for (const i of decimateIndices(values, from, to, maxPoints)) at(i)[`v${p}`] = values[i]!;
+    }
+  } else {
+    const buckets = Math.max(1, Math.floor(maxPoints / 3));
+    const size = n / buckets;
+    for (let b = 0; b < buckets; b++) {
+      const s = from + Math.floor(b * size);
+      const e = Math.min(to, from + Math.floor((b + 1) * size) - 1);
+      const third = Math.max(1, Math.floor((e - s + 1) / 3));
+      const slots = [s, Math.min(e, s + third), Math.min(e, s + 2 * third)];
+      for (const p of pens) {
+        const values = series.values[p]!;
+        let first = -1;
+        let lo = -1;
+        let hi = -1;
+        for (let i = s; i <= e; i++) {
+          const v = values[i]!;
+          if (Number.isNaN(v)) continue;
+          if (first < 0) first = lo = hi = i;
+          else {
+            if (v < values[lo]!) lo = i;
+            if (v > values[hi]!) hi = i;
+          }
+        }
+        if (first < 0) continue;
+        const picks = [first, ...[lo, hi].filter((i) => i !== first).sort((a, c) => a - c)].filter((i, k, all) => all.indexOf(i) === k);
+        picks.forEach((i, k) => (at(slots[k]!)[`v${p}`] = values[i]!));
+      }
+    }
+  }
   for (const p of pens) {
-    const values = series.values[p]!;
-    for (const i of decimateIndices(values, from, to, maxPoints)) at(i)[`v${p}`] = values[i]!;
     const flags = series.outliers[p]!;
     for (const i of outlierMarks(flags, from, to, maxPoints)) at(i)[`o${p}`] = flags[i]!;
   }

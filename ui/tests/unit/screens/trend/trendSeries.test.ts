@@ -84,3 +84,18 @@ describe('statistics', () => {
     expect(penStats(column([Number.NaN]), 0, 0)).toEqual({ min: 0, max: 0, avg: 0, current: null, count: 0 });
   });
 });
+
+describe('chart rows past the point limit', () => {
+  it('share one bucket grid for every pen and keep each pen\'s peaks', () => {
+    const count = 100000;
+    const rows: HistoryPoint[] = Array.from({ length: count }, (_, i) => ({ time: '2025-01-01 00:00:00', A: Math.sin(i / 997), B: Math.cos(i / 1291) }));
+    const s = buildSeries(rows, ['A', 'B'], [{ min: '', max: '' }, { min: '', max: '' }]);
+    s.values[0]![54321] = 99;
+    s.values[1]![77777] = -99;
+    const drawn = chartRows(s, [0, 1], 0, count - 1);
+    expect(drawn.length).toBeLessThanOrEqual(2000);
+    expect(drawn.some((r) => r.v0 === 99)).toBe(true);
+    expect(drawn.some((r) => r.v1 === -99)).toBe(true);
+    expect(drawn.filter((r) => r.v0 !== undefined && r.v1 !== undefined).length).toBeGreaterThan(drawn.length * 0.9);
+  });
+});
