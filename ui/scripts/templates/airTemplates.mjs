@@ -41,21 +41,21 @@ function casing(p, x, y, width, height, pieces) {
 function supplyDeck(p, { coil, supplyFan }) {
   const y = 420;
   p.add('Damper2D', 130, y, 100, 420, { label: '외기댐퍼' });
-  caption(p, 100, y + 430, '외기댐퍼');
+  caption(p, 100, y + 475, '외기댐퍼');
   p.add('Filter2D', 270, y - 10, 150, 440, { label: '필터' });
-  caption(p, 265, y + 430, '필터');
+  caption(p, 265, y + 475, '필터');
   let x = 460;
   if (coil) {
     p.add('HotWaterCoil2D', x, y, 110, 420, { label: '온수코일' });
-    caption(p, x - 25, y + 430, '온수코일');
+    caption(p, x - 25, y + 475, '온수코일');
     x += 160;
   }
   p.add('Humidifier2D', x, y, 110, 420, { label: '가습기' });
-  caption(p, x - 25, y + 430, '가습기');
+  caption(p, x - 25, y + 475, '가습기');
   const fanX = x + 170;
   p.add(supplyFan, fanX, y + 90, 280, 250, { label: '급기팬' });
-  caption(p, fanX + 60, y + 350, '급기팬');
-  p.add('StartStopButton', fanX + 60, y + 390, 160, 60, { label: '급기팬 기동/정지' });
+  caption(p, fanX + 60, y + 345, '급기팬');
+  p.add('StartStopButton', fanX + 60, y + 375, 160, 60, { label: '급기팬 기동/정지' });
   return fanX + 300;
 }
 
@@ -66,7 +66,7 @@ function returnDeck(p, end, { returnFan }) {
   caption(p, 430, 365, '혼합댐퍼');
   p.add(returnFan, end - 320, 150, 220, 200, { label: '환기팬', own: { direction: 'left' } });
   caption(p, end - 290, 120, '환기팬');
-  p.add('StartStopButton', end - 90, 200, 160, 60, { label: '환기팬 기동/정지' });
+  p.add('StartStopButton', end - 500, 220, 160, 60, { label: '환기팬 기동/정지' });
 }
 
 function airflow(p, end) {
@@ -92,11 +92,11 @@ function dressing(p, end, { coil }) {
   p.image('HVAC/AnalogValueDisplay.svg', 20, 700, 120, 40);
   p.image('HVAC/AnalogValueDisplay.svg', end - 90, 600, 120, 40);
   p.image('HVAC/AnalogValueDisplay.svg', end - 90, 290, 120, 40);
-  p.image('HVAC/AnalogValueDisplay.svg', 290, 880, 120, 40);
-  p.image('HVAC/AnalogValueDisplay.svg', 470, 880, 120, 40);
-  p.image('HVAC/AnalogValueDisplay.svg', 650, 880, 120, 40);
-  p.image('Sensors/pressure_gauge.svg', 250, 960, 60, 60);
-  p.image('Sensors/pressure_gauge.svg', 380, 960, 60, 60);
+  p.image('HVAC/AnalogValueDisplay.svg', 290, 930, 120, 40);
+  p.image('HVAC/AnalogValueDisplay.svg', 470, 930, 120, 40);
+  p.image('HVAC/AnalogValueDisplay.svg', 650, 930, 120, 40);
+  p.image('Sensors/pressure_gauge.svg', 830, 1000, 60, 60);
+  p.image('Sensors/pressure_gauge.svg', 910, 1000, 60, 60);
   p.image('HVAC/HeatDetector.svg', end - 200, 380, 50, 50);
   p.image('HVAC/HeatDetector.svg', end - 380, 380, 50, 50);
   p.image('Sensors/duct_temperature_sensor_01.svg', end - 120, 480, 50, 80);
@@ -107,10 +107,10 @@ function dressing(p, end, { coil }) {
   p.image('HVAC/airflow_heating.svg', 640, 330, 80, 40);
   p.image('HVAC/airflow_cooling.svg', 800, 330, 80, 40);
   p.image('HVAC/airflow_cooling.svg', 960, 330, 80, 40);
-  p.image('HVAC/coil_hot.svg', 60, 960, 60, 60);
-  p.text(130, 975, 100, 30, '온수코일', { size: 15, colour: kMuted });
-  p.image('HVAC/damper.svg', 560, 960, 60, 60);
-  p.text(630, 975, 100, 30, '댐퍼', { size: 15, colour: kMuted });
+  p.image('HVAC/coil_hot.svg', 60, 1000, 60, 60);
+  p.text(130, 1015, 100, 30, '온수코일', { size: 15, colour: kMuted });
+  p.image('HVAC/damper.svg', 300, 1000, 60, 60);
+  p.text(370, 1015, 100, 30, '댐퍼', { size: 15, colour: kMuted });
 }
 
 function header(p, title, subtitle) {
@@ -128,11 +128,11 @@ function airHandler(count, detailed) {
   sensors(p, end);
   dressing(p, end, { coil: true });
   if (detailed) {
-    p.add('Casing2D', 100, 110, end - 100, 30, { label: '환기 덕트 상부' });
+    p.add('Casing2D', 250, 118, end - 300 - 250, 30, { label: '환기 덕트 상부' });
     p.add('Casing2D', 100, 360, 160, 30, { label: '환기 덕트 하부' });
-    p.add('AlarmButton', 1320, 960, 80, 80, { label: '필터 경보' });
-    p.add('AlarmButton', 1420, 960, 80, 80, { label: '화재 경보' });
-    ['급기 온도 설정', '급기 습도 설정', '정압 설정'].forEach((text, i) => p.add('SettingButton', 760 + i * 180, 960, 160, 45, { label: text, own: { text }, style: { backgroundColor: '#3b82f6' } }));
+    p.add('AlarmButton', 1400, 620, 80, 80, { label: '필터 경보' });
+    p.add('AlarmButton', 1400, 720, 80, 80, { label: '화재 경보' });
+    ['급기 온도 설정', '급기 습도 설정', '정압 설정'].forEach((text, i) => p.add('SettingButton', 1300, 830 + i * 55, 220, 45, { label: text, own: { text: '설정' }, style: { backgroundColor: '#3b82f6' } }));
   }
   p.text(1540, 130, 340, 30, '운전 데이터', { size: 20, weight: 'bold' });
   p.readings(count, 1540, 170, kAhuReadings, { width: 340, pitch: detailed ? 38 : 40 });

@@ -58,22 +58,22 @@ function chillerPlant() {
     p.add('RedLamp', ox + 420, 210, 50, 50, { label: `CT-${n} 이상` });
     p.text(ox + 480, 150, 120, 24, '냉동기 이상', { size: 14, colour: kMuted });
     p.text(ox + 480, 220, 120, 24, '냉각탑 이상', { size: 14, colour: kMuted });
+    // condenser side on the left of the chiller, chilled side right of its pipes
     const readings = [
-      ['냉수 공급', '℃', 660],
-      ['냉수 환수', '℃', 700],
-      ['냉각수 입구', '℃', 440],
-      ['냉각수 출구', '℃', 480],
-      ['냉수 유량', 'm³/h', 820],
-      ['냉각수 유량', 'm³/h', 520],
+      ['냉각수 입구', '℃', 420, ox - 110],
+      ['냉각수 출구', '℃', 490, ox - 110],
+      ['냉각수 유량', 'm³/h', 560, ox - 110],
+      ['냉수 공급', '℃', 560, ox + 670],
+      ['냉수 환수', '℃', 630, ox + 670],
+      ['냉수 유량', 'm³/h', 700, ox + 670],
     ];
-    readings.forEach(([text, unit, y], k) => {
-      const x = k < 2 || k === 4 ? ox + 680 : ox - 110;
+    readings.forEach(([text, unit, y, x]) => {
       p.text(x, y, 120, 24, text, { size: 14, colour: kMuted });
-      p.value(x, y + 24, 120, 32, unit, { size: 16, label: `${text} ${n}` });
+      p.value(x, y + 26, 120, 34, unit, { size: 16, label: `${text} ${n}` });
     });
   }
-  p.arrow(1680, 620, 120, { colour: kChilled });
-  p.arrow(1680, 740, 120, { reverse: true, colour: kReturn });
+  p.arrow(1790, 620, 100, { colour: kChilled });
+  p.arrow(1790, 740, 100, { reverse: true, colour: kReturn });
   for (let c = 0; c < 4; c += 1) p.readings(p.count + 8, 60 + c * 460, 890, kPlantReadings.slice(c * 4, c * 4 + 4), { width: 420 });
   return { folder: 'mechanic-page', file: '냉동기냉각탑.sgx', name: '냉동기/냉각탑', components: p.done(94, '냉동기냉각탑') };
 }
@@ -125,20 +125,20 @@ function supplyExhaust() {
   p.card(40, 610, 1840, 420, '유인팬 / 운전 스케줄');
   for (let i = 0; i < 2; i += 1) {
     const x = 80 + i * 430;
-    p.add('VentSupplyFan', x, 190, 280, 180, { label: `급기팬 SF-${i + 1}` });
-    p.add('Switch', x, 400, 100, 80, { label: `SF-${i + 1} 운전` });
-    p.add('SelectorSwitch', x + 140, 410, 60, 60, { label: `SF-${i + 1} 자동/수동` });
-    p.text(x + 210, 425, 120, 26, '자동 / 수동', { size: 14, colour: kMuted });
+    p.add('VentSupplyFan', x, 180, 280, 160, { label: `급기팬 SF-${i + 1}` });
+    p.add('Switch', x, 360, 100, 70, { label: `SF-${i + 1} 운전` });
+    p.add('SelectorSwitch', x + 140, 365, 60, 60, { label: `SF-${i + 1} 자동/수동` });
+    p.text(x + 210, 382, 120, 26, '자동 / 수동', { size: 14, colour: kMuted });
   }
   for (let i = 0; i < 2; i += 1) {
     const x = 1020 + i * 430;
-    p.add('VentExhaustFan', x, 190, 280, 180, { label: `배기팬 EF-${i + 1}` });
-    p.add('Switch', x, 400, 100, 80, { label: `EF-${i + 1} 운전` });
-    p.add('SelectorSwitch', x + 140, 410, 60, 60, { label: `EF-${i + 1} 자동/수동` });
-    p.text(x + 210, 425, 120, 26, '자동 / 수동', { size: 14, colour: kMuted });
+    p.add('VentExhaustFan', x, 180, 280, 160, { label: `배기팬 EF-${i + 1}` });
+    p.add('Switch', x, 360, 100, 70, { label: `EF-${i + 1} 운전` });
+    p.add('SelectorSwitch', x + 140, 365, 60, 60, { label: `EF-${i + 1} 자동/수동` });
+    p.text(x + 210, 382, 120, 26, '자동 / 수동', { size: 14, colour: kMuted });
   }
-  p.add('ExhaustFan', 1020, 480, 120, 80, { label: '주방 배기팬', showLabel: true });
-  p.add('ExhaustFan', 1450, 480, 120, 80, { label: '화장실 배기팬', showLabel: true });
+  p.add('ExhaustFan', 1020, 455, 110, 75, { label: '주방 배기팬', showLabel: true });
+  p.add('ExhaustFan', 1450, 455, 110, 75, { label: '화장실 배기팬', showLabel: true });
   p.text(80, 960, 600, 26, '유인팬 8대 · 지하 주차장 환기', { size: 15, colour: kMuted });
   for (let i = 0; i < 8; i += 1) {
     const x = 80 + i * 130;

@@ -95,9 +95,9 @@ function heating(count, lamp, file) {
   station(p, 60, 300, { name: '난방 열교환기 1', pump: true, lamp });
   station(p, 660, 300, { name: '난방 열교환기 2', pump: true, lamp });
   station(p, 1260, 300, { name: '급탕 열교환기', pump: true, lamp });
-  p.image('Sensors/pressure_gauge.svg', 1700, 150, 60, 60);
-  p.image('Sensors/pressure_gauge.svg', 1790, 150, 60, 60);
-  p.text(1690, 215, 180, 24, '공급 / 환수 압력', { size: 14, colour: kMuted, align: 'center' });
+  p.image('Sensors/pressure_gauge.svg', 1300, 100, 60, 60);
+  p.image('Sensors/pressure_gauge.svg', 1370, 100, 60, 60);
+  p.text(1440, 118, 200, 24, '공급 / 환수 압력', { size: 14, colour: kMuted });
   distribution(p, count, { zones: kHeatingZones, arrows: false });
   return { folder: 'mechanic-page', file, name: '난방/급탕', components: p.done(count, file) };
 }
@@ -108,7 +108,7 @@ function singleLoop(file, name, title, { pump, settings }) {
   station(p, 400, 300, { name, pump, arrows: !pump });
   if (settings) {
     ['급탕 온도 설정', '환수 온도 설정'].forEach((text, i) =>
-      p.add('SettingButton', 1200, 220 + i * 70, 200, 50, { label: text, own: { text }, style: { backgroundColor: '#3b82f6' } }),
+      p.add('SettingButton', 1200, 220 + i * 70, 240, 50, { label: text, own: { text: '설정' }, style: { backgroundColor: '#3b82f6' } }),
     );
   }
   distribution(p, 73, { zones: pump ? kHeatingZones : kHotWaterZones, arrows: !pump });

@@ -60,16 +60,17 @@ export class Page {
     return this.add('ValueBox', x, y, width, height, { label, style: { fontSize: size, unit, decimals: 1, backgroundColor: '#0f172a' } });
   }
 
-  // A horizontal or vertical arrow of the given length pointing along +x / +y (or back with reverse).
+  // An arrow over the box x, y (length by 30, or 30 by length when vertical), pointing along +x / +y
+  // or back with reverse. Arrows are drawn left to right in their own box and turned about their
+  // top-left corner, so the record's corner moves with the turn.
   arrow(x, y, length, { vertical = false, reverse = false, colour = kAccent } = {}) {
-    const w = vertical ? 30 : length;
-    const h = vertical ? length : 30;
-    const from = vertical ? [15, reverse ? h : 0] : [reverse ? w : 0, 15];
-    const to = vertical ? [15, reverse ? 0 : h] : [reverse ? 0 : w, 15];
-    return this.add('Arrow', x, y, w, h, {
+    const [rotation, ax, ay] = vertical ? (reverse ? [270, x, y + length] : [90, x + 30, y]) : reverse ? [180, x + length, y + 30] : [0, x, y];
+    const record = this.add('Arrow', ax, ay, length, 30, {
       style: { arrowHeadStyle: 'open', strokeColor: colour, strokeWidth: 3 },
-      own: { points: `M ${from[0]} ${from[1]} L ${to[0]} ${to[1]}` },
+      own: { points: `M 0 15 L ${Math.round(length)} 15` },
     });
+    record.rotation = rotation;
+    return record;
   }
 
   pipeH(x, y, length, colour) {
