@@ -63,7 +63,7 @@ function returnDeck(p, end, { returnFan }) {
   p.add('Damper2D', 130, 150, 70, 200, { label: '배기댐퍼' });
   caption(p, 85, 120, '배기댐퍼');
   p.add('Damper2D', 280, 355, 140, 50, { label: '혼합댐퍼' });
-  caption(p, 430, 365, '혼합댐퍼');
+  caption(p, 205, 330, '혼합댐퍼', 120);
   p.add(returnFan, end - 320, 150, 220, 200, { label: '환기팬', own: { direction: 'left' } });
   caption(p, end - 290, 120, '환기팬');
   p.add('StartStopButton', end - 500, 220, 160, 60, { label: '환기팬 기동/정지' });
