@@ -58,14 +58,14 @@ function chillerPlant() {
     p.add('RedLamp', ox + 420, 210, 50, 50, { label: `CT-${n} 이상` });
     p.text(ox + 480, 150, 120, 24, '냉동기 이상', { size: 14, colour: kMuted });
     p.text(ox + 480, 220, 120, 24, '냉각탑 이상', { size: 14, colour: kMuted });
-    // condenser side on the left of the chiller, chilled side right of its pipes
+    // condenser side on the left of the chiller, chilled side in a row under its pipes
     const readings = [
       ['냉각수 입구', '℃', 420, ox - 110],
       ['냉각수 출구', '℃', 490, ox - 110],
       ['냉각수 유량', 'm³/h', 560, ox - 110],
-      ['냉수 공급', '℃', 560, ox + 670],
-      ['냉수 환수', '℃', 630, ox + 670],
-      ['냉수 유량', 'm³/h', 700, ox + 670],
+      ['냉수 공급', '℃', 765, ox + 420],
+      ['냉수 환수', '℃', 765, ox + 545],
+      ['냉수 유량', 'm³/h', 765, ox + 670],
     ];
     readings.forEach(([text, unit, y, x]) => {
       p.text(x, y, 120, 24, text, { size: 14, colour: kMuted });
