@@ -107,12 +107,14 @@ describe('wire-sheet editor', () => {
     const exported = JSON.parse(await (await file.createReadStream()).toArray().then((parts) => Buffer.concat(parts).toString('utf8')));
     assert.equal(exported.nodes.length, 6);
     assert.equal(exported.connections.length, 3);
-    await page.getByTestId('alert-dialog').getByRole('button').first().click();
+    await until(async () => (await page.getByTestId('alert-dialog').textContent())?.includes('로직 파일을 성공적으로 내보냈습니다.'), 'the export message');
+    await page.getByTestId('alert-dialog').getByRole('button', { name: '확인' }).click();
+    await page.getByTestId('alert-dialog').waitFor({ state: 'detached' });
 
     await page.screenshot({ path: path.join(kArtefacts, 'wiresheet-edit.png') });
     await page.getByTestId('ws-import-file').setInputFiles({ name: 'bad.slx', mimeType: 'application/json', buffer: Buffer.from(JSON.stringify({ nodes: [] })) });
     await until(async () => (await page.getByTestId('alert-dialog').textContent())?.includes('잘못된 형식의 로직 파일입니다.'), 'the refusal');
-    await page.getByTestId('alert-dialog').getByRole('button').first().click();
+    await page.getByTestId('alert-dialog').getByRole('button', { name: '확인' }).click();
     assert.deepEqual(await counts(page), ['블록: 6', '연결: 3']);
     await page.close();
   });

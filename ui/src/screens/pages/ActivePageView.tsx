@@ -82,21 +82,23 @@ export function ActivePageView({ isEditMode, theme, setHasUnsavedChanges, onChoo
   const dashboard = dashboardComponentOf(shownComponents(pages, activePageId));
   if (dashboard) {
     return (
-      <DashboardView
-        key={page.id}
-        component={dashboard}
-        theme={theme}
-        isEditMode={isEditMode}
-        activeAlarms={activeAlarms}
-        onOpenAlarmHistory={onOpenAlarmHistory}
-        onChoosePageId={(id) => {
-          const target = pages.find((p) => p.id === id);
-          if (target) onChoosePage(target);
-          return !!target;
-        }}
-        onOpenRoute={onOpenRoute}
-        onTitleClick={() => openPropertyEditor(dashboard)}
-      />
+      <div className="tv-active-page" data-testid="active-page" data-owner={componentOwnerId(pages, page.id)} data-rendered-page={page.id}>
+        <DashboardView
+          key={page.id}
+          component={dashboard}
+          theme={theme}
+          isEditMode={isEditMode}
+          activeAlarms={activeAlarms}
+          onOpenAlarmHistory={onOpenAlarmHistory}
+          onChoosePageId={(id) => {
+            const target = pages.find((p) => p.id === id);
+            if (target) onChoosePage(target);
+            return !!target;
+          }}
+          onOpenRoute={onOpenRoute}
+          onTitleClick={() => openPropertyEditor(dashboard)}
+        />
+      </div>
     );
   }
   if (plugin) return <PluginPageHost key={page.id} component={plugin} />;
