@@ -3,6 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { kLineLikeTypes } from '../../../src/canvas/symbol';
 import { kGroupSpecs, kPseudoMembers } from '../../../src/canvas/tools/palette/paletteCatalogue';
 import { en } from '../../../src/i18n/en/index';
+import { koGraphics } from '../../../src/i18n/ko/graphics';
 import { ko } from '../../../src/i18n/ko/index';
 import { kUnbuiltFamilies, registerAllSymbols } from '../../../src/symbols/families';
 import { DEFAULT_SIZES, symbolRegistry } from '../../../src/symbols/registry';
@@ -86,9 +87,9 @@ describe('coverage of the palette', () => {
     expect(done).toEqual([]);
   });
 
-  it('labels only the types the palette names', () => {
+  it('labels only the types the palette names (and the shipped library graphics)', () => {
     const labelled = Object.keys(ko).filter((k) => k.startsWith('symbol.')).map((k) => k.slice('symbol.'.length));
-    expect(labelled.filter((t) => !kTypeRows.has(t))).toEqual([]);
+    expect(labelled.filter((t) => !kTypeRows.has(t) && !(`symbol.${t}` in koGraphics))).toEqual([]);
     expect(Object.keys(en).filter((k) => k.startsWith('symbol.')).sort()).toEqual(labelled.map(labelKey).sort());
   });
 

@@ -74,8 +74,9 @@ export function PaletteGroupList(p: PaletteGroupListProps) {
           <>
             {group.items.length > 0 && (
               <div className="tv-palette-items" data-view={p.view}>
+                {/* Library files of one base name in two folders (HVAC/damper, Valves/damper) share key and id. */}
                 {group.items.map((item) => (
-                  <PaletteItemTile key={`${item.key}:${item.id}`} item={item} armed={isArmed(p.armed, item)} onActivate={p.onActivate} onPreview={p.onPreview} />
+                  <PaletteItemTile key={`${item.key}:${item.id}:${item.kind === 'image' ? item.category : ''}`} item={item} armed={isArmed(p.armed, item)} onActivate={p.onActivate} onPreview={p.onPreview} />
                 ))}
               </div>
             )}
