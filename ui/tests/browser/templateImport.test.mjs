@@ -117,9 +117,15 @@ describe('shipped templates', () => {
         c.type === 'ConnectedPipe'
           ? { ...c, startComponentId: rename(c.startComponentId), endComponentId: rename(c.endComponentId) }
           : c;
+      // A Text in edit mode fits its box to its text, as it does on any page.
+      const bare = ({ id, ...rest }) => {
+        if (rest.type !== 'Text') return rest;
+        const { width, height, ...text } = rest;
+        return text;
+      };
       assert.deepEqual(
-        kept.components.map(({ id, ...rest }) => rest),
-        components.map((c) => ends(c, (x) => newIdOf.get(x) ?? x)).map(({ id, ...rest }) => rest),
+        kept.components.map(bare),
+        components.map((c) => ends(c, (x) => newIdOf.get(x) ?? x)).map(bare),
         `${t.file}: the components as shipped`,
       );
 
