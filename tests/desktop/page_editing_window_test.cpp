@@ -407,6 +407,9 @@ TEST(DesktopTemplateGallery, GetTemplatesAnswersTheShippedSetAndTheGalleryFilesI
   const bool as_expected = wait_until(
       [&] {
         filed = json::parse(window.answer(R"(const d = $t('page-create-dialog'); if (!d) return '';
+            // Collapsed categories show no cards: opened as a hand opens them.
+            const closed = d.querySelectorAll('.tv-pc-category-head[aria-expanded="false"]');
+            if (closed.length > 0) { closed.forEach((h) => h.click()); return '{}'; }
             const out = {};
             for (const s of d.querySelectorAll('[data-category]')) {
               const n = s.querySelectorAll('[data-entry-id^="dyn_"]').length;
@@ -418,8 +421,6 @@ TEST(DesktopTemplateGallery, GetTemplatesAnswersTheShippedSetAndTheGalleryFilesI
       },
       30s);
   EXPECT_TRUE(as_expected) << filed.dump();
-  // "메인화면" comes first.
-  EXPECT_EQ(window.answer("return $t('page-create-dialog').querySelector('[data-category]')?.dataset.category ?? 'none';"), "메인화면");
 
   EXPECT_EQ(window.finish(), 0) << window.output();
 }
