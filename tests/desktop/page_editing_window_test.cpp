@@ -315,10 +315,12 @@ TEST(DesktopPageEditing, APageFromAShippedTemplateIsStoredWithTheTemplatesCompon
       30s))
       << window.last();
 
-  // The shipped template's card, listed from the application's resources, then "생성".
+  // The shipped template's card, listed from the application's resources (scrolled into sight
+  // among the others), then "생성".
   const auto card = window.centre_of(
-      "[...document.querySelectorAll('[data-testid=page-create-dialog] .tv-pc-card')]"
-      ".find((c) => c.querySelector('.tv-pc-card-label')?.textContent.trim() === '에너지 모니터링')");
+      "(() => { const c = [...document.querySelectorAll('[data-testid=page-create-dialog] .tv-pc-card')]"
+      ".find((c) => c.querySelector('.tv-pc-card-label')?.textContent.trim() === '에너지 모니터링');"
+      "c?.scrollIntoView({ block: 'center' }); return c; })()");
   ASSERT_TRUE(card) << window.last();
   window.click(*card);
   ASSERT_TRUE(window.step("const d = $t('page-create-dialog');"
