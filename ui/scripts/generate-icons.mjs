@@ -1,5 +1,6 @@
 // Writes the shipped icons into resources/icons (see iconFiles.mjs). The three tank icons there
-// are drawn by hand and left alone. Run: node ui/scripts/generate-icons.mjs
+// are drawn by hand on the same 18 x 18 / 24 x 24 frame and left alone.
+// Run: node ui/scripts/generate-icons.mjs
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 
