@@ -148,7 +148,8 @@ function pushButton(start) {
     `<circle cx="120" cy="118" r="76" fill="url(#pbRing)" stroke="${kInk}" stroke-width="3"/>`,
     `<circle cx="120" cy="118" r="60" fill="url(#pbFace)" stroke="${kInk}" stroke-width="2"/>`,
     `<ellipse cx="104" cy="90" rx="30" ry="16" fill="#ffffff" opacity="0.45"/>`,
-    `<text x="120" y="132" text-anchor="middle" font-family="'Noto Sans KR', sans-serif" font-weight="900" font-size="40" fill="#ffffff" stroke="${colours[2]}" stroke-width="1">${start ? '기동' : '정지'}</text>`,
+    `<text x="120" y="134" text-anchor="middle" font-family="'Noto Sans KR', sans-serif" font-weight="900" font-size="40" fill="#000000" fill-opacity="0.4">${start ? '기동' : '정지'}</text>`,
+    `<text x="120" y="132" text-anchor="middle" font-family="'Noto Sans KR', sans-serif" font-weight="900" font-size="40" fill="#ffffff">${start ? '기동' : '정지'}</text>`,
   ]);
 }
 

@@ -59,14 +59,14 @@ function supplyDeck(p, { coil, supplyFan }) {
   return fanX + 300;
 }
 
-function returnDeck(p, end, { returnFan }) {
+function returnDeck(p, end, { returnFan, fanName = '환기팬' }) {
   p.add('Damper2D', 130, 150, 70, 200, { label: '배기댐퍼' });
   caption(p, 85, 120, '배기댐퍼');
   p.add('Damper2D', 280, 355, 140, 50, { label: '혼합댐퍼' });
   caption(p, 205, 330, '혼합댐퍼', 120);
-  p.add(returnFan, end - 320, 150, 220, 200, { label: '환기팬', own: { direction: 'left' } });
-  caption(p, end - 290, 120, '환기팬');
-  p.add('StartStopButton', end - 500, 220, 160, 60, { label: '환기팬 기동/정지' });
+  p.add(returnFan, end - 320, 150, 220, 200, { label: fanName, own: { direction: 'left' } });
+  caption(p, end - 290, 120, fanName);
+  p.add('StartStopButton', end - 500, 220, 160, 60, { label: `${fanName} 기동/정지` });
 }
 
 function airflow(p, end) {
@@ -147,7 +147,7 @@ function outdoorAirUnit() {
   header(p, '외조기 OAU-01', '외기 도입 · 필터 · 가습 · 급기 / 배기');
   const end = supplyDeck(p, { coil: false, supplyFan: 'DirectCoupledFan2D' });
   casing(p, 100, 400, end - 100, 460, 3);
-  returnDeck(p, end, { returnFan: 'CentrifugalFan2D' });
+  returnDeck(p, end, { returnFan: 'CentrifugalFan2D', fanName: '배기팬' });
   airflow(p, end);
   sensors(p, end);
   dressing(p, end, { coil: false });

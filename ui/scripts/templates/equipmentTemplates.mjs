@@ -58,14 +58,14 @@ function chillerPlant() {
     p.add('RedLamp', ox + 420, 210, 50, 50, { label: `CT-${n} 이상` });
     p.text(ox + 480, 150, 120, 24, '냉동기 이상', { size: 14, colour: kMuted });
     p.text(ox + 480, 220, 120, 24, '냉각탑 이상', { size: 14, colour: kMuted });
-    // condenser side on the left of the chiller, chilled side right of its pipes
+    // condenser side on the left of the chiller, chilled side in a row under its pipes
     const readings = [
       ['냉각수 입구', '℃', 420, ox - 110],
       ['냉각수 출구', '℃', 490, ox - 110],
       ['냉각수 유량', 'm³/h', 560, ox - 110],
-      ['냉수 공급', '℃', 560, ox + 670],
-      ['냉수 환수', '℃', 630, ox + 670],
-      ['냉수 유량', 'm³/h', 700, ox + 670],
+      ['냉수 공급', '℃', 765, ox + 420],
+      ['냉수 환수', '℃', 765, ox + 545],
+      ['냉수 유량', 'm³/h', 765, ox + 670],
     ];
     readings.forEach(([text, unit, y, x]) => {
       p.text(x, y, 120, 24, text, { size: 14, colour: kMuted });
@@ -103,16 +103,16 @@ function hvacOverview() {
 function waterTanks() {
   const p = new Page();
   header(p, '수조 설비', '저수조 · 가압 급수펌프');
-  p.add('WaterTank3D', 120, 200, 540, 365, { label: '저수조' });
-  caption(p, 300, 580, '저수조 TK-1');
-  p.add('BoosterPump', 900, 320, 200, 120, { label: '가압펌프 BP-1' });
-  p.add('BoosterPump', 900, 520, 200, 120, { label: '가압펌프 BP-2' });
-  caption(p, 910, 445, '가압펌프 BP-1');
-  caption(p, 910, 645, '가압펌프 BP-2');
-  p.add('RedLamp', 1250, 330, 50, 50, { label: '저수위 경보' });
-  p.text(1310, 342, 160, 26, '저수위 경보', { size: 16 });
-  p.text(1250, 400, 240, 26, '운전 / 수위 상태', { size: 16, colour: kMuted });
-  ['BP-1 운전', 'BP-2 운전', '만수위', '감수위'].forEach((label, i) => p.add('LampLED', 1250, 440 + i * 60, 40, 40, { label, showLabel: true, style: { lampShape: 'led' } }));
+  p.add('WaterTank3D', 100, 180, 800, 540, { label: '저수조' });
+  caption(p, 400, 735, '저수조 TK-1');
+  p.add('BoosterPump', 1000, 240, 320, 190, { label: '가압펌프 BP-1' });
+  p.add('BoosterPump', 1000, 540, 320, 190, { label: '가압펌프 BP-2' });
+  caption(p, 1070, 440, '가압펌프 BP-1');
+  caption(p, 1070, 740, '가압펌프 BP-2');
+  p.add('RedLamp', 1420, 250, 70, 70, { label: '저수위 경보' });
+  p.text(1510, 272, 200, 28, '저수위 경보', { size: 18 });
+  p.text(1420, 380, 300, 28, '운전 / 수위 상태', { size: 18, colour: kMuted });
+  ['BP-1 운전', 'BP-2 운전', '만수위', '감수위'].forEach((label, i) => p.add('LampLED', 1420, 430 + i * 90, 60, 60, { label, showLabel: true, style: { lampShape: 'led' } }));
   return { folder: 'mechanic-page', file: '수조설비.sgx', name: '수조설비', components: p.done(15, '수조설비') };
 }
 

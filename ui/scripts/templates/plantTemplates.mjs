@@ -83,8 +83,8 @@ const kHeatingZones = ['1층', '2층', '3층', '4층', '5층', '6층', '7층', '
 function hotWater() {
   const p = new Page();
   header(p, '급탕 설비', '열교환기 2대 · 온도조절밸브 · 급탕 공급 / 환수');
-  station(p, 80, 300, { name: '급탕 열교환기 1', arrows: true });
-  station(p, 760, 300, { name: '급탕 열교환기 2', arrows: true });
+  station(p, 200, 300, { name: '급탕 열교환기 1', arrows: true });
+  station(p, 1000, 300, { name: '급탕 열교환기 2', arrows: true });
   distribution(p, 75, { zones: kHotWaterZones, arrows: true });
   return { folder: 'mechanic-page', file: '급탕.sgx', name: '급탕', components: p.done(75, '급탕') };
 }

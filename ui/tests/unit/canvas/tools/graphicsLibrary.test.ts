@@ -9,6 +9,9 @@ import { koGraphics } from '../../../../src/i18n/ko/graphics';
 import { ko } from '../../../../src/i18n/ko/index';
 import { translate } from '../../../../src/i18n/translate';
 import { kPaletteVocabulary, kTypeRows } from '../../../../src/symbols/vocabulary';
+import { kFieldDrawings } from '../../../../scripts/graphics/fieldDrawings.mjs';
+import { hvacFlatDrawings } from '../../../../scripts/graphics/hvacFlatDrawings';
+import { kPlantDrawings } from '../../../../scripts/graphics/plantDrawings.mjs';
 import { parseXmlRoot, webpSize } from './shippedFiles';
 
 const kGraphics = path.resolve(import.meta.dirname, '../../../../../resources/graphics');
@@ -61,6 +64,18 @@ describe('shipped graphics', () => {
     expect(size).toBeDefined();
     expect(size!.width).toBeGreaterThan(0);
     expect(size!.height).toBeGreaterThan(0);
+  });
+
+  it('the flat HVAC drawings are what the canvas components draw (rerun scripts/render-hvac-graphics.mjs after changing them)', () => {
+    const drawn = hvacFlatDrawings();
+    expect(Object.keys(drawn).sort()).toEqual(svgs(kHvacFlat).sort());
+    for (const [file, text] of Object.entries(drawn)) expect(readFileSync(path.join(kGraphics, 'HVAC', file), 'utf8'), file).toBe(text);
+  });
+
+  it('the drawn members are the generators\' output (rerun scripts/write-graphics.mjs after changing them)', () => {
+    const drawn: Record<string, string> = { ...kPlantDrawings, ...kFieldDrawings };
+    expect(Object.keys(drawn)).toHaveLength(45);
+    for (const [file, text] of Object.entries(drawn)) expect(readFileSync(path.join(kGraphics, file), 'utf8'), file).toBe(text);
   });
 
   it('the file readers refuse what is not their format', () => {

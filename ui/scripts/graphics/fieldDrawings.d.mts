@@ -1,0 +1,2 @@
+// File under graphics/ → SVG text.
+export declare const kFieldDrawings: Readonly<Record<string, string>>;
