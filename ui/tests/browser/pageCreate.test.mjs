@@ -280,7 +280,8 @@ describe('page creation dialog', () => {
     const search = dialog.getByPlaceholder('템플릿 검색...');
     await search.fill('plumbing');
     await card(dialog, 'dyn_배수펌프.sgx').waitFor();
-    assert.equal(await dialog.locator('[data-entry-id]').count(), 1);
+    // The plumbing group's two templates, both shipped.
+    assert.deepEqual(await dialog.locator('[data-entry-id]').evaluateAll((cards) => cards.map((c) => c.dataset.entryId).sort()), ['dyn_배수펌프.sgx', 'dyn_수조설비.sgx']);
     await search.fill('없는 화면');
     await dialog.getByText('검색 결과와 일치하는 템플릿이 없습니다.').waitFor();
     await dialog.getByText('다른 키워드로 다시 검색해 보세요.').waitFor();
