@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -314,10 +315,12 @@ TEST(DesktopPageEditing, APageFromAShippedTemplateIsStoredWithTheTemplatesCompon
       30s))
       << window.last();
 
-  // The shipped template's card, listed from the application's resources, then "생성".
+  // The shipped template's card, listed from the application's resources (scrolled into sight
+  // among the others), then "생성".
   const auto card = window.centre_of(
-      "[...document.querySelectorAll('[data-testid=page-create-dialog] .tv-pc-card')]"
-      ".find((c) => c.querySelector('.tv-pc-card-label')?.textContent.trim() === '에너지 모니터링')");
+      "(() => { const c = [...document.querySelectorAll('[data-testid=page-create-dialog] .tv-pc-card')]"
+      ".find((c) => c.querySelector('.tv-pc-card-label')?.textContent.trim() === '에너지 모니터링');"
+      "c?.scrollIntoView({ block: 'center' }); return c; })()");
   ASSERT_TRUE(card) << window.last();
   window.click(*card);
   ASSERT_TRUE(window.step("const d = $t('page-create-dialog');"
@@ -355,6 +358,71 @@ TEST(DesktopPageEditing, APageFromAShippedTemplateIsStoredWithTheTemplatesCompon
     }
     EXPECT_EQ(components[0].value("text", ""), "에너지 모니터링");
   }
+
+  EXPECT_EQ(window.finish(), 0) << window.output();
+}
+
+// The shipped templates as the shell lists them, and as the page creation dialog files them.
+TEST(DesktopTemplateGallery, GetTemplatesAnswersTheShippedSetAndTheGalleryFilesItByFolder) {
+  const std::string display_error = tavrix::testing::start_desktop_display();
+  if (!display_error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + display_error);
+  EditWindow window(std::nullopt);
+  const std::string failed = window.log_in();
+  ASSERT_EQ(failed, "") << window.output();
+
+  // The command itself, through the page's bridge to the shell.
+  const auto listed = json::parse(window.answer(
+                                      "if (window.__templates === undefined) { window.__templates = null;"
+                                      "  window.__TAVRIX__.core.invoke('get_templates', {}).then("
+                                      "    (r) => (window.__templates = JSON.stringify(r.map((t) => [t.filename, t.folderCategory ?? null, t.name]))),"
+                                      "    (e) => (window.__templates = JSON.stringify('error ' + e))); }"
+                                      "return window.__templates ?? '';"),
+                                  nullptr, false);
+  ASSERT_TRUE(listed.is_array()) << window.last();
+  EXPECT_EQ(listed.size(), 27u) << listed.dump();
+  std::map<std::string, int> by_folder;
+  std::set<std::string> files;
+  for (const auto& t : listed) {
+    by_folder[t[1].is_string() ? t[1].get<std::string>() : ""] += 1;
+    files.insert(t[0].get<std::string>());
+  }
+  EXPECT_EQ(by_folder, (std::map<std::string, int>{{"energy-page", 1}, {"lighting-page", 2}, {"main-page", 9}, {"mechanic-page", 13}, {"touch-page", 2}}));
+  // File names with blanks, "&", parentheses and Korean come through as they lie.
+  for (const char* name : {"냉난방 공조 시스템.sgx", "급기&배기.sgx", "터치_소형패널(7-11인치).sgx", "종합화면.sgx"})
+    EXPECT_TRUE(files.count(name)) << name << " " << listed.dump();
+
+  // The page creation dialog from the keyboard (Ctrl+T once the canvas has the focus).
+  const auto canvas = window.centre_of("$t('status-bar') && document.querySelector('.konvajs-content')");
+  ASSERT_TRUE(canvas) << window.last();
+  window.click(*canvas);
+  ASSERT_TRUE(wait_until(
+      [&] {
+        window.key(XK_t, true);
+        return window.step("return $t('page-create-dialog') ? 'open' : '';", "open", 3s);
+      },
+      30s))
+      << window.last();
+
+  // The gallery's shipped entries ("dyn_" + file name) by the category they are filed under.
+  const json expected = {{"메인화면", 9}, {"기계설비", 13}, {"전력설비", 1}, {"조명제어", 2}, {"touch-page", 2}};
+  json filed;
+  const bool as_expected = wait_until(
+      [&] {
+        filed = json::parse(window.answer(R"(const d = $t('page-create-dialog'); if (!d) return '';
+            // Collapsed categories show no cards: opened as a hand opens them.
+            const closed = d.querySelectorAll('.tv-pc-category-head[aria-expanded="false"]');
+            if (closed.length > 0) { closed.forEach((h) => h.click()); return '{}'; }
+            const out = {};
+            for (const s of d.querySelectorAll('[data-category]')) {
+              const n = s.querySelectorAll('[data-entry-id^="dyn_"]').length;
+              if (n > 0) out[s.dataset.category] = (out[s.dataset.category] ?? 0) + n;
+            }
+            return JSON.stringify(out);)"),
+                            nullptr, false);
+        return filed == expected;
+      },
+      30s);
+  EXPECT_TRUE(as_expected) << filed.dump();
 
   EXPECT_EQ(window.finish(), 0) << window.output();
 }

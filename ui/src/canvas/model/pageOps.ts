@@ -2,7 +2,8 @@
 // entry, stores the result and says what happened.
 import { kEmptyPageName } from '../../session/project/activePage';
 import { produce } from './draft';
-import { copiedComponentId, duplicatePageId, pageId, templateComponentId, uniqueId, type Random } from './ids';
+import { copyWithFreshIds, importedComponents } from './copiedComponents';
+import { copiedComponentId, duplicatePageId, pageId, uniqueId, type Random } from './ids';
 import { descendantIds, pageIndex, parentOf, startPageFirst } from './pageTree';
 import { componentsOf, isDrawable, kDefaultPageIcon, type PageRecord } from './records';
 
@@ -99,7 +100,7 @@ export function duplicatePage(s: PageListState, id: string, copyName: (name: str
     ...structuredClone(source),
     id: uniqueId(duplicatePageId(now, random), takenIds(s.pages)),
     name: copyName(typeof source.name === 'string' ? source.name : ''),
-    components: componentsOf(source).map((c) => (isDrawable(c) ? { ...structuredClone(c), id: copiedComponentId(now, random) } : structuredClone(c))),
+    components: copyWithFreshIds(structuredClone(componentsOf(source)), (c) => (isDrawable(c) ? copiedComponentId(now, random) : null)),
   };
   const pages = [...s.pages.slice(0, index + 1), copy, ...s.pages.slice(index + 1)];
   return ordered({ ...s, pages, activePageId: copy.isFolder ? s.activePageId : copy.id });
@@ -109,12 +110,7 @@ export function importTemplatePage(s: PageListState, name: string, components: r
   const page: PageRecord = {
     id: uniqueId(pageId(now), takenIds(s.pages)),
     name,
-    components: components.map((c) => {
-      if (!c || typeof c !== 'object') return c;
-      const record = c as Record<string, unknown>;
-      const type = typeof record.type === 'string' ? record.type : 'component';
-      return { ...record, id: templateComponentId(type, now, random) };
-    }),
+    components: importedComponents(components, now, random),
   };
   return ordered({ ...s, pages: [...s.pages, page], activePageId: page.id });
 }
