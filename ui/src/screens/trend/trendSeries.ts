@@ -73,28 +73,31 @@ export function seriesBuilder(rows: readonly HistoryPoint[], keys: readonly stri
   const n = rows.length;
   const readTime = timeReader();
   const times = new Float64Array(n);
-  const timeTexts: string[] = new Array(n);
+  const timeTexts: string[] = Array.from({ length: n }, () => '');
   const values = keys.map(() => new Float64Array(n).fill(Number.NaN));
   const outliers = keys.map(() => new Int8Array(n));
   const bounds = ranges.map((r) => ({ r, hasAny: r.min !== '' || r.max !== '' }));
   const series: Series = { times, timeTexts, values, outliers, rows };
   let next = 0;
+  // Pen by pen over each step's rows: one typed column at a time stays in the cache.
   const step = (count: number): boolean => {
     const end = Math.min(n, next + count);
     for (let i = next; i < end; i++) {
-      const row = rows[i]!;
-      const t = typeof row.time === 'string' ? row.time : String(row.time ?? '');
+      const time = rows[i]!.time;
+      const t = typeof time === 'string' ? time : String(time ?? '');
       timeTexts[i] = t;
       times[i] = readTime(t);
-      for (let p = 0; p < keys.length; p++) {
-        const v = row[keys[p]!];
+    }
+    for (let p = 0; p < keys.length; p++) {
+      const key = keys[p]!;
+      const column = values[p]!;
+      const flags = outliers[p]!;
+      const b = bounds[p]!;
+      for (let i = next; i < end; i++) {
+        const v = rows[i]![key];
         if (typeof v !== 'number' || !Number.isFinite(v)) continue;
-        const b = bounds[p]!;
-        if (b.hasAny && isOutlier(v, b.r)) {
-          outliers[p]![i] = v > Number(b.r.max) ? 1 : -1;
-          continue;
-        }
-        values[p]![i] = v;
+        if (b.hasAny && isOutlier(v, b.r)) flags[i] = v > Number(b.r.max) ? 1 : -1;
+        else column[i] = v;
       }
     }
     next = end;
