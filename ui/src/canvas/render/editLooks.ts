@@ -1,6 +1,7 @@
 // The values the edit drawings of the basic shapes, paths and texts use, put in the worker input's
 // slots, so monitoring draws the component where and how editing showed it: the stroke from the
 // component's colour or style.strokeColor, circles inside their box, texts without a background.
+import { lineDash } from '../tools/pipes/lineStyle';
 import { parseDecimal } from '../../polling/tagValues';
 import { formatValue } from '../runtime/valueDisplay';
 import type { MappingContext, WorkerInput } from './workerInput';
@@ -31,23 +32,6 @@ function align(value: unknown): string {
 
 function size(component: Rec): { w: number; h: number } {
   return { w: parseDecimal(component.width) ?? 40, h: parseDecimal(component.height) ?? 40 };
-}
-
-export function lineDash(lineType: unknown, t: number): number[] | undefined {
-  switch (lineType) {
-    case 'dashed':
-      return [2 * t, 1.5 * t];
-    case 'longDash':
-      return [4 * t, 2 * t];
-    case 'dotted':
-      return [0.5 * t, t];
-    case 'dashDot':
-      return [3 * t, t, 0.5 * t, t];
-    case 'dashDotDot':
-      return [3 * t, t, 0.5 * t, t, 0.5 * t, t];
-    default:
-      return undefined;
-  }
 }
 
 const kNone = { color: undefined, bgColor: undefined, borderColor: undefined, borderWidth: undefined };

@@ -1,4 +1,5 @@
 // Stroke, fill, dashes and animation of the basic shapes, paths and generic shapes.
+import { lineDash } from '../../canvas/tools/pipes/lineStyle';
 import { parseDecimal } from '../../polling/tagValues';
 
 type Rec = Record<string, unknown>;
@@ -19,23 +20,6 @@ export interface ShapePaint {
   dash: number[] | undefined;
 }
 
-export function dashPattern(lineType: unknown, t: number): number[] | undefined {
-  switch (lineType) {
-    case 'dashed':
-      return [2 * t, 1.5 * t];
-    case 'longDash':
-      return [4 * t, 2 * t];
-    case 'dotted':
-      return [0.5 * t, t];
-    case 'dashDot':
-      return [3 * t, t, 0.5 * t, t];
-    case 'dashDotDot':
-      return [3 * t, t, 0.5 * t, t, 0.5 * t, t];
-    default:
-      return undefined;
-  }
-}
-
 export function shapePaint(comp: Rec): ShapePaint {
   const style = styleOf(comp);
   const strokeWidth = parseDecimal(comp.strokeWidth) ?? parseDecimal(style.strokeWidth) ?? 2;
@@ -44,7 +28,7 @@ export function shapePaint(comp: Rec): ShapePaint {
     strokeWidth,
     fill: str(comp.fill) ?? str(style.backgroundColor),
     gradient: style.useGradient === true ? [str(style.gradientStart) ?? '#3b82f6', str(style.gradientEnd) ?? '#ef4444'] : undefined,
-    dash: dashPattern(style.lineType, strokeWidth),
+    dash: lineDash(style.lineType, strokeWidth),
   };
 }
 

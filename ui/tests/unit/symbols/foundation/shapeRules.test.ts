@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
-import { borderRing, cornerRadiusOf, dashPattern, genericShape, pathPaint, shapeActive, shapeBlinkOpacity, shapePaint } from '../../../../src/symbols/foundation/shapeRules';
+import { lineDash } from '../../../../src/canvas/tools/pipes/lineStyle';
+import { borderRing, cornerRadiusOf, genericShape, pathPaint, shapeActive, shapeBlinkOpacity, shapePaint } from '../../../../src/symbols/foundation/shapeRules';
 
 describe('basic shapes', () => {
   it.each([
@@ -12,7 +13,7 @@ describe('basic shapes', () => {
     ['solid', 2, undefined],
     [undefined, 2, undefined],
   ])('%s at width %d', (lineType, t, dash) => {
-    expect(dashPattern(lineType, t)).toEqual(dash);
+    expect(lineDash(lineType, t)).toEqual(dash);
   });
 
   it.each([
