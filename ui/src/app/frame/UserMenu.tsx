@@ -12,6 +12,11 @@ export function UserMenu({ user, onLogout }: { user: string; onLogout: () => voi
   const box = useRef<HTMLDivElement>(null);
   const closeMenu = useCallback(() => setOpen(false), []);
   useOutsideClose(box, open, closeMenu);
+  const items: Array<[string, () => void]> = [
+    ['userMenu.profile', () => showFeature('profile')],
+    ['userMenu.password', () => showFeature('password')],
+    ['frame.logoutItem', onLogout],
+  ];
   return (
     <div className="tv-user-menu" ref={box}>
       <button type="button" className="tv-status-item" data-testid="user-button" onClick={() => setOpen(!open)}>
@@ -20,39 +25,20 @@ export function UserMenu({ user, onLogout }: { user: string; onLogout: () => voi
       {open && (
         <div className="tv-user-menu-items" role="menu">
           <div className="tv-user-menu-id">{user}</div>
-          <button
-            type="button"
-            role="menuitem"
-            className="tv-menu-item"
-            onClick={() => {
-              setOpen(false);
-              showFeature('profile');
-            }}
-          >
-            {t('userMenu.profile')}
-          </button>
-          <button
-            type="button"
-            role="menuitem"
-            className="tv-menu-item"
-            onClick={() => {
-              setOpen(false);
-              showFeature('password');
-            }}
-          >
-            {t('userMenu.password')}
-          </button>
-          <button
-            type="button"
-            role="menuitem"
-            className="tv-menu-item"
-            onClick={() => {
-              setOpen(false);
-              onLogout();
-            }}
-          >
-            {t('frame.logoutItem')}
-          </button>
+          {items.map(([label, run]) => (
+            <button
+              key={label}
+              type="button"
+              role="menuitem"
+              className="tv-menu-item"
+              onClick={() => {
+                setOpen(false);
+                run();
+              }}
+            >
+              {t(label)}
+            </button>
+          ))}
         </div>
       )}
     </div>
