@@ -226,15 +226,16 @@ TEST_F(FrameWindowTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
     return " [...d.querySelectorAll('button')].find((b) => b.textContent === '" + button + "').click();";
   };
   // Closed by its title bar, again until the page listens to the request. A loaded machine may
-  // take seconds to show the question, and a request sent while one is on its way is one too
-  // many, so each waits long enough for its answer.
+  // take many seconds to show the question, and a request sent while one is on its way is one
+  // too many (after the answer it would close the window on its own), so each waits long for
+  // its answer.
   const auto close_until_asked = [&](const std::string& tag, const std::string& button) {
     return pump_until(
         [&] {
           if (!reports_.saw("main: asked " + tag)) gtk_window_close(window);
-          return until_page_reports(asked + tag + ");" + "if (d)" + click(button), "asked " + tag, 8s);
+          return until_page_reports(asked + tag + ");" + "if (d)" + click(button), "asked " + tag, 30s);
         },
-        60s);
+        90s);
   };
   ASSERT_TRUE(close_until_asked("1", "취소")) << all_reports();
   ASSERT_TRUE(until_page_reports("if (!document.querySelector('[data-testid=confirm-dialog]')) report('kept');", "kept"));
