@@ -215,7 +215,10 @@ TEST_F(FrameWindowTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
   ASSERT_TRUE(log_in("edit")) << all_reports();
   // Only the setter is used: it is the same function in every render, while the fiber the DOM
   // node names may hold an older render's value. The close below asking proves the flag is set.
-  ASSERT_TRUE(until_page_reports(std::string(kAppContextScript) + " if (app) { app.setHasUnsavedChanges(true); report('set'); }", "set"));
+  const auto set_unsaved = [&](const std::string& tag) {
+    return until_page_reports(std::string(kAppContextScript) + " if (app) { app.setHasUnsavedChanges(true); report('set " + tag + "'); }", "set " + tag, 10s);
+  };
+  ASSERT_TRUE(set_unsaved("0"));
   GtkWindow* window = front_end_window();
   ASSERT_NE(window, nullptr);
 
@@ -228,11 +231,16 @@ TEST_F(FrameWindowTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
   // Closed by its title bar, again until the page listens to the request. A loaded machine may
   // take many seconds to show the question, and a request sent while one is on its way is one
   // too many (after the answer it would close the window on its own), so each waits long for
-  // its answer.
+  // its answer. The flag is set again just before each request: an autosave of the project the
+  // window loaded may have cleared it meanwhile, and the window would then close without asking.
+  int attempt = 0;
   const auto close_until_asked = [&](const std::string& tag, const std::string& button) {
     return pump_until(
         [&] {
-          if (!reports_.saw("main: asked " + tag)) gtk_window_close(window);
+          if (!reports_.saw("main: asked " + tag)) {
+            if (!set_unsaved(tag + "." + std::to_string(++attempt))) return false;
+            gtk_window_close(window);
+          }
           return until_page_reports(asked + tag + ");" + "if (d)" + click(button), "asked " + tag, 30s);
         },
         90s);
