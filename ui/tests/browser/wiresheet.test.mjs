@@ -57,11 +57,12 @@ describe('wire-sheet editor', () => {
     const page = await openPage(browser, backend, { pageId: 'p1', mode: 'edit' });
     await page.getByTestId('view-logic').click();
     await page.getByTestId('wiresheet-editor').waitFor();
-    await page.getByTestId('ws-item-NumericPoint').click();
-    await page.getByTestId('ws-item-Add').click();
+    // Dropped from the palette at known places (a click places a block at a random one).
+    const canvas = page.locator('.tv-ws-canvas');
+    await page.getByTestId('ws-item-NumericPoint').dragTo(canvas, { targetPosition: { x: 120, y: 120 } });
+    await page.getByTestId('ws-item-Add').dragTo(canvas, { targetPosition: { x: 520, y: 140 } });
     await until(async () => (await blockIds(page)).length === 2, 'two blocks');
     const [point, add] = await blockIds(page);
-    // Move the Add block to the right so the wire runs forward.
     const from = await pinAt(page, point.id, 'out', 0);
     const to = await pinAt(page, add.id, 'in', 0);
     await page.mouse.move(from.x, from.y);
@@ -69,6 +70,7 @@ describe('wire-sheet editor', () => {
     await page.mouse.move((from.x + to.x) / 2, (from.y + to.y) / 2, { steps: 4 });
     await page.mouse.move(to.x, to.y, { steps: 4 });
     await page.mouse.up();
+    await until(async () => (await counts(page))[1] === '연결: 1', 'the wire');
     assert.deepEqual(await counts(page), ['블록: 2', '연결: 1']);
 
     // A second wire into the same input replaces the first.
@@ -89,6 +91,7 @@ describe('wire-sheet editor', () => {
     await page.keyboard.press('Control+c');
     await page.keyboard.press('Control+v');
     await page.keyboard.press('Control+v');
+    await until(async () => (await counts(page))[0] === '블록: 6', 'the two pastes');
     assert.deepEqual(await counts(page), ['블록: 6', '연결: 3']);
     const placed = await blockIds(page);
     const original = placed.find((b) => b.id === add.id);
@@ -96,8 +99,10 @@ describe('wire-sheet editor', () => {
 
     // Delete the pasted selection, then undo it.
     await page.keyboard.press('Delete');
+    await until(async () => (await counts(page))[0] === '블록: 4', 'the delete');
     assert.deepEqual(await counts(page), ['블록: 4', '연결: 2']);
     await page.keyboard.press('Control+z');
+    await until(async () => (await counts(page))[0] === '블록: 6', 'the undo');
     assert.deepEqual(await counts(page), ['블록: 6', '연결: 3']);
 
     const download = page.waitForEvent('download');
