@@ -196,7 +196,8 @@ describe('energy dashboard timers', () => {
     await page.goto(`${backend.baseUrl}index.html#/monitor/bems`);
     await page.getByTestId('bems-dashboard').waitFor();
     await until(() => asked === 1, 'the first request');
-    await page.clock.pauseAt(new Date('2026-03-02T09:00:01'));
+    // Paused just after the page's own now: a slow load may already have passed any fixed time.
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 100);
     const clock = await text(page, 'bems-clock');
     await page.clock.runFor(8_000);
     assert.equal(asked, 1);

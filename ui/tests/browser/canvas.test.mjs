@@ -341,14 +341,21 @@ describe('monitoring a page', () => {
   it('value texts are written in place at most once a second, the last value following', async () => {
     const page = await loggedInPage(browser.context, { token: backend.token, mode: 'monitoring' });
     await page.clock.install();
+    // Listeners at their target run in the order they were added, so the hold on the poller's
+    // updates goes in before the page's own.
+    await page.addInitScript(() => {
+      window.addEventListener('tags-updated', (e) => !window.__onlyProbes || e.detail?.probe || e.stopImmediatePropagation(), true);
+    });
     writeFileSync(path.join(backend.home, 'state.sst'), JSON.stringify({ activePageId: 'dyn', startupPageId: 'dyn' }));
     await page.goto(`http://127.0.0.1:${served.port}/index.html#/monitor/graphic`);
     await page.waitForFunction(() => window.Konva?.stages?.some((s) => s.findOne('.dynamic-text')));
     // Only the test's own updates reach the page from here on; the poller's are held back.
     await page.evaluate(() => {
-      window.addEventListener('tags-updated', (e) => e.detail?.probe || e.stopImmediatePropagation(), true);
+      window.__onlyProbes = true;
     });
     await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 2000);
+    // A trailing update the poller left may have run at the paused time: let its second pass.
+    await page.clock.runFor(2000);
     const push = (v) =>
       page.evaluate((value) => {
         window.__SCADA_TAGS__ = window.__SCADA_TAGS__ ?? {};
