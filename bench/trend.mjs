@@ -4,7 +4,7 @@
 // the repaint after zooming the slider to the last day, and the longest main-thread task.
 import { median, openBenchPage } from './browserBench.mjs';
 
-const kRounds = 3;
+const kRounds = 5;
 
 const { context, origin, close } = await openBenchPage('trend', { viewport: { width: 1280, height: 800 } });
 

@@ -13,7 +13,7 @@ import { RangeSlider } from '../../ui/src/screens/trend/RangeSlider';
 import { TrendGroupChart } from '../../ui/src/screens/trend/TrendGroupChart';
 import { kPenColors, type Pen } from '../../ui/src/screens/trend/trendPens';
 import { pointLabel } from '../../ui/src/screens/trend/trendRanges';
-import { penStats } from '../../ui/src/screens/trend/trendSeries';
+import { spanStats } from '../../ui/src/screens/trend/trendSeries';
 import { useSeries } from '../../ui/src/screens/trend/useSeries';
 import '../../ui/src/screens/trend/trend.css';
 
@@ -53,11 +53,11 @@ const kKeys = pens.map((p) => p.key);
 function TrendSide() {
   const [shown, setShown] = useState<HistoryPoint[]>([]);
   const series = useSeries(shown, kKeys, kNoRanges);
-  const count = series.times.length;
+  const count = series.count;
   const [span, setSpan] = useState<{ from: number; to: number } | null>(null);
   const from = span?.from ?? 0;
   const to = span?.to ?? count - 1;
-  const stats = useMemo(() => series.values.map((v) => penStats(v, from, Math.max(from - 1, to))), [series, from, to]);
+  const stats = useMemo(() => spanStats(series, from, to), [series, from, to]);
   const indices = useMemo(() => pens.map((_, i) => i), []);
   return (
     <div>
@@ -85,7 +85,7 @@ function TrendSide() {
             names={pens.map((p) => p.name)}
             onChooseModel={() => undefined}
           />
-          <RangeSlider count={count} from={from} to={to} labelOf={(i) => pointLabel('custom', series.times[i]!)} onChange={(a, b) => setSpan({ from: a, to: b })} />
+          <RangeSlider count={count} from={from} to={to} labelOf={(i) => pointLabel('custom', series.timeAt(i))} onChange={(a, b) => setSpan({ from: a, to: b })} />
         </div>
       )}
     </div>

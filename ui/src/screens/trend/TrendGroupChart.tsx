@@ -1,6 +1,6 @@
 // One chart group: its title, Y range fields, the pens' areas with their averages and the
 // outlier marks at the plot's edge, or the group's empty state.
-import { useMemo } from 'react';
+import { useCallback, useMemo } from 'react';
 import { Area, CartesianGrid, ComposedChart, ReferenceDot, ReferenceLine, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
 
 import { useI18n } from '../../i18n/I18nProvider';
@@ -43,12 +43,23 @@ export function TrendGroupChart(p: TrendGroupChartProps) {
   // Outliers, left out of the lines, marked on the plot's top or bottom edge.
   const marks = useMemo(() => {
     const out: { pen: number; t: number; up: boolean }[] = [];
-    for (const row of rows) for (const i of p.penIndices) if (row[`o${i}`] !== undefined) out.push({ pen: i, t: row.t, up: row[`o${i}`]! > 0 });
+    const keys = p.penIndices.map((i) => [i, `o${i}`] as const);
+    for (const row of rows) for (const [i, key] of keys) if (row[key] !== undefined) out.push({ pen: i, t: row.t, up: row[key]! > 0 });
     return out;
   }, [rows, p.penIndices]);
-  const hasData = p.to >= p.from && p.series.times.length > 0;
-  const t0 = hasData ? p.series.times[p.from]! : 0;
-  const t1 = hasData ? p.series.times[p.to]! : 1;
+  const hasData = p.to >= p.from && p.series.count > 0;
+  const t0 = hasData ? p.series.timeAt(p.from) : 0;
+  const t1 = hasData ? p.series.timeAt(p.to) : 1;
+  // Stable props: the chart re-registers an axis or grid whose props changed.
+  const ticks = useMemo(() => evenTicks(t0, t1), [t0, t1]);
+  const xDomain = useMemo(() => [t0, t1], [t0, t1]);
+  const gridX = useCallback(
+    ({ offset }: { offset: { left?: number; width?: number } }) => ticks.map((tick) => (offset.left ?? 0) + (t1 > t0 ? ((tick - t0) / (t1 - t0)) * (offset.width ?? 0) : 0)),
+    [ticks, t0, t1],
+  );
+  const range = p.range;
+  const xLabel = useCallback((ms: number) => pointLabel(range, ms), [range]);
+  const tooltip = useMemo(() => <TrendTooltip pens={p.pens} names={p.names} />, [p.pens, p.names]);
   return (
     <section className={`tv-trend-group${p.selected ? ' selected' : ''}`} data-testid={`trend-group-${p.group}`} onClick={p.onSelect}>
       <header className="tv-trend-group-head">
@@ -72,7 +83,7 @@ export function TrendGroupChart(p: TrendGroupChartProps) {
       ) : (
         <div className="tv-trend-plot" data-testid="trend-plot" data-points={rows.length}>
           <ResponsiveContainer width="100%" height="100%">
-            <ComposedChart data={rows} margin={{ top: 8, right: 16, bottom: 4, left: 4 }}>
+            <ComposedChart data={rows} margin={kMargin}>
               <defs>
                 {p.penIndices.map((i) => (
                   <linearGradient key={i} id={`tv-trend-fill-${p.group}-${i}`} x1="0" y1="0" x2="0" y2="1">
@@ -84,13 +95,11 @@ export function TrendGroupChart(p: TrendGroupChartProps) {
               <CartesianGrid
                 strokeDasharray="3 3"
                 stroke="var(--border-color)"
-                verticalCoordinatesGenerator={({ offset }: { offset: { left?: number; width?: number } }) =>
-                  evenTicks(t0, t1).map((tick) => (offset.left ?? 0) + (t1 > t0 ? ((tick - t0) / (t1 - t0)) * (offset.width ?? 0) : 0))
-                }
+                verticalCoordinatesGenerator={gridX}
               />
-              <XAxis dataKey="t" type="number" scale="time" domain={[t0, t1]} ticks={evenTicks(t0, t1)} interval={0} allowDataOverflow tickFormatter={(ms: number) => pointLabel(p.range, ms)} fontSize={11} />
-              <YAxis domain={domain} interval={0} allowDataOverflow fontSize={11} width={56} tickFormatter={(v: number) => String(Number(v.toFixed(2)))} />
-              <Tooltip content={<TrendTooltip pens={p.pens} names={p.names} />} isAnimationActive={false} />
+              <XAxis dataKey="t" type="number" scale="time" domain={xDomain} ticks={ticks} interval={0} allowDataOverflow tickFormatter={xLabel} fontSize={11} />
+              <YAxis domain={domain} interval={0} allowDataOverflow fontSize={11} width={56} tickFormatter={yLabel} />
+              <Tooltip content={tooltip} isAnimationActive={false} />
               {p.penIndices.map((i) => (
                 <Area
                   key={`a${i}`}
@@ -127,6 +136,9 @@ export function TrendGroupChart(p: TrendGroupChartProps) {
     </section>
   );
 }
+
+const kMargin = { top: 8, right: 16, bottom: 4, left: 4 };
+const yLabel = (v: number) => String(Number(v.toFixed(2)));
 
 // Six ticks spread over the span (the time scale's own ticks crowd on short spans); the grid's
 // vertical lines are placed from them too, which spares the library measuring every label.

@@ -18,7 +18,7 @@ import { TrendToolbar } from './TrendToolbar';
 import { downloadText, trendCsv } from './trendCsv';
 import { displayName, penGroup, pensFromModels, readModels, tagRange, viewCount, type HistoryModel, type Pen } from './trendPens';
 import { clockText, csvFileName, pointLabel, type TimeRange } from './trendRanges';
-import { penStats, type PenRange } from './trendSeries';
+import { spanStats, type PenRange } from './trendSeries';
 import { useSeries } from './useSeries';
 import { useTrendSettings } from './trendSettings';
 import { useTrendQuery } from './useTrendQuery';
@@ -68,7 +68,7 @@ export function TrendScreen({ tags, historyModels, isOperationMode, onOpenCollec
   const penKeys = useMemo(() => pens.map((p) => p.key), [pens]);
   const ranges = useMemo(() => JSON.parse(rangeKey) as PenRange[], [rangeKey]);
   const series = useSeries(rows, penKeys, ranges);
-  const count = series.times.length;
+  const count = series.count;
   const views = viewCount(s.viewMode);
   const sliderOn = views === 1 && count > kSliderMinRows;
   // A new query subject starts at the last 100 rows; a refresh keeps the span, moved along with
@@ -87,7 +87,7 @@ export function TrendScreen({ tags, historyModels, isOperationMode, onOpenCollec
   }, [series, count, subject]);
   const from = sliderOn ? Math.min(span.from, count - 1) : 0;
   const to = sliderOn ? Math.min(span.to, count - 1) : count - 1;
-  const stats = useMemo(() => series.values.map((v) => penStats(v, from, Math.max(from - 1, to))), [series, from, to]);
+  const stats = useMemo(() => spanStats(series, from, to), [series, from, to]);
   const names = pens.map((p) => displayName(p, tags));
   const groupOf = pens.map((p, i) => penGroup(p, i, views));
   const penIndicesByGroup = useMemo(() => {
@@ -159,7 +159,7 @@ export function TrendScreen({ tags, historyModels, isOperationMode, onOpenCollec
           )}
           {query.cut && !demoOn && (
             <div className="tv-trend-cut" data-testid="trend-cut">
-              {fill(t('trend.rangeCut'), { count: kMaxRangeSamples.toLocaleString(), time: series.timeTexts[count - 1] ?? '' })}
+              {fill(t('trend.rangeCut'), { count: kMaxRangeSamples.toLocaleString(), time: count > 0 ? series.timeText(count - 1) : '' })}
             </div>
           )}
           {demoOn && <DemoBanner onAdd={() => setPicker(0)} onExit={() => setDemo(false)} />}
@@ -192,7 +192,7 @@ export function TrendScreen({ tags, historyModels, isOperationMode, onOpenCollec
                       onQuery={g === 0 ? () => void query.refresh() : undefined}
                     />
                     {sliderOn && (
-                      <RangeSlider count={count} from={from} to={to} labelOf={(i) => pointLabel(s.timeRange, series.times[i]!)} onChange={(a, b) => setSpan({ from: a, to: b })} />
+                      <RangeSlider count={count} from={from} to={to} labelOf={(i) => pointLabel(s.timeRange, series.timeAt(i))} onChange={(a, b) => setSpan({ from: a, to: b })} />
                     )}
                   </div>
                 ))}

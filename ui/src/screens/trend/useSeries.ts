@@ -1,6 +1,6 @@
 // The series of the fetched rows, built in steps between which the page stays responsive; the
 // previous series stays on screen meanwhile.
-import { useEffect, useState } from 'react';
+import { useLayoutEffect, useState } from 'react';
 
 import type { HistoryPoint } from '../../api/history';
 import { buildSeries, seriesBuilder, type PenRange, type Series } from './trendSeries';
@@ -17,7 +17,7 @@ function nextTask(run: () => void): () => void {
 
 export function useSeries(rows: readonly HistoryPoint[], keys: readonly string[], ranges: readonly PenRange[]): Series {
   const [series, setSeries] = useState<Series>(() => buildSeries(rows.length <= kSeriesStepRows ? rows : [], keys, ranges));
-  useEffect(() => {
+  useLayoutEffect(() => {
     if (rows.length <= kSeriesStepRows) {
       setSeries(buildSeries(rows, keys, ranges));
       return;
@@ -28,7 +28,8 @@ export function useSeries(rows: readonly HistoryPoint[], keys: readonly string[]
       if (builder.step(kSeriesStepRows)) setSeries(builder.series);
       else cancel = nextTask(run);
     };
-    cancel = nextTask(run);
+    // The first step before the page paints: a task of its own would wait for the next frame.
+    run();
     return () => cancel();
   }, [rows, keys, ranges]);
   return series;

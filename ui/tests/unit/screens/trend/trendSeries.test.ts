@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import type { HistoryPoint } from '../../../../src/api/history';
-import { buildSeries, chartRows, decimateIndices, isOutlier, penStats } from '../../../../src/screens/trend/trendSeries';
+import { buildSeries, chartRows, decimateIndices, isOutlier, penStats, spanStats } from '../../../../src/screens/trend/trendSeries';
 
 describe('outlier rule', () => {
   it.each([
@@ -97,5 +97,32 @@ describe('chart rows past the point limit', () => {
     expect(drawn.some((r) => r.v0 === 99)).toBe(true);
     expect(drawn.some((r) => r.v1 === -99)).toBe(true);
     expect(drawn.filter((r) => r.v0 !== undefined && r.v1 !== undefined).length).toBeGreaterThan(drawn.length * 0.9);
+  });
+});
+
+describe('the build', () => {
+  const time = (i: number) => `2025-03-01 ${String(Math.floor(i / 3600)).padStart(2, '0')}:${String(Math.floor(i / 60) % 60).padStart(2, '0')}:${String(i % 60).padStart(2, '0')}`;
+  const rows: HistoryPoint[] = Array.from({ length: 6000 }, (_, i) => ({ time: time(i), A: i % 500 === 7 ? 900 : (i % 13) - 6, B: i % 3 === 0 ? 'n/a' : i / 100 }));
+  const ranges = [{ min: '-10', max: '10' }, { min: '', max: '' }];
+
+  it('gathers the whole span\'s statistics as the span statistics would', () => {
+    const s = buildSeries(rows, ['A', 'B'], ranges);
+    const full = spanStats(s, 0, rows.length - 1);
+    expect(full).toEqual(s.values.map((v) => penStats(v, 0, rows.length - 1)));
+    expect(full[0]!.max).toBe(6);
+    expect(full[1]!.count).toBe(4000);
+    expect(spanStats(s, 10, 20)[0]).toEqual(penStats(s.values[0]!, 10, 20));
+  });
+
+  it('reads times as local time when asked, and merges outlier marks in time order past the limit', () => {
+    const s = buildSeries(rows, ['A', 'B'], ranges);
+    expect(s.timeAt(3725)).toBe(new Date(2025, 2, 1, 1, 2, 5).getTime());
+    expect(s.timeText(3725)).toBe('2025-03-01 01:02:05');
+    expect(s.outlierCount).toEqual([12, 0]);
+    const drawn = chartRows(s, [0, 1], 0, rows.length - 1);
+    const marked = drawn.filter((r) => r.o0 !== undefined).map((r) => r.t);
+    expect(marked).toEqual(Array.from({ length: 12 }, (_, k) => s.timeAt(k * 500 + 7)));
+    expect(drawn.map((r) => r.t)).toEqual([...drawn.map((r) => r.t)].sort((a, b) => a - b));
+    expect(drawn.some((r) => r.v0 === 900)).toBe(false);
   });
 });
