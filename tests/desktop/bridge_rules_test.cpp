@@ -167,7 +167,7 @@ struct DispatchFixture {
     if (future.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return "no answer";
     // Once every copy of the reply is gone (an asynchronous command's is dropped when its task
     // ends), no second answer can come.
-    EXPECT_TRUE(testing::eventually([&] { return answers.use_count() == 1; })) << json;
+    EXPECT_TRUE(tavrix::testing::eventually([&] { return answers.use_count() == 1; })) << json;
     EXPECT_EQ(answers->load(), 1) << json;
     return future.get();
   }

@@ -7,20 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
-#include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
-#include "app/app_process.h"
-#include "core/app_version.h"
-#include "desktop/desktop_fixture.h"
-#include "desktop/page_inspector.h"
-#include "desktop/page_state.h"
+#include "desktop/app_window_session.h"
 #include "testing/file_text.h"
-#include "testing/missing_tool.h"
-#include "testing/temp_home.h"
 
 // Last: Xlib defines Status, None and Bool as macros.
 #include "desktop/x_windows.h"
@@ -31,16 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using app::testing::AppProcess;
 using app::testing::wait_until;
-using testing::choose_project_script;
-using testing::create_project_script;
-using testing::free_loopback_port;
-using testing::kPageHelpers;
-using testing::PageInspector;
 using tavrix::testing::file_text;
-
-using testing::kAppContextScript;
 
 std::vector<std::string> titles_of(Display* x, pid_t pid) {
   std::vector<std::string> titles;
@@ -53,87 +38,48 @@ int count_of(const std::vector<std::string>& titles, const std::string& title) {
   return static_cast<int>(std::count(titles.begin(), titles.end(), title));
 }
 
-TEST(DesktopLoginProject, NewProjectLoginSaveViewerAndLogoutInTheApplicationsWindows) {
-  const std::string display_error = tavrix::testing::start_desktop_display();
-  if (!display_error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + display_error);
-  const std::string display = tavrix::testing::XvfbDisplay::shared().display();
-  tavrix::testing::TempDir home;
-  const std::uint16_t inspector_port = free_loopback_port();
-  ASSERT_NE(inspector_port, 0);
-  AppProcess application(home.path(), {"--child"},
-                         {"DISPLAY=" + display, "WEBKIT_INSPECTOR_HTTP_SERVER=127.0.0.1:" + std::to_string(inspector_port)});
-  ASSERT_TRUE(application.started());
-  const PageInspector inspector(inspector_port);
-  Display* x = XOpenDisplay(display.c_str());
+using DesktopLoginProject = testing::AppWindowTest;
+
+TEST_F(DesktopLoginProject, NewProjectLoginSaveViewerAndLogoutInTheApplicationsWindows) {
+  testing::AppWindowSession session;
+  ASSERT_TRUE(session.start()) << session.last();
+  const pid_t pid = session.application().pid();
+  Display* x = XOpenDisplay(tavrix::testing::XvfbDisplay::shared().display().c_str());
   ASSERT_NE(x, nullptr);
   std::unique_ptr<Display, int (*)(Display*)> x_closer(x, XCloseDisplay);
-
-  const auto target_of = [&](bool viewer) -> std::optional<std::string> {
-    for (const auto& target : inspector.targets())
-      if ((target.address.find("viewer=true") != std::string::npos) == viewer) return target.socket;
-    return std::nullopt;
-  };
-  std::string main;
-  ASSERT_TRUE(wait_until([&] { return (main = target_of(false).value_or("")) != ""; }, 60s)) << application.output();
-
-  // Runs the step's script until it answers `expected`; the last answer tells a failure.
-  std::string last;
-  const auto step = [&](const std::string& target, const std::string& body, const std::string& expected,
-                        std::chrono::seconds bound = 60s) {
-    const std::string script = std::string("(() => { ") + kPageHelpers + kAppContextScript + body + " })()";
-    return wait_until([&] { return (last = inspector.evaluate(target, script).value_or("unreachable")) == expected; }, bound);
-  };
+  ASSERT_TRUE(session.wait_for_main()) << session.output();
 
   // The login screen, its probe of the back end answered; the release notes count as seen.
-  ASSERT_TRUE(step(main,
-                   "localStorage.setItem('tavrix_last_seen_release_notes', '" + std::string(core::kAppVersion) + "');"
-                   "return $t('login-status')?.dataset.up === 'true' ? 'up' : '';",
-                   "up"))
-      << last << application.output();
+  ASSERT_TRUE(session.wait_for_login_screen()) << session.last() << session.output();
 
   // A new project from the project manager: the folder is made under Documents.
-  ASSERT_TRUE(step(main, create_project_script("Plant A"), "created")) << last;
-  const fs::path folder = home.path() / "Documents/Tavrix/projects/Plant A";
+  ASSERT_TRUE(session.create_project("Plant A")) << session.last();
+  const fs::path folder = session.home() / "Documents/Tavrix/projects/Plant A";
   EXPECT_TRUE(fs::is_directory(folder));
 
   // Chosen in the manager again: the new row is the selected one.
-  ASSERT_TRUE(step(main, choose_project_script("Plant A"), "chosen")) << last;
+  ASSERT_TRUE(session.choose_project("Plant A")) << session.last();
 
   // The administrator with the password the first start wrote; a desktop login starts in edit.
-  const std::string credentials =
-      file_text(home.path() / ".local/share/com.tavrix.scada/initial-credentials.txt");
-  std::smatch match;
-  ASSERT_TRUE(std::regex_search(credentials, match, std::regex(R"(\(user "admin"\): (\S+))"))) << credentials;
-  const std::string password = match[1];
-  ASSERT_TRUE(step(main,
-                   "if (document.querySelector('.tv-app[data-mode=\"edit\"] [data-testid=status-bar]')) return 'edit';"
-                   "const refused = $t('login-error')?.textContent.trim(); if (refused) return 'refused: ' + refused;"
-                   "const field = $t('login-password'); if (!field) return '';"
-                   "if ($t('login-user').value !== 'admin') { $fill($t('login-user'), 'admin'); return ''; }"
-                   "if (field.value !== '" + password + "') { $fill(field, '" + password + "'); return ''; }"
-                   "if (!window.__submitted) { window.__submitted = true; $t('login-submit').click(); } return '';",
-                   "edit"))
-      << last;
-  EXPECT_TRUE(step(main, "return $t('project-name').textContent.trim();", "Plant A")) << last;
+  ASSERT_TRUE(session.log_in_as_admin()) << session.last();
+  EXPECT_TRUE(session.step("return $t('project-name').textContent.trim();", "Plant A")) << session.last();
   // The pointer names the project folder, as the page sent it.
-  const fs::path pointer = home.path() / ".local/share/com.tavrix.scada/.last_project";
+  const fs::path pointer = session.home() / ".local/share/com.tavrix.scada/.last_project";
   EXPECT_TRUE(wait_until([&] { return file_text(pointer) == folder.string(); }, 30s)) << file_text(pointer);
 
   // An edit (another page becomes the active one), then the save-all shortcut.
-  ASSERT_TRUE(step(main,
-                   "if (!app) return ''; app.setActivePage('desk-page-2'); app.setHasUnsavedChanges(true);"
-                   "return app.hasUnsavedChanges ? 'edited' : '';",
-                   "edited"))
-      << last;
-  ASSERT_TRUE(step(main, "return app && app.activePage === 'desk-page-2' && app.hasUnsavedChanges ? 'unsaved' : '';", "unsaved"))
-      << last;
-  ASSERT_TRUE(step(main,
-                   "if (!app.hasUnsavedChanges) return 'saved';"
-                   "if (!window.__saving) { window.__saving = true;"
-                   "  window.dispatchEvent(new KeyboardEvent('keydown', { key: 'S', code: 'KeyS', ctrlKey: true, shiftKey: true, bubbles: true })); }"
-                   "return '';",
-                   "saved"))
-      << last;
+  ASSERT_TRUE(session.step("if (!app) return ''; app.setActivePage('desk-page-2'); app.setHasUnsavedChanges(true);"
+                           "return app.hasUnsavedChanges ? 'edited' : '';",
+                           "edited"))
+      << session.last();
+  ASSERT_TRUE(session.step("return app && app.activePage === 'desk-page-2' && app.hasUnsavedChanges ? 'unsaved' : '';", "unsaved"))
+      << session.last();
+  ASSERT_TRUE(session.step("if (!app.hasUnsavedChanges) return 'saved';"
+                           "if (!window.__saving) { window.__saving = true;"
+                           "  window.dispatchEvent(new KeyboardEvent('keydown', { key: 'S', code: 'KeyS', ctrlKey: true, shiftKey: true, bubbles: true })); }"
+                           "return '';",
+                           "saved"))
+      << session.last();
   const std::vector<std::string> files{"Plant A.proj", "pages.spg",  "state.sst", "wiresheet.sws",
                                        "history.shs",  "report.srp", "tags.stg",  "config.scf"};
   const auto all_written = [&] {
@@ -158,36 +104,33 @@ TEST(DesktopLoginProject, NewProjectLoginSaveViewerAndLogoutInTheApplicationsWin
   EXPECT_EQ(descriptor["pages"], pages);
 
   // The mode button opens the viewer window, which watches the same project.
-  ASSERT_TRUE(step(main,
-                   "const b = $t('mode-button'); if (!b || b.textContent.trim() !== '감시모드 실행') return 'no button';"
-                   "if (!window.__viewer) { window.__viewer = true; b.click(); } return 'clicked';",
-                   "clicked"))
-      << last;
+  ASSERT_TRUE(session.step("const b = $t('mode-button'); if (!b || b.textContent.trim() !== '감시모드 실행') return 'no button';"
+                           "if (!window.__viewer) { window.__viewer = true; b.click(); } return 'clicked';",
+                           "clicked"))
+      << session.last();
   std::string viewer;
-  ASSERT_TRUE(wait_until([&] { return (viewer = target_of(true).value_or("")) != ""; }, 60s));
-  EXPECT_TRUE(step(viewer,
-                   "return document.querySelector('.tv-app[data-mode=\"monitoring\"]') ? $t('project-name')?.textContent.trim() : '';",
-                   "Plant A"))
-      << last;
-  EXPECT_TRUE(wait_until([&] { return count_of(titles_of(x, application.pid()), "Tavrix (감시모드)") == 1; }, 60s));
-  EXPECT_EQ(count_of(titles_of(x, application.pid()), "Tavrix (편집모드)"), 1);
+  ASSERT_TRUE(wait_until([&] { return (viewer = session.target_of(true).value_or("")) != ""; }, 60s));
+  EXPECT_TRUE(session.step_in(viewer,
+                              "return document.querySelector('.tv-app[data-mode=\"monitoring\"]') ? $t('project-name')?.textContent.trim() : '';",
+                              "Plant A"))
+      << session.last();
+  EXPECT_TRUE(wait_until([&] { return count_of(titles_of(x, pid), "Tavrix (감시모드)") == 1; }, 60s));
+  EXPECT_EQ(count_of(titles_of(x, pid), "Tavrix (편집모드)"), 1);
 
   // The administrator's logout from the file menu, confirmed: the main window shows the login
   // screen and the viewer window is gone.
-  ASSERT_TRUE(step(main,
-                   "if ($t('login-screen')) return 'logged out';"
-                   "const d = $t('confirm-dialog');"
-                   "if (d) { if (d.textContent.includes('로그아웃하시겠습니까?')) $btn(d, '로그아웃').click(); return ''; }"
-                   "const item = document.querySelector('.tv-menu-item[data-id=\"file_logout\"]');"
-                   "if (item) item.click(); else document.querySelector('.tv-menu[data-menu=\"file\"] .tv-menu-title').click();"
-                   "return '';",
-                   "logged out"))
-      << last;
-  EXPECT_TRUE(wait_until([&] { return titles_of(x, application.pid()).size() == 1; }, 60s))
-      << ::testing::PrintToString(titles_of(x, application.pid()));
+  ASSERT_TRUE(session.step("if ($t('login-screen')) return 'logged out';"
+                           "const d = $t('confirm-dialog');"
+                           "if (d) { if (d.textContent.includes('로그아웃하시겠습니까?')) $btn(d, '로그아웃').click(); return ''; }"
+                           "const item = document.querySelector('.tv-menu-item[data-id=\"file_logout\"]');"
+                           "if (item) item.click(); else document.querySelector('.tv-menu[data-menu=\"file\"] .tv-menu-title').click();"
+                           "return '';",
+                           "logged out"))
+      << session.last();
+  EXPECT_TRUE(wait_until([&] { return titles_of(x, pid).size() == 1; }, 60s))
+      << ::testing::PrintToString(titles_of(x, pid));
 
-  application.terminate();
-  EXPECT_EQ(application.wait_exit(60s), 0) << application.output();
+  EXPECT_EQ(session.finish(), 0) << session.output();
 }
 
 }  // namespace

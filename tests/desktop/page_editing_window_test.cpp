@@ -18,14 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/app_process.h"
-#include "core/app_version.h"
-#include "desktop/desktop_fixture.h"
-#include "desktop/page_inspector.h"
-#include "desktop/page_state.h"
+#include "desktop/app_window_session.h"
 #include "testing/file_text.h"
-#include "testing/missing_tool.h"
-#include "testing/temp_home.h"
 
 // Last: Xlib defines Status, None and Bool as macros.
 #include "desktop/dialog_keys.h"
@@ -36,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using app::testing::AppProcess;
 using app::testing::wait_until;
 using tavrix::testing::file_text;
 using nlohmann::json;
@@ -50,14 +43,9 @@ struct Point {
 // project's pages are the given ones when `pages` is set.
 class EditWindow {
  public:
-  explicit EditWindow(const std::optional<json>& pages) : inspector_(port_) {
-    const std::string display = tavrix::testing::XvfbDisplay::shared().display();
-    application_ = std::make_unique<AppProcess>(
-        home_.path(), std::vector<std::string>{"--child"},
-        std::vector<std::string>{"DISPLAY=" + display, "GTK_USE_PORTAL=0", "GSETTINGS_BACKEND=memory",
-                                 "WEBKIT_INSPECTOR_HTTP_SERVER=127.0.0.1:" + std::to_string(port_)});
-    x_ = XOpenDisplay(display.c_str());
-    pages_ = pages;
+  explicit EditWindow(const std::optional<json>& pages) : pages_(pages) {
+    started_ = session_.start({"GTK_USE_PORTAL=0", "GSETTINGS_BACKEND=memory"});
+    x_ = XOpenDisplay(tavrix::testing::XvfbDisplay::shared().display().c_str());
   }
   ~EditWindow() {
     if (x_ != nullptr) XCloseDisplay(x_);
@@ -65,67 +53,32 @@ class EditWindow {
 
   // Empty when logged in; otherwise what went wrong.
   std::string log_in() {
-    if (!application_->started() || x_ == nullptr) return "not started: " + application_->output();
-    if (!wait_until(
-            [&] {
-              const auto targets = inspector_.targets();
-              if (!targets.empty()) main_ = targets.front().socket;
-              return !main_.empty();
-            },
-            60s))
-      return "no page: " + application_->output();
-    if (!step("localStorage.setItem('tavrix_last_seen_release_notes', '" + std::string(core::kAppVersion) + "');"
-              "return $t('login-status')?.dataset.up === 'true' ? 'up' : '';",
-              "up"))
-      return "login screen: " + last_;
-    if (!step("const d = $t('new-project-dialog');"
-              "if (!d) { const m = $t('project-manager');"
-              "  if (JSON.parse(localStorage.getItem('scada_projects') || '[]').some((p) => p.name === 'Plant A')) return 'created';"
-              "  if (m) $btn(m, '새 프로젝트 생성').click(); else $t('login-project').click(); return ''; }"
-              "const name = d.querySelector('input'); if (document.activeElement !== name) return '';"
-              "if (name.value !== 'Plant A') { $fill(name, 'Plant A'); return ''; }"
-              "const create = $btn(d, '프로젝트 생성'); if (!create.disabled) create.click(); return '';",
-              "created"))
-      return "create: " + last_;
-    if (!step("if ($t('login-project').textContent.trim() === 'Plant A' && !$t('project-manager')) return 'chosen';"
-              "const m = $t('project-manager'); if (!m) { $t('login-project').click(); return ''; }"
-              "const row = [...m.querySelectorAll('[data-testid=project-row]')].find((r) => r.textContent.includes('Plant A'));"
-              "if (!row) return '';"
-              "if (row.getAttribute('aria-selected') !== 'true') row.click(); else $btn(m, '선택').click(); return '';",
-              "chosen"))
-      return "choose: " + last_;
+    if (!started_ || x_ == nullptr) return "not started: " + session_.last() + session_.output();
+    if (!session_.wait_for_main()) return "no page: " + session_.output();
+    if (!session_.wait_for_login_screen()) return "login screen: " + session_.last();
+    if (!session_.create_project("Plant A")) return "create: " + session_.last();
+    if (!session_.choose_project("Plant A")) return "choose: " + session_.last();
     // The project's pages as another program, or an older version, left them: read at login.
     if (pages_) tavrix::testing::write_text(folder() / "pages.spg", pages_->dump(2));
-    std::smatch match;
-    const std::string credentials = file_text(home_.path() / ".local/share/com.tavrix.scada/initial-credentials.txt");
-    if (!std::regex_search(credentials, match, std::regex(R"(\(user "admin"\): (\S+))"))) return "credentials: " + credentials;
-    const std::string password = match[1];
-    if (!step("if (document.querySelector('.tv-app[data-mode=\"edit\"] [data-testid=status-bar]')) return 'edit';"
-              "const field = $t('login-password'); if (!field) return '';"
-              "if ($t('login-user').value !== 'admin') { $fill($t('login-user'), 'admin'); return ''; }"
-              "if (field.value !== '" + password + "') { $fill(field, '" + password + "'); return ''; }"
-              "if (!window.__submitted) { window.__submitted = true; $t('login-submit').click(); } return '';",
-              "edit"))
-      return "login: " + last_;
+    if (!session_.log_in_as_admin()) return "login: " + session_.last();
     return calibrate();
   }
 
-  fs::path folder() const { return home_.path() / "Documents/Tavrix/projects/Plant A"; }
-  fs::path database() const { return home_.path() / ".local/share/com.tavrix.scada/data/Plant A/scada.db"; }
+  fs::path folder() const { return session_.home() / "Documents/Tavrix/projects/Plant A"; }
+  fs::path database() const { return session_.app_data() / "data/Plant A/scada.db"; }
 
   // Runs the script until it answers `expected`.
   bool step(const std::string& body, const std::string& expected, std::chrono::seconds bound = 60s) {
-    const std::string script = std::string("(() => { ") + testing::kPageHelpers + testing::kAppContextScript + body + " })()";
-    return wait_until([&] { return (last_ = inspector_.evaluate(main_, script).value_or("unreachable")) == expected; }, bound);
+    return session_.step(body, expected, bound);
   }
   // The script's answer once it is not empty.
   std::string answer(const std::string& body, std::chrono::seconds bound = 30s) {
     const std::string script = std::string("(() => { ") + testing::kPageHelpers + body + " })()";
     std::string value;
-    wait_until([&] { return !(value = inspector_.evaluate(main_, script).value_or("")).empty(); }, bound);
+    wait_until([&] { return !(value = session_.inspector().evaluate(session_.main(), script).value_or("")).empty(); }, bound);
     return value;
   }
-  const std::string& last() const { return last_; }
+  const std::string& last() const { return session_.last(); }
 
   // A point of the page (CSS pixels) on the display.
   Point on_screen(double client_x, double client_y) const {
@@ -166,11 +119,8 @@ class EditWindow {
     return on_screen(at[0].get<double>(), at[1].get<double>());
   }
 
-  std::string output() const { return application_->output(); }
-  std::optional<int> finish() {
-    application_->terminate();
-    return application_->wait_exit(60s);
-  }
+  std::string output() const { return session_.output(); }
+  std::optional<int> finish() { return session_.finish(); }
 
  private:
   // Where the page's top left corner is on the display: the window raised and focused, the
@@ -179,7 +129,7 @@ class EditWindow {
     Window window = 0;
     if (!wait_until(
             [&] {
-              for (const Window w : tavrix::testing::managed_windows_of(x_, application_->pid()))
+              for (const Window w : tavrix::testing::managed_windows_of(x_, session_.application().pid()))
                 if (tavrix::testing::utf8_property(x_, w, "_NET_WM_NAME") == "Tavrix (편집모드)") window = w;
               return window != 0;
             },
@@ -201,7 +151,7 @@ class EditWindow {
         [&] {
           move_to({probe.x + 1, probe.y + 1});
           move_to(probe);
-          seen = inspector_.evaluate(main_, "JSON.stringify(window.__pointerSeen || null)").value_or("");
+          seen = session_.inspector().evaluate(session_.main(), "JSON.stringify(window.__pointerSeen || null)").value_or("");
           const auto at = json::parse(seen, nullptr, false);
           if (!at.is_array()) return false;
           offset_ = {probe.x - at[0].get<int>(), probe.y - at[1].get<int>()};
@@ -211,16 +161,15 @@ class EditWindow {
     return ok ? "" : "the page saw no pointer: " + seen;
   }
 
-  tavrix::testing::TempDir home_;
-  std::uint16_t port_ = testing::free_loopback_port();
-  testing::PageInspector inspector_;
-  std::unique_ptr<AppProcess> application_;
+  testing::AppWindowSession session_;
+  bool started_ = false;
   Display* x_ = nullptr;
   std::optional<json> pages_;
-  std::string main_;
-  std::string last_;
   Point offset_;
 };
+
+using DesktopPageEditing = testing::AppWindowTest;
+using DesktopTemplateGallery = testing::AppWindowTest;
 
 // The project's page list as stored; null when the file is not a list.
 json stored_pages(const fs::path& folder) {
@@ -228,9 +177,7 @@ json stored_pages(const fs::path& folder) {
   return pages.is_array() ? pages : json();
 }
 
-TEST(DesktopPageEditing, ADraggedComponentIsStoredToATenthWithUnknownKeysAndTheUndrawnRecord) {
-  const std::string display_error = tavrix::testing::start_desktop_display();
-  if (!display_error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + display_error);
+TEST_F(DesktopPageEditing, ADraggedComponentIsStoredToATenthWithUnknownKeysAndTheUndrawnRecord) {
   const json pump = {{"id", "pump"},  {"type", "Pump"},   {"x", 100},
                      {"y", 100},      {"width", 100},     {"height", 60},
                      {"tags", json::object()},            {"vendorKey", {{"kept", true}, {"list", {1, 2}}}}};
@@ -293,9 +240,7 @@ TEST(DesktopPageEditing, ADraggedComponentIsStoredToATenthWithUnknownKeysAndTheU
   EXPECT_EQ(window.finish(), 0) << window.output();
 }
 
-TEST(DesktopPageEditing, APageFromAShippedTemplateIsStoredWithTheTemplatesComponents) {
-  const std::string display_error = tavrix::testing::start_desktop_display();
-  if (!display_error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + display_error);
+TEST_F(DesktopPageEditing, APageFromAShippedTemplateIsStoredWithTheTemplatesComponents) {
   const auto shipped = json::parse(
       file_text(fs::path(TAVRIX_SOURCE_DIR) / "resources/templates/energy-page/에너지 모니터링.sgx"), nullptr, false);
   ASSERT_TRUE(shipped.is_object() && shipped["components"].size() > 1);
@@ -363,9 +308,7 @@ TEST(DesktopPageEditing, APageFromAShippedTemplateIsStoredWithTheTemplatesCompon
 }
 
 // The shipped templates as the shell lists them, and as the page creation dialog files them.
-TEST(DesktopTemplateGallery, GetTemplatesAnswersTheShippedSetAndTheGalleryFilesItByFolder) {
-  const std::string display_error = tavrix::testing::start_desktop_display();
-  if (!display_error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + display_error);
+TEST_F(DesktopTemplateGallery, GetTemplatesAnswersTheShippedSetAndTheGalleryFilesItByFolder) {
   EditWindow window(std::nullopt);
   const std::string failed = window.log_in();
   ASSERT_EQ(failed, "") << window.output();
@@ -447,9 +390,7 @@ std::string sql_text(const fs::path& db, const std::string& query) {
 // A logic file imported in the page's logic view is written to the project, run there by the
 // back end's engine alone (its point drives the tag with no user's name on the write, so no
 // page posted it), and the view shows the engine's values while monitoring is on.
-TEST(DesktopPageEditing, AnImportedWireSheetIsRunByTheEngineAndTheViewShowsItsValues) {
-  const std::string display_error = tavrix::testing::start_desktop_display();
-  if (!display_error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + display_error);
+TEST_F(DesktopPageEditing, AnImportedWireSheetIsRunByTheEngineAndTheViewShowsItsValues) {
   EditWindow window(json::array({{{"id", "logic"}, {"name", "Logic"}, {"components", json::array()}}}));
   const std::string failed = window.log_in();
   ASSERT_EQ(failed, "") << window.output();

@@ -12,19 +12,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 #include <string>
 
-#include "app/app_process.h"
-#include "core/app_version.h"
-#include "desktop/desktop_fixture.h"
-#include "desktop/page_inspector.h"
-#include "desktop/page_state.h"
+#include "desktop/app_window_session.h"
 #include "testing/file_text.h"
-#include "testing/missing_tool.h"
-#include "testing/temp_home.h"
 
 // Last: Xlib defines Status, None and Bool as macros.
 #include "desktop/dialog_keys.h"
@@ -35,11 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using app::testing::AppProcess;
 using app::testing::wait_until;
 using tavrix::testing::file_text;
-using testing::kAppContextScript;
-using testing::kPageHelpers;
 
 int sql_count(const fs::path& db, const std::string& query) {
   sqlite3* handle = nullptr;
@@ -91,101 +82,56 @@ std::string menu_click(const std::string& menu, const std::string& id, const std
          "document.querySelector('.tv-menu[data-menu=\"" + menu + "\"] .tv-menu-title')?.click(); return '';";
 }
 
-TEST(DesktopProjectActions, SaveAsRecentBackupImportOpenAndRenameInTheApplicationsWindow) {
-  const std::string display_error = tavrix::testing::start_desktop_display();
-  if (!display_error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + display_error);
-  const std::string display = tavrix::testing::XvfbDisplay::shared().display();
-  tavrix::testing::TempDir home;
+using DesktopProjectActions = testing::AppWindowTest;
+
+TEST_F(DesktopProjectActions, SaveAsRecentBackupImportOpenAndRenameInTheApplicationsWindow) {
+  testing::AppWindowSession session(testing::default_step_prefix() + kToastRecorder);
   // The folder opener the application starts is this one: it notes the folder it was given.
-  const fs::path bin = home.path() / "bin";
-  const fs::path opened = home.path() / "opened-folders.txt";
+  const fs::path bin = session.home() / "bin";
+  const fs::path opened = session.home() / "opened-folders.txt";
   fs::create_directories(bin);
   tavrix::testing::write_text(bin / "xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened.string() + "'\n");
   fs::permissions(bin / "xdg-open", fs::perms::owner_all);
   const std::string search_path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
   ::setenv("PATH", (bin.string() + ":" + search_path).c_str(), 1);
-  const std::uint16_t inspector_port = testing::free_loopback_port();
-  ASSERT_NE(inspector_port, 0);
-  AppProcess application(home.path(), {"--child"},
-                         {"DISPLAY=" + display, "GTK_USE_PORTAL=0", "GSETTINGS_BACKEND=memory",
-                          "WEBKIT_INSPECTOR_HTTP_SERVER=127.0.0.1:" + std::to_string(inspector_port)});
+  const bool started = session.start({"GTK_USE_PORTAL=0", "GSETTINGS_BACKEND=memory"});
   ::setenv("PATH", search_path.c_str(), 1);
-  ASSERT_TRUE(application.started());
-  const testing::PageInspector inspector(inspector_port);
-  Display* x = XOpenDisplay(display.c_str());
+  ASSERT_TRUE(started) << session.last();
+  const pid_t pid = session.application().pid();
+  Display* x = XOpenDisplay(tavrix::testing::XvfbDisplay::shared().display().c_str());
   ASSERT_NE(x, nullptr);
   std::unique_ptr<Display, int (*)(Display*)> x_closer(x, XCloseDisplay);
   const std::set<std::string> app_titles{"Tavrix", "Tavrix (편집모드)", "Tavrix (감시모드)"};
 
-  const fs::path projects = home.path() / "Documents/Tavrix/projects";
-  const fs::path app_data = home.path() / ".local/share/com.tavrix.scada";
+  const fs::path projects = session.home() / "Documents/Tavrix/projects";
+  const fs::path app_data = session.app_data();
   const fs::path pointer = app_data / ".last_project";
-  std::string main;
-  ASSERT_TRUE(wait_until(
-      [&] {
-        const auto targets = inspector.targets();
-        if (!targets.empty()) main = targets.front().socket;
-        return !main.empty();
-      },
-      60s))
-      << application.output();
-  std::string last;
-  const auto step = [&](const std::string& body, const std::string& expected, std::chrono::seconds bound = 60s) {
-    const std::string script = std::string("(() => { ") + kPageHelpers + kAppContextScript + kToastRecorder + body + " })()";
-    return wait_until([&] { return (last = inspector.evaluate(main, script).value_or("unreachable")) == expected; }, bound);
-  };
+  ASSERT_TRUE(session.wait_for_main()) << session.output();
   const auto toasts_seen = [&](const std::string& text) {
-    return step("return JSON.parse(sessionStorage.getItem('test_toasts') || '[]').some((t) => t.includes(" +
-                    nlohmann::json(text).dump() + ")) ? 'seen' : '';",
-                "seen", 30s);
+    return session.step("return JSON.parse(sessionStorage.getItem('test_toasts') || '[]').some((t) => t.includes(" +
+                            nlohmann::json(text).dump() + ")) ? 'seen' : '';",
+                        "seen", 30s);
   };
 
   // Logged in as the administrator on a new project "Plant A".
-  ASSERT_TRUE(step("localStorage.setItem('tavrix_last_seen_release_notes', '" + std::string(core::kAppVersion) + "');"
-                   "return $t('login-status')?.dataset.up === 'true' ? 'up' : '';",
-                   "up"))
-      << last << application.output();
-  ASSERT_TRUE(step("const d = $t('new-project-dialog');"
-                   "if (!d) { const m = $t('project-manager');"
-                   "  if (JSON.parse(localStorage.getItem('scada_projects') || '[]').some((p) => p.name === 'Plant A')) return 'created';"
-                   "  if (m) $btn(m, '새 프로젝트 생성').click(); else $t('login-project').click(); return ''; }"
-                   "const name = d.querySelector('input'); if (document.activeElement !== name) return '';"
-                   "if (name.value !== 'Plant A') { $fill(name, 'Plant A'); return ''; }"
-                   "const create = $btn(d, '프로젝트 생성'); if (!create.disabled) create.click(); return '';",
-                   "created"))
-      << last;
-  ASSERT_TRUE(step("if ($t('login-project').textContent.trim() === 'Plant A' && !$t('project-manager')) return 'chosen';"
-                   "const m = $t('project-manager'); if (!m) { $t('login-project').click(); return ''; }"
-                   "const row = [...m.querySelectorAll('[data-testid=project-row]')].find((r) => r.textContent.includes('Plant A'));"
-                   "if (!row) return '';"
-                   "if (row.getAttribute('aria-selected') !== 'true') row.click(); else $btn(m, '선택').click(); return '';",
-                   "chosen"))
-      << last;
-  std::smatch match;
-  const std::string credentials = file_text(app_data / "initial-credentials.txt");
-  ASSERT_TRUE(std::regex_search(credentials, match, std::regex(R"(\(user "admin"\): (\S+))"))) << credentials;
-  const std::string password = match[1];
-  ASSERT_TRUE(step("if (document.querySelector('.tv-app[data-mode=\"edit\"] [data-testid=status-bar]')) return 'edit';"
-                   "const field = $t('login-password'); if (!field) return '';"
-                   "if ($t('login-user').value !== 'admin') { $fill($t('login-user'), 'admin'); return ''; }"
-                   "if (field.value !== '" + password + "') { $fill(field, '" + password + "'); return ''; }"
-                   "if (!window.__submitted) { window.__submitted = true; $t('login-submit').click(); } return '';",
-                   "edit"))
-      << last;
+  ASSERT_TRUE(session.wait_for_login_screen()) << session.last() << session.output();
+  ASSERT_TRUE(session.create_project("Plant A")) << session.last();
+  ASSERT_TRUE(session.choose_project("Plant A")) << session.last();
+  ASSERT_TRUE(session.log_in_as_admin()) << session.last();
   const fs::path plant_a = projects / "Plant A";
   ASSERT_TRUE(wait_until([&] { return file_text(pointer) == plant_a.string(); }, 30s)) << file_text(pointer);
-  ASSERT_TRUE(step("return $t('project-name').textContent.trim();", "Plant A")) << last;
+  ASSERT_TRUE(session.step("return $t('project-name').textContent.trim();", "Plant A")) << session.last();
 
   // Three alarms in Plant A's history; save-as makes "Plant Copy" current and empties only its history.
   const fs::path plant_a_db = app_data / "data/Plant A/scada.db";
   ASSERT_TRUE(wait_until([&] { return sql_count(plant_a_db, "SELECT COUNT(*) FROM alarm_history") == 0; }, 30s));
   ASSERT_TRUE(sql_exec(plant_a_db, "INSERT INTO alarm_history (tag_id, message) VALUES ('T1','a'),('T2','b'),('T3','c')"));
-  ASSERT_TRUE(step(menu_click("file", "file_save_as"), "clicked")) << last;
+  ASSERT_TRUE(session.step(menu_click("file", "file_save_as"), "clicked")) << session.last();
   const fs::path copy = projects / "Plant Copy";
-  ASSERT_TRUE(tavrix::testing::answer_file_dialog(x, application.pid(), app_titles, (projects / "Plant Copy.proj").string()));
+  ASSERT_TRUE(tavrix::testing::answer_file_dialog(x, pid, app_titles, (projects / "Plant Copy.proj").string()));
   ASSERT_TRUE(wait_until([&] { return file_text(pointer) == copy.string(); }, 30s)) << file_text(pointer);
-  EXPECT_TRUE(step("return $t('project-name').textContent.trim();", "Plant Copy")) << last;
-  EXPECT_TRUE(toasts_seen("프로젝트가 다른 이름으로 저장되었습니다.")) << last;
+  EXPECT_TRUE(session.step("return $t('project-name').textContent.trim();", "Plant Copy")) << session.last();
+  EXPECT_TRUE(toasts_seen("프로젝트가 다른 이름으로 저장되었습니다.")) << session.last();
   EXPECT_EQ(sql_count(plant_a_db, "SELECT COUNT(*) FROM alarm_history"), 3);
   EXPECT_TRUE(wait_until([&] { return sql_count(app_data / "data/Plant Copy/scada.db", "SELECT COUNT(*) FROM alarm_history") == 0; }, 10s));
   const auto copied = nlohmann::json::parse(file_text(copy / "Plant Copy.proj"), nullptr, false);
@@ -196,47 +142,47 @@ TEST(DesktopProjectActions, SaveAsRecentBackupImportOpenAndRenameInTheApplicatio
   const fs::path copy_db = app_data / "data/Plant Copy/scada.db";
   ASSERT_TRUE(sql_exec(copy_db, "INSERT INTO alarm_history (tag_id, message) VALUES ('T4','d'),('T5','e')"));
   tavrix::testing::write_text(app_data / "data/Plant Fail", "not a folder");
-  ASSERT_TRUE(step(menu_click("file", "file_save_as"), "clicked")) << last;
-  ASSERT_TRUE(tavrix::testing::answer_file_dialog(x, application.pid(), app_titles, (projects / "Plant Fail.proj").string()));
-  EXPECT_TRUE(toasts_seen("프로젝트 전환 실패: ")) << last;
+  ASSERT_TRUE(session.step(menu_click("file", "file_save_as"), "clicked")) << session.last();
+  ASSERT_TRUE(tavrix::testing::answer_file_dialog(x, pid, app_titles, (projects / "Plant Fail.proj").string()));
+  EXPECT_TRUE(toasts_seen("프로젝트 전환 실패: ")) << session.last();
   EXPECT_TRUE(fs::is_directory(projects / "Plant Fail"));
   EXPECT_EQ(sql_count(copy_db, "SELECT COUNT(*) FROM alarm_history"), 2);
   EXPECT_EQ(file_text(pointer), copy.string());
-  EXPECT_TRUE(step("return $t('project-name').textContent.trim();", "Plant Copy")) << last;
+  EXPECT_TRUE(session.step("return $t('project-name').textContent.trim();", "Plant Copy")) << session.last();
 
   // "기본 백업": a package without the database, and the toast that names it.
-  const fs::path package = home.path() / "plant-copy-basic.zip";
-  ASSERT_TRUE(step("const d = $t('confirm-dialog');"
-                   "if (d && d.textContent.includes('백업 유형을 선택하세요.')) { $btn(d, '기본 백업').click(); return 'chosen'; }" +
+  const fs::path package = session.home() / "plant-copy-basic.zip";
+  ASSERT_TRUE(session.step("const d = $t('confirm-dialog');"
+                           "if (d && d.textContent.includes('백업 유형을 선택하세요.')) { $btn(d, '기본 백업').click(); return 'chosen'; }" +
                        menu_click("system", "help_backup", ""),
                    "chosen"))
-      << last;
-  ASSERT_TRUE(tavrix::testing::answer_file_dialog(x, application.pid(), app_titles, package.string()));
+      << session.last();
+  ASSERT_TRUE(tavrix::testing::answer_file_dialog(x, pid, app_titles, package.string()));
   ASSERT_TRUE(wait_until([&] { return fs::exists(package); }, 30s));
-  EXPECT_TRUE(toasts_seen("백업 완료: " + package.string())) << last;
-  EXPECT_TRUE(wait_until([&] { return file_text(opened) == home.path().string() + "\n"; }, 10s)) << file_text(opened);
+  EXPECT_TRUE(toasts_seen("백업 완료: " + package.string())) << session.last();
+  EXPECT_TRUE(wait_until([&] { return file_text(opened) == session.home().string() + "\n"; }, 10s)) << file_text(opened);
   const std::string packed = file_text(package);
   EXPECT_NE(packed.find("Plant Copy/Plant Copy.proj"), std::string::npos);
   EXPECT_EQ(packed.find("scada.db"), std::string::npos);
 
   // Importing the package over its own project asks first; declined, the folder stays as it was.
   const auto before = folder_files(copy);
-  ASSERT_TRUE(step("if ($t('project-import')) { $t('project-import').click(); return 'asked'; }"
-                   "app && app.openProjectManager(); return '';",
-                   "asked"))
-      << last;
-  ASSERT_TRUE(tavrix::testing::answer_file_dialog(x, application.pid(), app_titles, package.string()));
-  ASSERT_TRUE(step("const d = $t('confirm-dialog');"
-                   "if (!d || !d.textContent.includes('동일한 이름의 프로젝트(\"Plant Copy\")가 이미 존재합니다. 덮어쓰시겠습니까?')) return '';"
-                   "$btn(d, '취소').click(); return 'declined';",
-                   "declined"))
-      << last;
-  EXPECT_TRUE(step("return $t('confirm-dialog') || $t('alert-dialog') ? '' : 'quiet';", "quiet")) << last;
+  ASSERT_TRUE(session.step("if ($t('project-import')) { $t('project-import').click(); return 'asked'; }"
+                           "app && app.openProjectManager(); return '';",
+                           "asked"))
+      << session.last();
+  ASSERT_TRUE(tavrix::testing::answer_file_dialog(x, pid, app_titles, package.string()));
+  ASSERT_TRUE(session.step("const d = $t('confirm-dialog');"
+                           "if (!d || !d.textContent.includes('동일한 이름의 프로젝트(\"Plant Copy\")가 이미 존재합니다. 덮어쓰시겠습니까?')) return '';"
+                           "$btn(d, '취소').click(); return 'declined';",
+                           "declined"))
+      << session.last();
+  EXPECT_TRUE(session.step("return $t('confirm-dialog') || $t('alert-dialog') ? '' : 'quiet';", "quiet")) << session.last();
   EXPECT_EQ(folder_files(copy), before);
   EXPECT_EQ(file_text(pointer), copy.string());
-  ASSERT_TRUE(step("const m = $t('project-manager'); if (m) { m.querySelector('[aria-label=close]').click(); return ''; } return 'closed';",
-                   "closed"))
-      << last;
+  ASSERT_TRUE(session.step("const m = $t('project-manager'); if (m) { m.querySelector('[aria-label=close]').click(); return ''; } return 'closed';",
+                           "closed"))
+      << session.last();
 
   // A version 1 descriptor opens migrated, announced, and as the current project.
   const fs::path legacy = projects / "Legacy";
@@ -244,68 +190,67 @@ TEST(DesktopProjectActions, SaveAsRecentBackupImportOpenAndRenameInTheApplicatio
   tavrix::testing::write_text(
       legacy / "Legacy.proj",
       R"({"name":"Legacy","pages":[{"id":"p1","name":"One","components":[{"id":"c1","type":"Text","style":{"fill":"red"}}]}],"activePageId":"p1"})");
-  ASSERT_TRUE(step(menu_click("file", "file_open_proj"), "clicked")) << last;
-  ASSERT_TRUE(tavrix::testing::answer_file_dialog(x, application.pid(), app_titles, (legacy / "Legacy.proj").string()));
+  ASSERT_TRUE(session.step(menu_click("file", "file_open_proj"), "clicked")) << session.last();
+  ASSERT_TRUE(tavrix::testing::answer_file_dialog(x, pid, app_titles, (legacy / "Legacy.proj").string()));
   ASSERT_TRUE(wait_until([&] { return file_text(pointer) == legacy.string(); }, 30s)) << file_text(pointer);
-  EXPECT_TRUE(step("return document.querySelector('[data-mode] [data-testid=project-name]')?.textContent.trim() ?? '';", "Legacy"))
-      << last;
-  EXPECT_TRUE(toasts_seen("프로젝트가 v1 → v2로 자동 업그레이드되었습니다.")) << last;
+  EXPECT_TRUE(session.step("return document.querySelector('[data-mode] [data-testid=project-name]')?.textContent.trim() ?? '';", "Legacy"))
+      << session.last();
+  EXPECT_TRUE(toasts_seen("프로젝트가 v1 → v2로 자동 업그레이드되었습니다.")) << session.last();
   const auto pages = nlohmann::json::parse(file_text(legacy / "pages.spg"), nullptr, false);
   ASSERT_TRUE(pages.is_array() && !pages.empty()) << file_text(legacy / "pages.spg");
   EXPECT_EQ(pages[0]["components"][0]["tags"], nlohmann::json::object());
   EXPECT_EQ(pages[0]["components"][0]["style"], (nlohmann::json{{"enableZoomOnClick", false}, {"fill", "red"}}));
 
   // The information dialog renames the folder and the window reloads under the new id.
-  ASSERT_TRUE(step("const d = $t('project-info-dialog');"
-                   "if (!d) { $t('project-name').click(); return ''; }"
-                   "const name = d.querySelector('input'); if (document.activeElement !== name) return '';"
-                   "if (name.value !== 'Legacy Two') { $fill(name, 'Legacy Two'); return ''; }"
-                   "$btn(d, '변경 저장').click(); return 'saved';",
-                   "saved"))
-      << last;
+  ASSERT_TRUE(session.step("const d = $t('project-info-dialog');"
+                           "if (!d) { $t('project-name').click(); return ''; }"
+                           "const name = d.querySelector('input'); if (document.activeElement !== name) return '';"
+                           "if (name.value !== 'Legacy Two') { $fill(name, 'Legacy Two'); return ''; }"
+                           "$btn(d, '변경 저장').click(); return 'saved';",
+                           "saved"))
+      << session.last();
   const fs::path renamed = projects / "Legacy Two";
   ASSERT_TRUE(wait_until([&] { return file_text(pointer) == renamed.string(); }, 30s)) << file_text(pointer);
-  EXPECT_TRUE(step("const p = JSON.parse(sessionStorage.getItem('scada_project') || '{}');"
-                   "return performance.getEntriesByType('navigation')[0]?.type === 'reload' && p.id === 'local_Legacy Two' &&"
-                   "  $t('project-name')?.textContent.trim() === 'Legacy Two' ? 'reloaded' : JSON.stringify(p);",
-                   "reloaded"))
-      << last;
+  EXPECT_TRUE(session.step("const p = JSON.parse(sessionStorage.getItem('scada_project') || '{}');"
+                           "return performance.getEntriesByType('navigation')[0]?.type === 'reload' && p.id === 'local_Legacy Two' &&"
+                           "  $t('project-name')?.textContent.trim() === 'Legacy Two' ? 'reloaded' : JSON.stringify(p);",
+                           "reloaded"))
+      << session.last();
   EXPECT_TRUE(fs::is_regular_file(renamed / "Legacy Two.proj"));
   EXPECT_FALSE(fs::exists(legacy));
 
   // The recent submenu, numbered from 1, takes the window and the back end to Plant A.
-  ASSERT_TRUE(step("const item = [...document.querySelectorAll('.tv-menu-sub-items .tv-menu-item')]"
-                   "  .find((b) => /^\\d+\\. Plant A$/.test(b.textContent.trim()));"
-                   "if (item) { item.click(); return 'clicked'; }"
-                   "document.querySelector('.tv-menu[data-menu=\"file\"] .tv-menu-title')?.click(); return '';",
-                   "clicked"))
-      << last;
+  ASSERT_TRUE(session.step("const item = [...document.querySelectorAll('.tv-menu-sub-items .tv-menu-item')]"
+                           "  .find((b) => /^\\d+\\. Plant A$/.test(b.textContent.trim()));"
+                           "if (item) { item.click(); return 'clicked'; }"
+                           "document.querySelector('.tv-menu[data-menu=\"file\"] .tv-menu-title')?.click(); return '';",
+                           "clicked"))
+      << session.last();
   ASSERT_TRUE(wait_until([&] { return file_text(pointer) == plant_a.string(); }, 30s)) << file_text(pointer);
-  EXPECT_TRUE(step("return document.querySelector('[data-mode] [data-testid=project-name]')?.textContent.trim() ?? '';", "Plant A"))
-      << last;
+  EXPECT_TRUE(session.step("return document.querySelector('[data-mode] [data-testid=project-name]')?.textContent.trim() ?? '';", "Plant A"))
+      << session.last();
 
 
   // A new project from the file menu: its descriptor at schema version 2, the back end switched,
   // then the window reloaded on it.
-  ASSERT_TRUE(step("const d = $t('new-project-dialog');"
-                   "if (!d) { " + menu_click("file", "file_new_proj", "") + " }"
-                   "const name = d.querySelector('input'); if (document.activeElement !== name) return '';"
-                   "if (name.value !== 'Fresh') { $fill(name, 'Fresh'); return ''; }"
-                   "const create = $btn(d, '프로젝트 생성'); if (!create.disabled) create.click(); return 'created';",
-                   "created"))
-      << last;
+  ASSERT_TRUE(session.step("const d = $t('new-project-dialog');"
+                           "if (!d) { " + menu_click("file", "file_new_proj", "") + " }"
+                           "const name = d.querySelector('input'); if (document.activeElement !== name) return '';"
+                           "if (name.value !== 'Fresh') { $fill(name, 'Fresh'); return ''; }"
+                           "const create = $btn(d, '프로젝트 생성'); if (!create.disabled) create.click(); return 'created';",
+                           "created"))
+      << session.last();
   const fs::path fresh = projects / "Fresh";
   ASSERT_TRUE(wait_until([&] { return file_text(pointer) == fresh.string(); }, 30s)) << file_text(pointer);
-  EXPECT_TRUE(toasts_seen("프로젝트 'Fresh'가 생성되었습니다.")) << last;
-  EXPECT_TRUE(step("return document.querySelector('[data-mode] [data-testid=project-name]')?.textContent.trim() ?? '';", "Fresh"))
-      << last;
+  EXPECT_TRUE(toasts_seen("프로젝트 'Fresh'가 생성되었습니다.")) << session.last();
+  EXPECT_TRUE(session.step("return document.querySelector('[data-mode] [data-testid=project-name]')?.textContent.trim() ?? '';", "Fresh"))
+      << session.last();
   const auto created = nlohmann::json::parse(file_text(fresh / "Fresh.proj"), nullptr, false);
   ASSERT_TRUE(created.is_object()) << file_text(fresh / "Fresh.proj");
   EXPECT_EQ(created.value("schemaVersion", 0), 2);
   EXPECT_EQ(created["pages"], (nlohmann::json::parse(R"([{"id":"page_default","name":"메인 페이지","components":[]}])")));
 
-  application.terminate();
-  EXPECT_EQ(application.wait_exit(60s), 0) << application.output();
+  EXPECT_EQ(session.finish(), 0) << session.output();
 }
 
 }  // namespace

@@ -5,28 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <nlohmann/json.hpp>
-#include <regex>
+#include <optional>
 #include <set>
 #include <string>
-#include <vector>
 
-#include "app/app_process.h"
-#include "core/app_version.h"
-#include "desktop/desktop_fixture.h"
-#include "desktop/page_inspector.h"
-#include "desktop/xvfb_display.h"
+#include "desktop/app_window_session.h"
 #include "testing/file_text.h"
-#include "testing/missing_tool.h"
-#include "testing/temp_home.h"
 
 namespace tavrix::desktop {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using app::testing::AppProcess;
 using app::testing::wait_until;
 using nlohmann::json;
 
@@ -44,86 +35,57 @@ constexpr const char* kPlainSvg =
 // The application logged in as the administrator, in edit mode, on a new project.
 class LibraryWindow {
  public:
-  LibraryWindow() : inspector_(port_) {
-    const fs::path symbols = home_.path() / ".local/share/com.tavrix.scada/graphics";
+  // Its steps start with the page helpers alone.
+  LibraryWindow() : session_(testing::kPageHelpers) {
+    const fs::path symbols = session_.app_data() / "graphics";
     tavrix::testing::write_text(symbols / "Plant Extras/trap_symbol.svg", kTrapSvg);
     tavrix::testing::write_text(symbols / "plain_symbol.svg", kPlainSvg);
-    application_ = std::make_unique<AppProcess>(
-        home_.path(), std::vector<std::string>{"--child"},
-        std::vector<std::string>{"DISPLAY=" + tavrix::testing::XvfbDisplay::shared().display(), "GTK_USE_PORTAL=0",
-                                 "GSETTINGS_BACKEND=memory",
-                                 "WEBKIT_INSPECTOR_HTTP_SERVER=127.0.0.1:" + std::to_string(port_)});
+    started_ = session_.start({"GTK_USE_PORTAL=0", "GSETTINGS_BACKEND=memory"});
   }
 
   // Empty when logged in; otherwise what went wrong.
   std::string log_in() {
-    if (!application_->started()) return "not started: " + application_->output();
-    if (!wait_until(
-            [&] {
-              const auto targets = inspector_.targets();
-              if (!targets.empty()) main_ = targets.front().socket;
-              return !main_.empty();
-            },
-            60s))
-      return "no page";
-    if (!step("localStorage.setItem('tavrix_last_seen_release_notes', '" + std::string(core::kAppVersion) + "');"
-              "return $t('login-status')?.dataset.up === 'true' ? 'up' : '';",
-              "up"))
-      return "login screen: " + last_;
-    if (!step(testing::create_project_script("Plant A"), "created")) return "create: " + last_;
-    if (!step(testing::choose_project_script("Plant A"), "chosen")) return "choose: " + last_;
-    std::smatch match;
-    const std::string credentials =
-        tavrix::testing::file_text(home_.path() / ".local/share/com.tavrix.scada/initial-credentials.txt");
-    if (!std::regex_search(credentials, match, std::regex(R"(\(user "admin"\): (\S+))"))) return "credentials";
-    const std::string password = match[1];
-    if (!step("if (document.querySelector('.tv-app[data-mode=\"edit\"] [data-testid=status-bar]')) return 'edit';"
-              "const field = $t('login-password'); if (!field) return '';"
-              "if ($t('login-user').value !== 'admin') { $fill($t('login-user'), 'admin'); return ''; }"
-              "if (field.value !== '" + password + "') { $fill(field, '" + password + "'); return ''; }"
-              "if (!window.__submitted) { window.__submitted = true; $t('login-submit').click(); } return '';",
-              "edit"))
-      return "login: " + last_;
+    if (!started_) return "not started: " + session_.last() + session_.output();
+    if (!session_.wait_for_main()) return "no page";
+    if (!session_.wait_for_login_screen()) return "login screen: " + session_.last();
+    if (!session_.create_project("Plant A")) return "create: " + session_.last();
+    if (!session_.choose_project("Plant A")) return "choose: " + session_.last();
+    if (!session_.log_in_as_admin()) return "login: " + session_.last();
     return "";
   }
 
   // Runs the script until it answers `expected`.
   bool step(const std::string& body, const std::string& expected, std::chrono::seconds bound = 60s) {
-    const std::string script = std::string("(() => { ") + testing::kPageHelpers + body + " })()";
-    return wait_until([&] { return (last_ = inspector_.evaluate(main_, script).value_or("unreachable")) == expected; },
-                      bound);
+    const bool answered = session_.step(body, expected, bound);
+    last_ = session_.last();
+    return answered;
   }
   // The script's answer once it is not empty.
   std::string answer(const std::string& body, std::chrono::seconds bound = 30s) {
     const std::string script = std::string("(() => { ") + testing::kPageHelpers + body + " })()";
     std::string value;
-    wait_until([&] { return !(last_ = value = inspector_.evaluate(main_, script).value_or("")).empty(); }, bound);
+    wait_until([&] { return !(last_ = value = session_.inspector().evaluate(session_.main(), script).value_or("")).empty(); },
+               bound);
     return value;
   }
   const std::string& last() const { return last_; }
-  std::string output() const { return application_->output(); }
-  std::optional<int> finish() {
-    application_->terminate();
-    return application_->wait_exit(60s);
-  }
+  std::string output() const { return session_.output(); }
+  std::optional<int> finish() { return session_.finish(); }
 
  private:
-  tavrix::testing::TempDir home_;
-  std::uint16_t port_ = testing::free_loopback_port();
-  testing::PageInspector inspector_;
-  std::unique_ptr<AppProcess> application_;
-  std::string main_;
+  testing::AppWindowSession session_;
+  bool started_ = false;
   std::string last_;
 };
+
+using DesktopSymbolLibrary = testing::AppWindowTest;
 
 // The marks a run script or handler would leave.
 constexpr const char* kTrapMarks =
     "return JSON.stringify({ title: document.title, stored: localStorage.getItem('symbol_trap'),"
     " flag: window.__symbolTrap ?? null, markup: document.querySelectorAll('svg script, svg[onload]').length });";
 
-TEST(DesktopSymbolLibrary, EveryListedItemIsInThePaletteAndAUserSvgWithScriptsIsAPictureThatRunsNothing) {
-  const std::string display_error = tavrix::testing::start_desktop_display();
-  if (!display_error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + display_error);
+TEST_F(DesktopSymbolLibrary, EveryListedItemIsInThePaletteAndAUserSvgWithScriptsIsAPictureThatRunsNothing) {
   LibraryWindow window;
   ASSERT_EQ(window.log_in(), "") << window.output();
   const auto before = json::parse(window.answer(kTrapMarks), nullptr, false);
