@@ -98,6 +98,16 @@ bool AppWindowSession::log_in_as_admin() {
               "edit");
 }
 
+bool AppWindowSession::log_out() {
+  return step("if ($t('login-screen')) return 'logged out';"
+              "const d = $t('confirm-dialog');"
+              "if (d) { if (d.textContent.includes('로그아웃하시겠습니까?')) $btn(d, '로그아웃').click(); return ''; }"
+              "const item = document.querySelector('.tv-menu-item[data-id=\"file_logout\"]');"
+              "if (item) item.click(); else document.querySelector('.tv-menu[data-menu=\"file\"] .tv-menu-title').click();"
+              "return '';",
+              "logged out");
+}
+
 std::optional<int> AppWindowSession::finish() {
   if (!application_) return std::nullopt;
   application_->terminate();

@@ -60,6 +60,8 @@ class AppWindowSession {
   bool choose_project(const std::string& name);
   // The administrator, with the password the first start wrote, until the edit frame shows.
   bool log_in_as_admin();
+  // The logout from the file menu, confirmed, until the login screen shows.
+  bool log_out();
 
   app::testing::AppProcess& application() { return *application_; }
   const PageInspector& inspector() const { return inspector_; }

@@ -15,17 +15,9 @@
 #include <vector>
 
 #include "desktop/desktop_fixture.h"
-#include "desktop/gtk_window_host.h"
-#include "desktop/main_thread.h"
+#include "desktop/embedded_main_window.h"
 #include "desktop/page_state.h"
-#include "shell/app_context.h"
-#include "shell/app_info_commands.h"
 #include "shell/guardian/crash_detector.h"
-#include "shell/windows/embedded_files.h"
-#include "shell/windows/shell_permissions.h"
-#include "shell/windows/window_commands.h"
-#include "shell/windows/window_heartbeats.h"
-#include "shell/windows/window_labels.h"
 #include "testing/missing_tool.h"
 #include "testing/temp_home.h"
 
@@ -108,49 +100,19 @@ class FrameWindowTest : public ::testing::Test {
     const std::string error = tavrix::testing::start_desktop_display();
     if (!error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + error);
     ASSERT_GT(back_end_.port(), 0);
-    reports_.register_on(registry_);
-    main_ = std::make_unique<MainThread>();
-    WindowHostOptions options;
-    options.is_valid_label = shell::is_valid_window_label;
-    options.is_granted = shell::is_shell_operation_granted;
-    options.hardware_acceleration = false;
+    testing::EmbeddedWindowOptions options;
     options.api_base = "http://127.0.0.1:" + std::to_string(back_end_.port()) + "/api";
-    host_ = std::make_unique<GtkWindowHost>(*main_, [](std::string_view address) {
-      shell::ServedFile file = shell::serve_embedded(shell::ui_files(), address);
-      return ServedPage{std::move(file.media_type), std::move(file.bytes)};
-    }, options);
-    shell::register_heartbeat_commands(registry_, heartbeats_);
-    shell::WindowCommandOptions window_options;
-    window_options.app_data_dir = [root = home_.root()] { return root; };
-    shell::register_window_commands(registry_, *host_, window_options);
-    shell::AppInfoOptions info;
-    info.exit_process = [this](int code) { exit_code_ = code; };
-    info.app_data_dir = [root = home_.root()] { return root; };
-    shell::register_app_info_commands(registry_, info);
-    host_->attach(registry_);
-    shell::WindowSpec spec = shell::declared_main_window();
-    spec.maximized = false;
-    ASSERT_TRUE(host_->create(spec));
+    options.app_data_dir = home_.root();
+    options.exit_process = [this](int code) { exit_code_ = code; };
+    window_ = std::make_unique<testing::EmbeddedMainWindow>(options);
+    ASSERT_TRUE(window_->open());
   }
 
-  void TearDown() override {
-    if (main_) main_->stop();
-    host_.reset();
-    main_.reset();
-  }
+  void TearDown() override { window_.reset(); }
 
   // Hands the script to the page until it reports `line` (a reload in between drops scripts).
   bool until_page_reports(const std::string& script, const std::string& line, std::chrono::milliseconds bound = 60s) {
-    const std::string wrapped = "(() => { const report = (t) => window.__TAVRIX__.core.invoke('report', { text: String(t) }); " +
-                                script + " })()";
-    return pump_until(
-        [&] {
-          if (reports_.saw("main: " + line)) return true;
-          host_->eval_script("main", wrapped);
-          pump_for(200ms);
-          return reports_.saw("main: " + line);
-        },
-        bound);
+    return window_->until_reported(script, line, bound);
   }
 
   // A logged-in session in the window's storage, then the route of the mode.
@@ -159,30 +121,24 @@ class FrameWindowTest : public ::testing::Test {
                               "frame " + mode);
   }
 
-  std::string all_reports() const {
-    std::string text;
-    for (const auto& l : reports_.lines()) text += l + "\n";
-    return text;
-  }
+  std::string all_reports() const { return window_->all_reports(); }
+  GtkWindowHost& host() { return window_->host(); }
+  shell::WindowHeartbeats& heartbeats() { return window_->heartbeats(); }
 
   tavrix::testing::TempHome home_;
   SilentBackEnd back_end_;
-  ipc::Registry registry_;
-  tavrix::testing::Reports reports_;
-  shell::WindowHeartbeats heartbeats_;
   std::atomic<std::optional<int>> exit_code_{std::nullopt};
-  std::unique_ptr<MainThread> main_;
-  std::unique_ptr<GtkWindowHost> host_;
+  std::unique_ptr<testing::EmbeddedMainWindow> window_;
 };
 
 using testing::kAppContextScript;
 
 TEST_F(FrameWindowTest, WatchdogHearsThePagesPingsAndRecoversItOnceItStopsAnswering) {
-  ASSERT_TRUE(pump_until([&] { return heartbeats_.entry("main").has_value(); }, 60s))
+  ASSERT_TRUE(pump_until([&] { return heartbeats().entry("main").has_value(); }, 60s))
       << "the page never pinged\n" << all_reports();
 
   // The page stops answering: its scripts never run again.
-  ASSERT_TRUE(host_->eval_script("main", "setTimeout(() => { for (;;) {} }, 0)"));
+  ASSERT_TRUE(host().eval_script("main", "setTimeout(() => { for (;;) {} }, 0)"));
   std::mutex mutex;
   std::vector<std::string> logged;
   std::atomic<bool> restarted{false};
@@ -197,8 +153,8 @@ TEST_F(FrameWindowTest, WatchdogHearsThePagesPingsAndRecoversItOnceItStopsAnswer
       return {};
     };
     options.restart = [&] { restarted = true; };
-    NotingHost windows(*host_);
-    shell::CrashDetector detector(heartbeats_, windows, options);
+    NotingHost windows(host());
+    shell::CrashDetector detector(heartbeats(), windows, options);
     ASSERT_TRUE(pump_until([&] { return windows.recovered > 0; }, 30s));
   }
   ASSERT_FALSE(logged.empty());
@@ -206,8 +162,8 @@ TEST_F(FrameWindowTest, WatchdogHearsThePagesPingsAndRecoversItOnceItStopsAnswer
   EXPECT_FALSE(restarted);
 
   // The page loaded anew in a fresh web process pings again.
-  const auto stamped = heartbeats_.entry("main")->last_ping;
-  EXPECT_TRUE(pump_until([&] { return heartbeats_.entry("main")->last_ping != stamped; }, 60s)) << all_reports();
+  const auto stamped = heartbeats().entry("main")->last_ping;
+  EXPECT_TRUE(pump_until([&] { return heartbeats().entry("main")->last_ping != stamped; }, 60s)) << all_reports();
   EXPECT_TRUE(until_page_reports("report('alive')", "alive", 30s));
 }
 
@@ -237,7 +193,7 @@ TEST_F(FrameWindowTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
   const auto close_until_asked = [&](const std::string& tag, const std::string& button) {
     return pump_until(
         [&] {
-          if (!reports_.saw("main: asked " + tag)) {
+          if (!window_->reports().saw("main: asked " + tag)) {
             if (!set_unsaved(tag + "." + std::to_string(++attempt))) return false;
             gtk_window_close(window);
           }
@@ -260,7 +216,7 @@ TEST_F(FrameWindowTest, ExitEndsTheProcessWhileTheBackEndNeverAnswers) {
   // The menu id as the shell would send it; sent again until the page listens.
   EXPECT_TRUE(pump_until(
       [&] {
-        host_->emit_to("main", "scada-menu", R"("file_exit")");
+        host().emit_to("main", "scada-menu", R"("file_exit")");
         pump_for(300ms);
         return exit_code_.load().has_value();
       },

@@ -119,14 +119,7 @@ TEST_F(DesktopLoginProject, NewProjectLoginSaveViewerAndLogoutInTheApplicationsW
 
   // The administrator's logout from the file menu, confirmed: the main window shows the login
   // screen and the viewer window is gone.
-  ASSERT_TRUE(session.step("if ($t('login-screen')) return 'logged out';"
-                           "const d = $t('confirm-dialog');"
-                           "if (d) { if (d.textContent.includes('로그아웃하시겠습니까?')) $btn(d, '로그아웃').click(); return ''; }"
-                           "const item = document.querySelector('.tv-menu-item[data-id=\"file_logout\"]');"
-                           "if (item) item.click(); else document.querySelector('.tv-menu[data-menu=\"file\"] .tv-menu-title').click();"
-                           "return '';",
-                           "logged out"))
-      << session.last();
+  ASSERT_TRUE(session.log_out()) << session.last();
   EXPECT_TRUE(wait_until([&] { return titles_of(x, pid).size() == 1; }, 60s))
       << ::testing::PrintToString(titles_of(x, pid));
 

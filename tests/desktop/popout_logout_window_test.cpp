@@ -80,14 +80,7 @@ TEST_F(DesktopPopoutLogout, EnergyAndTwinPopoutsCloseWhenTheMainWindowLogsOut) {
 
   // The logout from the file menu, confirmed: the main window shows the login screen, and the
   // broadcast it sends closes both pop-outs.
-  ASSERT_TRUE(session.step("if ($t('login-screen')) return 'logged out';"
-                           "const d = $t('confirm-dialog');"
-                           "if (d) { if (d.textContent.includes('로그아웃하시겠습니까?')) $btn(d, '로그아웃').click(); return ''; }"
-                           "const item = document.querySelector('.tv-menu-item[data-id=\"file_logout\"]');"
-                           "if (item) item.click(); else document.querySelector('.tv-menu[data-menu=\"file\"] .tv-menu-title').click();"
-                           "return '';",
-                           "logged out"))
-      << session.last();
+  ASSERT_TRUE(session.log_out()) << session.last();
   EXPECT_TRUE(wait_until([&] { return titles_of(x, pid).size() == 1; }, 60s))
       << ::testing::PrintToString(titles_of(x, pid));
   EXPECT_FALSE(has_title_ending(titles_of(x, pid), " 3D 디지털 트윈 관제"));

@@ -15,19 +15,11 @@
 #include "database/schema.h"
 #include "database/swappable_pool.h"
 #include "desktop/desktop_fixture.h"
-#include "desktop/gtk_window_host.h"
-#include "desktop/main_thread.h"
+#include "desktop/embedded_main_window.h"
 #include "desktop/page_state.h"
 #include "devices/modbus/native_engine.h"
 #include "http/server.h"
-#include "shell/app_context.h"
-#include "shell/app_info_commands.h"
 #include "shell/file_integrity.h"
-#include "shell/windows/embedded_files.h"
-#include "shell/windows/shell_permissions.h"
-#include "shell/windows/window_commands.h"
-#include "shell/windows/window_heartbeats.h"
-#include "shell/windows/window_labels.h"
 #include "tags/tag_csv_backup.h"
 #include "testing/missing_tool.h"
 #include "testing/temp_home.h"
@@ -36,8 +28,6 @@ namespace tavrix::desktop {
 namespace {
 
 using namespace std::chrono_literals;
-using tavrix::testing::pump_for;
-using tavrix::testing::pump_until;
 
 constexpr const char* kHelpers =
     "const $t = (id) => document.querySelector(`[data-testid=\"${id}\"]`);";
@@ -63,57 +53,22 @@ class SecurityMonitorWindowTest : public ::testing::Test {
     api_ = std::make_unique<http::Server>(server_options, router_);
     ASSERT_TRUE(api_->start().ok());
 
-    main_ = std::make_unique<MainThread>();
-    WindowHostOptions options;
-    options.is_valid_label = shell::is_valid_window_label;
-    options.is_granted = shell::is_shell_operation_granted;
-    options.hardware_acceleration = false;
-    options.api_base = "http://127.0.0.1:" + std::to_string(api_->port()) + "/api";
-    host_ = std::make_unique<GtkWindowHost>(*main_, [](std::string_view address) {
-      shell::ServedFile file = shell::serve_embedded(shell::ui_files(), address);
-      return ServedPage{std::move(file.media_type), std::move(file.bytes)};
-    }, options);
-    reports_.register_on(registry_);
-    shell::register_heartbeat_commands(registry_, heartbeats_);
-    shell::WindowCommandOptions window_options;
-    window_options.app_data_dir = [root = home_.root()] { return root; };
-    shell::register_window_commands(registry_, *host_, window_options);
-    shell::AppInfoOptions info;
-    info.exit_process = [](int) {};
-    info.app_data_dir = [root = home_.root()] { return root; };
-    shell::register_app_info_commands(registry_, info);
-    shell::register_integrity_commands(registry_, *shared_);
-    host_->attach(registry_);
-    shell::WindowSpec spec = shell::declared_main_window();
-    spec.maximized = false;
-    ASSERT_TRUE(host_->create(spec));
+    window_ = std::make_unique<testing::EmbeddedMainWindow>(testing::EmbeddedWindowOptions{
+        "http://127.0.0.1:" + std::to_string(api_->port()) + "/api", home_.root()});
+    shell::register_integrity_commands(window_->registry(), *shared_);
+    ASSERT_TRUE(window_->open());
   }
 
   void TearDown() override {
-    if (main_) main_->stop();
-    host_.reset();
-    main_.reset();
+    window_.reset();
     if (api_) api_->stop();
   }
 
   bool step(const std::string& body, const std::string& line, std::chrono::milliseconds bound = 60s) {
-    const std::string wrapped = "(() => { const report = (t) => window.__TAVRIX__.core.invoke('report', { text: String(t) }); " +
-                                std::string(kHelpers) + body + " })()";
-    return pump_until(
-        [&] {
-          if (reports_.saw("main: " + line)) return true;
-          host_->eval_script("main", wrapped);
-          pump_for(200ms);
-          return reports_.saw("main: " + line);
-        },
-        bound);
+    return window_->until_reported(std::string(kHelpers) + body, line, bound);
   }
 
-  std::string all_reports() const {
-    std::string text;
-    for (const auto& l : reports_.lines()) text += l + "\n";
-    return text;
-  }
+  std::string all_reports() const { return window_->all_reports(); }
 
   tavrix::testing::TempHome home_;
   core::TagCache cache_;
@@ -123,11 +78,7 @@ class SecurityMonitorWindowTest : public ::testing::Test {
   std::unique_ptr<database::SwappableDbPool> shared_;
   std::shared_ptr<http::Router> router_;
   std::unique_ptr<http::Server> api_;
-  ipc::Registry registry_;
-  tavrix::testing::Reports reports_;
-  shell::WindowHeartbeats heartbeats_;
-  std::unique_ptr<MainThread> main_;
-  std::unique_ptr<GtkWindowHost> host_;
+  std::unique_ptr<testing::EmbeddedMainWindow> window_;
 };
 
 TEST_F(SecurityMonitorWindowTest, TheIntegrityTableListsTheShellsFiles) {
@@ -155,10 +106,10 @@ TEST_F(SecurityMonitorWindowTest, TheIntegrityTableListsTheShellsFiles) {
       return out;
     }();
     const std::string state = file.is_ok ? "정상" : "검증 실패";
-    EXPECT_TRUE(reports_.saw("main: row " + state + "|" + file.file_name + "|" + size + "|" + file.hash)) << file.file_name << "\n" << all_reports();
+    EXPECT_TRUE(window_->reports().saw("main: row " + state + "|" + file.file_name + "|" + size + "|" + file.hash)) << file.file_name << "\n" << all_reports();
   }
-  EXPECT_TRUE(reports_.saw_prefix("main: row 정상|scada.db|")) << all_reports();
-  EXPECT_TRUE(reports_.saw_prefix("main: row 정상|config.json|")) << all_reports();
+  EXPECT_TRUE(window_->reports().saw_prefix("main: row 정상|scada.db|")) << all_reports();
+  EXPECT_TRUE(window_->reports().saw_prefix("main: row 정상|config.json|")) << all_reports();
 }
 
 }  // namespace

@@ -15,8 +15,7 @@
 #include "database/schema.h"
 #include "database/swappable_pool.h"
 #include "desktop/desktop_fixture.h"
-#include "desktop/gtk_window_host.h"
-#include "desktop/main_thread.h"
+#include "desktop/embedded_main_window.h"
 #include "desktop/page_inspector.h"
 #include "desktop/page_state.h"
 #include "devices/modbus/modbus_client.h"
@@ -25,13 +24,6 @@
 #include "http/server.h"
 #include "server/network_servers.h"
 #include "server/server_settings.h"
-#include "shell/app_context.h"
-#include "shell/app_info_commands.h"
-#include "shell/windows/embedded_files.h"
-#include "shell/windows/shell_permissions.h"
-#include "shell/windows/window_commands.h"
-#include "shell/windows/window_heartbeats.h"
-#include "shell/windows/window_labels.h"
 #include "tags/tag_csv_backup.h"
 #include "testing/http_client.h"
 #include "testing/missing_tool.h"
@@ -41,7 +33,6 @@ namespace tavrix::desktop {
 namespace {
 
 using namespace std::chrono_literals;
-using tavrix::testing::pump_for;
 using tavrix::testing::pump_until;
 
 constexpr const char* kServedIndexMarker = "served-front-end-index";
@@ -83,57 +74,22 @@ class ServerWindowTest : public ::testing::Test {
     api_ = std::make_unique<http::Server>(api_options, router_);
     ASSERT_TRUE(api_->start().ok());
 
-    main_ = std::make_unique<MainThread>();
-    WindowHostOptions host_options;
-    host_options.is_valid_label = shell::is_valid_window_label;
-    host_options.is_granted = shell::is_shell_operation_granted;
-    host_options.hardware_acceleration = false;
-    host_options.api_base = "http://127.0.0.1:" + std::to_string(api_->port()) + "/api";
-    host_ = std::make_unique<GtkWindowHost>(*main_, [](std::string_view address) {
-      shell::ServedFile file = shell::serve_embedded(shell::ui_files(), address);
-      return ServedPage{std::move(file.media_type), std::move(file.bytes)};
-    }, host_options);
-    reports_.register_on(registry_);
-    shell::register_heartbeat_commands(registry_, heartbeats_);
-    shell::WindowCommandOptions window_options;
-    window_options.app_data_dir = [root = home_.root()] { return root; };
-    shell::register_window_commands(registry_, *host_, window_options);
-    shell::AppInfoOptions info;
-    info.exit_process = [](int) {};
-    info.app_data_dir = [root = home_.root()] { return root; };
-    shell::register_app_info_commands(registry_, info);
-    host_->attach(registry_);
-    shell::WindowSpec spec = shell::declared_main_window();
-    spec.maximized = false;
-    ASSERT_TRUE(host_->create(spec));
+    window_ = std::make_unique<testing::EmbeddedMainWindow>(testing::EmbeddedWindowOptions{
+        "http://127.0.0.1:" + std::to_string(api_->port()) + "/api", home_.root()});
+    ASSERT_TRUE(window_->open());
   }
 
   void TearDown() override {
-    if (main_) main_->stop();
-    host_.reset();
-    main_.reset();
+    window_.reset();
     if (api_) api_->stop();
     servers_.reset();
   }
 
   bool step(const std::string& body, const std::string& line, std::chrono::milliseconds bound = 60s) {
-    const std::string wrapped = "(() => { const report = (t) => window.__TAVRIX__.core.invoke('report', { text: String(t) }); " +
-                                std::string(kServerPageHelpers) + body + " })()";
-    return pump_until(
-        [&] {
-          if (reports_.saw("main: " + line)) return true;
-          host_->eval_script("main", wrapped);
-          pump_for(200ms);
-          return reports_.saw("main: " + line);
-        },
-        bound);
+    return window_->until_reported(std::string(kServerPageHelpers) + body, line, bound);
   }
 
-  std::string all_reports() const {
-    std::string text;
-    for (const auto& l : reports_.lines()) text += l + "\n";
-    return text;
-  }
+  std::string all_reports() const { return window_->all_reports(); }
 
   tavrix::testing::TempHome home_;
   core::TagCache cache_;
@@ -146,11 +102,7 @@ class ServerWindowTest : public ::testing::Test {
   std::unique_ptr<database::SwappableDbPool> shared_;
   std::shared_ptr<http::Router> router_;
   std::unique_ptr<http::Server> api_;
-  ipc::Registry registry_;
-  tavrix::testing::Reports reports_;
-  shell::WindowHeartbeats heartbeats_;
-  std::unique_ptr<MainThread> main_;
-  std::unique_ptr<GtkWindowHost> host_;
+  std::unique_ptr<testing::EmbeddedMainWindow> window_;
 };
 
 TEST_F(ServerWindowTest, TheDialogStartsAWebServerThatServesTheFrontEndAndStopsIt) {

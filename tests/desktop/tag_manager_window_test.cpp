@@ -22,8 +22,7 @@
 #include "database/schema.h"
 #include "database/swappable_pool.h"
 #include "desktop/desktop_fixture.h"
-#include "desktop/gtk_window_host.h"
-#include "desktop/main_thread.h"
+#include "desktop/embedded_main_window.h"
 #include "desktop/page_state.h"
 #include "desktop/window_event_sink.h"
 #include "devices/modbus/engine_fixture.h"
@@ -32,13 +31,6 @@
 #include "devices/modbus/peers.h"
 #include "devices/modbus/setup_commands.h"
 #include "http/server.h"
-#include "shell/app_context.h"
-#include "shell/app_info_commands.h"
-#include "shell/windows/embedded_files.h"
-#include "shell/windows/shell_permissions.h"
-#include "shell/windows/window_commands.h"
-#include "shell/windows/window_heartbeats.h"
-#include "shell/windows/window_labels.h"
 #include "tags/tag_csv_backup.h"
 #include "testing/missing_tool.h"
 #include "testing/temp_home.h"
@@ -47,7 +39,6 @@ namespace tavrix::desktop {
 namespace {
 
 using namespace std::chrono_literals;
-using tavrix::testing::pump_for;
 using tavrix::testing::pump_until;
 
 // A device that takes connections and never answers them.
@@ -124,37 +115,15 @@ class TagManagerWindowTest : public ::testing::Test {
     ASSERT_TRUE(api_->start().ok());
     const std::string base = "http://127.0.0.1:" + std::to_string(api_->port());
 
-    main_ = std::make_unique<MainThread>();
-    WindowHostOptions options;
-    options.is_valid_label = shell::is_valid_window_label;
-    options.is_granted = shell::is_shell_operation_granted;
-    options.hardware_acceleration = false;
-    options.api_base = base + "/api";
-    host_ = std::make_unique<GtkWindowHost>(*main_, [](std::string_view address) {
-      shell::ServedFile file = shell::serve_embedded(shell::ui_files(), address);
-      return ServedPage{std::move(file.media_type), std::move(file.bytes)};
-    }, options);
-    events_ = std::make_unique<WindowEventSink>(*host_);
+    window_ = std::make_unique<testing::EmbeddedMainWindow>(testing::EmbeddedWindowOptions{base + "/api", home_.root()});
+    events_ = std::make_unique<WindowEventSink>(window_->host());
     engine_ = std::make_unique<devices::modbus::NativeModbusEngine>(
         devices::modbus::EngineDeps{&cache_, events_.get(), &writes_, &connector_}, devices::modbus::fast_engine_options(base));
-
-    reports_.register_on(registry_);
-    shell::register_heartbeat_commands(registry_, heartbeats_);
-    shell::WindowCommandOptions window_options;
-    window_options.app_data_dir = [root = home_.root()] { return root; };
-    shell::register_window_commands(registry_, *host_, window_options);
-    shell::AppInfoOptions info;
-    info.exit_process = [](int) {};
-    info.app_data_dir = [root = home_.root()] { return root; };
-    shell::register_app_info_commands(registry_, info);
-    devices::modbus::register_native_modbus_commands(registry_, *engine_);
+    devices::modbus::register_native_modbus_commands(window_->registry(), *engine_);
     devices::modbus::SetupCommandOptions setup;
     setup.base_url = base;
-    devices::modbus::register_modbus_commands(registry_, *engine_, setup);
-    host_->attach(registry_);
-    shell::WindowSpec spec = shell::declared_main_window();
-    spec.maximized = false;
-    ASSERT_TRUE(host_->create(spec));
+    devices::modbus::register_modbus_commands(window_->registry(), *engine_, setup);
+    ASSERT_TRUE(window_->open());
   }
 
   void TearDown() override {
@@ -162,24 +131,13 @@ class TagManagerWindowTest : public ::testing::Test {
       engine_->stop();
       engine_->wait_idle(5s);
     }
-    if (main_) main_->stop();
-    host_.reset();
-    main_.reset();
+    window_.reset();
     if (api_) api_->stop();
   }
 
   // Runs the step's script until it reports `line`; the script's last report tells a failure.
   bool step(const std::string& body, const std::string& line, std::chrono::milliseconds bound = 60s) {
-    const std::string wrapped = "(() => { const report = (t) => window.__TAVRIX__.core.invoke('report', { text: String(t) }); " +
-                                std::string(kPageHelpers) + body + " })()";
-    return pump_until(
-        [&] {
-          if (reports_.saw("main: " + line)) return true;
-          host_->eval_script("main", wrapped);
-          pump_for(200ms);
-          return reports_.saw("main: " + line);
-        },
-        bound);
+    return window_->until_reported(std::string(kPageHelpers) + body, line, bound);
   }
 
   // Logged in to edit mode, the tag manager opened from the tools menu on "전체태그" with its
@@ -215,11 +173,7 @@ class TagManagerWindowTest : public ::testing::Test {
                 done);
   }
 
-  std::string all_reports() const {
-    std::string text;
-    for (const auto& l : reports_.lines()) text += l + "\n";
-    return text;
-  }
+  std::string all_reports() const { return window_->all_reports(); }
 
   std::string api_base() const { return "http://127.0.0.1:" + std::to_string(api_->port()); }
 
@@ -231,11 +185,7 @@ class TagManagerWindowTest : public ::testing::Test {
   std::unique_ptr<database::SwappableDbPool> shared_;
   std::shared_ptr<http::Router> router_;
   std::unique_ptr<http::Server> api_;
-  ipc::Registry registry_;
-  tavrix::testing::Reports reports_;
-  shell::WindowHeartbeats heartbeats_;
-  std::unique_ptr<MainThread> main_;
-  std::unique_ptr<GtkWindowHost> host_;
+  std::unique_ptr<testing::EmbeddedMainWindow> window_;
   std::unique_ptr<WindowEventSink> events_;
   std::unique_ptr<devices::modbus::NativeModbusEngine> engine_;
 };
