@@ -313,8 +313,10 @@ describe('plant panels', () => {
     const count = (periods) => page.evaluate((p) => window.__intervals().filter((ms) => p.includes(ms)).length, periods);
     const before = await count([1000, 2000, 2500, 3000, 5000]);
     await showPage(page, 'p_DrainagePIDFull');
+    // The panel is a chunk of its own: it may mount a moment after the page shows.
+    await page.locator('[data-pid-panel="DrainagePIDFull"]').waitFor();
     await page.clock.runFor(2600);
-    assert.ok((await count([2500])) >= 1, 'the pit simulation runs');
+    await until(async () => (await count([2500])) >= 1, 'the pit simulation runs');
     await showPage(page, 'p_HeatingPIDFull');
     await page.clock.runFor(2100);
     assert.equal(await count([2500]), 0, 'the pit simulation stopped');
