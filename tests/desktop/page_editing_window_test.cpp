@@ -195,18 +195,24 @@ TEST_F(DesktopPageEditing, ADraggedComponentIsStoredToATenthWithUnknownKeysAndTh
   const std::string kPumpBox =
       "const stage = (window.Konva?.stages || []).find((s) => s.findOne('#pump')); if (!stage) return '';"
       "const node = stage.findOne('#pump'); const box = stage.container().getBoundingClientRect(); const r = node.getClientRect();"
-      "return JSON.stringify({ x: node.x(), y: node.y(), cx: box.left + r.x + r.width / 2, cy: box.top + r.y + r.height / 2, scale: stage.scaleX() });";
+      "return JSON.stringify({ x: node.x(), y: node.y(), cx: box.left + r.x + r.width / 2, cy: box.top + r.y + r.height / 2, scale: stage.scaleX(),"
+      "  dragging: window.Konva.isDragging() });";
   const auto before = json::parse(window.answer(kPumpBox), nullptr, false);
   ASSERT_TRUE(before.is_object()) << window.last();
   ASSERT_EQ(before["x"], 100);
   const Point from = window.on_screen(before["cx"].get<double>(), before["cy"].get<double>());
   window.drag(from, {from.x + 157, from.y + 83});
 
+  // Where the hand let go: a loaded machine may still be working through the moves, so the
+  // drag must be over and the place the same on two reads.
   json after;
+  json previous;
   ASSERT_TRUE(wait_until(
       [&] {
+        previous = after;
+        std::this_thread::sleep_for(100ms);
         after = json::parse(window.answer(kPumpBox), nullptr, false);
-        return after.is_object() && after["x"] != 100;
+        return after.is_object() && after["x"] != 100 && !after.value("dragging", true) && after == previous;
       },
       20s))
       << after.dump();
