@@ -18,6 +18,7 @@
 #include "desktop/embedded_main_window.h"
 #include "desktop/page_state.h"
 #include "shell/guardian/crash_detector.h"
+#include "testing/loopback_port.h"
 #include "testing/missing_tool.h"
 #include "testing/temp_home.h"
 
@@ -27,31 +28,6 @@ namespace {
 using namespace std::chrono_literals;
 using tavrix::testing::pump_for;
 using tavrix::testing::pump_until;
-
-// A back end that is down but still holds its port: connections are taken into the kernel's
-// backlog and never answered.
-class SilentBackEnd {
- public:
-  SilentBackEnd() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof(address);
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fd_, 64) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-      return;
-    port_ = ntohs(address.sin_port);
-  }
-  ~SilentBackEnd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
 
 // The windows as the watchdog sees them, noting each finished recovery: the detector is stopped
 // only after one returned, since it waits on the main loop meanwhile.
@@ -126,7 +102,7 @@ class FrameWindowTest : public ::testing::Test {
   shell::WindowHeartbeats& heartbeats() { return window_->heartbeats(); }
 
   tavrix::testing::TempHome home_;
-  SilentBackEnd back_end_;
+  tavrix::testing::SilentListener back_end_;  // a back end that is down but still holds its port
   std::atomic<std::optional<int>> exit_code_{std::nullopt};
   std::unique_ptr<testing::EmbeddedMainWindow> window_;
 };

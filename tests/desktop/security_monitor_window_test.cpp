@@ -16,6 +16,7 @@
 #include "database/swappable_pool.h"
 #include "desktop/desktop_fixture.h"
 #include "desktop/embedded_main_window.h"
+#include "desktop/loopback_api.h"
 #include "desktop/page_state.h"
 #include "devices/modbus/native_engine.h"
 #include "http/server.h"
@@ -37,31 +38,19 @@ class SecurityMonitorWindowTest : public ::testing::Test {
   void SetUp() override {
     const std::string error = tavrix::testing::start_desktop_display();
     if (!error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + error);
-    ASSERT_TRUE(database::register_vec0().ok());
     // The default project's database and the settings file, where the check looks for them.
     const auto project = home_.app_data() / "data" / "default_project";
     std::filesystem::create_directories(project);
     std::ofstream(home_.app_data() / "config.json") << R"({"language":"ko"})";
-    auto pool = database::Pool::create((project / "scada.db").string());
-    ASSERT_TRUE(pool.ok()) << pool.error();
-    ASSERT_TRUE(database::prepare_schema(*pool).ok());
-    shared_ = std::make_unique<database::SwappableDbPool>(*pool);
-    devices::modbus::WriteOptions route_writes{&writes_, &connector_};
-    router_ = std::make_shared<http::Router>(app::build_api_router(cache_, *shared_, csv_backup_, route_writes));
-    http::ServerOptions server_options;
-    server_options.port = 0;
-    api_ = std::make_unique<http::Server>(server_options, router_);
-    ASSERT_TRUE(api_->start().ok());
-
-    window_ = std::make_unique<testing::EmbeddedMainWindow>(testing::EmbeddedWindowOptions{
-        "http://127.0.0.1:" + std::to_string(api_->port()) + "/api", home_.root()});
-    shell::register_integrity_commands(window_->registry(), *shared_);
+    ASSERT_EQ(api_.start(project / "scada.db"), "");
+    window_ = std::make_unique<testing::EmbeddedMainWindow>(testing::EmbeddedWindowOptions{api_.base() + "/api", home_.root()});
+    shell::register_integrity_commands(window_->registry(), api_.pool());
     ASSERT_TRUE(window_->open());
   }
 
   void TearDown() override {
     window_.reset();
-    if (api_) api_->stop();
+    api_.stop();
   }
 
   bool step(const std::string& body, const std::string& line, std::chrono::milliseconds bound = 60s) {
@@ -71,13 +60,7 @@ class SecurityMonitorWindowTest : public ::testing::Test {
   std::string all_reports() const { return window_->all_reports(); }
 
   tavrix::testing::TempHome home_;
-  core::TagCache cache_;
-  tags::TagCsvBackup csv_backup_;
-  devices::modbus::PendingWriteList writes_;
-  devices::modbus::LibmodbusConnector connector_;
-  std::unique_ptr<database::SwappableDbPool> shared_;
-  std::shared_ptr<http::Router> router_;
-  std::unique_ptr<http::Server> api_;
+  testing::LoopbackApi api_;
   std::unique_ptr<testing::EmbeddedMainWindow> window_;
 };
 
@@ -94,7 +77,7 @@ TEST_F(SecurityMonitorWindowTest, TheIntegrityTableListsTheShellsFiles) {
                    "report('listed');",
                    "listed"))
       << all_reports();
-  const auto expected = shell::check_file_integrity(home_.app_data(), shared_.get());
+  const auto expected = shell::check_file_integrity(home_.app_data(), &api_.pool());
   ASSERT_FALSE(expected.empty());
   for (const auto& file : expected) {
     const std::string size = [n = std::to_string(file.size)] {

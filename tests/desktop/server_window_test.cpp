@@ -16,6 +16,7 @@
 #include "database/swappable_pool.h"
 #include "desktop/desktop_fixture.h"
 #include "desktop/embedded_main_window.h"
+#include "desktop/loopback_api.h"
 #include "desktop/page_inspector.h"
 #include "desktop/page_state.h"
 #include "devices/modbus/modbus_client.h"
@@ -47,12 +48,6 @@ class ServerWindowTest : public ::testing::Test {
   void SetUp() override {
     const std::string error = tavrix::testing::start_desktop_display();
     if (!error.empty()) TAVRIX_SKIP_FOR_MISSING_TOOL("no test display: " + error);
-    ASSERT_TRUE(database::register_vec0().ok());
-    auto pool = database::Pool::create((home_.root() / "scada.db").string());
-    ASSERT_TRUE(pool.ok()) << pool.error();
-    ASSERT_TRUE(database::prepare_schema(*pool).ok());
-    shared_ = std::make_unique<database::SwappableDbPool>(*pool);
-
     // The web server's own folder of front-end files: an index.html the test recognises.
     const auto folder = home_.root() / "web_dist";
     std::filesystem::create_directories(folder);
@@ -66,22 +61,17 @@ class ServerWindowTest : public ::testing::Test {
     servers_ = std::make_unique<server::NetworkServers>(web_settings_, mobile_settings_, options);
     app::ServerRouteStates states;
     states.servers = servers_.get();
-    devices::modbus::WriteOptions writes{&writes_, &connector_};
-    router_ = std::make_shared<http::Router>(app::build_api_router(cache_, *shared_, csv_backup_, writes, nullptr, states));
-    servers_->set_router(router_);
-    http::ServerOptions api_options;
-    api_options.port = 0;
-    api_ = std::make_unique<http::Server>(api_options, router_);
-    ASSERT_TRUE(api_->start().ok());
+    ASSERT_EQ(api_.start(home_.root() / "scada.db", {}, states), "");
+    servers_->set_router(api_.router());
 
     window_ = std::make_unique<testing::EmbeddedMainWindow>(testing::EmbeddedWindowOptions{
-        "http://127.0.0.1:" + std::to_string(api_->port()) + "/api", home_.root()});
+        api_.base() + "/api", home_.root()});
     ASSERT_TRUE(window_->open());
   }
 
   void TearDown() override {
     window_.reset();
-    if (api_) api_->stop();
+    api_.stop();
     servers_.reset();
   }
 
@@ -92,16 +82,10 @@ class ServerWindowTest : public ::testing::Test {
   std::string all_reports() const { return window_->all_reports(); }
 
   tavrix::testing::TempHome home_;
-  core::TagCache cache_;
-  tags::TagCsvBackup csv_backup_;
-  devices::modbus::PendingWriteList writes_;
-  devices::modbus::LibmodbusConnector connector_;
   server::WebServerSettings web_settings_;
   server::MobileServerSettings mobile_settings_;
   std::unique_ptr<server::NetworkServers> servers_;
-  std::unique_ptr<database::SwappableDbPool> shared_;
-  std::shared_ptr<http::Router> router_;
-  std::unique_ptr<http::Server> api_;
+  testing::LoopbackApi api_;
   std::unique_ptr<testing::EmbeddedMainWindow> window_;
 };
 

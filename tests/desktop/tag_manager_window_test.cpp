@@ -23,6 +23,7 @@
 #include "database/swappable_pool.h"
 #include "desktop/desktop_fixture.h"
 #include "desktop/embedded_main_window.h"
+#include "desktop/loopback_api.h"
 #include "desktop/page_state.h"
 #include "desktop/window_event_sink.h"
 #include "devices/modbus/engine_fixture.h"
@@ -32,6 +33,7 @@
 #include "devices/modbus/setup_commands.h"
 #include "http/server.h"
 #include "tags/tag_csv_backup.h"
+#include "testing/loopback_port.h"
 #include "testing/missing_tool.h"
 #include "testing/temp_home.h"
 
@@ -40,30 +42,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using tavrix::testing::pump_until;
-
-// A device that takes connections and never answers them.
-class SilentDevice {
- public:
-  SilentDevice() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof(address);
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fd_, 64) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-      return;
-    port_ = ntohs(address.sin_port);
-  }
-  ~SilentDevice() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
 
 // A holding register of a Modbus TCP device set from outside the application.
 bool set_device_register(int port, int address, int value) {
@@ -98,27 +76,14 @@ class TagManagerWindowTest : public ::testing::Test {
 
   // The database seeded with the statements, the loopback API, the engine and the window.
   void start(const std::vector<std::string>& seed) {
-    auto pool = database::Pool::create((home_.root() / "scada.db").string());
-    ASSERT_TRUE(pool.ok()) << pool.error();
-    ASSERT_TRUE(database::prepare_schema(*pool).ok());
-    for (const auto& sql : seed) {
-      auto done = pool->execute(sql, {});
-      ASSERT_TRUE(done.ok()) << sql << ": " << done.error();
-    }
-    shared_ = std::make_unique<database::SwappableDbPool>(*pool);
     // The serial writes of the routes are carried out by the engine's port loops.
-    devices::modbus::WriteOptions route_writes{&writes_, &connector_};
-    router_ = std::make_shared<http::Router>(app::build_api_router(cache_, *shared_, csv_backup_, route_writes));
-    http::ServerOptions server_options;
-    server_options.port = 0;
-    api_ = std::make_unique<http::Server>(server_options, router_);
-    ASSERT_TRUE(api_->start().ok());
-    const std::string base = "http://127.0.0.1:" + std::to_string(api_->port());
+    ASSERT_EQ(api_.start(home_.root() / "scada.db", seed), "");
+    const std::string base = api_.base();
 
     window_ = std::make_unique<testing::EmbeddedMainWindow>(testing::EmbeddedWindowOptions{base + "/api", home_.root()});
     events_ = std::make_unique<WindowEventSink>(window_->host());
     engine_ = std::make_unique<devices::modbus::NativeModbusEngine>(
-        devices::modbus::EngineDeps{&cache_, events_.get(), &writes_, &connector_}, devices::modbus::fast_engine_options(base));
+        devices::modbus::EngineDeps{&api_.cache(), events_.get(), &api_.writes(), &api_.connector()}, devices::modbus::fast_engine_options(base));
     devices::modbus::register_native_modbus_commands(window_->registry(), *engine_);
     devices::modbus::SetupCommandOptions setup;
     setup.base_url = base;
@@ -132,7 +97,7 @@ class TagManagerWindowTest : public ::testing::Test {
       engine_->wait_idle(5s);
     }
     window_.reset();
-    if (api_) api_->stop();
+    api_.stop();
   }
 
   // Runs the step's script until it reports `line`; the script's last report tells a failure.
@@ -175,16 +140,10 @@ class TagManagerWindowTest : public ::testing::Test {
 
   std::string all_reports() const { return window_->all_reports(); }
 
-  std::string api_base() const { return "http://127.0.0.1:" + std::to_string(api_->port()); }
+  std::string api_base() const { return api_.base(); }
 
   tavrix::testing::TempHome home_;
-  core::TagCache cache_;
-  tags::TagCsvBackup csv_backup_;
-  devices::modbus::PendingWriteList writes_;
-  devices::modbus::LibmodbusConnector connector_;
-  std::unique_ptr<database::SwappableDbPool> shared_;
-  std::shared_ptr<http::Router> router_;
-  std::unique_ptr<http::Server> api_;
+  testing::LoopbackApi api_;
   std::unique_ptr<testing::EmbeddedMainWindow> window_;
   std::unique_ptr<WindowEventSink> events_;
   std::unique_ptr<devices::modbus::NativeModbusEngine> engine_;
@@ -216,7 +175,7 @@ TEST_F(TagManagerWindowTest, LiveViewFollowsTheDeviceAndAnEnteredValueReachesIts
 }
 
 TEST_F(TagManagerWindowTest, AWriteTheSilentDeviceNeverAnswersBringsThePolledValueBack) {
-  SilentDevice device;
+  tavrix::testing::SilentListener device;
   ASSERT_NE(device.port(), 0);
   start({"INSERT INTO configs (key, value) VALUES ('ui_commType', 'tcp')",
          "INSERT INTO configs (key, value) VALUES ('commType', 'tcp')",
@@ -261,7 +220,7 @@ TEST_F(TagManagerWindowTest, AnRtuTagWithoutPlainAddressIsWrittenReadBackAndFedB
   EXPECT_NE(device.process().wait_line("SET 6 4 40", 30s), "");
   // The value read back from register 4 reaches the store through the feedback route.
   EXPECT_TRUE(shows("AO:40005", "40")) << all_reports();
-  auto rows = shared_->read_pool().pool().query("SELECT value FROM tags WHERE id = 'AO:40005'");
+  auto rows = api_.pool().read_pool().pool().query("SELECT value FROM tags WHERE id = 'AO:40005'");
   ASSERT_TRUE(rows.ok() && !rows->empty());
   EXPECT_EQ(database::text_of(rows->front().front()).value_or(""), "40");
 }

@@ -29,6 +29,8 @@ LoopbackListener listen_on_loopback(int backlog) {
   return l;
 }
 
+SilentListener::~SilentListener() { ::close(listener_.fd); }
+
 std::uint16_t closed_loopback_port() {
   const LoopbackListener l = listen_on_loopback(1);
   ::close(l.fd);

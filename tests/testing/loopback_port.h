@@ -15,4 +15,17 @@ struct LoopbackListener {
 // A TCP socket listening on 127.0.0.1 at a kernel port; throws when the kernel refuses.
 LoopbackListener listen_on_loopback(int backlog);
 
+// A peer that takes connections into its backlog and never answers; closed with the object.
+class SilentListener {
+ public:
+  explicit SilentListener(int backlog = 64) : listener_(listen_on_loopback(backlog)) {}
+  ~SilentListener();
+  SilentListener(const SilentListener&) = delete;
+  SilentListener& operator=(const SilentListener&) = delete;
+  int port() const { return listener_.port; }
+
+ private:
+  LoopbackListener listener_;
+};
+
 }  // namespace tavrix::testing
