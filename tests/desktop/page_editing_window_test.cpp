@@ -108,6 +108,18 @@ class EditWindow {
     button(false);
   }
   void key(KeySym symbol, bool ctrl) { tavrix::testing::tap(x_, symbol, ctrl); }
+  // The page creation dialog by Ctrl+T, once the canvas has the focus from a click on it.
+  bool open_page_create_dialog() {
+    const auto canvas = centre_of("$t('status-bar') && document.querySelector('.konvajs-content')");
+    if (!canvas) return false;
+    click(*canvas);
+    return wait_until(
+        [&] {
+          key(XK_t, true);
+          return step("return $t('page-create-dialog') ? 'open' : '';", "open", 3s);
+        },
+        30s);
+  }
 
   // The centre of the element the script's selector names, on the display.
   std::optional<Point> centre_of(const std::string& find_element) {
@@ -253,17 +265,8 @@ TEST_F(DesktopPageEditing, APageFromAShippedTemplateIsStoredWithTheTemplatesComp
   const std::string failed = window.log_in();
   ASSERT_EQ(failed, "") << window.output();
 
-  // Ctrl+T from the keyboard, once the canvas has the focus from a click on it.
-  const auto canvas = window.centre_of("$t('status-bar') && document.querySelector('.konvajs-content')");
-  ASSERT_TRUE(canvas) << window.last();
-  window.click(*canvas);
-  ASSERT_TRUE(wait_until(
-      [&] {
-        window.key(XK_t, true);
-        return window.step("return $t('page-create-dialog') ? 'open' : '';", "open", 3s);
-      },
-      30s))
-      << window.last();
+  // Ctrl+T from the keyboard.
+  ASSERT_TRUE(window.open_page_create_dialog()) << window.last();
 
   // The shipped template's card, listed from the application's resources (scrolled into sight
   // among the others), then "생성".
@@ -339,17 +342,8 @@ TEST_F(DesktopTemplateGallery, GetTemplatesAnswersTheShippedSetAndTheGalleryFile
   for (const char* name : {"냉난방 공조 시스템.sgx", "급기&배기.sgx", "터치_소형패널(7-11인치).sgx", "종합화면.sgx"})
     EXPECT_TRUE(files.count(name)) << name << " " << listed.dump();
 
-  // The page creation dialog from the keyboard (Ctrl+T once the canvas has the focus).
-  const auto canvas = window.centre_of("$t('status-bar') && document.querySelector('.konvajs-content')");
-  ASSERT_TRUE(canvas) << window.last();
-  window.click(*canvas);
-  ASSERT_TRUE(wait_until(
-      [&] {
-        window.key(XK_t, true);
-        return window.step("return $t('page-create-dialog') ? 'open' : '';", "open", 3s);
-      },
-      30s))
-      << window.last();
+  // The page creation dialog from the keyboard.
+  ASSERT_TRUE(window.open_page_create_dialog()) << window.last();
 
   // The gallery's shipped entries ("dyn_" + file name) by the category they are filed under.
   const json expected = {{"메인화면", 9}, {"기계설비", 13}, {"전력설비", 1}, {"조명제어", 2}, {"touch-page", 2}};
