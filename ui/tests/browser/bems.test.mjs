@@ -190,18 +190,37 @@ describe('energy dashboard timers', () => {
   it('asks again every 10 s and renews the clock every minute, on the page clock', async () => {
     const page = await loggedInPage(browser.context, { token: backend.token });
     await page.clock.install({ time: new Date('2026-03-02T09:00:00') });
-    await page.addInitScript(() => localStorage.setItem('scada_bems_enabled', 'true'));
+    await page.addInitScript(() => {
+      localStorage.setItem('scada_bems_enabled', 'true');
+      // The page time of each ask: the steps below are counted from the first.
+      window.__askedAt = [];
+      const fetched = window.fetch;
+      window.fetch = (input, init) => {
+        if (String(input instanceof Request ? input.url : input).endsWith('/api/bems/dashboard')) window.__askedAt.push(Date.now());
+        return fetched(input, init);
+      };
+    });
     let asked = 0;
     page.on('request', (r) => r.url().endsWith('/api/bems/dashboard') && asked++);
     await page.goto(`${backend.baseUrl}index.html#/monitor/bems`);
     await page.getByTestId('bems-dashboard').waitFor();
     await until(() => asked === 1, 'the first request');
-    // Paused just after the page's own now: a slow load may already have passed any fixed time.
-    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 100);
+    // The page clock runs on until paused, so a time read before the pause may be gone by then.
+    const pageNow = () => page.evaluate(() => Date.now());
+    await until(async () => {
+      try {
+        await page.clock.pauseAt((await pageNow()) + 200);
+        return true;
+      } catch (e) {
+        if (!/past/.test(String(e))) throw e;
+        return false;
+      }
+    }, 'the paused clock');
+    const firstAt = await page.evaluate(() => window.__askedAt[0]);
     const clock = await text(page, 'bems-clock');
-    await page.clock.runFor(8_000);
+    await page.clock.runFor(firstAt + 9_500 - (await pageNow()));
     assert.equal(asked, 1);
-    await page.clock.runFor(2_000);
+    await page.clock.runFor(1_000);
     await until(() => asked === 2, 'the second request');
     await page.clock.runFor(40_000);
     await until(() => asked === 6, 'a request every 10 s');

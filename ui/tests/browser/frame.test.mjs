@@ -7,6 +7,7 @@ import { after, before, describe, it } from 'node:test';
 
 import { startBackend } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
+import { until } from './pageSeed.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
@@ -109,20 +110,24 @@ describe('monitoring frame', () => {
     const first = page.waitForResponse('**/api/comm-status');
     await page.goto(backend.baseUrl + 'index.html#/monitor/graphic');
     await first;
-    const toastsAfter = async (n) => {
+    // A response seen by the test may not have reached the page's handler yet, so the toasts
+    // are read once as many as expected have come (a late extra one fails the next read).
+    const toastsAfter = async (n, expected) => {
       for (let i = 0; i < n; i++) {
         const answered = page.waitForResponse('**/api/comm-status');
         await page.clock.runFor(5000);
         await answered;
       }
-      return page.evaluate(() => window.__toasts);
+      const read = () => page.evaluate(() => window.__toasts);
+      await until(async () => (await read()).length >= expected, `${expected} toasts`);
+      return read();
     };
-    assert.deepEqual(await toastsAfter(1), []);
-    assert.deepEqual(await toastsAfter(2), []);
+    assert.deepEqual(await toastsAfter(1, 0), []);
+    assert.deepEqual(await toastsAfter(2, 0), []);
     const lost = { label: '⚠️ 통신 단절', message: '통신 장치와 연결이 끊어졌습니다.\n(연속 실패: 3회)' };
-    assert.deepEqual(await toastsAfter(2), [lost]);
+    assert.deepEqual(await toastsAfter(2, 1), [lost]);
     await page.getByTestId('toast').filter({ hasText: '(연속 실패: 3회)' }).waitFor();
-    assert.deepEqual(await toastsAfter(1), [lost, { label: '✅ 통신 복구', message: '통신 장치와의 연결이 정상적으로 복구되었습니다.' }]);
+    assert.deepEqual(await toastsAfter(1, 2), [lost, { label: '✅ 통신 복구', message: '통신 장치와의 연결이 정상적으로 복구되었습니다.' }]);
     await page.close();
   });
 });

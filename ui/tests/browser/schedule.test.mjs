@@ -134,8 +134,8 @@ describe('schedule screen', () => {
     assert.deepEqual(await shownOn(page, 2), range(10, 17));
     await page.screenshot({ path: path.join(kArtefacts, 'schedule-grid.png') });
     await page.getByTestId('schedule-save').click();
-    await toast(page, '스케줄이 저장되었습니다.');
-    s = (await stored()).bo_pump;
+    // The first save's toast may still be up, so the store itself says when this one is done.
+    s = await until(async () => (await stored()).bo_pump, 'bo_pump stored');
     assert.equal(s.enabled, false);
     assert.deepEqual(onSlots(s.data.grid[2]), range(10, 17));
 
