@@ -10,7 +10,7 @@ import { after, before, describe, it } from 'node:test';
 
 import { sql, startBackend } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
-import { controlTag, until } from './pageSeed.mjs';
+import { controlTag, pauseClock, until } from './pageSeed.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
@@ -205,20 +205,10 @@ describe('energy dashboard timers', () => {
     await page.goto(`${backend.baseUrl}index.html#/monitor/bems`);
     await page.getByTestId('bems-dashboard').waitFor();
     await until(() => asked === 1, 'the first request');
-    // The page clock runs on until paused, so a time read before the pause may be gone by then.
-    const pageNow = () => page.evaluate(() => Date.now());
-    await until(async () => {
-      try {
-        await page.clock.pauseAt((await pageNow()) + 200);
-        return true;
-      } catch (e) {
-        if (!/past/.test(String(e))) throw e;
-        return false;
-      }
-    }, 'the paused clock');
+    const pausedAt = await pauseClock(page);
     const firstAt = await page.evaluate(() => window.__askedAt[0]);
     const clock = await text(page, 'bems-clock');
-    await page.clock.runFor(firstAt + 9_500 - (await pageNow()));
+    await page.clock.runFor(firstAt + 9_500 - pausedAt);
     assert.equal(asked, 1);
     await page.clock.runFor(1_000);
     await until(() => asked === 2, 'the second request');

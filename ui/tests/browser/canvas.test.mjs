@@ -10,7 +10,7 @@ import { after, before, beforeEach, describe, it } from 'node:test';
 import { sql, startBackend, staticServer } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
 import { buildHarness } from './harness/build.mjs';
-import { until } from './pageSeed.mjs';
+import { pauseClock, until } from './pageSeed.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
@@ -353,7 +353,7 @@ describe('monitoring a page', () => {
     await page.evaluate(() => {
       window.__onlyProbes = true;
     });
-    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 2000);
+    await pauseClock(page, 2000);
     // A trailing update the poller left may have run at the paused time: let its second pass.
     await page.clock.runFor(2000);
     const push = (v) =>

@@ -9,7 +9,7 @@ import { after, before, beforeEach, describe, it } from 'node:test';
 
 import { startBackend } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
-import { controlTag, openPage, seedPages, until } from './pageSeed.mjs';
+import { controlTag, openPage, pauseClock, seedPages, until } from './pageSeed.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
@@ -168,7 +168,7 @@ describe('instrument symbols', () => {
   it('a blinking lamp alternates every 500 ms on the clock, and shows its off colours once its tag is 0', async () => {
     await setTag('lamp_b', 1);
     const page = await open('monitoring', 'dark', (p) => p.clock.install());
-    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+    await pauseClock(page, 1000);
     const blinkFill = async () => {
       const s = await scene(page);
       return s.blink?.lamp && [s.blink.lamp.fill, s.blink.lamp.screen];

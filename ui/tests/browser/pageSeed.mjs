@@ -17,6 +17,21 @@ export async function until(check, what, boundMs = 15000) {
   }
 }
 
+// Pauses an installed page clock a little ahead of the page's now. The clock runs on until the
+// pause lands, so on a loaded machine the time read may be gone by then: read it again.
+export async function pauseClock(page, aheadMs = 200) {
+  return until(async () => {
+    const at = (await page.evaluate(() => Date.now())) + aheadMs;
+    try {
+      await page.clock.pauseAt(at);
+      return at;
+    } catch (e) {
+      if (!/past/.test(String(e))) throw e;
+      return 0;
+    }
+  }, 'the paused page clock');
+}
+
 // The project's pages, the first one active and the start page.
 export function seedPages(backend, pages) {
   writeFileSync(path.join(backend.home, 'pages.spg'), JSON.stringify(pages));

@@ -9,7 +9,7 @@ import { after, before, beforeEach, describe, it } from 'node:test';
 
 import { startBackend } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
-import { controlTag, openPage, seedPages, until } from './pageSeed.mjs';
+import { controlTag, openPage, pauseClock, seedPages, until } from './pageSeed.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
@@ -49,7 +49,7 @@ after(async () => {
 
 beforeEach(() => seedPages(backend, [{ id: 'rot', name: 'Rotating', canvasWidth: 1920, canvasHeight: 1600, components: kComponents }]));
 
-const open = (mode, theme = 'dark') => openPage(browser, backend, { pageId: 'rot', mode, theme });
+const open = (mode, theme = 'dark', beforeGo = undefined) => openPage(browser, backend, { pageId: 'rot', mode, theme, beforeGo });
 
 function scene(page) {
   return page.evaluate(() => {
@@ -140,10 +140,11 @@ describe('rotating symbols', () => {
     const turned = (a, b, id) => b[id].rotors.map((r, k) => (r - a[id].rotors[k] + 360) % 360);
 
     it('rotors move one step a tick and stand still when stopped or with animation "none"; hidden, they freeze and resume without a jump', async () => {
-      const page = await open('monitoring');
-      await page.clock.install();
+      // Installed before the page loads: frame times taken on the real clock would stand ahead of
+      // the test clock's, and the slow frames would wait for it to catch up.
+      const page = await open('monitoring', 'dark', (p) => p.clock.install());
       await until(async () => (await scene(page)).items.pump_live?.lamps[0] === '#10b981', 'the first poll');
-      await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+      await pauseClock(page, 1000);
       await tick(page);
       const a = await tick(page);
       const b = await tick(page);
@@ -181,7 +182,7 @@ describe('rotating symbols', () => {
     it('in edit mode the fans stand still while a pump turns; a deleted running pump leaves no tick behind', async () => {
       const page = await open('edit');
       await until(async () => (await scene(page)).items.Pump, 'the page');
-      await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+      await pauseClock(page, 1000);
       await tick(page);
       const a = await tick(page);
       const b = await tick(page);

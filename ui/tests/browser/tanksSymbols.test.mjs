@@ -9,7 +9,7 @@ import { after, before, beforeEach, describe, it } from 'node:test';
 
 import { sql, startBackend } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
-import { controlTag, openPage, seedPages, until } from './pageSeed.mjs';
+import { controlTag, openPage, pauseClock, seedPages, until } from './pageSeed.mjs';
 
 const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
@@ -187,7 +187,7 @@ describe('tank, heat-exchange, valve and chiller symbols', () => {
   // Last: the installed clock stays with the browser context.
   it('a sewage package in alarm blinks every 500 ms while monitored and stands steady while edited', async () => {
     const samples = async (page) => {
-      await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+      await pauseClock(page, 1000);
       const seen = [];
       for (let i = 0; i < 8; i++) {
         await page.clock.runFor(250);
