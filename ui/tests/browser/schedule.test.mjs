@@ -124,6 +124,7 @@ describe('schedule screen', () => {
     await page.getByTestId('schedule-tree-menu').getByRole('button', { name: '스케줄 태그 추가' }).click();
     await pick(page, 'bo_pump');
     await page.getByTestId('individual-title').filter({ hasText: 'Chilled pump' }).waitFor();
+    await page.locator('[data-testid="schedule-individual"][data-loaded="true"]').waitFor();
     assert.equal(await page.getByTestId('active-value').count(), 0, 'a BO tag has no value fields');
     await cell(page, 2, 10).click();
     await cell(page, 2, 16).click({ modifiers: ['Shift'] });
@@ -197,6 +198,46 @@ describe('schedule screen', () => {
     await page.locator('[data-testid="schedule-tree"] [data-node-id="va_set"]').waitFor();
     assert.equal(await page.locator('[data-testid="schedule-tree"] [data-node-id="bo_pump"]').count(), 0);
     assert.equal(await page.getByTestId('toast').filter({ hasText: '스케줄이 성공적으로 삭제되었습니다.' }).count(), 0);
+    await page.close();
+  });
+
+  it('while a selected schedule loads its editor is blank and takes no paint or save; then its own grid shows', async () => {
+    const valve = grid();
+    valve[3] = valve[3].map(() => true);
+    const pump = grid();
+    pump[5][20] = true;
+    for (const [id, g] of [['ao_valve', valve], ['bo_pump', pump]]) {
+      const data = { grid: g, effectiveStart: '', effectiveEnd: '', excludeWeekend: false, excludeHoliday: false, inverted: false, activeValue: 1, inactiveValue: 0 };
+      assert.equal((await api('/schedule', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ id, data, enabled: false }) })).status, 'success');
+    }
+    const page = await openScreen('edit');
+    const editor = page.getByTestId('schedule-individual');
+    const loaded = page.locator('[data-testid="schedule-individual"][data-loaded="true"]');
+    await page.locator('[data-testid="weekly-table"] tr[data-schedule-id="ao_valve"]').click();
+    await loaded.waitFor();
+    assert.equal((await shownOn(page, 3)).length, 48);
+
+    let answer;
+    const held = new Promise((resolve) => (answer = resolve));
+    await page.route('**/api/schedule/bo_pump', async (route) => {
+      if (route.request().method() === 'GET') await held;
+      return route.continue();
+    });
+    await page.getByTestId('tab-overview').click();
+    await page.locator('[data-testid="weekly-table"] tr[data-schedule-id="bo_pump"]').click();
+    await page.getByTestId('individual-title').filter({ hasText: 'Chilled pump' }).waitFor();
+    assert.equal(await editor.getAttribute('data-loaded'), 'false');
+    assert.deepEqual([await shownOn(page, 3), await shownOn(page, 5)], [[], []], 'the last grid is not shown under the new tag');
+    await cell(page, 2, 10).click();
+    assert.deepEqual(await shownOn(page, 2), []);
+    assert.equal(await page.getByTestId('schedule-save').isDisabled(), true);
+
+    answer();
+    await loaded.waitFor();
+    assert.deepEqual([await shownOn(page, 3), await shownOn(page, 5)], [[], [20]]);
+    assert.equal(await page.getByTestId('schedule-save').isDisabled(), false);
+    const s = (await stored()).bo_pump;
+    assert.deepEqual([onSlots(s.data.grid[2]), onSlots(s.data.grid[5])], [[], [20]]);
     await page.close();
   });
 

@@ -75,14 +75,14 @@ export function IndividualTab(p: IndividualTabProps) {
   );
 
   return (
-    <div className="tv-sched-individual" data-testid="schedule-individual" data-tag-id={p.tagId}>
+    <div className="tv-sched-individual" data-testid="schedule-individual" data-tag-id={p.tagId} data-loaded={editor.loaded}>
       <div className="tv-sched-individual-head">
         <div className="tv-sched-individual-title" data-testid="individual-title">
           {t('schedule.title')}
           {t('schedule.titleSeparator')}
           {p.tagName}
           {editable && (
-            <button type="button" className="tv-btn" title={t('schedule.changeTagTitle')} onClick={p.onChangeTag}>
+            <button type="button" className="tv-btn" title={t('schedule.changeTagTitle')} disabled={!editor.loaded} onClick={p.onChangeTag}>
               {t('schedule.changeTag')}
             </button>
           )}
@@ -166,7 +166,7 @@ export function IndividualTab(p: IndividualTabProps) {
       </div>
       {editable && (
         <div className="tv-sched-actions">
-          <button type="button" className="tv-btn tv-btn-primary" data-testid="schedule-save" onClick={p.onSave}>
+          <button type="button" className="tv-btn tv-btn-primary" data-testid="schedule-save" disabled={!editor.loaded} onClick={p.onSave}>
             {t('schedule.save')}
           </button>
           <button type="button" className="tv-btn tv-sched-danger" onClick={p.onDelete}>

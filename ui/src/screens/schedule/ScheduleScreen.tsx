@@ -138,7 +138,8 @@ export function ScheduleScreen({ isEditMode, api: given }: { isEditMode: boolean
   const remove = useScheduleDelete({ api, tree, setTree, selectedId: selected?.id ?? null, clearSelection, refresh });
 
   const save = async () => {
-    if (!selected) return;
+    // Until its data is in, the editor holds no schedule of the selected tag to store.
+    if (!selected || !editor.loaded) return;
     const outcome = await saveSchedule(api, selected.id, editor.data, currentEnabled(selected.id));
     if (outcome.kind === 'ok') {
       toast.success(t('schedule.saved'));
@@ -177,7 +178,7 @@ export function ScheduleScreen({ isEditMode, api: given }: { isEditMode: boolean
       if (outcome.kind === 'ok') toast.success(t('schedule.duplicated'));
       else toast.error(t('schedule.duplicateError'));
       await refresh();
-    } else if (selected && id !== selected.id) {
+    } else if (selected && id !== selected.id && editor.loaded) {
       const oldId = selected.id;
       if (await changeScheduleTag(api, oldId, id, editor.data)) {
         setTree((nodes) => updateNode(nodes, oldId, () => scheduleNode(id)));
