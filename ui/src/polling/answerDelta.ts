@@ -112,9 +112,10 @@ export class TagListMerger {
       }
     }
 
-    const held = liveHeld(store.__SCADA_CONTROL_LOCKS__, now);
-    // An expired hold shows the record the back end sent again.
-    for (const id of this.heldIds) {
+    const { live: held, ended } = liveHeld(store.__SCADA_CONTROL_LOCKS__, now);
+    // An expired or ended hold shows the record the back end sent again, also one that ended
+    // before any answer saw it.
+    for (const id of new Set([...this.heldIds, ...ended])) {
       if (Object.hasOwn(held, id)) continue;
       const place = this.places.get(id);
       if (!place || !list[place.group]) continue;
@@ -136,13 +137,23 @@ export class TagListMerger {
   }
 }
 
-// Expired holds are dropped from the window's map; the live ones are returned.
-function liveHeld(locks: Record<string, ControlLock> | undefined, now: number): Record<string, ControlLock> {
+// Ends a write's hold of its value at once (the write failed); a later write's hold stays. The
+// entry stays until the next answer, which shows the back end's record again.
+export function endHold(store: TagStore, id: string, lock: ControlLock): void {
+  if (store.__SCADA_CONTROL_LOCKS__?.[id] === lock) lock.expiresAt = Number.NEGATIVE_INFINITY;
+}
+
+// Expired holds are dropped from the window's map; the live ones are returned, and the ids of
+// those dropped.
+function liveHeld(locks: Record<string, ControlLock> | undefined, now: number): { live: Record<string, ControlLock>; ended: string[] } {
   const live: Record<string, ControlLock> = {};
-  if (!locks) return live;
+  const ended: string[] = [];
+  if (!locks) return { live, ended };
   for (const id of Object.keys(locks)) {
-    if (!(locks[id]!.expiresAt >= now)) delete locks[id];
-    else live[id] = locks[id]!;
+    if (!(locks[id]!.expiresAt >= now)) {
+      delete locks[id];
+      ended.push(id);
+    } else live[id] = locks[id]!;
   }
-  return live;
+  return { live, ended };
 }

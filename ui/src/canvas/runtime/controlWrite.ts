@@ -3,6 +3,7 @@
 // Modbus engine), B (the HTTP control route) or C (a serial write with a read-back).
 import { controlApi, type ControlApi, type HttpPost, type InvokeFn } from '../../api/control';
 import { HttpError, isSuccess, type StatusReply } from '../../platform/http';
+import { endHold } from '../../polling/answerDelta';
 import type { NestedTags, TagRecord, TagStore } from '../../polling/tagValues';
 import { normalizeValue } from '../../polling/tagValues';
 import {
@@ -136,9 +137,7 @@ export class ControlWriter {
       if (existing) d.store.__SCADA_TAGS_NESTED__![tagType]![tagId] = { ...existing, value };
       d.tagsUpdated();
       // Only this write's own lock: a later write of the same tag keeps its value on screen.
-      release = () => {
-        if (d.store.__SCADA_CONTROL_LOCKS__?.[tagId] === lock) delete d.store.__SCADA_CONTROL_LOCKS__[tagId];
-      };
+      release = () => endHold(d.store, tagId, lock);
 
       const written = chosen.road === 'B' ? writeValue(value, meta, record, false) : deviceValue(value, meta, record);
       switch (chosen.road) {

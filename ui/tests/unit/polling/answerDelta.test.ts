@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { diffAnswers, isEmptyDelta, TagListMerger } from '../../../src/polling/answerDelta';
+import { diffAnswers, endHold, isEmptyDelta, TagListMerger } from '../../../src/polling/answerDelta';
 import type { NestedTags, TagStore } from '../../../src/polling/tagValues';
 
 const answer = (values: Record<string, string>, extra: NestedTags = {}): NestedTags => ({
@@ -56,6 +56,29 @@ describe('the page merging the worker answers', () => {
     merger.acceptDelta(store, unchanged, 4001);
     expect([store.__SCADA_TAGS__!.a, store.__SCADA_TAGS_NESTED__!.AI!.a!.value]).toEqual([1, '1.0']);
     expect(store.__SCADA_CONTROL_LOCKS__).toEqual({});
+  });
+
+  // A refused write ends its hold at once, often before any answer came: the merger never saw it
+  // held, and the back end's unchanged record brings no change to put the value back.
+  it('a hold ended before any answer saw it shows the stored value again at the next answer', () => {
+    const store: TagStore = {};
+    const merger = new TagListMerger();
+    const first = answer({ a: '1.0', b: '2.0' });
+    merger.acceptFull(store, first, 0);
+    const lock = { value: 50, expiresAt: 4000 };
+    store.__SCADA_CONTROL_LOCKS__ = { a: lock };
+    store.__SCADA_TAGS_NESTED__!.AI!.a = { ...store.__SCADA_TAGS_NESTED__!.AI!.a, value: 50 };
+    store.__SCADA_TAGS__!.a = 50;
+    endHold(store, 'a', lock);
+
+    merger.acceptDelta(store, diffAnswers(first, answer({ a: '1.0', b: '2.0' })), 100);
+    expect([store.__SCADA_TAGS__!.a, store.__SCADA_TAGS_NESTED__!.AI!.a!.value]).toEqual([1, '1.0']);
+    expect(store.__SCADA_CONTROL_LOCKS__).toEqual({});
+    // A later write's own hold is not ended by an earlier one's end.
+    const later = { value: 7, expiresAt: 4000 };
+    store.__SCADA_CONTROL_LOCKS__ = { a: later };
+    endHold(store, 'a', lock);
+    expect(store.__SCADA_CONTROL_LOCKS__.a).toBe(later);
   });
 
   it('each answer publishes a new list; unchanged groups keep their objects', () => {

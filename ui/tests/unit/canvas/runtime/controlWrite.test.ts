@@ -2,6 +2,10 @@ import { describe, expect, it } from 'vitest';
 
 import { harness, httpError, ko } from './harness';
 
+// A failed write ends its hold at once; the entry itself goes with the next poll's answer.
+const liveHolds = (h: ReturnType<typeof harness>) =>
+  Object.fromEntries(Object.entries(h.store.__SCADA_CONTROL_LOCKS__ ?? {}).filter(([, lock]) => lock.expiresAt >= h.clock.now));
+
 const rtuDesktop = { isDesktop: true, comm: { commType: 'rtu', rtuConfig: [{ port: 'COM4', slaveId: 2 }] } };
 
 describe('controlWrite: burst and approval', () => {
@@ -87,7 +91,7 @@ describe('controlWrite: road A', () => {
   ])('%s: releases the value, polls at once, tells why', async (_name, answer, toast, logMessage) => {
     const h = harness({ ...rtuDesktop, tags, invoke: { write_native_modbus: answer } });
     expect(await h.writer.controlWrite('AO', 'sp', 2)).toBe('failed');
-    expect(h.store.__SCADA_CONTROL_LOCKS__).toEqual({});
+    expect(liveHolds(h)).toEqual({});
     expect(h.events.polls).toBe(1);
     expect(h.toasts).toEqual([{ type: 'error', message: toast }]);
     expect(h.logs).toEqual([{ tag: 'AO_sp', action: 'Modbus Write', value: 20, status: 'warning', message: logMessage }]);
@@ -167,7 +171,7 @@ describe('controlWrite: road B', () => {
     const h = harness({ comm: { commType: 'tcp' }, http: { '/control': reply } });
     expect(await h.writer.controlWrite('BI', 't', 1)).toBe('failed');
     expect(h.posted[0]!.headers).toEqual({ 'X-User-Id': 'unknown' });
-    expect(h.store.__SCADA_CONTROL_LOCKS__).toEqual({});
+    expect(liveHolds(h)).toEqual({});
     expect(h.events.polls).toBe(1);
     expect(h.toasts).toEqual([{ type: 'error', message: toast }]);
   });
@@ -233,7 +237,7 @@ describe('controlWrite: road C', () => {
     expect(await h.writer.controlWrite('AO', 'AO:40005', 4)).toBe('failed');
     expect(h.invoked.map((c) => c.command)).toEqual(['modbus-rtu-write']);
     expect(h.posted).toEqual([]);
-    expect(h.store.__SCADA_CONTROL_LOCKS__).toEqual({});
+    expect(liveHolds(h)).toEqual({});
     expect(h.toasts).toEqual([{ type: 'error', message: toast }]);
   });
 });
