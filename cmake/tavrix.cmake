@@ -48,12 +48,12 @@ function(tavrix_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
     return()
   endif()
-  # GCC 12 reports false array-bounds/restrict errors inside libstdc++ string concatenation at -O2;
-  # they stay visible as warnings but do not fail the build.
+  # GCC 12 reports false array-bounds/restrict errors inside libstdc++ string concatenation at -O2,
+  # and stringop-overflow ones at -O3; they stay visible as warnings but do not fail the build.
   # In a unity batch every source is an included file, for which GCC reports a class of the file's
   # own anonymous namespace used in another of its classes as if a header had done it.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-error=array-bounds -Wno-error=restrict
-    -Wno-subobject-linkage)
+    -Wno-error=stringop-overflow -Wno-subobject-linkage)
 endfunction()
 
 # One test executable per subsystem folder of tests/, each test labelled with the subsystem. They
