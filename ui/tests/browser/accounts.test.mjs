@@ -8,8 +8,7 @@ import { after, before, describe, it } from 'node:test';
 import { sql, startBackend } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
 import { controlTag, until } from './pageSeed.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { kArtefacts } from './suite.mjs';
 
 let backend;
 let browser;

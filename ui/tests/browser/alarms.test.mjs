@@ -10,12 +10,12 @@ import http from 'node:http';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { sql, startBackend, staticServer } from './backend.mjs';
-import { launchChromium, loggedInPage } from './chromium.mjs';
+import { sql, staticServer } from './backend.mjs';
+import { loggedInPage } from './chromium.mjs';
 import { buildHarness } from './harness/build.mjs';
 import { seedPages, until } from './pageSeed.mjs';
+import { kArtefacts, startSuite } from './suite.mjs';
 
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 const kTags = [
   { id: 'T1', name: 'Boiler Temp', type: 'AI', address: 'AI:virtual', value: '10' },
   { id: 'T2', name: 'Chiller Temp', type: 'AI', address: 'AI:virtual', value: '10' },
@@ -27,9 +27,7 @@ let relay;
 let pushes = 0;
 
 before(async () => {
-  backend = await startBackend({ tags: kTags, allowControl: true });
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite({ tags: kTags, allowControl: true }));
   // A push relay on loopback that counts what reaches it.
   relay = http.createServer((req, res) => {
     pushes++;

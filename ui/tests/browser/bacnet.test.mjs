@@ -10,8 +10,9 @@ import { fileURLToPath } from 'node:url';
 import { isDeepStrictEqual } from 'node:util';
 import { after, before, describe, it } from 'node:test';
 
+import { kArtefacts } from './suite.mjs';
+
 const kInside = 'TAVRIX_BACNET_NAMESPACE';
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 const kDevice = path.resolve(import.meta.dirname, '../../../tests/peers/bacnet/device.js');
 
 if (process.env[kInside] !== '1') {

@@ -4,15 +4,13 @@
 // badges turning "Live" for tags changed through the API, the unit chosen in the address without
 // a new history entry, simulation, and the unit dialog writing both stores.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { sql, startBackend } from './backend.mjs';
-import { launchChromium, loggedInPage } from './chromium.mjs';
+import { sql } from './backend.mjs';
+import { loggedInPage } from './chromium.mjs';
 import { controlTag, pauseClock, until } from './pageSeed.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 const va = (id, value) => ({ id, name: id, type: 'VA', address: 'VA:virtual', value });
 const kTags = [
@@ -33,15 +31,10 @@ let backend;
 let browser;
 
 before(async () => {
-  backend = await startBackend({ tags: kTags });
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite({ tags: kTags }));
 });
 
-after(async () => {
-  await browser?.close();
-  await backend?.stop();
-});
+after(() => stopSuite(backend, browser));
 
 async function open(route) {
   const page = await loggedInPage(browser.context, { token: backend.token });

@@ -2,14 +2,13 @@
 // the back end's table and its pages in the page list, the wizard's step checks, and a full run
 // that binds a page to a template and one device.
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { sql, startBackend } from './backend.mjs';
-import { launchChromium, loggedInPage } from './chromium.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { sql } from './backend.mjs';
+import { loggedInPage } from './chromium.mjs';
+import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 // A point the project already reads from a device: the sample must not overwrite it.
 const kSeeded = { id: 'AHU_1F.OA_Temp', name: '1F outdoor sensor', type: 'AI', address: '40011', unit: 'degC', value: '17.5', scale: 0.1, mobile_expose: 1 };
@@ -28,15 +27,10 @@ let backend;
 let browser;
 
 before(async () => {
-  backend = await startBackend({ tags: [kSeeded, { id: 'AHU_2F.OA_Temp', name: '2F sensor', type: 'AI', value: '19', mobile_expose: 1 }] });
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite({ tags: [kSeeded, { id: 'AHU_2F.OA_Temp', name: '2F sensor', type: 'AI', value: '19', mobile_expose: 1 }] }));
 });
 
-after(async () => {
-  await browser?.close();
-  await backend?.stop();
-});
+after(() => stopSuite(backend, browser));
 
 async function openEditor(pages, activePageId) {
   writeFileSync(path.join(backend.home, 'pages.spg'), JSON.stringify(pages));

@@ -3,15 +3,11 @@
 // click reach the pump and is grabbed by its border; the minimap's markers follow tags set through
 // the back end, and a click opens it enlarged, where they keep following.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
-import { startBackend } from './backend.mjs';
-import { launchChromium } from './chromium.mjs';
 import { controlTag, openPage, seedPages, until } from './pageSeed.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 const kTags = [
   { id: 'dp1', name: 'Drain pump 1', type: 'DV', address: 'DV:virtual', value: '0' },
@@ -64,15 +60,10 @@ let backend;
 let browser;
 
 before(async () => {
-  backend = await startBackend({ tags: kTags });
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite({ tags: kTags }));
 });
 
-after(async () => {
-  await browser?.close();
-  await backend?.stop();
-});
+after(() => stopSuite(backend, browser));
 
 beforeEach(async () => {
   seedPages(backend, [

@@ -11,8 +11,8 @@ import { sql, startBackend, staticServer } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
 import { buildHarness } from './harness/build.mjs';
 import { pauseClock, until } from './pageSeed.mjs';
+import { kArtefacts } from './suite.mjs';
 
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
 const kTags = [
   { id: 'pi_val', name: 'Pi', type: 'AI', address: 'AI:virtual', value: '3.14159' },

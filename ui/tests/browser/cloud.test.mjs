@@ -10,8 +10,8 @@ import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
 import { outsideService, setInstallSettings } from './outsideService.mjs';
 import { buildHarness } from './harness/build.mjs';
+import { kArtefacts } from './suite.mjs';
 
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 const kEntry = { id: 'plant-7', name: 'Cloud Plant', path: '/repo/plant', version: '1.2.230' };
 
 let backend;

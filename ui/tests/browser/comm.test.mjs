@@ -9,8 +9,8 @@ import { after, before, describe, it } from 'node:test';
 import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
 import { buildHarness } from './harness/build.mjs';
+import { kArtefacts } from './suite.mjs';
 
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 const kPeer = path.resolve(import.meta.dirname, '../../../tests/peers/modbus_peer.py');
 
 // A pymodbus slave on a loopback port the kernel picks.

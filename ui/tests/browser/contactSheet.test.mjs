@@ -16,9 +16,9 @@ import { build } from 'vite';
 
 import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
+import { kArtefacts } from './suite.mjs';
 
 const kVersion = /kAppVersion = "([^"]+)"/.exec(readFileSync(new URL('../../../src/core/app_version.h', import.meta.url), 'utf8'))[1];
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
 // The placeholder's look, as the canvas module defines it.
 const kSymbolSource = readFileSync(new URL('../../src/canvas/symbol.ts', import.meta.url), 'utf8');

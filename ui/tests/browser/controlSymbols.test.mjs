@@ -4,15 +4,12 @@
 // on Playwright's clock a switch's commanded state: held until the tag reports it or 30 s pass,
 // dropped at once when the write did not happen (approval cancelled, burst refused).
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
-import { sql, startBackend } from './backend.mjs';
-import { launchChromium } from './chromium.mjs';
+import { sql } from './backend.mjs';
 import { openPage, seedPages, until } from './pageSeed.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 const kTags = [
   { id: 'pump_cmd', name: 'Pump command', type: 'DO', address: 'DO:virtual', value: '1' },
@@ -48,15 +45,10 @@ let backend;
 let browser;
 
 before(async () => {
-  backend = await startBackend({ tags: kTags, allowControl: true });
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite({ tags: kTags, allowControl: true }));
 });
 
-after(async () => {
-  await browser?.close();
-  await backend?.stop();
-});
+after(() => stopSuite(backend, browser));
 
 beforeEach(() => {
   seedPages(backend, [

@@ -3,16 +3,15 @@
 // a missing tag's fallback is drawn as not live, fixed figures carry the sample mark; the hub's
 // cards and event log; and a refused burst of switch writes listed first by the security monitor.
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { sql, startBackend } from './backend.mjs';
-import { launchChromium, loggedInPage } from './chromium.mjs';
+import { sql } from './backend.mjs';
+import { loggedInPage } from './chromium.mjs';
 import { controlTag, seedPages, until } from './pageSeed.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 const kTags = [
   { id: 'SYS_CPU_USAGE', name: 'CPU', type: 'AI', address: 'AI:virtual', value: '0' },
@@ -51,16 +50,11 @@ let backend;
 let browser;
 
 before(async () => {
-  backend = await startBackend({ tags: kTags, allowControl: true });
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite({ tags: kTags, allowControl: true }));
   seedPages(backend, kPages);
 });
 
-after(async () => {
-  await browser?.close();
-  await backend?.stop();
-});
+after(() => stopSuite(backend, browser));
 
 async function open(pageId, wait = 'dashboard') {
   writeFileSync(path.join(backend.home, 'state.sst'), JSON.stringify({ activePageId: pageId, startupPageId: pageId }));

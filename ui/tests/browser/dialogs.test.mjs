@@ -1,7 +1,6 @@
 // The confirmation and prompt dialogs, built into a page of their own and driven in Chromium.
 import assert from 'node:assert/strict';
 import { rmSync } from 'node:fs';
-import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import { staticServer } from './backend.mjs';

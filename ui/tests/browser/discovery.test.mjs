@@ -11,8 +11,7 @@ import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
 import { startSlave } from './modbusSlave.mjs';
 import { buildHarness } from './harness/build.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { kArtefacts } from './suite.mjs';
 
 // Holding registers 0..99 and 150..199 exist (100..149 is a gap, 200.. is past the end); 0x41C8
 // 0x0000 at 0 and 1 read as the float 25.

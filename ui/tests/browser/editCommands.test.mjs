@@ -11,8 +11,8 @@ import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
 import { buildHarness } from './harness/build.mjs';
 import { until } from './pageSeed.mjs';
+import { kArtefacts } from './suite.mjs';
 
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
 // A 240 x 160 picture drawn here.
 const kPicture = `data:image/svg+xml,${encodeURIComponent(

@@ -4,14 +4,12 @@
 // browser window writes no project files, so the page is read as the frame holds it: exported
 // through the page tab's "템플릿 저장".
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
-import { startBackend } from './backend.mjs';
-import { launchChromium, loggedInPage } from './chromium.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { loggedInPage } from './chromium.mjs';
+import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 const kComponents = [
   { id: 'txt', type: 'Text', x: 80, y: 60, width: 240, height: 50, text: 'Boiler Hall', style: { fontSize: 20 } },
@@ -34,15 +32,10 @@ let backend;
 let browser;
 
 before(async () => {
-  backend = await startBackend();
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite());
 });
 
-after(async () => {
-  await browser?.close();
-  await backend?.stop();
-});
+after(() => stopSuite(backend, browser));
 
 beforeEach(() => {
   writeFileSync(path.join(backend.home, 'pages.spg'), JSON.stringify([{ id: 'main', name: 'Plant', components: kComponents }, { id: 'empty', name: 'Empty', components: [] }]));

@@ -13,8 +13,8 @@ import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
 import { buildHarness } from './harness/build.mjs';
 import { openPage, seedPages, until } from './pageSeed.mjs';
+import { kArtefacts } from './suite.mjs';
 
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 const kGraphics = path.resolve(import.meta.dirname, '../../../resources/graphics');
 const kKoreanChiller = 'Chillers/터보 냉동기_widget.svg';
 

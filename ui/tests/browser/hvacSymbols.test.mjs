@@ -4,15 +4,12 @@
 // their components' boxes through pan, zoom, rotation and a drag. Screenshots in both themes and
 // modes.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
-import { sql, startBackend } from './backend.mjs';
-import { launchChromium } from './chromium.mjs';
+import { sql } from './backend.mjs';
 import { openPage, seedPages, until } from './pageSeed.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 const kTags = [
   { id: 'ahu_run', name: 'AHU run', type: 'DV', address: 'DV:virtual', value: '0' },
@@ -60,15 +57,10 @@ let backend;
 let browser;
 
 before(async () => {
-  backend = await startBackend({ tags: kTags, allowControl: true });
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite({ tags: kTags, allowControl: true }));
 });
 
-after(async () => {
-  await browser?.close();
-  await backend?.stop();
-});
+after(() => stopSuite(backend, browser));
 
 beforeEach(() => {
   seedPages(backend, [{ id: 'ahu', name: 'AHU', canvasWidth: 1280, canvasHeight: 900, components: kComponents }]);

@@ -3,15 +3,12 @@
 // read from the screen after tags change through the back end's control route; a blinking lamp on
 // Playwright's clock, and its off colours once its tag turns 0, leaving the frame loop.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
-import { startBackend } from './backend.mjs';
-import { launchChromium } from './chromium.mjs';
 import { controlTag, openPage, pauseClock, seedPages, until } from './pageSeed.mjs';
+import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
 const kTags = [
   { id: 'lamp_a', name: 'LampA', type: 'DV', address: 'DV:virtual', value: '0' },
@@ -57,15 +54,10 @@ let backend;
 let browser;
 
 before(async () => {
-  backend = await startBackend({ tags: kTags });
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite({ tags: kTags }));
 });
 
-after(async () => {
-  await browser?.close();
-  await backend?.stop();
-});
+after(() => stopSuite(backend, browser));
 
 beforeEach(() => seedPages(backend, [{ id: 'inst', name: 'Instruments', canvasWidth: 1280, canvasHeight: 800, components: kComponents }]));
 

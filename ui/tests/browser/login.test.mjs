@@ -6,8 +6,8 @@ import { after, before, describe, it } from 'node:test';
 
 import { startBackend } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
+import { kArtefacts } from './suite.mjs';
 
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 const kAppVersion = /kAppVersion = "([^"]+)"/.exec(readFileSync(new URL('../../../src/core/app_version.h', import.meta.url), 'utf8'))[1];
 const kOperator = { userId: 'op1', password: 'op1-pass-word' };
 

@@ -11,8 +11,8 @@ import { after, before, describe, it } from 'node:test';
 import { staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
 import { buildHarness } from './harness/build.mjs';
+import { kArtefacts } from './suite.mjs';
 
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 const kShippedTemplates = path.resolve(import.meta.dirname, '../../../resources/templates');
 
 // The listing get_templates makes of a templates folder: each object with "filename" and, inside

@@ -1,28 +1,21 @@
 // The page list in Chromium against the real application: the page manager's sorting, moving
 // and deleting, and the tabs' inline rename, delete and undo, on a project the back end serves.
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
-import { startBackend } from './backend.mjs';
-import { launchChromium, loggedInPage } from './chromium.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { loggedInPage } from './chromium.mjs';
+import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 let backend;
 let browser;
 
 before(async () => {
-  backend = await startBackend();
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite());
 });
 
-after(async () => {
-  await browser?.close();
-  await backend?.stop();
-});
+after(() => stopSuite(backend, browser));
 
 const kPages = [
   { id: 'home', name: 'Home', components: [] },

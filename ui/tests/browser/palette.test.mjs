@@ -3,13 +3,13 @@
 // 삽입" is kept fitted within 800 x 800 as WebP and lands on the page; an SVG with scripts
 // imported into the palette is shown as a picture and runs nothing.
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 import { deflateSync } from 'node:zlib';
 
-import { startBackend } from './backend.mjs';
-import { launchChromium, loggedInPage } from './chromium.mjs';
+import { loggedInPage } from './chromium.mjs';
+import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 // Drawings of our own for the custom tab.
 const kPumpSvg =
@@ -17,21 +17,14 @@ const kPumpSvg =
 const kTankSvg =
   '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 80 80"><rect x="14" y="8" width="52" height="66" rx="10" fill="#e2e8f0" stroke="#334155" stroke-width="4"/><rect x="18" y="40" width="44" height="30" rx="6" fill="#38bdf8"/></svg>';
 
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
-
 let backend;
 let browser;
 
 before(async () => {
-  backend = await startBackend();
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite());
 });
 
-after(async () => {
-  await browser?.close();
-  await backend?.stop();
-});
+after(() => stopSuite(backend, browser));
 
 beforeEach(() => {
   writeFileSync(path.join(backend.home, 'pages.spg'), JSON.stringify([{ id: 'plant', name: 'Plant', components: [] }]));

@@ -11,8 +11,8 @@ import { build } from 'vite';
 
 import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
+import { kArtefacts } from './suite.mjs';
 
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 const kResources = path.resolve(import.meta.dirname, '../../../resources');
 
 let backend;

@@ -9,8 +9,7 @@ import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
 import { buildHarness } from './harness/build.mjs';
 import { until } from './pageSeed.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { kArtefacts } from './suite.mjs';
 
 const kTags = [
   { id: 'ai_1', name: 'Supply air', type: 'AI', address: '30001', value: '21.5', unit: '℃' },

@@ -4,15 +4,11 @@
 // by the bypass road, without its drawing being made anew; leaving the panels' page stops their
 // timers. Screenshots of every panel.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
-import { startBackend } from './backend.mjs';
-import { launchChromium } from './chromium.mjs';
 import { controlTag, openPage, seedPages, until } from './pageSeed.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 const kTags = [
   { id: 'lvl_low', name: 'Level low', type: 'VA', address: 'VA:virtual', value: '20' },
@@ -41,15 +37,10 @@ let backend;
 let browser;
 
 before(async () => {
-  backend = await startBackend({ tags: kTags, allowControl: true });
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite({ tags: kTags, allowControl: true }));
 });
 
-after(async () => {
-  await browser?.close();
-  await backend?.stop();
-});
+after(() => stopSuite(backend, browser));
 
 beforeEach(async () => {
   seedPages(backend, [

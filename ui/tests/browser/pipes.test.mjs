@@ -3,14 +3,12 @@
 // cross, follow a dragged pump, and keep the size chosen. What the application keeps is read from
 // the page's template export, as an engineer would take it away.
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
-import { startBackend } from './backend.mjs';
-import { launchChromium, loggedInPage } from './chromium.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { loggedInPage } from './chromium.mjs';
+import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 const pumpA = { id: 'pumpA', type: 'Pump', label: 'Pump', x: 300, y: 300, width: 100, height: 60 };
 const pumpB = { id: 'pumpB', type: 'Pump', label: 'Pump2', x: 800, y: 500, width: 100, height: 60 };
@@ -51,15 +49,10 @@ let backend;
 let browser;
 
 before(async () => {
-  backend = await startBackend();
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite());
 });
 
-after(async () => {
-  await browser?.close();
-  await backend?.stop();
-});
+after(() => stopSuite(backend, browser));
 
 beforeEach(() => writeFileSync(path.join(backend.home, 'pages.spg'), JSON.stringify(kPages)));
 

@@ -10,8 +10,7 @@ import { after, before, describe, it } from 'node:test';
 import { startBackend } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
 import { readHoldingRegister, startSlave } from './modbusSlave.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { kArtefacts } from './suite.mjs';
 
 // Holding register 40001 (offset 0) of the slave; the back end writes 10 x the value.
 const kTags = [{ id: 'ao_1', name: 'Setpoint', type: 'AO', address: '40001', write_expr: 'x*10', value: '0' }];

@@ -2,16 +2,12 @@
 // type drawn as editing showed it (per type, each theme), an instance page's values, a blinking
 // arrow, a page without simple types, a stale value box's mark, and a broken engine file.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { deflateSync } from 'node:zlib';
 
-import { startBackend } from './backend.mjs';
-import { launchChromium } from './chromium.mjs';
 import { openPage, seedPages, until } from './pageSeed.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 const kTags = [
   { id: 'AHU_BASE_OA_Temp', name: 'OA base', type: 'AI', address: 'AI:virtual', value: '10.0' },
@@ -128,15 +124,10 @@ let backend;
 let browser;
 
 before(async () => {
-  backend = await startBackend({ tags: kTags });
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite({ tags: kTags }));
 });
 
-after(async () => {
-  await browser?.close();
-  await backend?.stop();
-});
+after(() => stopSuite(backend, browser));
 
 function seed(first) {
   const pages = [kPages.find((p) => p.id === first), ...kPages.filter((p) => p.id !== first)];

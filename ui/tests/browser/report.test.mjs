@@ -15,8 +15,7 @@ import * as XLSX from '@e965/xlsx';
 import { sql, startBackend, staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
 import { buildHarness } from './harness/build.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { kArtefacts } from './suite.mjs';
 
 const kTags = [
   { id: 't_supply', name: '공급 온도', type: 'AI', address: '30001', value: '0', unit: '℃' },

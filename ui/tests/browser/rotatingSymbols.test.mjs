@@ -3,15 +3,12 @@
 // on Playwright's clock: they move one step a tick, stand still when stopped, with animation
 // "none", in edit mode for the fans and while the page is hidden; a deleted one leaves no tick.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
-import { startBackend } from './backend.mjs';
-import { launchChromium } from './chromium.mjs';
 import { controlTag, openPage, pauseClock, seedPages, until } from './pageSeed.mjs';
+import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
 const kTags = [{ id: 'run', name: 'Run', type: 'DV', address: 'DV:virtual', value: '1' }];
 
@@ -37,15 +34,10 @@ let backend;
 let browser;
 
 before(async () => {
-  backend = await startBackend({ tags: kTags });
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite({ tags: kTags }));
 });
 
-after(async () => {
-  await browser?.close();
-  await backend?.stop();
-});
+after(() => stopSuite(backend, browser));
 
 beforeEach(() => seedPages(backend, [{ id: 'rot', name: 'Rotating', canvasWidth: 1920, canvasHeight: 1600, components: kComponents }]));
 

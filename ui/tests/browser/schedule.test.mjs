@@ -1,15 +1,12 @@
 // The schedule screen in Chromium against the real application: what it stores is read back
 // through the back end's schedule list; the browser never writes a tag for a schedule.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { startBackend } from './backend.mjs';
-import { launchChromium, loggedInPage } from './chromium.mjs';
+import { loggedInPage } from './chromium.mjs';
 import { until } from './pageSeed.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 const kTags = [
   { id: 'bo_fan', name: 'Supply fan', type: 'BO', address: '1', value: '0' },
@@ -22,15 +19,10 @@ let backend;
 let browser;
 
 before(async () => {
-  backend = await startBackend({ tags: kTags });
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite({ tags: kTags }));
 });
 
-after(async () => {
-  await browser?.close();
-  await backend?.stop();
-});
+after(() => stopSuite(backend, browser));
 
 const api = (route, init) => fetch(`http://127.0.0.1:${backend.apiPort}/api${route}`, init).then((r) => r.json());
 

@@ -13,8 +13,8 @@ import { startBackend } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
 import { outsideService, setInstallSettings } from './outsideService.mjs';
 import { until } from './pageSeed.mjs';
+import { kArtefacts } from './suite.mjs';
 
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 const kMobilePort = 5002;
 
 const kTags = [

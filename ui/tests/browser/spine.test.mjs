@@ -6,8 +6,7 @@ import { after, before, describe, it } from 'node:test';
 
 import { sql, startBackend } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { kArtefacts } from './suite.mjs';
 
 const kTags = [
   { id: 't_temp', name: 'Supply temp', type: 'modbus_tcp', value: '21.456', scale: 1 },

@@ -2,15 +2,12 @@
 // frame animations, a status indicator, shapes, texts, value boxes and tables, opened in edit and
 // monitoring mode in each theme; a value box on a stale tag; a Text fitting a longer text.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
-import { startBackend } from './backend.mjs';
-import { launchChromium } from './chromium.mjs';
 import { openPage, seedPages, until } from './pageSeed.mjs';
+import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
 const kTags = [
   { id: 'pi_val', name: 'Pi', type: 'AI', address: 'AI:virtual', value: '3.14159' },
@@ -60,15 +57,10 @@ let backend;
 let browser;
 
 before(async () => {
-  backend = await startBackend({ tags: kTags });
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite({ tags: kTags }));
 });
 
-after(async () => {
-  await browser?.close();
-  await backend?.stop();
-});
+after(() => stopSuite(backend, browser));
 
 beforeEach(() => seedPages(backend, [{ id: 'found', name: 'Foundation', canvasWidth: 1920, canvasHeight: 1200, components: kComponents }]));
 

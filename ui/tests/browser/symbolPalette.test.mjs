@@ -4,14 +4,12 @@
 // without a drawing (a Trend) shown as the placeholder box yet selected, moved and deleted. What
 // the application keeps is read from the page's template export.
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
-import { startBackend } from './backend.mjs';
-import { launchChromium, loggedInPage } from './chromium.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { loggedInPage } from './chromium.mjs';
+import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 const kPages = [{ id: 'plant', name: 'Plant', components: [{ id: 'trend', type: 'Trend', label: 'Trend', x: 200, y: 200, width: 160, height: 100, tags: {} }] }];
 
@@ -19,15 +17,10 @@ let backend;
 let browser;
 
 before(async () => {
-  backend = await startBackend();
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite());
 });
 
-after(async () => {
-  await browser?.close();
-  await backend?.stop();
-});
+after(() => stopSuite(backend, browser));
 
 beforeEach(() => {
   writeFileSync(path.join(backend.home, 'pages.spg'), JSON.stringify(kPages));

@@ -8,8 +8,7 @@ import { after, before, describe, it } from 'node:test';
 
 import { startBackend } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { kArtefacts } from './suite.mjs';
 
 const kPages = [
   { id: 'p1', name: 'Boiler', components: [] },

@@ -10,8 +10,7 @@ import { sql, startBackend, staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
 import { readCoil, startSlave } from './modbusSlave.mjs';
 import { buildHarness } from './harness/build.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { kArtefacts } from './suite.mjs';
 
 // Every column filled on the tags that get renamed, so that a save which loses one shows.
 const kFull = {

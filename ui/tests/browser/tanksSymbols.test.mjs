@@ -3,15 +3,14 @@
 // changes through the control API; a chiller's wheel back at 0° when switched off; a sewage
 // package in alarm blinking while monitored and steady while edited.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
-import { sql, startBackend } from './backend.mjs';
-import { launchChromium, loggedInPage } from './chromium.mjs';
+import { sql } from './backend.mjs';
+import { loggedInPage } from './chromium.mjs';
 import { controlTag, openPage, pauseClock, seedPages, until } from './pageSeed.mjs';
+import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 
 const tag = (id, value) => ({ id, name: id, type: 'VA', address: 'VA:virtual', value: String(value) });
 const kTags = [
@@ -64,15 +63,10 @@ let backend;
 let browser;
 
 before(async () => {
-  backend = await startBackend({ tags: kTags });
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite({ tags: kTags }));
 });
 
-after(async () => {
-  await browser?.close();
-  await backend?.stop();
-});
+after(() => stopSuite(backend, browser));
 
 beforeEach(() => seedPages(backend, [{ id: 'tanks', name: 'Tanks', canvasWidth: 1920, canvasHeight: 1000, components: kComponents }]));
 

@@ -2,30 +2,24 @@
 // import area of the page creation dialog, saved, and opened as a monitored page; a page's
 // exported text dropped back; two files dropped at once; and the shipped icons as pictures.
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, readdirSync, statSync } from 'node:fs';
+import { readFileSync, readdirSync, statSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { startBackend } from './backend.mjs';
-import { launchChromium, loggedInPage } from './chromium.mjs';
-import { openPage, seedPages, until } from './pageSeed.mjs';
+import { loggedInPage } from './chromium.mjs';
+import { seedPages, until } from './pageSeed.mjs';
+import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 const kResources = path.resolve(import.meta.dirname, '../../../resources');
 
 let backend;
 let browser;
 
 before(async () => {
-  backend = await startBackend();
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite());
 });
 
-after(async () => {
-  await browser?.close();
-  await backend?.stop();
-});
+after(() => stopSuite(backend, browser));
 
 // The shipped templates as they lie in resources/templates, folder by folder.
 function shippedTemplates(folder = path.join(kResources, 'templates'), under = '') {

@@ -2,15 +2,13 @@
 // every component of each template draws on the canvas of the editor and nothing fails; a screenshot of each is
 // kept for review.
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, readdirSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { startBackend } from './backend.mjs';
-import { launchChromium } from './chromium.mjs';
 import { openPage, seedPages, until } from './pageSeed.mjs';
+import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 const kTemplates = path.resolve(import.meta.dirname, '../../../resources/templates');
 
 // The canvas pages (the native dashboards are screens of their own).
@@ -23,15 +21,10 @@ let backend;
 let browser;
 
 before(async () => {
-  backend = await startBackend({ tags: [] });
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite({ tags: [] }));
 });
 
-after(async () => {
-  await browser?.close();
-  await backend?.stop();
-});
+after(() => stopSuite(backend, browser));
 
 describe('shipped templates as pages', () => {
   for (const [i, { folder, file, template }] of kShipped.entries()) {

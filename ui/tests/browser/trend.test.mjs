@@ -11,8 +11,8 @@ import { after, before, describe, it } from 'node:test';
 import { sql, startBackend } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
 import { until } from './pageSeed.mjs';
+import { kArtefacts } from './suite.mjs';
 
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 const kNow = new Date('2026-03-10T14:00:30+09:00');
 const kTable = 'tag_history_2026_03';
 

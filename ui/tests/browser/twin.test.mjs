@@ -10,8 +10,7 @@ import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
 import { buildHarness } from './harness/build.mjs';
 import { controlTag, until } from './pageSeed.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { kArtefacts } from './suite.mjs';
 
 const va = (id, value) => ({ id, name: id, type: 'VA', address: 'VA:virtual', value });
 

@@ -8,8 +8,8 @@ import { after, before, describe, it } from 'node:test';
 import { startBackend } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
 import { outsideService, setInstallSettings } from './outsideService.mjs';
+import { kArtefacts } from './suite.mjs';
 
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
 const kInfo = { hasUpdate: true, currentVersion: '1.2.235', latestVersion: '1.3.0' };
 
 let backend;

@@ -2,30 +2,22 @@
 // exported and imported in edit mode; live values from the browser's own runtime in monitoring,
 // with nothing posted to the plant.
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { startBackend } from './backend.mjs';
-import { launchChromium } from './chromium.mjs';
 import { openPage, seedPages, until } from './pageSeed.mjs';
-
-const kArtefacts = process.env.TAVRIX_UI_ARTEFACTS ?? path.resolve(import.meta.dirname, '../../../build/ui-artefacts');
+import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 let backend;
 let browser;
 
 before(async () => {
-  backend = await startBackend();
-  browser = await launchChromium();
-  mkdirSync(kArtefacts, { recursive: true });
+  ({ backend, browser } = await startSuite());
   seedPages(backend, [{ id: 'p1', name: 'Plant', components: [] }]);
 });
 
-after(async () => {
-  await browser?.close();
-  await backend?.stop();
-});
+after(() => stopSuite(backend, browser));
 
 // The editor's stage and where a block's pin is on the screen.
 const stageOf = () => window.Konva.stages.find((s) => s.container().closest('[data-testid="wiresheet-editor"]'));
