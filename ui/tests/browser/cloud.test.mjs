@@ -9,6 +9,7 @@ import { after, before, describe, it } from 'node:test';
 import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
 import { outsideService, setInstallSettings } from './outsideService.mjs';
+import { pauseClock } from './pageSeed.mjs';
 import { buildHarness } from './harness/build.mjs';
 import { kArtefacts } from './suite.mjs';
 
@@ -75,11 +76,14 @@ describe('the cloud tab', () => {
     await row.waitFor();
     assert.match(await page.getByTestId('cloud-caption').innerText(), new RegExp(catalogue.base.replace(/[.:/]/g, '\\$&')));
     assert.deepEqual(await row.locator('td').allInnerTexts(), ['Cloud Plant', '/repo/plant', '1.2.230']);
+    // Paused, so the figure's 150 ms steps are counted on the test clock alone.
+    await pauseClock(page);
     await row.dblclick();
     await page.getByTestId('cloud-sync').waitFor();
     await page.clock.runFor(450);
     assert.match(await page.getByTestId('cloud-sync').innerText(), /\[Cloud Plant\][\s\S]*30%/);
     await page.screenshot({ path: path.join(kArtefacts, 'cloud-sync.png') });
+    await page.clock.resume();
     await page.clock.runFor(1600);
     await page.locator('#result', { hasText: 'open:local-cloud-plant-7-' }).waitFor();
     const sync = catalogue.requests.find((r) => r.method === 'POST');
