@@ -36,6 +36,15 @@ export function usePageHistory(ready: boolean) {
   return { back: () => go(-1), forward: () => go(1), canBack: canStep(history, -1), canForward: canStep(history, 1) };
 }
 
+// The route's query as it stands now. A screen's own navigation (a click opening a tab) can land
+// between this component's render and its effect; a write from the rendered copy would undo it.
+function liveParams(rendered: URLSearchParams): URLSearchParams {
+  const hash = window.location.hash;
+  if (!hash.startsWith('#/')) return new URLSearchParams(rendered);
+  const at = hash.indexOf('?');
+  return new URLSearchParams(at < 0 ? '' : hash.slice(at + 1));
+}
+
 // Not in pop-out or viewer windows: once the pages are loaded the query picks the page (by name
 // or id); after that every change of the active page writes its name to the query. Answers
 // whether that first choice is made.
@@ -61,8 +70,8 @@ export function usePageRouteSync(enabled: boolean): boolean {
   useEffect(() => {
     if (!enabled || !applied.current) return;
     const name = pageName(useProjectStore.getState().pages.find((p) => p.id === activePageId));
-    if (!name || paramsNow.current.get('page') === name) return;
-    const next = new URLSearchParams(paramsNow.current);
+    const next = liveParams(paramsNow.current);
+    if (!name || next.get('page') === name) return;
     next.set('page', name);
     setParams(next, { replace: true });
   }, [enabled, activePageId, setParams, ready]);
