@@ -90,8 +90,11 @@ async function openPage(configs) {
       for (const change of changes)
         for (const node of change.addedNodes)
           if (node instanceof HTMLElement && node.matches('[data-testid="toast"]'))
-            window.__toasts.push({ text: node.querySelector('.tv-toast-message')?.textContent ?? '', at: performance.now() });
+            window.__toasts.push({ text: node.querySelector('.tv-toast-message')?.textContent ?? '' });
     }).observe(document, { childList: true, subtree: true });
+    // When each toast was asked for: a toast's drawing may come a moment later, by a varying lag.
+    window.__toastCalls = [];
+    window.addEventListener('show-toast', (e) => window.__toastCalls.push({ text: e.detail.message, at: performance.now() }));
   });
   await page.goto(`http://127.0.0.1:${served.port}/index.html`);
   await page.locator('#loaded', { hasText: 'true' }).waitFor();
@@ -121,7 +124,9 @@ describe('communication settings', () => {
     assert.ok(texts[4].startsWith(`${b} 연결 실패: `), texts[4]);
     assert.deepEqual(texts.slice(5), [`${c} 연결 시도 중...`, `${c} 연결 테스트 성공`, '⚠️ 총 3개 중 2개 성공, 1개 실패']);
     // The pauses sit between one record's result and the next record's attempt.
-    const at = (i) => toasts[i].at;
+    const calls = await page.evaluate(() => window.__toastCalls);
+    assert.deepEqual(calls.map((t) => t.text), texts);
+    const at = (i) => calls[i].at;
     const pauses = [at(3) - at(2), at(5) - at(4)];
     for (const p of pauses) assert.ok(p >= 590, `pause of ${p} ms`);
     assert.ok(pauses[0] + pauses[1] >= 1190, `pauses ${pauses}`);
