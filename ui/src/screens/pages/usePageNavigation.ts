@@ -1,7 +1,7 @@
 // The page history of the back and forward buttons, and the route's "page" query kept in step
 // with the active page.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { useSearchParams } from 'react-router-dom';
+import { useLocation, useSearchParams } from 'react-router-dom';
 
 import { pageName } from '../../canvas/model';
 import { useProjectStore } from '../../session/project/projectStore';
@@ -38,10 +38,12 @@ export function usePageHistory(ready: boolean) {
 
 // The route's query as it stands now. A screen's own navigation (a click opening a tab) can land
 // between this component's render and its effect; a write from the rendered copy would undo it.
-function liveParams(rendered: URLSearchParams): URLSearchParams {
+// None when the route has moved to another path since the render: that path's render writes it.
+function liveParams(renderedPath: string, rendered: URLSearchParams): URLSearchParams | undefined {
   const hash = window.location.hash;
   if (!hash.startsWith('#/')) return new URLSearchParams(rendered);
   const at = hash.indexOf('?');
+  if ((at < 0 ? hash.slice(1) : hash.slice(1, at)) !== renderedPath) return undefined;
   return new URLSearchParams(at < 0 ? '' : hash.slice(at + 1));
 }
 
@@ -50,6 +52,7 @@ function liveParams(rendered: URLSearchParams): URLSearchParams {
 // whether that first choice is made.
 export function usePageRouteSync(enabled: boolean): boolean {
   const [params, setParams] = useSearchParams();
+  const { pathname } = useLocation();
   const loading = useProjectStore((s) => s.isProjectLoading);
   const pages = useProjectStore((s) => s.pages);
   const activePageId = useProjectStore((s) => s.activePageId);
@@ -57,6 +60,8 @@ export function usePageRouteSync(enabled: boolean): boolean {
   const [ready, setReady] = useState(false);
   const paramsNow = useRef(params);
   paramsNow.current = params;
+  const pathNow = useRef(pathname);
+  pathNow.current = pathname;
 
   useEffect(() => {
     if (loading || applied.current || pages.length === 0) return;
@@ -70,10 +75,10 @@ export function usePageRouteSync(enabled: boolean): boolean {
   useEffect(() => {
     if (!enabled || !applied.current) return;
     const name = pageName(useProjectStore.getState().pages.find((p) => p.id === activePageId));
-    const next = liveParams(paramsNow.current);
-    if (!name || next.get('page') === name) return;
+    const next = liveParams(pathNow.current, paramsNow.current);
+    if (!name || !next || next.get('page') === name) return;
     next.set('page', name);
     setParams(next, { replace: true });
-  }, [enabled, activePageId, setParams, ready]);
+  }, [enabled, activePageId, setParams, ready, pathname]);
   return ready;
 }
