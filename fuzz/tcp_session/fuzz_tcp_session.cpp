@@ -1,6 +1,7 @@
 // A Modbus TCP device's answer, as TcpSession takes it in: one request over a real loopback
 // connection, then the device's bytes arriving in pieces. The input is
-//   function (1-6 by the first byte), unit, address (2 bytes), count or value (2 bytes),
+//   function (1-6 or 16 by the first byte), unit, address (2 bytes), count or value (2 bytes;
+//   for fc 16 the first register, the low bits of the next byte also the number of registers),
 //   piece size (0: all at once), then the bytes the device sends before it closes.
 // Oracle: libmodbus, the reference the session follows, gets the same bytes on a connection of
 // its own, and both must send the same request and come to the same errno and values (but for
@@ -45,16 +46,19 @@ int accept_device() {
   return fd;
 }
 
-std::string_view request_at(int device, std::uint8_t (&buffer)[12]) {
+constexpr std::size_t kLongestRequest = 13 + 2 * 4;  // fc 16 with four registers
+
+// The request as far as `length` bytes of it arrive.
+std::size_t request_at(int device, std::uint8_t (&buffer)[kLongestRequest], std::size_t length) {
   std::size_t got = 0;
-  while (got < sizeof buffer) {
+  while (got < length) {
     pollfd p{device, POLLIN, 0};
     if (::poll(&p, 1, 1000) != 1) break;
-    const ssize_t n = ::recv(device, buffer + got, sizeof buffer - got, 0);
+    const ssize_t n = ::recv(device, buffer + got, length - got, 0);
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
   }
-  return {reinterpret_cast<const char*>(buffer), got};
+  return got;
 }
 
 void send_all(int device, std::string_view bytes) {
@@ -70,7 +74,7 @@ bool readable(int fd) {
 struct Outcome {
   int err = 0;
   std::vector<std::uint16_t> values;
-  std::uint8_t request[12]{};
+  std::uint8_t request[kLongestRequest]{};
   std::size_t request_size = 0;
 };
 
@@ -79,8 +83,11 @@ struct Exchange {
   std::uint8_t unit;
   std::uint16_t address;
   std::uint16_t count_or_value;
+  std::vector<std::uint16_t> words;  // fc 16
   std::size_t piece;
   std::string_view reply;
+
+  std::size_t request_length() const { return fc == 16 ? 13 + 2 * words.size() : 12; }
 };
 
 Outcome through_session(const Exchange& x) {
@@ -92,9 +99,10 @@ Outcome through_session(const Exchange& x) {
     pollfd p{session.fd(), POLLOUT, 0};
     if (::poll(&p, 1, 1000) != 1 || session.finish_connect() != 0) fail("finish_connect");
   }
-  o.err = session.send_request(x.unit, x.fc, x.address, x.count_or_value);
+  o.err = x.fc == 16 ? session.send_write(x.unit, x.address, modbus::EncodedWrite{16, x.words, 0})
+                     : session.send_request(x.unit, x.fc, x.address, x.count_or_value);
   if (o.err == 0) {
-    o.request_size = request_at(device, o.request).size();
+    o.request_size = request_at(device, o.request, x.request_length());
     std::optional<int> answer;
     for (std::size_t i = 0; i < x.reply.size() && !answer; i += x.piece) {
       send_all(device, x.reply.substr(i, x.piece));
@@ -142,7 +150,8 @@ Outcome through_libmodbus(const Exchange& x) {
     case 3: rc = modbus_read_registers(ctx, x.address, n, o.values.data()); break;
     case 4: rc = modbus_read_input_registers(ctx, x.address, n, o.values.data()); break;
     case 5: rc = modbus_write_bit(ctx, x.address, n != 0); break;
-    default: rc = modbus_write_register(ctx, x.address, n); break;
+    case 6: rc = modbus_write_register(ctx, x.address, n); break;
+    default: rc = modbus_write_registers(ctx, x.address, static_cast<int>(x.words.size()), x.words.data()); break;
   }
   o.err = rc < 0 ? errno : 0;
   if (rc < 0 || x.fc >= 5) {
@@ -152,7 +161,7 @@ Outcome through_libmodbus(const Exchange& x) {
   } else {
     o.values.resize(static_cast<std::size_t>(rc));
   }
-  o.request_size = request_at(device, o.request).size();
+  o.request_size = request_at(device, o.request, x.request_length());
   ::close(device);
   modbus_close(ctx);
   modbus_free(ctx);
@@ -177,7 +186,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 7) return 0;
   Exchange x{};
-  x.fc = static_cast<std::uint8_t>(1 + data[0] % 6);
+  x.fc = data[0] % 7 == 6 ? 16 : static_cast<std::uint8_t>(1 + data[0] % 7);
   // 1-247: libmodbus takes no other unit over TCP but the broadcast 0, which it answers itself.
   x.unit = static_cast<std::uint8_t>(1 + data[1] % 247);
   x.address = static_cast<std::uint16_t>((data[2] << 8) | data[3]);
@@ -185,13 +194,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Counts up to one past the most a request may ask for, so that the refusal is met too.
   if (x.fc <= 2) x.count_or_value %= MODBUS_MAX_READ_BITS + 2;
   if (x.fc == 3 || x.fc == 4) x.count_or_value %= MODBUS_MAX_READ_REGISTERS + 2;
+  if (x.fc == 16) {
+    // One to four registers, as the widest data type writes.
+    for (std::uint16_t i = 0; i <= (data[5] & 3); ++i) x.words.push_back(static_cast<std::uint16_t>(x.count_or_value + i));
+  }
   x.reply = std::string_view(reinterpret_cast<const char*>(data) + 7, size - 7);
   x.piece = data[6] == 0 ? x.reply.size() + 1 : data[6];
 
   const Outcome got = through_session(x);
   Outcome want = through_libmodbus(x);
   // One check the session makes beyond the libmodbus installed here (3.1.6): the answer to a
-  // single write must echo the address and value written.
+  // write must echo the address and value written (fc 16: the address and quantity).
   if (x.fc >= 5 && want.err == 0 && std::memcmp(x.reply.data() + 8, want.request + 8, 4) != 0) want.err = EMBBADDATA;
   if (got.err != want.err || got.values != want.values || got.request_size != want.request_size ||
       std::memcmp(got.request, want.request, got.request_size) != 0) {

@@ -16,6 +16,7 @@
 #include "http/body.h"
 #include "database/pool.h"
 #include "database/swappable_pool.h"
+#include "devices/modbus/value_decoding.h"
 #include "http/router.h"
 #include "http/status_reply.h"
 #include "tags/log_target.h"
@@ -41,7 +42,6 @@ std::optional<std::string> present_text(const database::Statement& st, int col) 
   return t;
 }
 
-bool is_pair_type(const std::string& data_type) { return data_type == "Int32" || data_type == "Float32"; }
 
 struct GroupKey {
   std::string endpoint;
@@ -74,13 +74,10 @@ void add_blocks(const GroupKey& g, const std::map<std::uint16_t, std::vector<Map
     auto last = it;
     auto end = it;
     while (end != offsets.end() && end->first - first < kMaxBlockSpan) last = end++;
-    int count = last->first - first + 1;
-    for (const auto& m : last->second) {
-      if (is_pair_type(m.data_type)) {
-        ++count;
-        break;
-      }
-    }
+    // The last tag's value may span more registers than its first: they are read too.
+    std::size_t width = 1;
+    for (const auto& m : last->second) width = std::max(width, devices::modbus::register_count(m.data_type));
+    const int count = last->first - first + static_cast<int>(width);
     ordered_json mapping = ordered_json::object();
     for (auto m = it; m != end; ++m) {
       ordered_json list = ordered_json::array();

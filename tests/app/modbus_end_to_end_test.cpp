@@ -78,7 +78,7 @@ TEST(ModbusEndToEnd, TagsInTheDatabaseArePolledIntoCacheEventAndTable) {
   }));
 
   // A write reaches the device; the next polls bring it to the cache and the table.
-  ASSERT_TRUE(native_modbus_write(device.endpoint(), 1, 6, 0, 321, engine.write_options()).ok());
+  ASSERT_TRUE(native_modbus_write(device.endpoint(), 1, 6, 0, WriteValue{321}, engine.write_options()).ok());
   EXPECT_EQ(device.holding(0), 321);
   EXPECT_TRUE(eventually([&] { return stored_value(*pool, "TEMP") == "32.10"; }));
   EXPECT_EQ(cache.get("TEMP"), 32.1);

@@ -64,6 +64,12 @@ class LibmodbusLink final : public ModbusLink {
     return finish(modbus_write_register(ctx_, address, value));
   }
 
+  IoResult write_registers(std::uint16_t address, const std::vector<std::uint16_t>& values,
+                           std::chrono::milliseconds timeout) override {
+    set_timeout(ctx_, timeout);
+    return finish(modbus_write_registers(ctx_, address, static_cast<int>(values.size()), values.data()));
+  }
+
  private:
   IoResult finish(int rc) {
     if (rc >= 0) return {};

@@ -53,6 +53,9 @@ class ModbusLink {
   virtual IoResult write_coil(std::uint16_t address, bool on, std::chrono::milliseconds timeout) = 0;
   virtual IoResult write_register(std::uint16_t address, std::uint16_t value,
                                   std::chrono::milliseconds timeout) = 0;
+  // fc 16: the registers of one value in one request, so the device never holds half of it.
+  virtual IoResult write_registers(std::uint16_t address, const std::vector<std::uint16_t>& values,
+                                   std::chrono::milliseconds timeout) = 0;
 };
 
 class Connector {

@@ -17,14 +17,21 @@ void register_native_modbus_commands(ipc::Registry& registry, NativeModbusEngine
   registry.add_async(kWriteCommand,
                      {ipc::required("port", ipc::ArgType::kText), ipc::required("slaveId", ipc::ArgType::kU8),
                       ipc::required("fc", ipc::ArgType::kU8), ipc::required("address", ipc::ArgType::kU16),
-                      ipc::required("value", ipc::ArgType::kF64)},
+                      // Any value, null (a NaN from the page) included: one that is not a number is
+                      // refused by the write with the tag's name.
+                      ipc::optional("value", ipc::ArgType::kAny), ipc::optional("dataType", ipc::ArgType::kText),
+                      ipc::optional("byteOrder", ipc::ArgType::kText), ipc::optional("tag", ipc::ArgType::kText)},
                      [&engine](const ipc::Args& args, const ipc::CallContext&) -> Result<nlohmann::json> {
+                       const auto address = static_cast<std::uint16_t>(args.unsigned_int("address"));
+                       auto value = requested_write_value(args.value("value"), args.value("dataType"),
+                                                          args.value("byteOrder"), args.value("tag"), address);
+                       if (!value) return Error{value.error()};
                        auto r = native_modbus_write(args.text("port"), static_cast<std::uint8_t>(args.unsigned_int("slaveId")),
-                                                    static_cast<std::uint8_t>(args.unsigned_int("fc")),
-                                                    static_cast<std::uint16_t>(args.unsigned_int("address")),
-                                                    args.number("value"), engine.write_options());
+                                                    static_cast<std::uint8_t>(args.unsigned_int("fc")), address, *value,
+                                                    engine.write_options());
                        if (!r) return Error{r.error()};
-                       return nlohmann::json(true);
+                       // The value the device now holds, for the window's control log.
+                       return nlohmann::json(*r);
                      });
 }
 

@@ -25,11 +25,12 @@ json modbus_write(const json& body, const http::Request& request, const WriteOpt
   const auto slave = static_cast<std::uint8_t>(integer_key(body, "slaveId", 1, 8));
   const auto fc = static_cast<std::uint8_t>(integer_key(body, "fc", 5, 8));
   const auto address = static_cast<std::uint16_t>(integer_key(body, "address", 0, 16));
-  double value = 0;
-  if (auto it = body.find("value"); it != body.end() && it->is_number()) value = it->get<double>();
-  auto written = native_modbus_write(port, slave, fc, address, value, writes);
+  const auto member = [&body](const char* key) { return body.value(key, json()); };
+  auto value = requested_write_value(member("value"), member("dataType"), member("byteOrder"), member("tag"), address);
+  if (!value) return modbus_error(value.error());
+  auto written = native_modbus_write(port, slave, fc, address, *value, writes);
   if (!written) return modbus_error(written.error());
-  return modbus_success({{"message", "Modbus write successful"}});
+  return modbus_success({{"message", "Modbus write successful"}, {"written", *written}});
 }
 
 }  // namespace

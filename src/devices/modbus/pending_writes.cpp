@@ -10,9 +10,9 @@ struct WriteTicket {
   std::optional<Status> answer;  // nullopt with kAnswered: dropped unanswered
 };
 
-PendingWrite::PendingWrite(std::string port_text, std::uint8_t slave_id, std::uint8_t function,
-                           std::uint16_t addr, double v, std::shared_ptr<WriteTicket> ticket)
-    : port(std::move(port_text)), slave(slave_id), fc(function), address(addr), value(v),
+PendingWrite::PendingWrite(std::string port_text, std::uint8_t slave_id, std::uint16_t addr, EncodedWrite encoded,
+                           std::shared_ptr<WriteTicket> ticket)
+    : port(std::move(port_text)), slave(slave_id), address(addr), write(std::move(encoded)),
       ticket_(std::move(ticket)) {}
 
 PendingWrite::~PendingWrite() {
@@ -39,12 +39,12 @@ void PendingWrite::answer(Status result) {
   ticket_->cv.notify_all();
 }
 
-std::shared_ptr<WriteTicket> PendingWriteList::push(std::string port, std::uint8_t slave, std::uint8_t fc,
-                                                    std::uint16_t address, double value) {
+std::shared_ptr<WriteTicket> PendingWriteList::push(std::string port, std::uint8_t slave, std::uint16_t address,
+                                                    EncodedWrite write) {
   auto ticket = std::make_shared<WriteTicket>();
   {
     std::lock_guard lock(mutex_);
-    entries_.emplace_back(std::move(port), slave, fc, address, value, ticket);
+    entries_.emplace_back(std::move(port), slave, address, std::move(write), ticket);
     ++pushes_;
   }
   queued_.notify_all();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/result.h"
+#include "devices/modbus/value_encoding.h"
 
 namespace tavrix::devices::modbus {
 
@@ -32,8 +33,8 @@ struct WriteTicket;  // the answer channel shared by the caller and the entry
 
 class PendingWrite {
  public:
-  PendingWrite(std::string port, std::uint8_t slave, std::uint8_t fc, std::uint16_t address,
-               double value, std::shared_ptr<WriteTicket> ticket);
+  PendingWrite(std::string port, std::uint8_t slave, std::uint16_t address, EncodedWrite write,
+               std::shared_ptr<WriteTicket> ticket);
   PendingWrite(PendingWrite&&) noexcept = default;
   PendingWrite& operator=(PendingWrite&&) noexcept = default;
   // An entry destroyed unanswered tells its caller it was dropped.
@@ -47,9 +48,8 @@ class PendingWrite {
 
   std::string port;  // as the caller wrote it, trimmed
   std::uint8_t slave = 0;
-  std::uint8_t fc = 0;
   std::uint16_t address = 0;
-  double value = 0;
+  EncodedWrite write;  // encoded by the caller: the loop sends it as it is
 
  private:
   friend class PendingWriteList;
@@ -59,8 +59,8 @@ class PendingWrite {
 class PendingWriteList {
  public:
   // Queues a write; the caller then waits with wait().
-  std::shared_ptr<WriteTicket> push(std::string port, std::uint8_t slave, std::uint8_t fc,
-                                    std::uint16_t address, double value);
+  std::shared_ptr<WriteTicket> push(std::string port, std::uint8_t slave, std::uint16_t address,
+                                    EncodedWrite write);
   // Waits for the answer until `deadline`; a write still queued then is withdrawn and the
   // time-out text returned; one already executing is waited for.
   Status wait(const std::shared_ptr<WriteTicket>& ticket,

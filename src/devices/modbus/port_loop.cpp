@@ -22,8 +22,8 @@ namespace {
 bool same_port(std::string_view a, std::string_view b) { return core::iequals(core::trim(a), core::trim(b)); }
 
 std::string queued_write_line(const std::string& port, const PendingWrite& w) {
-  return fmt::format("★ Processing queued write on {}: slave={} fc={} addr={} val={}", port, w.slave, w.fc, w.address,
-                     core::shortest_decimal(w.value));
+  return fmt::format("★ Processing queued write on {}: slave={} fc={} addr={} val={}", port, w.slave, w.write.fc,
+                     w.address, core::shortest_decimal(w.write.value));
 }
 
 Status write_outcome(const std::string& port, const IoResult& r) {
@@ -52,16 +52,7 @@ void execute_writes(const PortLoopInput& in, ModbusLink& link, const PortLoopDep
     if (!w.begin()) continue;  // the caller gave up; it must not reach the device
     link.set_slave(w.slave);
     engine_line(queued_write_line(in.name, w));
-    IoResult r;
-    if (w.fc == 5) {
-      r = link.write_coil(w.address, coil_state(w.value), opt.write_timeout);
-    } else if (w.fc == 6) {
-      r = link.write_register(w.address, register_word(w.value), opt.write_timeout);
-    } else {
-      w.answer(make_error(kUnsupportedWriteFcText));
-      continue;
-    }
-    w.answer(write_outcome(in.name, r));
+    w.answer(write_outcome(in.name, send_write(link, w.address, w.write, opt.write_timeout)));
     core::interruptible_sleep(stop, opt.write_pause);
   }
 }

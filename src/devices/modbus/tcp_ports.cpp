@@ -176,13 +176,7 @@ class TcpPorts {
       PendingWrite& w = p.writes[p.write];
       if (!w.begin()) continue;  // the caller gave up; it must not reach the device
       engine_line(queued_write_line(p.in->name, w));
-      if (w.fc != 5 && w.fc != 6) {
-        w.answer(make_error(kUnsupportedWriteFcText));
-        continue;
-      }
-      const std::uint16_t value = w.fc == 5 ? (coil_state(w.value) ? 1 : 0) : register_word(w.value);
-      if (const int err = p.session.send_request(w.slave, w.fc, w.address, value); err != 0)
-        return finish_write(p, err, now);
+      if (const int err = p.session.send_write(w.slave, w.address, w.write); err != 0) return finish_write(p, err, now);
       p.step = TcpPort::Step::kWriting;
       p.due = now + opt_.write_timeout;
       return;

@@ -94,17 +94,38 @@ int TcpSession::send_request(std::uint8_t unit, std::uint8_t fc, std::uint16_t a
   tid_ = tid_ < UINT16_MAX ? tid_ + 1 : 0;
   const std::uint8_t req[12] = {hi(tid_), lo(tid_), 0, 0, 0, 6, unit, fc, hi(address), lo(address), hi(field),
                                 lo(field)};
-  std::copy(std::begin(req), std::end(req), request_);
-  const ssize_t sent = ::send(fd_, req, sizeof req, MSG_NOSIGNAL);
+  // The whole reply the request calls for; shortened once its function code and byte count
+  // say otherwise (an exception, a short read).
+  return send_frame(req, sizeof req, fc <= 4 ? kHeader + 2 + data_bytes(fc, count_or_value) : sizeof req);
+}
+
+int TcpSession::send_write(std::uint8_t unit, std::uint16_t address, const EncodedWrite& write) {
+  if (write.words.empty()) return EMBMDATA;
+  if (write.fc == 5 || write.fc == 6) return send_request(unit, write.fc, address, write.words[0]);
+  if (write.fc != 16 || write.words.size() > MODBUS_MAX_WRITE_REGISTERS) return EMBMDATA;
+  const auto count = static_cast<std::uint16_t>(write.words.size());
+  const auto length = static_cast<std::uint16_t>(7 + 2 * count);  // unit, fc, address, quantity, byte count, data
+  tid_ = tid_ < UINT16_MAX ? tid_ + 1 : 0;
+  std::vector<std::uint8_t> frame = {hi(tid_),     lo(tid_),      0,         0,         hi(length), lo(length), unit,
+                                     16,           hi(address),   lo(address), hi(count), lo(count),
+                                     static_cast<std::uint8_t>(2 * count)};
+  for (const std::uint16_t w : write.words) {
+    frame.push_back(hi(w));
+    frame.push_back(lo(w));
+  }
+  // The answer echoes the address and quantity: 12 bytes, as for a single write.
+  return send_frame(frame.data(), frame.size(), sizeof request_);
+}
+
+int TcpSession::send_frame(const std::uint8_t* frame, std::size_t length, std::size_t reply_length) {
+  std::copy(frame, frame + sizeof request_, request_);
+  const ssize_t sent = ::send(fd_, frame, length, MSG_NOSIGNAL);
   if (sent == -1) return errno;
-  if (sent != static_cast<ssize_t>(sizeof req)) return EMBBADDATA;
+  if (sent != static_cast<ssize_t>(length)) return EMBBADDATA;
   awaiting_ = true;
   sized_ = false;
   got_ = 0;
-  // The whole reply the request calls for; shortened once its function code and byte count
-  // say otherwise (an exception, a short read).
-  want_ = fc <= 4 ? kHeader + 2 + data_bytes(fc, count_or_value) : sizeof req;
-  want_ = std::min(want_, sizeof reply_);
+  want_ = std::min(reply_length, sizeof reply_);
   return 0;
 }
 
@@ -154,8 +175,8 @@ int TcpSession::check_reply(std::vector<std::uint16_t>& out) const {
                : EMBBADEXC;
   }
   if (function != fc) return EMBBADDATA;
-  if (fc == 5 || fc == 6) {
-    // The answer to a single write echoes its address and value.
+  if (fc == 5 || fc == 6 || fc == 16) {
+    // The answer to a write echoes its address and value (fc 16: its quantity).
     return got_ == sizeof request_ && std::equal(rsp + kHeader, rsp + sizeof request_, request_ + kHeader)
                ? 0
                : EMBBADDATA;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devices/modbus/modbus_client.h"
+#include "devices/modbus/value_encoding.h"
 
 namespace tavrix::devices::modbus {
 
@@ -32,6 +33,8 @@ class TcpSession {
   // fc 1-4 read `count` items at `address`; fc 5 writes the coil `value` != 0, fc 6 the
   // register. 0 when the request went out, else an errno (EMBMDATA for too many items).
   int send_request(std::uint8_t unit, std::uint8_t fc, std::uint16_t address, std::uint16_t count_or_value);
+  // An encoded write: fc 5 and 6 as above, fc 16 with all its registers in one request.
+  int send_write(std::uint8_t unit, std::uint16_t address, const EncodedWrite& write);
   // Takes what has arrived of the reply: nullopt while it is incomplete, else 0 with `out`
   // filled (one 0/1 per bit for fc 1 and 2, the words for 3 and 4, nothing for writes) or the
   // errno the reply gives.
@@ -43,13 +46,14 @@ class TcpSession {
 
  private:
   int check_reply(std::vector<std::uint16_t>& out) const;
+  int send_frame(const std::uint8_t* frame, std::size_t length, std::size_t reply_length);
 
   int fd_ = -1;
   bool connecting_ = false;
   bool awaiting_ = false;
   bool sized_ = false;
   std::uint16_t tid_ = 0;
-  std::uint8_t request_[12]{};
+  std::uint8_t request_[12]{};  // the request up to its quantity or value: what a reply is checked against
   std::uint8_t reply_[260]{};  // MODBUS_TCP_MAX_ADU_LENGTH
   std::size_t got_ = 0;
   std::size_t want_ = 0;

@@ -1,7 +1,6 @@
 #include "devices/modbus/value_decoding.h"
 
 #include <bit>
-#include <cstring>
 
 #include "core/logging.h"
 #include "core/number_text.h"
@@ -9,16 +8,19 @@
 namespace tavrix::devices::modbus {
 namespace {
 
-std::uint32_t assemble(std::uint16_t first, std::uint16_t second, std::string_view order) {
-  const std::uint8_t a = first >> 8, b = first & 0xFF, c = second >> 8, d = second & 0xFF;
-  auto word = [](std::uint8_t w, std::uint8_t x, std::uint8_t y, std::uint8_t z) {
-    return (std::uint32_t{w} << 24) | (std::uint32_t{x} << 16) | (std::uint32_t{y} << 8) | z;
-  };
-  if (order == "CDAB") return word(c, d, a, b);
-  if (order == "BADC") return word(b, a, d, c);
-  if (order == "DCBA") return word(d, c, b, a);
-  return word(a, b, c, d);
+struct Order {
+  bool reversed = false;  // the last register is the most significant
+  bool swapped = false;   // low byte first within each register
+};
+
+Order order_of(std::string_view byte_order) {
+  if (byte_order == "CDAB") return {true, false};
+  if (byte_order == "BADC") return {false, true};
+  if (byte_order == "DCBA") return {true, true};
+  return {};
 }
+
+std::uint16_t swap_bytes(std::uint16_t w) { return static_cast<std::uint16_t>((w << 8) | (w >> 8)); }
 
 }  // namespace
 
@@ -29,22 +31,57 @@ void engine_line(std::string_view text) {
   core::console_line(line);
 }
 
+const DataType* find_data_type(std::string_view name) {
+  for (const auto& t : kDataTypes) {
+    if (t.name == name) return &t;
+  }
+  return nullptr;
+}
+
 std::size_t register_count(std::string_view data_type) {
-  return (data_type == "Float32" || data_type == "Int32") ? 2 : 1;
+  const DataType* t = find_data_type(data_type);
+  return t == nullptr ? 1 : t->registers;
+}
+
+std::uint64_t assemble_registers(std::span<const std::uint16_t> registers, std::string_view byte_order) {
+  const Order order = registers.size() > 1 ? order_of(byte_order) : Order{};
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < registers.size(); ++i) {
+    std::uint16_t w = registers[order.reversed ? registers.size() - 1 - i : i];
+    if (order.swapped) w = swap_bytes(w);
+    bits = (bits << 16) | w;
+  }
+  return bits;
+}
+
+std::vector<std::uint16_t> split_registers(std::uint64_t bits, std::size_t count, std::string_view byte_order) {
+  const Order order = count > 1 ? order_of(byte_order) : Order{};
+  std::vector<std::uint16_t> words(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    // i counts from the least significant register.
+    std::uint16_t w = static_cast<std::uint16_t>(bits >> (16 * i));
+    if (order.swapped) w = swap_bytes(w);
+    words[order.reversed ? i : count - 1 - i] = w;
+  }
+  return words;
 }
 
 std::string decode_registers(std::span<const std::uint16_t> registers, std::string_view data_type,
                              std::string_view byte_order) {
-  if (data_type == "Int16" || data_type == "UInt16") {
-    if (registers.empty()) return "0";
-    return std::to_string(static_cast<std::int16_t>(registers[0]));
-  }
-  if (data_type == "Int32" || data_type == "Float32") {
-    if (registers.size() < 2) return "0";
-    const std::uint32_t word = assemble(registers[0], registers[1], byte_order);
-    if (data_type == "Int32") return std::to_string(static_cast<std::int32_t>(word));
-    // float -> double is exact, so the two decimals round from the single-precision value.
-    return core::two_decimals(static_cast<double>(std::bit_cast<float>(word)));
+  const DataType* type = find_data_type(data_type);
+  if (type == nullptr || registers.size() < type->registers) return "0";
+  const std::uint64_t bits = assemble_registers(registers.first(type->registers), byte_order);
+  switch (type->kind) {
+    case DataType::Kind::kUnsigned:
+      return std::to_string(bits);
+    case DataType::Kind::kSigned:
+      // Two's complement of the type's width.
+      if (type->registers == 1) return std::to_string(static_cast<std::int16_t>(bits));
+      return std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)));
+    case DataType::Kind::kFloat:
+      // float -> double is exact, so the two decimals round from the single-precision value.
+      if (type->registers == 2) return core::two_decimals(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+      return core::two_decimals(std::bit_cast<double>(bits));
   }
   return "0";
 }

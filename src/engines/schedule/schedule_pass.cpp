@@ -15,6 +15,7 @@
 #include "engines/log_target.h"
 #include "engines/schedule/schedule_texts.h"
 #include "http/loopback_client.h"
+#include "tags/control/control_target.h"
 #include "tags/port_map.h"
 
 namespace tavrix::engines::schedule {
@@ -50,10 +51,10 @@ TargetLookup look_up_target(const database::SwappableDbPool& pool, const std::st
     log()->debug("{} tag query for {} failed: {}", kSchedulePrefix, id, rows.error());
     return out;
   }
-  if (rows->size() != 1 || rows->front().size() < 4) return out;
+  if (rows->size() != 1 || rows->front().size() < 6) return out;
   const database::Row& row = rows->front();
   out.tag = TargetTag{text_of(row[0]), text_of(row[1]).value_or(""), text_of(row[2]).value_or(""),
-                      text_of(row[3]).value_or("")};
+                      text_of(row[3]).value_or(""), text_of(row[4]), tags::control::scale_of(row[5])};
   if (!is_virtual_target(*out.tag)) out.ports = tags::load_port_map(guard.pool());
   return out;
 }
@@ -148,18 +149,23 @@ void carry_out_write(const SchedulePassDeps& deps, const ScheduleWrite& write, W
     reports.outcome(write.id, make_error(device.error()));
     return;
   }
-  if (auto fits = check_device_value(device->fc, write.value); !fits) {
-    reports.outcome(write.id, make_error(fits.error() + " (value " + core::shortest_decimal(write.value) + ")"));
+  // The schedule's value is the tag's own, as a screen's set-point is: it reaches the device as
+  // the control path sends one, through the tag's write expression or scale and its data type.
+  const double value = tags::control::control_value(write.value, tag.write_expr, tag.scale).value;
+  if (auto fits = check_device_value(device->fc, value); !fits) {
+    reports.outcome(write.id, make_error(fits.error() + " (value " + core::shortest_decimal(value) + ")"));
     return;
   }
-  if (reports.should_announce(write.id, write.value)) {
+  if (reports.should_announce(write.id, value)) {
     core::console_line(fmt::format(kFiringText, device->port, device->slave, device->fc, device->offset,
-                                   core::shortest_decimal(write.value)));
+                                   core::shortest_decimal(value)));
   }
   // TagCache is left alone: the value arrives with the next poll, and until then the write is
   // tried again every pass.
-  reports.outcome(write.id, devices::modbus::native_modbus_write(device->port, device->slave, device->fc,
-                                                                 device->offset, write.value, deps.modbus));
+  const devices::modbus::WriteValue typed{value, tag.data_type.empty() ? "Int16" : tag.data_type, "ABCD", write.id};
+  auto written = devices::modbus::native_modbus_write(device->port, device->slave, device->fc, device->offset, typed,
+                                                      deps.modbus);
+  reports.outcome(write.id, written ? Status{} : Status(make_error(written.error())));
 }
 
 void run_schedule_pass(const SchedulePassDeps& deps, const LocalMoment& moment, WriteReports& reports) {

@@ -22,7 +22,7 @@ namespace tavrix::http { class LoopbackClient; }
 namespace tavrix::engines::schedule {
 
 inline constexpr const char* kSchedulesSql = "SELECT id, data, enabled FROM schedules";
-inline constexpr const char* kTargetTagSql = "SELECT comm_port, type, address, data_type FROM tags WHERE id = ?";
+inline constexpr const char* kTargetTagSql = "SELECT comm_port, type, address, data_type, write_expr, scale FROM tags WHERE id = ?";
 inline constexpr const char* kRtuIngestPath = "/api/rtu-ingest";
 inline constexpr const char* kTagUpdatesEvent = "tag-updates";
 

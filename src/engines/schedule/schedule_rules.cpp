@@ -50,7 +50,6 @@ Result<DeviceWrite> device_write_for(const TargetTag& tag, const tags::PortMap& 
     fc = 5;
   } else if (place->fc == 3) {
     fc = 6;
-    if (tag.data_type == "Int32" || tag.data_type == "Float32") return make_error(kWideTypeText);
   } else {
     return make_error(kReadOnlyRegisterText);
   }
@@ -62,11 +61,7 @@ Result<DeviceWrite> device_write_for(const TargetTag& tag, const tags::PortMap& 
 }
 
 Status check_device_value(std::uint8_t fc, double value) {
-  if (fc == 5) {
-    if (value != 0.0 && value != 1.0) return make_error(kCoilValueText);
-    return {};
-  }
-  if (!(value >= 0.0 && value <= 65535.0) || std::trunc(value) != value) return make_error(kRegisterValueText);
+  if (fc == 5 && value != 0.0 && value != 1.0) return make_error(kCoilValueText);
   return {};
 }
 

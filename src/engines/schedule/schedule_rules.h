@@ -34,6 +34,8 @@ struct TargetTag {
   std::string type;
   std::string address;
   std::string data_type;  // empty: Int16
+  std::optional<std::string> write_expr;
+  std::optional<double> scale;
 };
 
 // VD/VA tags and tags without a port get their value directly, every other tag by Modbus.
@@ -42,7 +44,7 @@ bool is_virtual_target(const TargetTag& tag);
 struct DeviceWrite {
   std::string port;  // endpoint of the port map: "COM3", "/dev/ttyUSB0" or "host:port"
   std::uint8_t slave = 1;
-  std::uint8_t fc = 0;       // 5 or 6
+  std::uint8_t fc = 0;       // 5 or 6 (16 for a wide data type, chosen by the write)
   std::uint16_t offset = 0;  // zero-based, as on the wire
 };
 
@@ -50,8 +52,8 @@ struct DeviceWrite {
 // into its write; or why the tag cannot be written.
 Result<DeviceWrite> device_write_for(const TargetTag& tag, const tags::PortMap& ports);
 
-// A coil takes 0 or 1, a single register a whole number 0..65535; anything else would be
-// changed on the way (a fraction cut, a negative clamped) and is refused instead.
+// A coil takes 0 or 1; another value would be turned into on or off on the way and is refused
+// instead. What a register can hold is the data type's rule, checked by the write itself.
 Status check_device_value(std::uint8_t fc, double value);
 
 }  // namespace tavrix::engines::schedule

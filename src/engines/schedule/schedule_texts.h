@@ -18,8 +18,6 @@ inline constexpr const char* kNoRegisterText = "the tag's address names no Modbu
 inline constexpr const char* kReadOnlyRegisterText = "the tag is polled from a read-only table (input or discrete input)";
 inline constexpr const char* kNoPortText = "no Modbus port is configured";
 inline constexpr const char* kCoilValueText = "a coil holds only 0 or 1";
-inline constexpr const char* kRegisterValueText = "a single register holds only whole numbers from 0 to 65535";
-inline constexpr const char* kWideTypeText = "the tag's data type spans two registers";
 
 // Routes.
 inline constexpr const char* kSchedulePath = "/api/schedule";

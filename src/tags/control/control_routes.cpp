@@ -54,9 +54,11 @@ void register_control_routes(http::Router& router, database::SwappableDbPool& po
     const ControlRequest control{payload.value->tag_group, payload.value->id, payload.value->value,
                                  request.server_type};
     const auto previous = cache.get(control.id);
-    const Status done = logic_control(pool, cache, control, options);
-    if (done) audit_control(pool, request.user, control.tag_group, control.id, previous, control.value, false);
-    return reply(done);
+    const auto written = logic_control(pool, cache, control, options);
+    if (!written) return reply(make_error(written.error()));
+    // The log keeps what reached the device, not what was asked.
+    audit_control(pool, request.user, control.tag_group, control.id, previous, *written, false);
+    return reply({});
   });
   router.post("/api/control-feedback", [&pool, &cache](http::Request& request) {
     auto payload = http::decode_body<ControlPayload>(request.header("content-type"), request.body);

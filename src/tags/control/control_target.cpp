@@ -24,6 +24,13 @@ ControlValue control_value(double requested, const std::optional<std::string>& w
   return out;
 }
 
+std::optional<double> scale_of(const database::Value& column) {
+  if (const auto* d = std::get_if<double>(&column)) return *d;
+  if (const auto* i = std::get_if<std::int64_t>(&column)) return static_cast<double>(*i);
+  if (const auto* s = std::get_if<std::string>(&column)) return core::parse_f64(core::trim(*s));
+  return std::nullopt;
+}
+
 std::optional<std::int32_t> control_register(std::string_view address) {
   std::string text(address);
   for (std::size_t p; (p = text.find(":virtual")) != std::string::npos;) text.erase(p, 8);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/result.h"
+#include "database/connection.h"
 #include "tags/port_map.h"
 
 namespace tavrix::tags::control {
@@ -30,6 +31,9 @@ struct ControlValue {
 };
 ControlValue control_value(double requested, const std::optional<std::string>& write_expr,
                            std::optional<double> scale);
+
+// The scale column as a number: a number, or a text that reads as one; absent otherwise.
+std::optional<double> scale_of(const database::Value& column);
 
 // The register of an address: ":virtual" removed; the text after the last ":" when there is
 // one, else the whole text, else the text after the last "_", as a signed 32-bit number.

@@ -30,6 +30,7 @@ struct TagFields {
   std::optional<std::string> write_expr;
   std::optional<double> scale;
   std::optional<std::string> priority;
+  std::string data_type;  // empty: Int16, as the polling plan reads it
 };
 
 using database::text_of;
@@ -38,7 +39,8 @@ std::optional<TagFields> load_tag(const database::Pool& pool, const std::string&
   static const std::string sql = select_tag_columns_sql() + " WHERE id = ?";
   static const std::size_t address = tag_column_index("address"), comm_port = tag_column_index("comm_port"),
                            type = tag_column_index("type"), write_expr = tag_column_index("write_expr"),
-                           scale = tag_column_index("scale"), priority = tag_column_index("priority");
+                           scale = tag_column_index("scale"), priority = tag_column_index("priority"),
+                           data_type = tag_column_index("data_type");
   auto rows = pool.query(sql, {id});
   if (!rows || rows->empty() || rows->front().size() != tag_columns().size()) return std::nullopt;
   const database::Row& row = rows->front();
@@ -47,14 +49,9 @@ std::optional<TagFields> load_tag(const database::Pool& pool, const std::string&
   tag.comm_port = text_of(row[comm_port]);
   tag.type = text_of(row[type]).value_or("AO");
   tag.write_expr = text_of(row[write_expr]);
-  if (const auto* d = std::get_if<double>(&row[scale])) {
-    tag.scale = *d;
-  } else if (const auto* i = std::get_if<std::int64_t>(&row[scale])) {
-    tag.scale = static_cast<double>(*i);
-  } else if (const auto* s = std::get_if<std::string>(&row[scale])) {
-    tag.scale = core::parse_f64(core::trim(*s));
-  }
+  tag.scale = scale_of(row[scale]);
   tag.priority = text_of(row[priority]);
+  tag.data_type = text_of(row[data_type]).value_or("");
   return tag;
 }
 
@@ -66,9 +63,14 @@ std::string comm_type(const database::Pool& pool) {
 
 void api_line(const std::string& text) { core::console_line(std::string(http::kApiLogPrefix) + " " + text); }
 
-Status failed(const std::string& line, std::string text) {
+Error failed(const std::string& line, std::string text) {
   api_line(line + text);
   return make_error(std::move(text));
+}
+
+Result<double> value_if_stored(const Status& status, double value) {
+  if (!status) return make_error(status.error());
+  return value;
 }
 
 }  // namespace
@@ -87,8 +89,8 @@ Status store_control_value(const database::Pool& pool, core::TagCache& cache, co
   return {};
 }
 
-Status logic_control(const database::SwappableDbPool& shared, core::TagCache& cache, const ControlRequest& request,
-                     const ControlOptions& options) {
+Result<double> logic_control(const database::SwappableDbPool& shared, core::TagCache& cache,
+                             const ControlRequest& request, const ControlOptions& options) {
   if (http::web_write_refused(request.server_type, options.web_control_allowed, "logic_control"))
     return make_error(http::kWebControlRefusedText);
 
@@ -119,8 +121,8 @@ Status logic_control(const database::SwappableDbPool& shared, core::TagCache& ca
   if (type_of_comm == "restapi") {
     if (!reg) return failed("logic_control: ", fmt::format(fmt::runtime(kNoRestRegisterText), tag->address));
     auto written = devices::rest::rest_control_write(pool, request.id, tag->type, *reg, value, options.rest);
-    if (!written) return written;
-    return store_control_value(pool, cache, request.id, value);
+    if (!written) return make_error(written.error());
+    return value_if_stored(store_control_value(pool, cache, request.id, value), value);
   }
 
   if (key.starts_with("bacnet") || type_of_comm == "bacnet_ip" || type_of_comm == "bacnet_mstp") {
@@ -130,8 +132,8 @@ Status logic_control(const database::SwappableDbPool& shared, core::TagCache& ca
     devices::bacnet::BacnetWriteRequest write{tag->comm_port, tag->type, tag->priority,
                                               static_cast<std::uint32_t>(*reg), value};
     auto written = devices::bacnet::bacnet_write_property(pool, write, options.bacnet);
-    if (!written) return written;
-    return store_control_value(pool, cache, request.id, value);
+    if (!written) return make_error(written.error());
+    return value_if_stored(store_control_value(pool, cache, request.id, value), value);
   }
 
   if (reg.value_or(0) >= 1) {
@@ -139,15 +141,17 @@ Status logic_control(const database::SwappableDbPool& shared, core::TagCache& ca
     if (!target) return failed("logic_control Modbus Write Failed: ", target.error());
     api_line(fmt::format("Sending Modbus Write: port={}, slave={}, fc={}, offset={}, value={}", target->endpoint,
                          target->slave_id, target->fc, target->offset, core::shortest_decimal(value)));
+    const devices::modbus::WriteValue typed{value, tag->data_type.empty() ? "Int16" : tag->data_type, "ABCD",
+                                            request.id};
     auto written = devices::modbus::native_modbus_write(target->endpoint, target->slave_id, target->fc,
-                                                        target->offset, value, options.modbus);
+                                                        target->offset, typed, options.modbus);
     if (!written) return failed("logic_control Modbus Write Failed: ", written.error());
-    return {};
+    return *written;
   }
 
   api_line(fmt::format("logic_control: Non-Modbus address '{}', updating DB directly for tag {}", tag->address,
                        request.id));
-  return store_control_value(pool, cache, request.id, value);
+  return value_if_stored(store_control_value(pool, cache, request.id, value), value);
 }
 
 }  // namespace tavrix::tags::control

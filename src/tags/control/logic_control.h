@@ -47,9 +47,10 @@ struct ControlRequest {
   http::ServerType server_type = http::ServerType::kLoopback;
 };
 
-// Success, or the error text the reply carries.
-Status logic_control(const database::SwappableDbPool& pool, core::TagCache& cache, const ControlRequest& request,
-                     const ControlOptions& options);
+// The value written (a Modbus register's value as the device now holds it; the control value on
+// the other branches), or the error text the reply carries.
+Result<double> logic_control(const database::SwappableDbPool& pool, core::TagCache& cache,
+                             const ControlRequest& request, const ControlOptions& options);
 
 // The store step: the decimal text into `tags`.value, then the number into TagCache. A failed
 // UPDATE is an error and leaves the cache alone, so table and cache never disagree.

@@ -24,7 +24,7 @@ class BacnetControlTest : public database::testing::DatabaseTest {
     options_.bacnet.trace_file.reset();
     options_.bacnet.whois = &whois_;
   }
-  Status write(const std::string& id, double value) {
+  Result<double> write(const std::string& id, double value) {
     return tags::control::logic_control(shared_, cache_, {"AV", id, value, http::ServerType::kLoopback}, options_);
   }
   database::Pool pool_;
@@ -66,7 +66,7 @@ TEST_F(BacnetControlTest, OnlyTheAddressedDeviceWithTheRequestsInvokeIdAnswers) 
                               {device.endpoint()})
                     .ok());
     cache_.clear();
-    const Status status = write("T", 21.5);
+    const auto status = write("T", 21.5);
     EXPECT_EQ(status.ok() ? "" : status.error(), std::string(c.error)) << c.name;
     auto rows = pool_.query("SELECT value FROM tags WHERE id = 'T'");
     ASSERT_TRUE(rows && !rows->empty());
@@ -82,7 +82,7 @@ TEST_F(BacnetControlTest, AnAddressWithoutAnObjectInstanceIsNotSent) {
     ASSERT_TRUE(pool_.execute("INSERT INTO tags (id, name, type, address, comm_port) VALUES ('T', 'T', 'AV', ?, ?)",
                               {std::string(address), "bacnet " + device.endpoint()})
                     .ok());
-    const Status status = write("T", 1);
+    const auto status = write("T", 1);
     ASSERT_FALSE(status) << address;
     EXPECT_EQ(status.error(), "BACnet write refused: address '" + std::string(address) + "' names no object instance");
   }

@@ -35,7 +35,7 @@ class ControlModbusTest : public database::testing::DatabaseTest {
     exec("INSERT INTO tags (id, name, type, address, comm_port, value) VALUES (?, ?, ?, ?, ?, '7')",
          {id, id, type, address, comm_port});
   }
-  Status write(const std::string& id, double value) {
+  Result<double> write(const std::string& id, double value) {
     return logic_control(shared_, cache_, {"AO", id, value, http::ServerType::kLoopback}, options_);
   }
 
@@ -118,6 +118,33 @@ TEST_F(ControlModbusTest, TheDeviceIsTheOnePolledAndInconsistentTargetsAreRefuse
   ASSERT_FALSE(broadcast);
   EXPECT_EQ(broadcast.error(), kBroadcastSlaveText);
   EXPECT_EQ(device_.requests(), before);  // nothing reached the device
+}
+
+TEST_F(ControlModbusTest, ATagIsWrittenByItsDataTypeAndAValueItCannotHoldIsRefused) {
+  auto typed = [&](const std::string& id, const std::string& address, const std::string& data_type) {
+    exec("INSERT INTO tags (id, name, type, address, comm_port, data_type, value) VALUES (?, ?, 'AO', ?, 'PLC1', ?, '7')",
+         {id, id, address, data_type});
+  };
+  typed("F", "40011", "Float32");
+  typed("N", "40013", "Int16");
+  typed("O", "40014", "Int16");
+  device_.set_holding(13, 7);
+  auto written = write("F", 21.5);
+  ASSERT_TRUE(written) << written.error();
+  EXPECT_EQ(*written, 21.5);
+  EXPECT_EQ(device_.holding(10), 0x41AC);
+  EXPECT_EQ(device_.holding(11), 0);
+  written = write("N", -12.7);
+  ASSERT_TRUE(written) << written.error();
+  EXPECT_EQ(*written, -13);
+  EXPECT_EQ(device_.holding(12), 0xFFF3);
+
+  const std::size_t before = device_.requests();
+  written = write("O", 70000);
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error(), "Modbus write refused: tag 'O' is Int16 and holds -32768 to 32767, not 70000");
+  EXPECT_EQ(device_.holding(13), 7);
+  EXPECT_EQ(device_.requests(), before);
 }
 
 TEST_F(ControlModbusTest, ADeviceThatNeverAnswersEndsTheWriteWithinItsTimeOut) {

@@ -164,7 +164,7 @@ TEST(NativeEngine, AnswersWritesForPortsWithoutALoop) {
   engine.start();
   ASSERT_TRUE(eventually([&] { return capture.contains("Started parallel loop for port: COM3"); }));
   auto options = engine.write_options();
-  EXPECT_EQ(native_modbus_write("COM9", 1, 6, 1, 1, options).error(), "Port COM9 is not configured in SCADA settings");
+  EXPECT_EQ(native_modbus_write("COM9", 1, 6, 1, WriteValue{1}, options).error(), "Port COM9 is not configured in SCADA settings");
   // The same through the IPC command, whose arguments are checked before it runs.
   ipc::Registry registry;
   register_native_modbus_commands(registry, engine);
@@ -175,7 +175,7 @@ TEST(NativeEngine, AnswersWritesForPortsWithoutALoop) {
                    .get()
                    .ok());
   // com3 has a loop (named COM3); here the device does not exist, which that loop reports.
-  auto r = native_modbus_write("com3", 1, 6, 1, 1, options);
+  auto r = native_modbus_write("com3", 1, 6, 1, WriteValue{1}, options);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().rfind("Cannot open port COM3: ", 0), 0u) << r.error();
 }

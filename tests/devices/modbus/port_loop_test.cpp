@@ -122,38 +122,47 @@ TEST(PortLoop, DecodeBlockSkipsBadPositionsAndTagsPastTheWords) {
   EXPECT_EQ(values(decode_block(coils, {1, 0})), (std::map<std::string, std::string>{{"A", "1"}, {"B", "0"}}));
 }
 
-TEST(PortLoop, ExecutesQueuedWritesBeforeReadingWithTheirConversions) {
+// A write as native_modbus_write queues it.
+EncodedWrite encoded(std::uint8_t fc, double value, std::string data_type = "Int16", std::string order = "ABCD") {
+  auto e = encode_write(fc, 0, WriteValue{value, std::move(data_type), std::move(order), ""});
+  EXPECT_TRUE(e.ok()) << e.error();
+  return e.ok() ? e.value() : EncodedWrite{};
+}
+
+TEST(PortLoop, ExecutesQueuedWritesBeforeReadingAsEncoded) {
   testing::LibmodbusServer server;
   PortLoopInput in;
   in.name = server.endpoint();
   in.blocks = {block(in.name, 3, 0, 1, {{"0", {tag("R0")}}})};
   PendingWriteList writes;
   struct Case {
-    std::uint8_t fc;
     std::uint16_t address;
-    double value;
+    EncodedWrite write;
   };
-  const Case cases[] = {{6, 1, 65536}, {6, 2, -5}, {6, 3, 12.9}, {5, 4, 0.5}, {5, 5, 0}, {5, 6, -1}, {16, 7, 1}};
-  server.set_coil(5, true);
-  server.set_coil(6, true);
+  // Wide types go as one fc 16 request through the TCP loop's own framing.
+  const Case cases[] = {{1, encoded(6, -5)},          {2, encoded(6, 21.5, "Float32")},
+                        {4, encoded(6, -21.5, "Float64", "CDAB")}, {8, encoded(5, 0.5)},
+                        {9, encoded(5, 0)},           {10, encoded(5, -1)}};
+  server.set_coil(9, true);
+  server.set_coil(10, true);
   std::vector<std::shared_ptr<WriteTicket>> tickets;
   // The port text is matched trimmed and without regard to case.
-  for (const auto& c : cases) tickets.push_back(writes.push(" " + in.name, 1, c.fc, c.address, c.value));
+  for (const auto& c : cases) tickets.push_back(writes.push(" " + in.name, 1, c.address, c.write));
   core::LogCapture capture;
   LoopRun run(in, writes);
-  std::vector<Status> answers;
-  for (auto& t : tickets) answers.push_back(writes.wait(t, std::chrono::steady_clock::now() + 5s));
-  for (std::size_t i = 0; i + 1 < answers.size(); ++i) EXPECT_TRUE(answers[i].ok()) << i << " " << answers[i].error();
-  ASSERT_FALSE(answers.back().ok());
-  EXPECT_EQ(answers.back().error(), kUnsupportedWriteFcText);
-  EXPECT_EQ(server.holding(1), 65535);
-  EXPECT_EQ(server.holding(2), 0);
-  EXPECT_EQ(server.holding(3), 12);
-  EXPECT_TRUE(server.coil(4));
-  EXPECT_FALSE(server.coil(5));
-  EXPECT_FALSE(server.coil(6));
-  EXPECT_EQ(server.holding(7), 0);
-  EXPECT_TRUE(capture.contains("★ Processing queued write on " + in.name + ": slave=1 fc=6 addr=3 val=12.9"));
+  for (auto& t : tickets) {
+    auto answer = writes.wait(t, std::chrono::steady_clock::now() + 5s);
+    EXPECT_TRUE(answer.ok()) << answer.error();
+  }
+  EXPECT_EQ(server.holding(1), 0xFFFB);
+  EXPECT_EQ((std::vector<std::uint16_t>{server.holding(2), server.holding(3)}), (std::vector<std::uint16_t>{0x41AC, 0}));
+  EXPECT_EQ((std::vector<std::uint16_t>{server.holding(4), server.holding(5), server.holding(6), server.holding(7)}),
+            (std::vector<std::uint16_t>{0, 0, 0x8000, 0xC035}));
+  EXPECT_TRUE(server.coil(8));
+  EXPECT_FALSE(server.coil(9));
+  EXPECT_FALSE(server.coil(10));
+  EXPECT_TRUE(capture.contains("★ Processing queued write on " + in.name + ": slave=1 fc=16 addr=2 val=21.5"));
+  EXPECT_TRUE(capture.contains("★ Processing queued write on " + in.name + ": slave=1 fc=6 addr=1 val=-5"));
   EXPECT_TRUE(capture.contains("✓ Write success on " + in.name));
   EXPECT_EQ(writes.size(), 0u);
 }
@@ -163,7 +172,7 @@ TEST(PortLoop, AnExceptionReplyToAWriteIsToldApart) {
   PortLoopInput in;
   in.name = server.endpoint();
   PendingWriteList writes;
-  auto t = writes.push(in.name, 1, 6, 5000, 1);
+  auto t = writes.push(in.name, 1, 5000, encoded(6, 1));
   LoopRun run(in, writes);
   auto r = writes.wait(t, std::chrono::steady_clock::now() + 5s);
   ASSERT_FALSE(r.ok());
@@ -265,6 +274,9 @@ class CountingConnector final : public Connector {
     IoResult write_register(std::uint16_t a, std::uint16_t v, std::chrono::milliseconds t) override {
       return link->write_register(a, v, t);
     }
+    IoResult write_registers(std::uint16_t a, const std::vector<std::uint16_t>& v, std::chrono::milliseconds t) override {
+      return link->write_registers(a, v, t);
+    }
     std::unique_ptr<ModbusLink> link;
     CountingConnector& owner;
   };
@@ -336,10 +348,15 @@ TEST(RtuPort, PollsAndWritesARealSlaveOnAPseudoTerminal) {
   options.writes = &writes;
 
   options.connector = &connector;
-  auto r = native_modbus_write(line.b(), 1, 6, 9, 321.9, options);
-  EXPECT_TRUE(r.ok()) << r.error();
-  EXPECT_FALSE(peer.process().wait_line("SET 6 9 321").empty());
-  r = native_modbus_write(line.b(), 1, 5, 3, 1, options);
+  auto r = native_modbus_write(line.b(), 1, 6, 9, WriteValue{321.9}, options);
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(*r, 322);
+  EXPECT_FALSE(peer.process().wait_line("SET 6 9 322").empty());
+  // A Float32 goes as one fc 16 request over the serial line too (0x41AC 0x0000 in CDAB).
+  r = native_modbus_write(line.b(), 1, 6, 10, WriteValue{21.5, "Float32", "CDAB"}, options);
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_FALSE(peer.process().wait_line("SET 16 10 0 16812").empty());
+  r = native_modbus_write(line.b(), 1, 5, 3, WriteValue{1}, options);
   EXPECT_TRUE(r.ok()) << r.error();
   EXPECT_FALSE(peer.process().wait_line("SET 5 3 1").empty());
 }
@@ -362,7 +379,7 @@ TEST(RtuPort, AMissingDeviceAnswersItsQueuedWrites) {
   in.open_name = "/dev/tavrix-no-such-tty";
   PendingWriteList writes;
   core::LogCapture capture;
-  auto t = writes.push("/dev/tavrix-no-such-tty", 1, 6, 1, 1);
+  auto t = writes.push("/dev/tavrix-no-such-tty", 1, 1, encoded(6, 1));
   LoopRun run(in, writes);
   auto r = writes.wait(t, std::chrono::steady_clock::now() + 5s);
   ASSERT_FALSE(r.ok());
@@ -381,7 +398,7 @@ TEST(RtuPort, ASilentSlaveAnswersWritesWithTheTimeOutAndDelaysNoOtherPort) {
   PortLoopOptions slow = fast_options();
   slow.serial_read_timeout = 3s;  // longer than the other port may take to show a change
   serial_in.blocks = {block(serial_in.name, 3, 0, 1, {{"0", {tag("S")}}})};
-  auto t = writes.push(silent.b(), 1, 6, 1, 1);
+  auto t = writes.push(silent.b(), 1, 1, encoded(6, 1));
 
   PortLoopInput tcp_in;
   tcp_in.name = server.endpoint();
@@ -432,8 +449,8 @@ TEST(TcpPort, OneThreadServesEveryEndpointAndASilentDeviceDelaysNoOther) {
   PortLoopOptions options = fast_options();
   options.tcp_read_timeout = 3s;  // longer than the others may take to show a change
   options.write_timeout = 3s;
-  auto to_silent = writes.push(silent.endpoint(), 1, 6, 1, 1);
-  auto to_good = writes.push(good.endpoint(), 1, 6, 3, 42);
+  auto to_silent = writes.push(silent.endpoint(), 1, 1, encoded(6, 1));
+  auto to_good = writes.push(good.endpoint(), 1, 3, encoded(6, 42));
 
   BatchChannel channel(1000);
   std::stop_source stop;
@@ -512,11 +529,11 @@ TEST(TcpPort, PollsAndWritesAPymodbusServer) {
   LibmodbusConnector connector;
   tcp.writes = &writes;
   tcp.connector = &connector;
-  EXPECT_TRUE(native_modbus_write(peer.endpoint(), 1, 6, 20, 123.7, tcp).ok());
-  EXPECT_FALSE(peer.process().wait_line("SET 6 20 123").empty());
-  EXPECT_TRUE(native_modbus_write(peer.endpoint(), 1, 5, 21, 1, tcp).ok());
+  EXPECT_TRUE(native_modbus_write(peer.endpoint(), 1, 6, 20, WriteValue{123.7}, tcp).ok());
+  EXPECT_FALSE(peer.process().wait_line("SET 6 20 124").empty());
+  EXPECT_TRUE(native_modbus_write(peer.endpoint(), 1, 5, 21, WriteValue{1}, tcp).ok());
   EXPECT_FALSE(peer.process().wait_line("SET 5 21 1").empty());
-  EXPECT_EQ(native_modbus_write(peer.endpoint(), 1, 6, 500, 1, tcp).error(), kTcpWriteFailedText);
+  EXPECT_EQ(native_modbus_write(peer.endpoint(), 1, 6, 500, WriteValue{1}, tcp).error(), kTcpWriteFailedText);
 }
 
 }  // namespace

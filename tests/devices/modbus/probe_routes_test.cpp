@@ -163,14 +163,23 @@ TEST_F(ModbusRoutesTest, WritesNeedAPortAndTheWebGate) {
   EXPECT_EQ(post("/api/modbus/write", write, http::ServerType::kWeb).at("message"), http::kWebControlRefusedText);
   EXPECT_EQ(device.holding(3), 0);
   EXPECT_EQ(post("/api/modbus/write", write, http::ServerType::kMobile),
-            json({{"status", "success"}, {"success", true}, {"message", "Modbus write successful"}}));
+            json({{"status", "success"}, {"success", true}, {"message", "Modbus write successful"}, {"written", 77}}));
   EXPECT_EQ(device.holding(3), 77);
   allow_control_ = true;
   const std::string again = json{{"port", device.endpoint()}, {"fc", 6}, {"address", 3}, {"value", 78}}.dump();
   EXPECT_EQ(post("/api/modbus/write", again, http::ServerType::kWeb).at("success"), true);
   EXPECT_EQ(device.holding(3), 78);
-  const json bad = post("/api/modbus/write", json{{"port", device.endpoint()}, {"fc", 16}}.dump());
-  EXPECT_EQ(bad.at("message"), kUnsupportedWriteFcText);
+  // A wide type goes as one fc 16 request; a write without a number or by another function is refused.
+  const json wide = post("/api/modbus/write", json{{"port", device.endpoint()}, {"fc", 16}, {"address", 4},
+                                                    {"value", -70000}, {"dataType", "Int32"}}.dump());
+  EXPECT_EQ(wide.at("written"), -70000) << wide.dump();
+  EXPECT_EQ(device.holding(4), 0xFFFE);
+  EXPECT_EQ(device.holding(5), 0xEE90);
+  const json none = post("/api/modbus/write", json{{"port", device.endpoint()}, {"fc", 16}, {"address", 4}}.dump());
+  EXPECT_EQ(none.at("message"), "Modbus write refused: address 4 got no value, which is not a number");
+  const json other = post("/api/modbus/write", json{{"port", device.endpoint()}, {"fc", 15}, {"value", 1}}.dump());
+  EXPECT_EQ(other.at("message"), kUnsupportedWriteFcText);
+  EXPECT_EQ(device.holding(4), 0xFFFE);
 }
 
 }  // namespace

@@ -32,10 +32,18 @@ TEST(DecodeRegisters, FollowsDataTypeAndByteOrder) {
       {{1, 2}, "Int32", "", "65538"},
       {{0xFFFF, 0xFFFE}, "Int32", "ABCD", "-2"},
       {{0xFFFF}, "Int16", "ABCD", "-1"},
-      {{0xFFFF}, "UInt16", "ABCD", "-1"},  // read as signed, like Int16
+      {{0xFFFF}, "UInt16", "ABCD", "65535"},
+      {{0x1234}, "Int16", "DCBA", "4660"},  // one register has no byte order
+      {{0xFFFF, 0xFFFE}, "UInt32", "ABCD", "4294967294"},
+      {{1, 2}, "UInt32", "CDAB", "131073"},
+      {{0x4035, 0x8000, 0, 0}, "Float64", "ABCD", "21.50"},
+      {{0, 0, 0x8000, 0x4035}, "Float64", "CDAB", "21.50"},
+      {{0x3540, 0x0080, 0, 0}, "Float64", "BADC", "21.50"},
+      {{0, 0, 0x0080, 0x3540}, "Float64", "DCBA", "21.50"},
+      {{0x4035, 0x8000, 0}, "Float64", "ABCD", "0"},  // too few registers
       {{0x8000}, "Int16", "ABCD", "-32768"},
       {{5}, "int16", "ABCD", "0"},  // type names are case-sensitive
-      {{5}, "Float64", "ABCD", "0"},
+      {{5}, "Float16", "ABCD", "0"},
       {{5}, "", "ABCD", "0"},
       {{0x4148}, "Float32", "ABCD", "0"},  // too few registers
       {{}, "Int16", "ABCD", "0"},
@@ -55,6 +63,8 @@ TEST(DecodeRegisters, RegisterCountOfATag) {
   EXPECT_EQ(register_count("Float32"), 2u);
   EXPECT_EQ(register_count("Int32"), 2u);
   EXPECT_EQ(register_count("Int16"), 1u);
+  EXPECT_EQ(register_count("UInt32"), 2u);
+  EXPECT_EQ(register_count("Float64"), 4u);
   EXPECT_EQ(register_count("float32"), 1u);
 }
 

@@ -13,7 +13,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string error_of(const Status& s) { return s.ok() ? "<ok>" : s.error(); }
+template <class T>
+std::string error_of(const Result<T>& s) {
+  return s.ok() ? "<ok>" : s.error();
+}
 
 // A TCP write needs only the connector; the list stays empty.
 struct TcpWriter {
@@ -30,11 +33,15 @@ struct TcpWriter {
 TEST(TcpWrite, WritesOverAConnectionOfItsOwn) {
   testing::LibmodbusServer server(100);
   TcpWriter tcp;
-  EXPECT_TRUE(native_modbus_write(server.endpoint(), 1, 6, 10, 123.7, tcp.options()).ok());
-  EXPECT_EQ(server.holding(10), 123);
-  EXPECT_TRUE(native_modbus_write(server.endpoint(), 1, 5, 11, 2, tcp.options()).ok());
+  auto written = native_modbus_write(server.endpoint(), 1, 6, 10, WriteValue{123.7}, tcp.options());
+  ASSERT_TRUE(written.ok()) << written.error();
+  EXPECT_EQ(*written, 124);  // what the register now holds
+  EXPECT_EQ(server.holding(10), 124);
+  written = native_modbus_write(server.endpoint(), 1, 5, 11, WriteValue{2}, tcp.options());
+  ASSERT_TRUE(written.ok());
+  EXPECT_EQ(*written, 1);
   EXPECT_TRUE(server.coil(11));
-  EXPECT_TRUE(native_modbus_write(server.endpoint(), 1, 5, 11, std::nan(""), tcp.options()).ok());
+  EXPECT_TRUE(native_modbus_write(server.endpoint(), 1, 5, 11, WriteValue{std::nan("")}, tcp.options()).ok());
   EXPECT_FALSE(server.coil(11));
 }
 
@@ -49,6 +56,7 @@ TEST(TcpWrite, FailuresHaveTheirTexts) {
   };
   const Case cases[] = {
       {server.endpoint(), 3, 1, kUnsupportedWriteFcText},
+      {"127.0.0.1", 3, 1, kUnsupportedWriteFcText},  // refused before the port is looked at
       {server.endpoint(), 6, 5000, kTcpWriteFailedText},  // exception reply: address outside the table
       {"127.0.0.1", 6, 1, kInvalidPortText},
       {"plc.local:502", 6, 1, kInvalidPortText},
@@ -56,7 +64,8 @@ TEST(TcpWrite, FailuresHaveTheirTexts) {
       {" 127.0.0.1:502", 6, 1, kInvalidPortText},  // the TCP text is read untrimmed
       {"127.0.0.1:" + std::to_string(testing::closed_loopback_port()), 6, 1, kTcpConnectFailedText},
   };
-  for (const auto& c : cases) EXPECT_EQ(error_of(native_modbus_write(c.port, 1, c.fc, c.address, 1, tcp.options())), c.want) << c.port;
+  for (const auto& c : cases)
+    EXPECT_EQ(error_of(native_modbus_write(c.port, 1, c.fc, c.address, WriteValue{1}, tcp.options())), c.want) << c.port;
 }
 
 TEST(SerialWrite, IsQueuedTrimmedAndAnsweredThroughTheList) {
@@ -66,7 +75,7 @@ TEST(SerialWrite, IsQueuedTrimmedAndAnsweredThroughTheList) {
   options.writes = &writes;
   options.connector = &connector;
   core::LogCapture capture;
-  auto pending = std::async(std::launch::async, [&] { return native_modbus_write(" COM3 ", 7, 6, 40, 1.0, options); });
+  auto pending = std::async(std::launch::async, [&] { return native_modbus_write(" COM3 ", 7, 6, 40, WriteValue{1.0}, options); });
   std::vector<PendingWrite> taken;
   ASSERT_TRUE(testing::eventually([&] {
     auto t = writes.take([](const PendingWrite&) { return true; });
@@ -89,7 +98,7 @@ TEST(SerialWrite, AnEntryDroppedUnansweredTellsItsCaller) {
   WriteOptions options;
   options.writes = &writes;
   options.connector = &connector;
-  auto pending = std::async(std::launch::async, [&] { return native_modbus_write("commhost:502", 1, 6, 1, 1, options); });
+  auto pending = std::async(std::launch::async, [&] { return native_modbus_write("commhost:502", 1, 6, 1, WriteValue{1}, options); });
   ASSERT_TRUE(testing::eventually([&] { return writes.take([](const PendingWrite&) { return true; }).size() == 1; }));
   EXPECT_EQ(error_of(pending.get()), kWriteDroppedText);
 }
@@ -104,7 +113,7 @@ TEST(SerialWrite, TimesOutAndIsWithdrawnSoItNeverReachesTheDevice) {
   options.connector = &connector;
   options.answer_wait = 200ms;
   // No loop serves the port yet.
-  EXPECT_EQ(error_of(native_modbus_write(line.b(), 1, 6, 3, 99, options)), kWriteTimedOutText);
+  EXPECT_EQ(error_of(native_modbus_write(line.b(), 1, 6, 3, WriteValue{99}, options)), kWriteTimedOutText);
   EXPECT_EQ(writes.size(), 0u);
 
   // A loop that starts later finds nothing to execute: it reads, and the slave sees no write.
@@ -120,17 +129,6 @@ TEST(SerialWrite, TimesOutAndIsWithdrawnSoItNeverReachesTheDevice) {
   ASSERT_TRUE(batch);
   EXPECT_EQ(batch->at(0).value, "5");
   for (const auto& l : peer.process().lines()) EXPECT_EQ(l.find("SET"), std::string::npos) << l;
-}
-
-TEST(WriteConversions, ACoilIsOnOnlyAboveZeroAndAWordIsTruncatedAndClamped) {
-  EXPECT_TRUE(coil_state(0.5));
-  EXPECT_FALSE(coil_state(0));
-  EXPECT_FALSE(coil_state(-1));
-  EXPECT_FALSE(coil_state(std::nan("")));
-  EXPECT_EQ(register_word(65536), 65535);
-  EXPECT_EQ(register_word(-5), 0);
-  EXPECT_EQ(register_word(12.9), 12);
-  EXPECT_EQ(register_word(std::nan("")), 0);
 }
 
 }  // namespace

@@ -120,6 +120,27 @@ TEST_F(ScheduleDeviceTest, AValueTheDeviceCannotHoldIsRefusedAndReportedOnce) {
   EXPECT_EQ(capture.count(fmt::format(kWriteFailedText, "IR", kReadOnlyRegisterText)), 1u);
 }
 
+TEST_F(ScheduleDeviceTest, ATagIsWrittenThroughItsExpressionAndDataTypeOrRefused) {
+  tcp_port(slave_.port());
+  add_tag("F", "AO", "40021", "PLC1", "Float32");
+  add_tag("S", "AO", "40031", "PLC1");
+  ASSERT_TRUE(pool_.execute("UPDATE tags SET write_expr = 'x * 10' WHERE id = 'S'").ok());
+  add_tag("BIG", "AO", "40041", "PLC1");
+  add_schedule("F", R"({"grid":[],"inactiveValue":21.5})");
+  add_schedule("S", R"({"grid":[],"inactiveValue":2.57})");
+  add_schedule("BIG", R"({"grid":[],"inactiveValue":70000})");
+  core::LogCapture capture;
+  pass(monday(8, 0));
+  pass(monday(8, 1));
+  EXPECT_EQ(slave_.holding(20), 0x41AC);  // 21.5 as a Float32, both registers in one request
+  EXPECT_EQ(slave_.holding(21), 0);
+  EXPECT_EQ(slave_.holding(30), 26);  // 2.57 * 10, rounded
+  EXPECT_EQ(slave_.holding(40), 0);
+  EXPECT_EQ(capture.count(fmt::format(kWriteFailedText, "BIG",
+                                      "Modbus write refused: tag 'BIG' is Int16 and holds -32768 to 32767, not 70000")),
+            1u);
+}
+
 TEST_F(ScheduleDeviceTest, AFailingWriteIsReportedOncePerChange) {
   tcp_port(tavrix::testing::closed_loopback_port());  // nothing listens there
   add_tag("HR", "AO", "40001", "PLC1");
@@ -143,9 +164,9 @@ TEST_F(ScheduleDeviceTest, ASerialTagIsQueuedForItsPortLoop) {
       for (auto& w : writes_.take([](const devices::modbus::PendingWrite&) { return true; })) {
         EXPECT_EQ(w.port, "/dev/ttyUSB0");
         EXPECT_EQ(w.slave, 3);
-        EXPECT_EQ(w.fc, 6);
+        EXPECT_EQ(w.write.fc, 6);
         EXPECT_EQ(w.address, 4);
-        EXPECT_EQ(w.value, 8.0);
+        EXPECT_EQ(w.write.words, std::vector<std::uint16_t>{8});
         if (w.begin()) w.answer({});
         return true;
       }

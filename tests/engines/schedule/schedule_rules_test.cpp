@@ -94,42 +94,39 @@ TEST(DeviceWrite, GoesToTheRegisterAndSlaveThePlanPollsAt) {
       {"BO", "1", "other", "Int16", "127.0.0.1:1502 7 5 0"},  // unknown label: the first port
       {"AO", "30001", "PLC1", "Int16", kReadOnlyRegisterText},
       {"BO", "10001", "PLC1", "Int16", kReadOnlyRegisterText},
-      {"AO", "40001", "PLC1", "Float32", kWideTypeText},
+      {"AO", "40001", "PLC1", "Float32", "127.0.0.1:1502 7 6 0"},  // its registers are the write's to lay out
       {"AO", "", "PLC1", "Int16", kNoRegisterText},
       {"AO", "7_x", "PLC1", "Int16", kNoRegisterText},
       {"AO", "abc", "PLC1", "Int16", kNoRegisterText},
   };
   for (const auto& c : cases) {
-    auto w = device_write_for(TargetTag{c.port, c.type, c.address, c.data_type}, ports);
+    auto w = device_write_for(TargetTag{c.port, c.type, c.address, c.data_type, std::nullopt, std::nullopt}, ports);
     const std::string got = w ? w->port + " " + std::to_string(w->slave) + " " + std::to_string(w->fc) + " " +
                                     std::to_string(w->offset)
                               : w.error();
     EXPECT_EQ(got, c.want) << c.type << " " << c.address << " " << c.port;
   }
-  auto none = device_write_for(TargetTag{"PLC1", "AO", "40001", ""}, tags::PortMap{});
+  auto none = device_write_for(TargetTag{"PLC1", "AO", "40001", "", std::nullopt, std::nullopt}, tags::PortMap{});
   ASSERT_FALSE(none);
   EXPECT_EQ(none.error(), kNoPortText);
 }
 
-TEST(DeviceWrite, TakesOnlyValuesTheTableHolds) {
+TEST(DeviceWrite, ACoilTakesOnlyZeroOrOne) {
   EXPECT_TRUE(check_device_value(5, 0));
   EXPECT_TRUE(check_device_value(5, 1));
   EXPECT_FALSE(check_device_value(5, 0.5));
   EXPECT_FALSE(check_device_value(5, 2));
-  EXPECT_TRUE(check_device_value(6, 65535));
-  EXPECT_FALSE(check_device_value(6, 21.5));
-  EXPECT_FALSE(check_device_value(6, -1));
-  EXPECT_FALSE(check_device_value(6, 65536));
-  EXPECT_FALSE(check_device_value(6, std::nan("")));
+  // A register's range is its data type's, checked by the write (value_encoding_test).
+  EXPECT_TRUE(check_device_value(6, 21.5));
 }
 
 TEST(Branch, VirtualForVirtualTypesAndTagsWithoutPort) {
-  EXPECT_TRUE(is_virtual_target(TargetTag{"PLC1", "VA", "1", ""}));
-  EXPECT_TRUE(is_virtual_target(TargetTag{"PLC1", "VD", "1", ""}));
-  EXPECT_TRUE(is_virtual_target(TargetTag{"  ", "AO", "1", ""}));
-  EXPECT_TRUE(is_virtual_target(TargetTag{std::nullopt, "AO", "1", ""}));
-  EXPECT_FALSE(is_virtual_target(TargetTag{"PLC1", "va", "1", ""}));
-  EXPECT_FALSE(is_virtual_target(TargetTag{"PLC1", "AO", "1", ""}));
+  EXPECT_TRUE(is_virtual_target(TargetTag{"PLC1", "VA", "1", "", std::nullopt, std::nullopt}));
+  EXPECT_TRUE(is_virtual_target(TargetTag{"PLC1", "VD", "1", "", std::nullopt, std::nullopt}));
+  EXPECT_TRUE(is_virtual_target(TargetTag{"  ", "AO", "1", "", std::nullopt, std::nullopt}));
+  EXPECT_TRUE(is_virtual_target(TargetTag{std::nullopt, "AO", "1", "", std::nullopt, std::nullopt}));
+  EXPECT_FALSE(is_virtual_target(TargetTag{"PLC1", "va", "1", "", std::nullopt, std::nullopt}));
+  EXPECT_FALSE(is_virtual_target(TargetTag{"PLC1", "AO", "1", "", std::nullopt, std::nullopt}));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "tags/tags_fixture.h"
 #include "testing/eventually.h"
 #include "testing/loopback_port.h"
+#include "testing/modbus_slave.h"
 
 namespace tavrix::tags::control {
 namespace {
@@ -208,6 +209,28 @@ TEST_F(ControlRoutesTest, EachWriteThatWentThroughLeavesOneControlRowWithItsUser
                                   {"feedback", false}}));
   EXPECT_EQ(by_user["lee"], (json{{"tag_type", "AO"}, {"tag_id", "T"}, {"prev_value", 9.0}, {"new_value", 3.0},
                                   {"feedback", true}}));
+}
+
+TEST_F(ControlRoutesTest, TheControlRowKeepsTheValueTheDeviceNowHoldsAndARefusalNone) {
+  tavrix::testing::LibmodbusServer device(100);
+  exec("INSERT INTO configs (key, value) VALUES ('ui_commType', 'tcp'), ('tcpConfig', ?)",
+       {json{{"ip", "127.0.0.1"}, {"port", device.port()}, {"slaveId", 1}}.dump()});
+  add_tag("R", "40001");
+  add_tag("D", "40002", "AO", "x * 10");
+  EXPECT_EQ(post("/api/control", {{"type", "AO"}, {"id", "R"}, {"value", 12.7}}), (json{{"status", "success"}}));
+  EXPECT_EQ(device.holding(0), 13);
+  EXPECT_EQ(post("/api/control", {{"type", "AO"}, {"id", "D"}, {"value", 2.57}}), (json{{"status", "success"}}));
+  EXPECT_EQ(device.holding(1), 26);
+  EXPECT_EQ(post("/api/control", {{"type", "AO"}, {"id", "R"}, {"value", 70000}}),
+            (json{{"status", "error"},
+                  {"message", "Modbus write refused: tag 'R' is Int16 and holds -32768 to 32767, not 70000"}}));
+  EXPECT_EQ(device.holding(0), 13);
+
+  auto rows = database::read_audit_rows(pool_, {database::kAuditControl}, 10);
+  ASSERT_TRUE(rows);
+  std::map<std::string, json> by_tag;
+  for (const auto& r : *rows) by_tag[r.details["tag_id"].get<std::string>()] = r.details["new_value"];
+  EXPECT_EQ(by_tag, (std::map<std::string, json>{{"R", 13.0}, {"D", 26.0}}));
 }
 
 TEST_F(ControlRoutesTest, FailuresAreAnsweredAsErrorsAndStoreNothing) {

@@ -28,6 +28,15 @@ export interface RtuWriteRequest {
   address: number;
   value: unknown;
   slaveId: number;
+  // The tag's data type, by which the back end lays the value out in registers (Int16 without
+  // one), and the tag named in a refusal.
+  dataType?: string;
+  tag?: string;
+}
+
+export interface WrittenTag {
+  dataType?: string;
+  tag?: string;
 }
 
 export interface RtuReadRequest {
@@ -45,8 +54,8 @@ export interface ModbusCommandReply {
 }
 
 export interface ControlApi {
-  // True when the device answered the write.
-  writeNativeModbus(port: string, slaveId: number, fc: number, address: number, value: number): Promise<unknown>;
+  // The value the device now holds when it took the write; a refusal rejects with its reason.
+  writeNativeModbus(port: string, slaveId: number, fc: number, address: number, value: number, tag?: WrittenTag): Promise<unknown>;
   rtuWrite(request: RtuWriteRequest): Promise<ModbusCommandReply>;
   rtuRead(request: RtuReadRequest): Promise<ModbusCommandReply>;
   control(payload: ControlPayload, userId: string): Promise<StatusReply>;
@@ -56,7 +65,8 @@ export interface ControlApi {
 export function controlApi(invoke: InvokeFn = platformInvoke, http: HttpPost = platformHttp): ControlApi {
   const asUser = (userId: string): RequestOptions => ({ headers: { [kUserHeader]: userId } });
   return {
-    writeNativeModbus: (port, slaveId, fc, address, value) => invoke(kWriteNativeModbusCommand, port, slaveId, fc, address, value),
+    writeNativeModbus: (port, slaveId, fc, address, value, tag) =>
+      invoke(kWriteNativeModbusCommand, port, slaveId, fc, address, value, tag?.dataType, tag?.tag),
     rtuWrite: async (request) => ((await invoke(kRtuWriteCommand, request)) ?? {}) as ModbusCommandReply,
     rtuRead: async (request) => ((await invoke(kRtuReadCommand, request)) ?? {}) as ModbusCommandReply,
     control: (payload, userId) => http.post<StatusReply>(kControlRoute, payload, asUser(userId)),

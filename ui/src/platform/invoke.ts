@@ -34,7 +34,7 @@ export const kArgumentNames: Readonly<Record<string, readonly string[]>> = {
   'modbus-rtu-write': ['request'],
   'modbus-rtu-discover-tags': ['params'],
   'resolve-system-log': ['index'],
-  write_native_modbus: ['port', 'slaveId', 'fc', 'address', 'value'],
+  write_native_modbus: ['port', 'slaveId', 'fc', 'address', 'value', 'dataType', 'tag'],
   ai_add_document: ['title', 'content', 'source', 'embedding'],
   ai_search_documents: ['embedding', 'limit'],
   ai_delete_document: ['id'],

@@ -156,6 +156,12 @@ export function modbusEndpoint(record: TagRecord, comm: CommSettings, tcp: boole
   return { port, slaveId };
 }
 
+// The data type the back end lays the value out by; a tag without one is polled as Int16.
+export function dataTypeOf(record: TagRecord): string | undefined {
+  const own = record.data_type ?? record.dataType;
+  return typeof own === 'string' && own !== '' ? own : undefined;
+}
+
 function expressionOf(value: unknown): string | undefined {
   return typeof value === 'string' && value.trim() !== '' ? value : undefined;
 }

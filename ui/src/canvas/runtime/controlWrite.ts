@@ -11,6 +11,7 @@ import {
   asNumber,
   chooseRoad,
   controlKey,
+  dataTypeOf,
   lockTimeMs,
   modbusEndpoint,
   needsApproval,
@@ -66,9 +67,9 @@ export interface ControlWriteDeps {
 }
 
 type Plan =
-  | { road: 'A'; endpoint: ModbusEndpoint; register: number; fc: 5 | 6 }
+  | { road: 'A'; endpoint: ModbusEndpoint; register: number; fc: 5 | 6; dataType?: string }
   | { road: 'B' }
-  | { road: 'C'; endpoint: ModbusEndpoint; register: number; fc: 5 | 6 }
+  | { road: 'C'; endpoint: ModbusEndpoint; register: number; fc: 5 | 6; dataType?: string }
   | { refused: 'control.readOnlyAddress' | 'control.noAddress' };
 
 function errorText(error: unknown): string {
@@ -92,7 +93,7 @@ function plan(isDesktop: boolean, tagType: string, tagId: string, record: TagRec
   const target = registerFor(address, tagType);
   if ('readOnly' in target) return { refused: 'control.readOnlyAddress' };
   const endpoint = modbusEndpoint(record, comm, road === 'A' && typeInUse(comm) === 'tcp');
-  return { road, endpoint, register: target.register, fc: target.fc };
+  return { road, endpoint, register: target.register, fc: target.fc, dataType: dataTypeOf(record) };
 }
 
 export class ControlWriter {
@@ -142,7 +143,7 @@ export class ControlWriter {
       const written = chosen.road === 'B' ? writeValue(value, meta, record, false) : deviceValue(value, meta, record);
       switch (chosen.road) {
         case 'A':
-          return await this.roadA(key, chosen, written, meta, release);
+          return await this.roadA(key, tagId, chosen, written, meta, release);
         case 'B':
           return await this.roadB(tagType, tagId, written, meta, release);
         case 'C':
@@ -158,17 +159,21 @@ export class ControlWriter {
 
   private async roadA(
     key: string,
-    target: { endpoint: ModbusEndpoint; register: number; fc: 5 | 6 },
+    tagId: string,
+    target: { endpoint: ModbusEndpoint; register: number; fc: 5 | 6; dataType?: string },
     written: unknown,
     meta: ComponentMeta | undefined,
     release: () => void,
   ): Promise<WriteOutcome> {
     const d = this.deps;
-    const log = (status: string, message: string) =>
-      d.recordControlLog({ tag: key, action: kModbusWriteAction, value: written as string | number, status, message });
+    const log = (status: string, message: string, value: unknown = written) =>
+      d.recordControlLog({ tag: key, action: kModbusWriteAction, value: value as string | number, status, message });
     let answer: unknown;
     try {
-      answer = await this.api.writeNativeModbus(target.endpoint.port, target.endpoint.slaveId, target.fc, target.register, asNumber(written));
+      answer = await this.api.writeNativeModbus(target.endpoint.port, target.endpoint.slaveId, target.fc, target.register, asNumber(written), {
+        dataType: target.dataType,
+        tag: tagId,
+      });
     } catch (error) {
       release();
       d.poll();
@@ -178,9 +183,11 @@ export class ControlWriter {
       log('warning', kModbusHardwareError + reason);
       return 'failed';
     }
-    if (answer === true) {
-      d.toast.success(successText(written, meta, d.text('control.hardwareSuccess')));
-      log('normal', kModbusWriteSuccess);
+    // The back end answers with the value the device now holds (an integer register's rounded).
+    if (answer === true || (typeof answer === 'number' && Number.isFinite(answer))) {
+      const held = typeof answer === 'number' ? answer : written;
+      d.toast.success(successText(held, meta, d.text('control.hardwareSuccess')));
+      log('normal', kModbusWriteSuccess, held);
       d.setTimeout(d.poll, kPollAfterWriteMs);
       return 'written';
     }
@@ -216,7 +223,7 @@ export class ControlWriter {
   private async roadC(
     tagType: string,
     tagId: string,
-    target: { endpoint: ModbusEndpoint; register: number; fc: 5 | 6 },
+    target: { endpoint: ModbusEndpoint; register: number; fc: 5 | 6; dataType?: string },
     written: unknown,
     meta: ComponentMeta | undefined,
     release: () => void,
@@ -225,7 +232,8 @@ export class ControlWriter {
     const { port, slaveId } = target.endpoint;
     let failure: string | undefined;
     try {
-      const reply = await this.api.rtuWrite({ port, fc: target.fc, address: target.register, value: written, slaveId });
+      const typed = target.dataType === undefined ? {} : { dataType: target.dataType };
+      const reply = await this.api.rtuWrite({ port, fc: target.fc, address: target.register, value: written, slaveId, ...typed, tag: tagId });
       if (reply.success !== true) failure = typeof reply.message === 'string' && reply.message !== '' ? reply.message : d.text('control.noAnswer');
     } catch (error) {
       failure = errorText(error);

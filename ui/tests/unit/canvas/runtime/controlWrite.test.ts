@@ -56,7 +56,7 @@ describe('controlWrite: road A', () => {
   it('writes the register with the expression applied, holds the value and polls 200 ms later', async () => {
     const h = harness({ ...rtuDesktop, tags, invoke: { write_native_modbus: () => true } });
     expect(await h.writer.controlWrite('AO', 'sp', 2.5)).toBe('written');
-    expect(h.invoked).toEqual([{ command: 'write_native_modbus', args: ['COM4', 2, 6, 9, 25] }]);
+    expect(h.invoked).toEqual([{ command: 'write_native_modbus', args: ['COM4', 2, 6, 9, 25, undefined, 'sp'] }]);
     expect(h.store.__SCADA_CONTROL_LOCKS__).toEqual({ sp: { value: 2.5, expiresAt: h.clock.now + 4000 } });
     expect(h.store.__SCADA_TAGS__).toEqual({ sp: 2.5 });
     expect(h.store.__SCADA_TAGS_NESTED__!.AO!.sp!.value).toBe(2.5);
@@ -88,6 +88,14 @@ describe('controlWrite: road A', () => {
       '통신 문제: 하드웨어 제어 실패 (Invalid port format)',
       'Hardware write error: Invalid port format',
     ],
+    [
+      'a value the data type cannot hold',
+      () => {
+        throw "Modbus write refused: tag 'sp' is Int16 and holds -32768 to 32767, not 70000";
+      },
+      "통신 문제: 하드웨어 제어 실패 (Modbus write refused: tag 'sp' is Int16 and holds -32768 to 32767, not 70000)",
+      "Hardware write error: Modbus write refused: tag 'sp' is Int16 and holds -32768 to 32767, not 70000",
+    ],
   ])('%s: releases the value, polls at once, tells why', async (_name, answer, toast, logMessage) => {
     const h = harness({ ...rtuDesktop, tags, invoke: { write_native_modbus: answer } });
     expect(await h.writer.controlWrite('AO', 'sp', 2)).toBe('failed');
@@ -97,6 +105,18 @@ describe('controlWrite: road A', () => {
     expect(h.logs).toEqual([{ tag: 'AO_sp', action: 'Modbus Write', value: 20, status: 'warning', message: logMessage }]);
   });
 
+  it('sends the tag\'s data type and logs the value the device now holds', async () => {
+    const h = harness({
+      ...rtuDesktop,
+      tags: { AO: { sp: { address: '40010', data_type: 'Int16', value: '0.0' } } },
+      invoke: { write_native_modbus: () => 13 },
+    });
+    expect(await h.writer.controlWrite('AO', 'sp', 12.7)).toBe('written');
+    expect(h.invoked).toEqual([{ command: 'write_native_modbus', args: ['COM4', 2, 6, 9, 12.7, 'Int16', 'sp'] }]);
+    expect(h.toasts).toEqual([{ type: 'success', message: '하드웨어 제어 성공' }]);
+    expect(h.logs).toEqual([{ tag: 'AO_sp', action: 'Modbus Write', value: 13, status: 'normal', message: 'Native Modbus write success' }]);
+  });
+
   // The device gets what the control route would give it for the same tag and entry.
   it.each([
     ['the inverse scale', { address: '40010', scale: 10 }, 50, 5],
@@ -104,7 +124,7 @@ describe('controlWrite: road A', () => {
   ])('writes %s, as road B would', async (_name, record, entered, sent) => {
     const h = harness({ ...rtuDesktop, tags: { AO: { sp: { ...record, value: '0.0' } } }, invoke: { write_native_modbus: () => true } });
     expect(await h.writer.controlWrite('AO', 'sp', entered)).toBe('written');
-    expect(h.invoked).toEqual([{ command: 'write_native_modbus', args: ['COM4', 2, 6, 9, sent] }]);
+    expect(h.invoked).toEqual([{ command: 'write_native_modbus', args: ['COM4', 2, 6, 9, sent, undefined, 'sp'] }]);
     expect(h.store.__SCADA_TAGS__).toEqual({ sp: entered });
   });
 
@@ -215,7 +235,7 @@ describe('controlWrite: road C', () => {
     });
     expect(await h.writer.controlWrite(type, id, 4)).toBe('written');
     expect(h.invoked).toEqual([
-      { command: 'modbus-rtu-write', args: [{ port: 'COM4', fc, address: register, value: sent, slaveId: 2 }] },
+      { command: 'modbus-rtu-write', args: [{ port: 'COM4', fc, address: register, value: sent, slaveId: 2, tag: id }] },
       { command: 'modbus-rtu-read', args: [{ port: 'COM4', fc: readFc, startAddress: register, count: 1, slaveId: 2 }] },
     ]);
     expect(h.posted).toEqual([{ path: '/control-feedback', body: { type, id, value: fedBack }, headers: { 'X-User-Id': 'unknown' } }]);
