@@ -121,12 +121,23 @@ class TagManagerWindowTest : public ::testing::Test {
         "live");
   }
 
-  // The value typed into the row's live field and confirmed, once.
+  // The value typed into the row's live field and confirmed, once (per key and value): the step
+  // runs its script again while the report is on its way, and every click is a write the burst
+  // limit counts.
   bool enter_live_value(const std::string& key, const std::string& value) {
+    const std::string sent = "sent " + key + " " + value;
     return step("const input = $row('" + key + "')?.querySelector('.tv-tags-live input');"
-                "if (!input) return; input.value = '" + value + "';"
-                "$btn($row('" + key + "'), '확인').click(); report('sent " + key + "');",
-                "sent " + key);
+                "if (!input) return; const done = (window.__sentValues = window.__sentValues || new Set());"
+                "if (!done.has('" + sent + "')) { done.add('" + sent + "'); input.value = '" + value + "';"
+                "  $btn($row('" + key + "'), '확인').click(); }"
+                "report('" + sent + "');",
+                sent);
+  }
+
+  // Until the device has printed `line`, the main loop running meanwhile: the page's write goes
+  // out through it, so a wait that held the loop would hold the write back.
+  bool device_got(tavrix::testing::ChildProcess& device, const std::string& line, std::chrono::milliseconds bound = 30s) {
+    return tavrix::testing::pump_until([&] { return !device.wait_line(line, 0ms).empty(); }, bound);
   }
 
   // Until the row of `key` shows `text` (and `also` holds); each value it showed meanwhile is
@@ -170,7 +181,7 @@ TEST_F(TagManagerWindowTest, LiveViewFollowsTheDeviceAndAnEnteredValueReachesIts
   // 50 on a set point of scale 10: register 9 (address 40010) gets 5, as the control route
   // would write it; the polled register then reads back as 50.
   ASSERT_TRUE(enter_live_value("SP", "50")) << all_reports();
-  EXPECT_NE(device.process().wait_line("SET 6 9 5", 20s), "");
+  EXPECT_TRUE(device_got(device.process(), "SET 6 9 5"));
   EXPECT_TRUE(shows("SP", "50", "!window.__SCADA_CONTROL_LOCKS__?.SP")) << all_reports();
 }
 
@@ -217,7 +228,7 @@ TEST_F(TagManagerWindowTest, AnRtuTagWithoutPlainAddressIsWrittenReadBackAndFedB
   ASSERT_TRUE(shows("LEVEL", "7")) << all_reports();
 
   ASSERT_TRUE(enter_live_value("AO:40005", "4")) << all_reports();
-  EXPECT_NE(device.process().wait_line("SET 6 4 40", 30s), "");
+  EXPECT_TRUE(device_got(device.process(), "SET 6 4 40"));
   // The value read back from register 4 reaches the store through the feedback route.
   EXPECT_TRUE(shows("AO:40005", "40")) << all_reports();
   auto rows = api_.pool().read_pool().pool().query("SELECT value FROM tags WHERE id = 'AO:40005'");
