@@ -45,6 +45,13 @@ const PortTarget& PortMap::resolve(std::optional<std::string> label) const {
     const std::string t(core::trim(*label));
     if (auto it = entries.find(t); it != entries.end()) return it->second;
     if (auto it = entries.find(core::ascii_upper(t)); it != entries.end()) return it->second;
+    for (const auto& target : configured) {
+      if (target.endpoint == t) return target;
+    }
+    for (const auto& target : configured) {
+      const auto colon = target.endpoint.rfind(':');
+      if (colon != std::string::npos && std::string_view(target.endpoint).substr(0, colon) == t) return target;
+    }
   }
   return fallback;
 }
@@ -82,6 +89,7 @@ PortMap port_map_from_settings(const std::optional<std::string>& comm_type, cons
       const std::string key = label && label->is_string() ? std::string(core::trim(label->get_ref<const std::string&>())) : "default";
       if (map.fallback.endpoint.empty() && !target.endpoint.empty()) map.fallback = target;
       map.entries[key] = target;
+      map.configured.push_back(target);
     } else {
       const json* port = member(e, "port");
       const std::string name = port && port->is_string() ? std::string(core::trim(port->get_ref<const std::string&>())) : "COM1";
@@ -89,6 +97,7 @@ PortMap port_map_from_settings(const std::optional<std::string>& comm_type, cons
       if (map.fallback.endpoint.empty() && !target.endpoint.empty()) map.fallback = target;
       map.entries[name] = target;
       map.entries[core::ascii_upper(name)] = target;
+      map.configured.push_back(target);
     }
   }
   return map;

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,9 +22,12 @@ struct PortTarget {
 
 struct PortMap {
   std::map<std::string, PortTarget> entries;
+  std::vector<PortTarget> configured;  // every entry read, in the order of the settings
   PortTarget fallback;  // empty endpoint: no port configured
 
-  // The entry for the trimmed label, else for its upper-case form, else the fallback.
+  // The entry for the trimmed label, else for its upper-case form, else the entry whose endpoint
+  // is the label ("127.0.0.1:5020", the form discovery stores), else the first entry on the
+  // label's host (a tag discovered before the port was stored with it), else the fallback.
   const PortTarget& resolve(std::optional<std::string> label) const;
 };
 

@@ -91,6 +91,16 @@ class TagManagerWindowTest : public ::testing::Test {
     ASSERT_TRUE(window_->open());
   }
 
+  // Started on one Modbus TCP device at `port` of loopback, with the tags' statements.
+  void start_tcp(int port, const std::vector<std::string>& tags) {
+    std::vector<std::string> seed = {
+        "INSERT INTO configs (key, value) VALUES ('ui_commType', 'tcp')",
+        "INSERT INTO configs (key, value) VALUES ('commType', 'tcp')",
+        "INSERT INTO configs (key, value) VALUES ('tcpConfig', '" + tcp_config(port) + "')"};
+    seed.insert(seed.end(), tags.begin(), tags.end());
+    start(seed);
+  }
+
   void TearDown() override {
     if (engine_) {
       engine_->stop();
@@ -136,7 +146,8 @@ class TagManagerWindowTest : public ::testing::Test {
 
   // Until the device has printed `line`, the main loop running meanwhile: the page's write goes
   // out through it, so a wait that held the loop would hold the write back.
-  bool device_got(tavrix::testing::ChildProcess& device, const std::string& line, std::chrono::milliseconds bound = 30s) {
+  bool device_got(tavrix::testing::ChildProcess& device, const std::string& line,
+                  std::chrono::milliseconds bound = 30s) {
     return tavrix::testing::pump_until([&] { return !device.wait_line(line, 0ms).empty(); }, bound);
   }
 
@@ -163,13 +174,10 @@ class TagManagerWindowTest : public ::testing::Test {
 TEST_F(TagManagerWindowTest, LiveViewFollowsTheDeviceAndAnEnteredValueReachesItsRegister) {
   tavrix::testing::PymodbusTcpPeer device(R"({"hr":{"0":215}})");
   ASSERT_NE(device.port(), 0);
-  start({"INSERT INTO configs (key, value) VALUES ('ui_commType', 'tcp')",
-         "INSERT INTO configs (key, value) VALUES ('commType', 'tcp')",
-         "INSERT INTO configs (key, value) VALUES ('tcpConfig', '" + tcp_config(device.port()) + "')",
-         "INSERT INTO tags (id, name, type, address, data_type, read_expr, value) "
-         "VALUES ('TEMP', 'Supply temperature', 'AI', '40001', 'Int16', 'x / 10', '0')",
-         "INSERT INTO tags (id, name, type, address, data_type, scale, value) "
-         "VALUES ('SP', 'Set point', 'AO', '40010', 'Int16', '10', '0')"});
+  start_tcp(device.port(), {"INSERT INTO tags (id, name, type, address, data_type, read_expr, value) "
+                            "VALUES ('TEMP', 'Supply temperature', 'AI', '40001', 'Int16', 'x / 10', '0')",
+                            "INSERT INTO tags (id, name, type, address, data_type, scale, value) "
+                            "VALUES ('SP', 'Set point', 'AO', '40010', 'Int16', '10', '0')"});
   ASSERT_TRUE(open_live_manager("TEMP")) << all_reports();
   EXPECT_TRUE(engine_->running());
   ASSERT_TRUE(shows("TEMP", "21.5")) << all_reports();
@@ -185,13 +193,44 @@ TEST_F(TagManagerWindowTest, LiveViewFollowsTheDeviceAndAnEnteredValueReachesIts
   EXPECT_TRUE(shows("SP", "50", "!window.__SCADA_CONTROL_LOCKS__?.SP")) << all_reports();
 }
 
+// The desktop's direct road with tags as discovery leaves them: one registered before the port was
+// stored with it (the host alone) takes its device's port; a Float32 goes as one fc 16 request;
+// a value the data type cannot hold is refused with the back end's reason and nothing is sent.
+TEST_F(TagManagerWindowTest, ADiscoveredTagIsWrittenByItsDeviceAndDataTypeOrRefusedWithTheReason) {
+  tavrix::testing::PymodbusTcpPeer device(R"({"hr":{"4":7}})");
+  ASSERT_NE(device.port(), 0);
+  start_tcp(device.port(), {"INSERT INTO tags (id, name, type, address, data_type, comm_port, value) "
+                            "VALUES ('OLD', 'Found earlier', 'AO', '40005', 'Int16', '127.0.0.1', '7')",
+                            "INSERT INTO tags (id, name, type, address, data_type, comm_port, value) "
+                            "VALUES ('F', 'Found now', 'AO', '40011', 'Float32', '127.0.0.1:" +
+                                std::to_string(device.port()) + "', '0')"});
+  ASSERT_TRUE(open_live_manager("OLD")) << all_reports();
+  ASSERT_TRUE(shows("OLD", "7")) << all_reports();
+
+  ASSERT_TRUE(enter_live_value("OLD", "321")) << all_reports();
+  EXPECT_TRUE(device_got(device.process(), "SET 6 4 321")) << all_reports();
+  ASSERT_TRUE(enter_live_value("F", "21.5")) << all_reports();
+  EXPECT_TRUE(device_got(device.process(), "SET 16 10 16812 0")) << all_reports();
+
+  ASSERT_TRUE(enter_live_value("OLD", "70000")) << all_reports();
+  EXPECT_TRUE(step("const toast = [...document.querySelectorAll('[data-testid=toast]')]"
+                   ".find((t) => t.textContent.includes("
+                   "\"Modbus write refused: tag 'OLD' is Int16 and holds -32768 to 32767, not 70000\"));"
+                   "if (toast && !window.__SCADA_CONTROL_LOCKS__?.OLD) report('refused');",
+                   "refused"))
+      << all_reports();
+  // The one write register 4 ever got is the 321.
+  for (const auto& line : device.process().lines()) {
+    if (line.starts_with("SET 6 4 ")) {
+      EXPECT_EQ(line, "SET 6 4 321");
+    }
+  }
+}
+
 TEST_F(TagManagerWindowTest, AWriteTheSilentDeviceNeverAnswersBringsThePolledValueBack) {
   tavrix::testing::SilentListener device;
   ASSERT_NE(device.port(), 0);
-  start({"INSERT INTO configs (key, value) VALUES ('ui_commType', 'tcp')",
-         "INSERT INTO configs (key, value) VALUES ('commType', 'tcp')",
-         "INSERT INTO configs (key, value) VALUES ('tcpConfig', '" + tcp_config(device.port()) + "')",
-         "INSERT INTO tags (id, name, type, address, data_type, value) VALUES ('SP', 'Set point', 'AO', '40010', 'Int16', '12')"});
+  start_tcp(device.port(), {"INSERT INTO tags (id, name, type, address, data_type, value) VALUES ('SP', 'Set point', 'AO', '40010', 'Int16', '12')"});
   ASSERT_TRUE(open_live_manager("SP")) << all_reports();
   ASSERT_TRUE(shows("SP", "12")) << all_reports();
 
@@ -238,11 +277,8 @@ TEST_F(TagManagerWindowTest, AnRtuTagWithoutPlainAddressIsWrittenReadBackAndFedB
 
 TEST_F(TagManagerWindowTest, ClosingTheManagerInEditModeStopsTheEngineLiveViewStarted) {
   tavrix::testing::PymodbusTcpPeer device(R"({"hr":{"0":215}})");
-  start({"INSERT INTO configs (key, value) VALUES ('ui_commType', 'tcp')",
-         "INSERT INTO configs (key, value) VALUES ('commType', 'tcp')",
-         "INSERT INTO configs (key, value) VALUES ('tcpConfig', '" + tcp_config(device.port()) + "')",
-         "INSERT INTO tags (id, name, type, address, data_type, read_expr, value) "
-         "VALUES ('TEMP', 'Supply temperature', 'AI', '40001', 'Int16', 'x / 10', '0')"});
+  start_tcp(device.port(), {"INSERT INTO tags (id, name, type, address, data_type, read_expr, value) "
+                            "VALUES ('TEMP', 'Supply temperature', 'AI', '40001', 'Int16', 'x / 10', '0')"});
   ASSERT_TRUE(open_live_manager("TEMP")) << all_reports();
   ASSERT_TRUE(pump_until([&] { return engine_->running(); }, 20s));
   ASSERT_TRUE(shows("TEMP", "21.5")) << all_reports();

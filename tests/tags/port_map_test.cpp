@@ -77,6 +77,32 @@ TEST(PortMap, LabelsResolveTrimmedThenUpperCaseThenDefault) {
   EXPECT_EQ(m.resolve(std::nullopt).endpoint, "COM3");
 }
 
+// Discovery stores a TCP tag's port as its endpoint; tags discovered before that carry the host
+// alone and take the port of the device configured on that host.
+TEST(PortMap, ATcpPortNamedByItsEndpointOrItsHostAloneIsThatDevice) {
+  const PortMap m = port_map_from_settings(
+      "tcp", R"([{"ip":"127.0.0.3","port":5020,"slaveId":3,"port_label":"PLC1"},)"
+             R"({"ip":"127.0.0.2","port":"1502","slaveId":"4"},{"ip":"127.0.0.2","port":1503,"port_label":"PLC3"}])",
+      {});
+  struct Case {
+    const char* label;
+    const char* want;  // endpoint and slave id
+  };
+  const Case cases[] = {
+      {"127.0.0.2:1502", "127.0.0.2:1502 4"},
+      {" 127.0.0.2:1503 ", "127.0.0.2:1503 1"},
+      {"127.0.0.2", "127.0.0.2:1502 4"},  // the first device on that host
+      {"127.0.0.3", "127.0.0.3:5020 3"},
+      {"127.0.0.2:9", "127.0.0.3:5020 3"},  // no device there: the first port, as before
+      {"127.0.0", "127.0.0.3:5020 3"},
+      {"PLC3", "127.0.0.2:1503 1"},
+  };
+  for (const auto& c : cases) {
+    const PortTarget& got = m.resolve(std::string(c.label));
+    EXPECT_EQ(got.endpoint + " " + std::to_string(got.slave_id), c.want) << c.label;
+  }
+}
+
 class PortMapStore : public testing::TagsTest {};
 
 TEST_F(PortMapStore, ReadsTheConfigurationTable) {

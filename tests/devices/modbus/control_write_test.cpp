@@ -147,6 +147,21 @@ TEST_F(ControlModbusTest, ATagIsWrittenByItsDataTypeAndAValueItCannotHoldIsRefus
   EXPECT_EQ(device_.requests(), before);
 }
 
+// Discovery stores a TCP tag's port as "host:port"; a tag stored before that has the host alone.
+// Either is the device configured there, not whichever port happens to come first.
+TEST_F(ControlModbusTest, ATagNamingItsDeviceByEndpointOrByHostAloneWritesThatDevice) {
+  configure(json::array({{{"ip", "127.0.0.3"}, {"port", tavrix::testing::closed_loopback_port()}, {"port_label", "OTHER"}},
+                         {{"ip", "127.0.0.1"}, {"port", device_.port()}, {"slaveId", 1}}}));
+  add_tag("OLD", "40021", "AO", std::string("127.0.0.1"));
+  add_tag("NEW", "40022", "AO", device_.endpoint());
+  auto written = write("OLD", 11);
+  ASSERT_TRUE(written) << written.error();
+  written = write("NEW", 12);
+  ASSERT_TRUE(written) << written.error();
+  EXPECT_EQ(device_.holding(20), 11);
+  EXPECT_EQ(device_.holding(21), 12);
+}
+
 TEST_F(ControlModbusTest, ADeviceThatNeverAnswersEndsTheWriteWithinItsTimeOut) {
   options_.modbus.tcp_write_timeout = std::chrono::milliseconds(200);
   device_.set_silent(true);

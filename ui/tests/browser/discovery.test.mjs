@@ -9,7 +9,7 @@ import { after, before, describe, it } from 'node:test';
 
 import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
-import { startSlave } from './modbusSlave.mjs';
+import { readHoldingRegister, startSlave } from './modbusSlave.mjs';
 import { buildHarness } from './harness/build.mjs';
 import { kArtefacts } from './suite.mjs';
 
@@ -112,7 +112,7 @@ async function dragRows(page, dialog, fromKey, toKey) {
 }
 
 describe('Modbus TCP discovery, two slaves on one port', () => {
-  it('finds the values, reports the missing range, and registers tags carrying commPort; screenshot kept', async () => {
+  it('finds the values, reports the missing range, and registers tags carrying the host and port; screenshot kept', async () => {
     await storeConfigs(tcpConfigs());
     const { page, dialog } = await openDiscovery('group_AO', { portIndex: 0 });
     assert.match(await dialog.locator('.tv-dialog-title').textContent(), /실태그 검색 다이얼로그 \(Discover\) - 아날로그출력\(AO\)/);
@@ -150,7 +150,7 @@ describe('Modbus TCP discovery, two slaves on one port', () => {
     for (const [n, value] of [[1, 16840], [2, 0], [3, 215]]) {
       const tag = tags[`tag_${p}_4000${n}`];
       assert.ok(tag, `tag_${p}_4000${n} stored`);
-      assert.deepEqual([tag.name, tag.type, String(tag.address), tag.comm_port, Number(tag.value)], [`Point_4000${n}`, 'AO', `4000${n}`, '127.0.0.1', value]);
+      assert.deepEqual([tag.name, tag.type, String(tag.address), tag.comm_port, Number(tag.value)], [`Point_4000${n}`, 'AO', `4000${n}`, `127.0.0.1:${p}`, value]);
     }
     await page.close();
   });
@@ -174,7 +174,7 @@ describe('Modbus TCP discovery, two slaves on one port', () => {
     for (const key of Object.keys(before)) assert.deepEqual(after[key], before[key], `${key} unchanged`);
     const added = Object.keys(after).filter((k) => !(k in before)).sort();
     assert.deepEqual(added, [`tag_${p}_127002_40001`, `tag_${p}_127002_40002`]);
-    assert.deepEqual([after[added[0]].comm_port, Number(after[added[0]].value)], ['127.0.0.2', 7]);
+    assert.deepEqual([after[added[0]].comm_port, Number(after[added[0]].value)], [`127.0.0.2:${p}`, 7]);
     await page.close();
   });
 
@@ -193,6 +193,34 @@ describe('Modbus TCP discovery, two slaves on one port', () => {
     await page.getByRole('button', { name: '실태그 검색(Address)' }).click();
     await dialog.locator(`tr[data-key="tag_${p}_40064"]`).waitFor();
     assert.equal(await dialog.locator('tr[data-key]').count(), 64);
+    await page.close();
+  });
+});
+
+describe('discover, then write from the screen', () => {
+  it('a point registered from the second slave is written on that slave, by the host and port it was found at', async () => {
+    await storeConfigs(tcpConfigs());
+    const p = first.port;
+    const { page, dialog } = await openDiscovery('group_AO', { portIndex: 1 });
+    await search(page, dialog);
+    const row = dialog.locator('tr[data-key$="_40005"]');
+    await row.click();
+    assert.equal(await dialog.getByTestId('discovery-count').textContent(), '1개 요소 선택됨');
+    const key = await row.getAttribute('data-key');
+    await dialog.getByRole('button', { name: '선택 항목 추가' }).click();
+    await dialog.waitFor({ state: 'detached' });
+    assert.equal((await storedTags())[key].comm_port, `127.0.0.2:${p}`);
+
+    assert.equal(readHoldingRegister(p, 4, '127.0.0.2'), 0);
+    await page.getByRole('switch', { name: '실시간 보기(시운전활성화)' }).check();
+    const tagRow = page.locator(`[data-key="${key}"]`);
+    await tagRow.getByPlaceholder('입력').fill('1234');
+    await tagRow.getByRole('button', { name: '확인' }).click();
+    // The browser asks for approval; the approve button is enabled after three seconds.
+    await page.getByTestId('control-approval-dialog').getByRole('button', { name: '승인', exact: true }).click();
+    await page.locator('#events', { hasText: `control:${key}=1234:written` }).waitFor();
+    assert.equal(readHoldingRegister(p, 4, '127.0.0.2'), 1234);
+    assert.equal(readHoldingRegister(p, 4, '127.0.0.1'), 0);
     await page.close();
   });
 });

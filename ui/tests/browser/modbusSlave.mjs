@@ -43,15 +43,15 @@ export function readCoil(port, offset) {
   return Number(execFileSync(kPython, ['-c', script, String(port), String(offset)], { encoding: 'utf8' }).trim());
 }
 
-// The holding register at a zero-based offset, as the slave holds it now.
-export function readHoldingRegister(port, offset) {
+// The holding register at a zero-based offset, as the slave on `host` holds it now.
+export function readHoldingRegister(port, offset, host = '127.0.0.1') {
   const script = [
     'import sys',
     'from pymodbus.client import ModbusTcpClient',
-    'c = ModbusTcpClient("127.0.0.1", port=int(sys.argv[1]))',
+    'c = ModbusTcpClient(sys.argv[3], port=int(sys.argv[1]))',
     'c.connect()',
     'print(c.read_holding_registers(int(sys.argv[2]), 1, slave=1).registers[0])',
     'c.close()',
   ].join('\n');
-  return Number(execFileSync(kPython, ['-c', script, String(port), String(offset)], { encoding: 'utf8' }).trim());
+  return Number(execFileSync(kPython, ['-c', script, String(port), String(offset), host], { encoding: 'utf8' }).trim());
 }

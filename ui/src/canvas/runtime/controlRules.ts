@@ -142,18 +142,49 @@ export interface ModbusEndpoint {
   slaveId: number;
 }
 
-// Where roads A and C send a write: the tag's own port and slave first, then the first
-// configuration of the type in use.
-export function modbusEndpoint(record: TagRecord, comm: CommSettings, tcp: boolean): ModbusEndpoint {
-  const config = firstConfig(tcp ? comm.tcpConfig : comm.rtuConfig);
-  const slaveId = readInteger(record.slave_id) ?? readInteger(config?.slaveId) ?? 1;
-  let port = nonEmpty(record.comm_port);
-  if (port === undefined && tcp) {
-    const ip = nonEmpty(config?.ip);
-    port = ip === undefined ? '127.0.0.1:502' : `${ip}:${nonEmpty(config?.port) ?? '502'}`;
+function records(list: unknown): Record<string, unknown>[] {
+  const all = Array.isArray(list) ? (list as unknown[]) : [list];
+  return all.filter((r): r is Record<string, unknown> => r !== null && typeof r === 'object');
+}
+
+function tcpEndpointOf(config: Record<string, unknown>): string {
+  return `${nonEmpty(config.ip)?.trim() ?? '127.0.0.1'}:${nonEmpty(config.port)?.trim() ?? '502'}`;
+}
+
+const kHostAndPort = /^.+:\d+$/;
+
+// The TCP configuration a tag's comm_port names, as the back end's port map finds it: by its
+// label (port_label, else commPort), by its "host:port" (the form discovery stores), by its host
+// alone (a tag discovered before the port was stored with it), else the first one.
+export function tcpConfigFor(commPort: string | undefined, list: unknown): Record<string, unknown> | undefined {
+  const all = records(list);
+  const wanted = commPort?.trim();
+  if (wanted) {
+    const label = (r: Record<string, unknown>) => nonEmpty(r.port_label ?? r.commPort)?.trim();
+    const found =
+      all.find((r) => label(r) === wanted) ??
+      all.find((r) => label(r)?.toUpperCase() === wanted.toUpperCase()) ??
+      all.find((r) => tcpEndpointOf(r) === wanted) ??
+      all.find((r) => (nonEmpty(r.ip)?.trim() ?? '127.0.0.1') === wanted);
+    if (found) return found;
   }
-  if (port === undefined) port = nonEmpty(config?.port) ?? 'COM1';
-  return { port, slaveId };
+  return all[0];
+}
+
+// Where roads A and C send a write, with the tag's own slave first. TCP: the tag's "host:port"
+// as it is, else the endpoint of the configuration its comm_port names (never a bare host, which
+// the write refuses). Serial: the tag's port, else the first configuration's.
+export function modbusEndpoint(record: TagRecord, comm: CommSettings, tcp: boolean): ModbusEndpoint {
+  const own = nonEmpty(record.comm_port)?.trim();
+  if (tcp) {
+    const config = tcpConfigFor(own, comm.tcpConfig);
+    const slaveId = readInteger(record.slave_id) ?? readInteger(config?.slaveId) ?? 1;
+    if (own !== undefined && kHostAndPort.test(own)) return { port: own, slaveId };
+    return { port: config ? tcpEndpointOf(config) : '127.0.0.1:502', slaveId };
+  }
+  const config = firstConfig(comm.rtuConfig);
+  const slaveId = readInteger(record.slave_id) ?? readInteger(config?.slaveId) ?? 1;
+  return { port: nonEmpty(record.comm_port) ?? nonEmpty(config?.port) ?? 'COM1', slaveId };
 }
 
 // The data type the back end lays the value out by; a tag without one is polled as Int16.

@@ -19,7 +19,7 @@ import { matchesSearch, rowKind, sortRows, stepHit, withFloatReadings, restParam
 import { outcomeToast } from './rules/messages';
 import { buildRanges, defaultAddressTable, defaultFcTable, kPointKinds, missingRangeText, nodeSearchKinds } from './rules/ranges';
 import { endpointRows, isRegistered, registeredTags, registrationPlan, type Endpoint, type RegisteredTag } from './rules/registered';
-import { chosenRecord, searchNetwork, searchRest, searchSerial, type EngineRule, type SearchDeps, type SearchOutcome } from './rules/search';
+import { chosenRecord, networkEndpoint, searchNetwork, searchRest, searchSerial, type EngineRule, type SearchDeps, type SearchOutcome } from './rules/search';
 import './discovery.css';
 
 export interface DiscoveryTreeNode {
@@ -163,14 +163,14 @@ function Discovery(props: PointDiscoveryDialogProps) {
   const endpoint: Endpoint | null = rest
     ? null
     : serial
-      ? { id: text(record?.port), keyPort: text(record?.port) }
-      : { id: text(record?.ip) || '127.0.0.1', keyPort: text(record?.port) || '502' };
+      ? { id: text(record?.port), keyPort: text(record?.port), commPort: text(record?.port) }
+      : networkEndpoint(record);
   const restRecord = chosenRecord(configs?.restapiConfig, 0);
 
   const registeredKeys = useMemo(
     () => new Set(rows.filter((r) => isRegistered(r, registered, endpoint, rest)).map((r) => r.key)),
-    // The endpoint is rebuilt on every render; its two texts are what counts.
-    [rows, registered, endpoint?.id, endpoint?.keyPort, rest],
+    // The endpoint is rebuilt on every render; its texts are what counts.
+    [rows, registered, endpoint?.id, endpoint?.keyPort, endpoint?.commPort, rest],
   );
   const visible = useMemo(
     () => sortRows(withFloatReadings(rows, rest), descending).filter((r) => shownKinds.has(rowKind(r)) || !(kPointKinds as readonly string[]).includes(rowKind(r))),
@@ -197,7 +197,7 @@ function Discovery(props: PointDiscoveryDialogProps) {
     const message = outcomeToast(outcome, requested, rest ? 'rest' : serial ? 'serial' : 'network', t);
     if (message) toast(message.type, message.title, message.detail);
     if (outcome.kind !== 'done') return [];
-    return rest ? outcome.rows : endpointRows(outcome.rows, registered, { id: outcome.endpointId, keyPort: outcome.keyPort });
+    return rest ? outcome.rows : endpointRows(outcome.rows, registered, outcome.endpoint);
   };
 
   const runningRef = useRef(false);
@@ -262,7 +262,7 @@ function Discovery(props: PointDiscoveryDialogProps) {
     }
     try {
       const list = (await loadRegistered()) ?? registered;
-      const commPort = rest ? '' : (endpoint?.id ?? '');
+      const commPort = rest ? '' : (endpoint?.commPort ?? '');
       const plan = registrationPlan(chosen, list, commPort);
       if (plan.tags.length === 0) {
         window.alert(t('pointDiscovery.allTaken'));

@@ -2,10 +2,13 @@
 // endpoint's points, which rows are already registered, and what a registration sends.
 import { portToken, rowKind, type FoundPoint } from './points';
 
-// The searched record: its address (TCP) or serial port, and the port its keys carry.
+// The searched record: its address (TCP) or serial port, the port its keys carry, and what its
+// tags store as comm_port: "host:port" for TCP, the one form the back end's port map and the
+// write take; the serial port.
 export interface Endpoint {
   id: string;
   keyPort: string;
+  commPort: string;
 }
 
 export interface RegisteredTag {
@@ -41,10 +44,10 @@ export function registeredTags(answer: Readonly<Record<string, unknown>>): Regis
   return out;
 }
 
-// A tag with a comm_port belongs to that endpoint only; an older tag without one is told by
-// its key.
+// A tag with a comm_port belongs to that endpoint only (a TCP tag registered before the port was
+// stored with it has the address alone); an older tag without one is told by its key.
 export function sameEndpoint(tag: RegisteredTag, endpoint: Endpoint): boolean {
-  if (tag.commPort !== '') return tag.commPort === endpoint.id;
+  if (tag.commPort !== '') return tag.commPort === endpoint.commPort || tag.commPort === endpoint.id;
   const id = portToken(endpoint.id);
   const port = portToken(endpoint.keyPort);
   return (id !== '' && tag.key.includes(id)) || (port !== '' && tag.key.includes(port));
@@ -54,7 +57,7 @@ export function sameEndpoint(tag: RegisteredTag, endpoint: Endpoint): boolean {
 // or name another endpoint's tag holds gets this endpoint's address digits in both. The first
 // endpoint keeps the plain form.
 export function endpointRows(rows: readonly FoundPoint[], tags: readonly RegisteredTag[], endpoint: Endpoint): FoundPoint[] {
-  const others = tags.filter((t) => t.commPort !== '' && t.commPort !== endpoint.id);
+  const others = tags.filter((t) => t.commPort !== '' && !sameEndpoint(t, endpoint));
   const keys = new Set(others.map((t) => t.key));
   const names = new Set(others.map((t) => t.name).filter((n) => n !== ''));
   const digits = portToken(endpoint.id);

@@ -4,6 +4,7 @@
 import type { DiscoverReply, SerialDiscoverReply } from '../../../api/discovery';
 import { chunkFailure, pointOfChunk, restParam, restPoints, type AnsweredPoint, type ChunkFailure, type FoundPoint } from './points';
 import { chunksOf, type RequestRange } from './ranges';
+import type { Endpoint } from './registered';
 
 export type CommRecord = Record<string, unknown>;
 export type EngineRule = 'start' | 'stop' | 'none';
@@ -27,7 +28,7 @@ export const kChunkTimeoutMs = 10000;
 export const kRestTimeoutMs = 30000;
 
 export type SearchOutcome =
-  | { kind: 'done'; rows: FoundPoint[]; failures: ChunkFailure[]; commPort: string; endpointId: string; keyPort: string }
+  | { kind: 'done'; rows: FoundPoint[]; failures: ChunkFailure[]; endpoint: Endpoint }
   | { kind: 'noRtuConfig' }
   | { kind: 'noRestConfig' }
   | { kind: 'restRefused'; message: string }
@@ -94,7 +95,7 @@ export async function searchSerial(ranges: readonly RequestRange[], rtuConfig: u
         }
       }
     }
-    return { kind: 'done', rows, failures, commPort: port, endpointId: port, keyPort: port };
+    return { kind: 'done', rows, failures, endpoint: { id: port, keyPort: port, commPort: port } };
   } catch (error) {
     return { kind: 'failed', message: messageOf(error) };
   } finally {
@@ -107,12 +108,20 @@ export async function searchSerial(ranges: readonly RequestRange[], rtuConfig: u
   }
 }
 
+// A TCP record as discovery searches it (defaults 127.0.0.1 and 502).
+export function networkEndpoint(record: CommRecord | undefined): Endpoint {
+  const ip = text(record?.ip, '127.0.0.1');
+  const port = String(integer(record?.port, 502));
+  return { id: ip, keyPort: port, commPort: `${ip}:${port}` };
+}
+
 export async function searchNetwork(ranges: readonly RequestRange[], commType: string, portIndex: number, deps: SearchDeps): Promise<SearchOutcome> {
   try {
     const configs = await deps.readConfigs(kConfigsTimeoutMs);
     const record = chosenRecord(configs.tcpConfig, portIndex) ?? {};
-    const ip = text(record.ip, '127.0.0.1');
-    const port = integer(record.port, 502);
+    const endpoint = networkEndpoint(record);
+    const ip = endpoint.id;
+    const port = Number(endpoint.keyPort);
     const slaveId = integer(record.slaveId, 1);
     const rows: FoundPoint[] = [];
     const failures: ChunkFailure[] = [];
@@ -134,7 +143,7 @@ export async function searchNetwork(ranges: readonly RequestRange[], commType: s
         }
       }
     }
-    return { kind: 'done', rows, failures, commPort: ip, endpointId: ip, keyPort: String(port) };
+    return { kind: 'done', rows, failures, endpoint };
   } catch (error) {
     return { kind: 'failed', message: messageOf(error) };
   }
@@ -154,7 +163,7 @@ export async function searchRest(nodeKind: string | undefined, deps: SearchDeps)
     const reply = await deps.discover({ ip, commType: 'restapi' }, kRestTimeoutMs);
     if (reply?.status !== 'success') return { kind: 'restRefused', message: text(reply?.message, '') };
     const url = text(record.endpointUrl, '');
-    return { kind: 'done', rows: restPoints(pointsOf(reply)), failures: [], commPort: '', endpointId: url, keyPort: '' };
+    return { kind: 'done', rows: restPoints(pointsOf(reply)), failures: [], endpoint: { id: url, keyPort: '', commPort: '' } };
   } catch (error) {
     return { kind: 'restError', message: messageOf(error) };
   }

@@ -117,6 +117,25 @@ describe('controlWrite: road A', () => {
     expect(h.logs).toEqual([{ tag: 'AO_sp', action: 'Modbus Write', value: 13, status: 'normal', message: 'Native Modbus write success' }]);
   });
 
+  // A TCP tag names its device by "host:port" (discovery's form), by a label, or by its host
+  // alone (an older discovery); the write always gets a host and a port.
+  it.each([
+    ['host and port, as it is', '127.0.0.1:17501', '127.0.0.1:17501', 4],
+    ['the host alone: the port of the device there', '127.0.0.1', '127.0.0.1:17501', 4],
+    ['a label', 'PLC9', '127.0.0.9:1502', 9],
+    ['none: the first device', undefined, '127.0.0.3:502', 1],
+    ['an unknown name: the first device', 'elsewhere', '127.0.0.3:502', 1],
+  ])('TCP port of %s', async (_name, commPort, port, slaveId) => {
+    const comm = {
+      commType: 'tcp',
+      tcpConfig: [{ ip: '127.0.0.3' }, { ip: '127.0.0.1', port: '17501', slaveId: '4' }, { ip: '127.0.0.9', port: 1502, slaveId: 9, port_label: 'PLC9' }],
+    };
+    const record = commPort === undefined ? { address: '40001' } : { address: '40001', comm_port: commPort };
+    const h = harness({ isDesktop: true, comm, tags: { AO: { sp: { ...record, value: '0.0' } } }, invoke: { write_native_modbus: () => 5 } });
+    expect(await h.writer.controlWrite('AO', 'sp', 5)).toBe('written');
+    expect(h.invoked).toEqual([{ command: 'write_native_modbus', args: [port, slaveId, 6, 0, 5, undefined, 'sp'] }]);
+  });
+
   // The device gets what the control route would give it for the same tag and entry.
   it.each([
     ['the inverse scale', { address: '40010', scale: 10 }, 50, 5],

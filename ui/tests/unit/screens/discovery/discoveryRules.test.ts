@@ -239,11 +239,12 @@ describe('REST points', () => {
 });
 
 describe('registered rows and second endpoints', () => {
-  const first = { id: '127.0.0.1', keyPort: '502' };
-  const second = { id: '127.0.0.2', keyPort: '502' };
+  const first = { id: '127.0.0.1', keyPort: '502', commPort: '127.0.0.1:502' };
+  const second = { id: '127.0.0.2', keyPort: '502', commPort: '127.0.0.2:502' };
   const tags: RegisteredTag[] = registeredTags({
     AO: {
-      tag_502_40001: { id: 'tag_502_40001', name: 'Point_40001', type: 'AO', address: '40001', comm_port: '127.0.0.1' },
+      tag_502_40001: { id: 'tag_502_40001', name: 'Point_40001', type: 'AO', address: '40001', comm_port: '127.0.0.1:502' },
+      tag_502_40007: { id: 'tag_502_40007', name: 'Point_40007', type: 'AO', address: '40007', comm_port: '127.0.0.1' },
       old: { name: 'Legacy', type: 'AO', address: '40009' },
     },
   });
@@ -255,6 +256,8 @@ describe('registered rows and second endpoints', () => {
     ['the same address and kind on its own endpoint', point({ key: 'k', name: 'm', type: 'AO', address: '40001' }), first, true],
     ['the same address of another kind', point({ key: 'k', name: 'm', type: 'AI', address: '40001' }), first, false],
     ['a tag without comm_port is told by its key', point({ key: 'k', name: 'Legacy', type: 'AO', address: '1' }), first, false],
+    ['a tag registered with the address alone, on its endpoint', point({ key: 'k', name: 'm', type: 'AO', address: '40007' }), first, true],
+    ['a tag registered with the address alone, elsewhere', point({ key: 'k', name: 'm', type: 'AO', address: '40007' }), second, false],
   ])('%s', (_n, r, endpoint, want) => expect(isRegistered(r, tags, endpoint, false)).toBe(want));
 
   it('REST rows match by key or name alone', () => expect(isRegistered(point({ key: 'x', name: 'Point_40001' }), tags, null, true)).toBe(true));
@@ -269,9 +272,9 @@ describe('registered rows and second endpoints', () => {
     const plan = registrationPlan(
       [row, point({ key: 'new1', name: 'Legacy', type: 'AO', address: '40010' }), point({ key: 'new2', name: 'Legacy', type: 'AI', address: '30010', value: '' })],
       tags,
-      '127.0.0.2',
+      '127.0.0.2:502',
     );
     expect(plan.skipped).toEqual(['[AO] 40001', '[AO] 40010']);
-    expect(plan.tags).toEqual([{ key: 'new2', name: 'Legacy', type: 'AI', address: '30010', value: 0, commPort: '127.0.0.2' }]);
+    expect(plan.tags).toEqual([{ key: 'new2', name: 'Legacy', type: 'AI', address: '30010', value: 0, commPort: '127.0.0.2:502' }]);
   });
 });

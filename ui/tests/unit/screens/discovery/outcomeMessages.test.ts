@@ -21,9 +21,7 @@ const done = (rows: FoundPoint[], failures: Array<{ kind: string; first: number;
   kind: 'done',
   rows,
   failures,
-  commPort: '127.0.0.1',
-  endpointId: '127.0.0.1',
-  keyPort: '502',
+  endpoint: { id: '127.0.0.1', keyPort: '502', commPort: '127.0.0.1:502' },
 });
 const gaps = [
   { kind: 'AO', first: 40101, last: 40200, error: 'E2' },

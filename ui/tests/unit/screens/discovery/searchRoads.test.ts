@@ -36,7 +36,7 @@ describe('the serial road', () => {
     const { deps, calls } = road();
     const outcome = await searchSerial(ao, rtu, 0, deps);
     expect(calls).toEqual(['stop', 'sleep 2500', 'serial /dev/pts/7 fc3 0/100', 'serial /dev/pts/7 fc3 100/50', 'stop']);
-    expect(outcome).toMatchObject({ kind: 'done', commPort: '/dev/pts/7', rows: [{ key: 'tag_devpts7_40001' }, { key: 'tag_devpts7_40101', name: 'Point_40101' }] });
+    expect(outcome).toMatchObject({ kind: 'done', endpoint: { id: '/dev/pts/7', commPort: '/dev/pts/7' }, rows: [{ key: 'tag_devpts7_40001' }, { key: 'tag_devpts7_40101', name: 'Point_40101' }] });
   });
 
   it.each([
@@ -76,7 +76,8 @@ describe('the network and REST roads', () => {
     const outcome = await searchNetwork(ao.slice(0, 1), 'tcp', 3, deps);
     expect(calls[0]).toBe('configs 5000');
     expect(calls[1]).toBe('discover {"ip":"127.0.0.2","port":1502,"slaveId":3,"macAddress":"","fc":3,"offset":0,"length":100,"commType":"tcp"} 10000');
-    expect(outcome).toMatchObject({ kind: 'done', commPort: '127.0.0.2', rows: [{ key: 'tag_1502_40001' }, { key: 'tag_1502_40101' }] });
+    // Its tags carry the device's host and port, the form the write takes.
+    expect(outcome).toMatchObject({ kind: 'done', endpoint: { id: '127.0.0.2', keyPort: '1502', commPort: '127.0.0.2:1502' }, rows: [{ key: 'tag_1502_40001' }, { key: 'tag_1502_40101' }] });
   });
 
   it('REST: path + "/" + kind, 30 s', async () => {
