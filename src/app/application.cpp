@@ -37,13 +37,14 @@ namespace {
 
 constexpr std::uint16_t kDefaultApiPort = 5001;
 
-std::uint16_t loopback_port(const std::optional<std::string>& text) {
-  if (!text) return kDefaultApiPort;
+// A port variable's value; unset or not a port number (said in one line) is the default.
+std::uint16_t port_setting(const std::optional<std::string>& text, const char* variable, std::uint16_t fallback) {
+  if (!text) return fallback;
   if (auto port = core::parse_u16(*text)) return *port;
   std::string line = "[Startup] ❌ Ignoring ";
-  line.append(kApiPortVariable).append("=").append(*text).append(": not a port number");
+  line.append(variable).append("=").append(*text).append(": not a port number");
   core::console_error_line(line);
-  return kDefaultApiPort;
+  return fallback;
 }
 
 // Port 0 (tests) lets the kernel choose; the engines start before the loopback API and need to
@@ -107,7 +108,7 @@ void run_application() {
     shell::exit_process(0);
   }
 
-  std::uint16_t api_port = loopback_port(environment.api_port);
+  std::uint16_t api_port = port_setting(environment.api_port, kApiPortVariable, kDefaultApiPort);
   if (api_port == 0) api_port = choose_free_loopback_port();
   // Made before any thread: the shell blocks the stop signals for all of them. Without a display
   // it is the headless shell, which says so in one line. The pages are handed the API this
@@ -130,6 +131,7 @@ void run_application() {
 
   StartupContext context;
   context.loopback_port = api_port;
+  context.mobile_port = port_setting(environment.mobile_port, kMobilePortVariable, context.mobile_port);
   context.tag_cache = &tag_cache;
   context.events = &events;
   context.csv_backup = &csv_backup;

@@ -16,6 +16,7 @@ std::optional<std::filesystem::path> path_variable(const char* name) {
 StartEnvironment read_start_environment() {
   StartEnvironment environment;
   if (const char* port = std::getenv(kApiPortVariable); port != nullptr) environment.api_port = port;
+  if (const char* port = std::getenv(kMobilePortVariable); port != nullptr) environment.mobile_port = port;
   environment.vec0_file = path_variable(kVec0PathVariable);
   environment.bacnet_write_trace_file = path_variable(kBacnetWriteTraceVariable);
   return environment;

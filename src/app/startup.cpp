@@ -88,6 +88,7 @@ Status start_http_servers(StartupContext& context) {
   owned->feed = std::make_shared<server::TagFeed>(*context.tag_cache);
   server::NetworkServerOptions options;
   options.loopback_port = context.loopback_port;
+  options.mobile_port = context.mobile_port;
   owned->servers = std::make_unique<server::NetworkServers>(owned->web_settings, owned->mobile_settings, options);
   owned->servers->set_router(std::make_shared<const http::Router>(build_api_router(
       *context.tag_cache, *context.shared_pool, *context.csv_backup, context.modbus_writes, context.redundancy.get(),

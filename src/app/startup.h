@@ -30,6 +30,7 @@ struct StartupContext {
   core::TagCache* tag_cache = nullptr;
   core::EventSink* events = nullptr;
   std::uint16_t loopback_port = 5001;
+  std::uint16_t mobile_port = 5002;                   // 0: the kernel picks one at each start
   tags::TagCsvBackup* csv_backup = nullptr;           // the application's, for the tag routes
   devices::modbus::WriteOptions modbus_writes;        // the application's write queue and connector
   std::optional<std::filesystem::path> bacnet_write_trace_file;  // the control path's BACnet trace

@@ -70,8 +70,11 @@ void register_server_routes(http::Router& router, NetworkServers& servers) {
 
   router.get(kMobileStatusPath, [&servers](http::Request&) {
     const auto saved = servers.mobile_settings().get();
-    nlohmann::json reply{{"autoStart", saved.auto_start}, {"host", kServerHost}, {"port", servers.options().mobile_port}};
-    add_listen_state(reply, servers.mobile_state());
+    const auto state = servers.mobile_state();
+    // The port it listens on; the one it is set to while it does not.
+    const std::uint16_t port = state.listening ? state.port : servers.options().mobile_port;
+    nlohmann::json reply{{"autoStart", saved.auto_start}, {"host", kServerHost}, {"port", port}};
+    add_listen_state(reply, state);
     return http::status_success(reply);
   });
 

@@ -15,8 +15,6 @@ import { outsideService, setInstallSettings } from './outsideService.mjs';
 import { until } from './pageSeed.mjs';
 import { kArtefacts } from './suite.mjs';
 
-const kMobilePort = 5002;
-
 const kTags = [
   { id: 'AI_1', name: '급기온도', type: 'AI', address: '40001', unit: '°C', scale: '1', description: 'AHU-1 supply', value: '23.5', alias: '', mobile_expose: '1', read_expr: 'x/10', priority: '8' },
   { id: 'AI_2', name: '환기온도', type: 'AI', address: '40002', unit: '°C', scale: '1', description: 'AHU-1 return', value: '21', alias: 'RAT', mobile_expose: '0', data_type: 'Float32', range_min: '0', range_max: '50' },
@@ -50,8 +48,10 @@ after(async () => {
 
 const loopback = (route, init) => fetch(`http://127.0.0.1:${backend.apiPort}/api${route}`, init).then((r) => r.json());
 const tagRow = (id) => JSON.parse(execFileSync('sqlite3', ['-json', '-cmd', '.timeout 5000', backend.dbPath, `SELECT * FROM tags WHERE id = '${id}';`], { encoding: 'utf8' }))[0];
+// The back end runs its mobile server on a port the kernel picks; its status says which.
+let mobilePort;
 const mobileGet = (token) =>
-  fetch(`http://127.0.0.1:${kMobilePort}/api/tags/count`, { headers: token ? { Authorization: `Bearer ${token}` } : {} }).then((r) => r.status);
+  fetch(`http://127.0.0.1:${mobilePort}/api/tags/count`, { headers: token ? { Authorization: `Bearer ${token}` } : {} }).then((r) => r.status);
 
 async function alertText(page) {
   const dialog = page.getByTestId('alert-dialog');
@@ -133,8 +133,13 @@ describe('the mobile server settings', () => {
     // Now a tag with alias is served: the server starts.
     await dialog.getByRole('button', { name: ' 기본 설정' }).click();
     await dialog.getByRole('button', { name: '서버 시작' }).click();
-    await dialog.getByTestId('mobile-state').filter({ hasText: '실행중 (Active)' }).waitFor();
+    // Running, or the failure's message.
+    const failed = page.getByTestId('alert-dialog');
+    await dialog.getByTestId('mobile-state').filter({ hasText: '실행중 (Active)' }).or(failed).first().waitFor();
+    if ((await failed.count()) > 0) assert.fail(`the mobile server did not start: ${await failed.innerText()}`);
     assert.equal(starts.length, 1);
+    mobilePort = (await loopback('/mobile-server/status')).port;
+    assert.ok(mobilePort > 0, `the listening port (${mobilePort})`);
     const oldToken = (await loopback('/mobile-server/token')).token;
     assert.equal(await dialog.getByTestId('mobile-token').innerText(), oldToken.slice(0, 12) + '•'.repeat(Math.min(oldToken.length - 12, 32)));
     await until(async () => (await mobileGet(oldToken)) === 200, 'the mobile server to take the token');
