@@ -89,7 +89,7 @@ describe('alarms in a browser', () => {
     const b = await open();
     await feedback('T2', 50);
     for (const page of [a, b]) {
-      await until(async () => (await page.getByTestId('alarm-ticker-item').count()) === 2, 'both alarms in the ticker', 20000);
+      await until(async () => (await page.getByTestId('alarm-ticker-item').count()) === 2, 'both alarms in the ticker');
       const time = await page.getByTestId('alarm-ticker-time').first().textContent();
       assert.match(time, /^\(\d{2}:\d{2}:\d{2}\)$/);
     }
@@ -121,7 +121,7 @@ describe('alarms in a browser', () => {
     await a.keyboard.press('Escape');
     await editor.waitFor({ state: 'detached' });
     await feedback('T2', 10);
-    await until(async () => (await a.getByTestId('alarm-ticker').count()) === 0, 'the clear in page A', 20000);
+    await until(async () => (await a.getByTestId('alarm-ticker').count()) === 0, 'the clear in page A');
     await a.getByText('✅ 경보 해제:').first().waitFor();
     await a.close();
     await b.close();
@@ -243,7 +243,7 @@ describe('alarms with the desktop bridge', () => {
 
     // The engine raises it: one row per raised alarm, written by the engine alone.
     await feedback('T1', 50);
-    const raised = await until(() => rows().find((r) => r.tag_id === 'T1'), 'the engine’s history row', 20000);
+    const raised = await until(() => rows().find((r) => r.tag_id === 'T1'), 'the engine’s history row');
     assert.equal(raised.priority, '위험');
     assert.match(raised.start_time, /^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{9}$/);
 

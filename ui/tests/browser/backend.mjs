@@ -6,6 +6,8 @@ import http from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
+import { deadline, kHangMs } from './deadline.mjs';
+
 const kListening = /\[(Engine|Web Server)\] listening on ([0-9.]+):(\d+)/;
 
 export function findBinary() {
@@ -19,8 +21,8 @@ export function sql(dbPath, statement) {
   return execFileSync('sqlite3', ['-cmd', '.timeout 5000', dbPath, statement], { encoding: 'utf8' });
 }
 
-async function waitFor(check, what, boundMs = 30000) {
-  const until = Date.now() + boundMs;
+async function waitFor(check, what, boundMs = kHangMs) {
+  const until = Date.now() + deadline(boundMs);
   for (;;) {
     const value = await check();
     if (value) return value;
@@ -71,6 +73,7 @@ export async function startBackend({ tags = [], allowControl = false } = {}) {
     XDG_STATE_HOME: path.join(home, '.local/state'),
     XDG_CONFIG_HOME: path.join(home, '.config'),
     TAVRIX_API_PORT: '0',
+    TAVRIX_MOBILE_PORT: '0',
     TAVRIX_LOG: 'info',
   });
   const child = spawn(binary, ['--child'], { env, cwd: home, stdio: ['ignore', 'pipe', 'pipe'] });

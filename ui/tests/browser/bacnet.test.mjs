@@ -10,6 +10,7 @@ import { fileURLToPath } from 'node:url';
 import { isDeepStrictEqual } from 'node:util';
 import { after, before, describe, it } from 'node:test';
 
+import { until } from './pageSeed.mjs';
 import { kArtefacts } from './suite.mjs';
 
 const kInside = 'TAVRIX_BACNET_NAMESPACE';
@@ -91,16 +92,6 @@ if (process.env[kInside] !== '1') {
     for (const records of Object.values(await api('GET', '/tags?all=true'))) for (const [id, record] of Object.entries(records)) flat[id] = record;
     return flat;
   };
-  async function eventually(check, what) {
-    const until = Date.now() + 15000;
-    for (;;) {
-      const value = await check();
-      if (value) return value;
-      if (Date.now() > until) throw new Error(`timed out waiting for ${typeof what === 'function' ? what() : what}`);
-      await new Promise((r) => setTimeout(r, 100));
-    }
-  }
-
   before(async () => {
     backend = await startBackend();
     device = await startDevice(kDeviceSettings);
@@ -151,9 +142,9 @@ if (process.env[kInside] !== '1') {
       await explorer.getByRole('button', { name: '네트워크 탐색 (Who-Is)' }).click();
       await explorer.getByRole('button', { name: '탐색 중지 (Stop)' }).waitFor();
       const row = explorer.getByTestId('bacnet-device-row');
-      await row.filter({ hasText: String(kDeviceId) }).waitFor({ timeout: 15000 });
+      await row.filter({ hasText: String(kDeviceId) }).waitFor();
       // The scan runs its ten seconds; the status ends it and the explorer says so.
-      await page.locator('.tv-toast-message', { hasText: '탐색 완료! 총 1개의 디바이스가 발견되었습니다.' }).waitFor({ timeout: 20000 });
+      await page.locator('.tv-toast-message', { hasText: '탐색 완료! 총 1개의 디바이스가 발견되었습니다.' }).waitFor();
       await explorer.getByRole('button', { name: '네트워크 탐색 (Who-Is)' }).waitFor();
       assert.deepEqual(await row.locator('td').allTextContents(), ['', String(kDeviceId), '0', '']);
       await row.click();
@@ -164,14 +155,14 @@ if (process.env[kInside] !== '1') {
       await acceptAlert(page, '선택된 1개의 DDC 디바이스가 등록되었습니다.');
       await explorer.waitFor({ state: 'detached' });
       let stored;
-      await eventually(async () => isDeepStrictEqual((stored = (await storedConfigs()).bacnetIpConfig), [kAdapter, kEndpoint]), () => `the registered device in bacnetIpConfig: ${JSON.stringify(stored)}`);
+      await until(async () => isDeepStrictEqual((stored = (await storedConfigs()).bacnetIpConfig), [kAdapter, kEndpoint]), () => `the registered device in bacnetIpConfig: ${JSON.stringify(stored)}`);
 
       // Again: the inputs were kept, the list was not; the same device is refused.
       await dialog.getByRole('button', { name: '탐색기 열기' }).click();
       await explorer.getByText('검색된 디바이스가 없습니다.').waitFor();
       assert.equal(await explorer.locator('input[name="high"]').inputValue(), '1020');
       await explorer.locator('input[name="low"]').press('Enter');
-      await row.filter({ hasText: String(kDeviceId) }).waitFor({ timeout: 15000 });
+      await row.filter({ hasText: String(kDeviceId) }).waitFor();
       await row.click();
       await explorer.getByRole('button', { name: '선택 디바이스 등록' }).click();
       await acceptAlert(page, '이미 등록되었습니다.');
@@ -210,7 +201,7 @@ if (process.env[kInside] !== '1') {
 
       await view.getByRole('button', { name: '포인트 스캔' }).click();
       const download = page.getByTestId('bacnet-download');
-      await download.getByText(/Download completed\. Total: 2 points\./).waitFor({ timeout: 15000 });
+      await download.getByText(/Download completed\. Total: 2 points\./).waitFor();
       await view.getByRole('button', { name: '스캔 취소' }).waitFor();
       const lines = (await download.getByTestId('bacnet-download-log').textContent()).split('\n');
       for (const line of lines) assert.match(line, /^\[\d\d:\d\d:\d\d\] /);
@@ -232,7 +223,7 @@ if (process.env[kInside] !== '1') {
       const points = view.getByTestId('bacnet-point-row');
       assert.equal(await points.count(), 2);
       // The manager's next reload of the list leaves the scanned points in place.
-      await page.waitForResponse((r) => r.url().includes('/api/tags?all=true'), { timeout: 10000 });
+      await page.waitForResponse((r) => r.url().includes('/api/tags?all=true'));
       assert.equal(await points.count(), 2);
 
       await view.getByRole('button', { name: '전체 선택' }).click();
@@ -275,8 +266,8 @@ if (process.env[kInside] !== '1') {
       await explorer.getByText('우측의 네트워크 탐색 버튼을 눌러 탐색을 시작하세요.').waitFor();
       await explorer.getByRole('button', { name: '네트워크 탐색 (Who-Is)' }).click();
       const row = explorer.getByTestId('bacnet-device-row').filter({ hasText: String(kDeviceId) });
-      await row.waitFor({ timeout: 15000 });
-      await explorer.getByRole('button', { name: '네트워크 탐색 (Who-Is)' }).waitFor({ timeout: 20000 });
+      await row.waitFor();
+      await explorer.getByRole('button', { name: '네트워크 탐색 (Who-Is)' }).waitFor();
       // The device at another address answers no broadcast; this copy reports nothing by toast.
       assert.equal(await explorer.getByTestId('bacnet-device-row').count(), 1);
       assert.equal(await page.locator('.tv-toast-message', { hasText: '탐색' }).count(), 0);
@@ -284,7 +275,7 @@ if (process.env[kInside] !== '1') {
       await explorer.getByRole('button', { name: '선택 디바이스 등록' }).click();
       await acceptAlert(page, '선택된 1개의 DDC 디바이스가 등록되었습니다.');
       await manager.locator(`[data-node="device_${kDeviceId}"]`).waitFor();
-      await eventually(async () => isDeepStrictEqual((await storedConfigs()).bacnetIpConfig, [kAdapter, kSlowEndpoint, kEndpoint]), 'the device registered by the main window');
+      await until(async () => isDeepStrictEqual((await storedConfigs()).bacnetIpConfig, [kAdapter, kSlowEndpoint, kEndpoint]), 'the device registered by the main window');
       // Escape closes the explorer, never the manager.
       await page.keyboard.press('Escape');
       await explorer.waitFor({ state: 'detached' });

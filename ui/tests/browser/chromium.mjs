@@ -7,6 +7,8 @@ import { readFileSync } from 'node:fs';
 
 import { chromium } from 'playwright-core';
 
+import { deadline } from './deadline.mjs';
+
 // The application's version, from the C++ constant the front end's build reads too.
 export const kAppVersion = /kAppVersion = "([^"]+)"/.exec(
   readFileSync(new URL('../../../src/core/app_version.h', import.meta.url), 'utf8'),
@@ -32,6 +34,9 @@ export async function launchChromium({ webgl = false } = {}) {
       '--disable-sync',
     ],
   });
+  // Every wait and action of the context's pages: bounded against a hang only.
+  context.setDefaultTimeout(deadline());
+  context.setDefaultNavigationTimeout(deadline());
   return {
     context,
     close: async () => {

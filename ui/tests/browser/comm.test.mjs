@@ -1,6 +1,5 @@
 // The communication dialog in Chromium against the real back end and two pymodbus TCP slaves.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { mkdirSync, rmSync } from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
@@ -9,29 +8,8 @@ import { after, before, describe, it } from 'node:test';
 import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
 import { buildHarness } from './harness/build.mjs';
+import { startSlave } from './modbusSlave.mjs';
 import { kArtefacts } from './suite.mjs';
-
-const kPeer = path.resolve(import.meta.dirname, '../../../tests/peers/modbus_peer.py');
-
-// A pymodbus slave on a loopback port the kernel picks.
-function startSlave() {
-  const child = spawn('/usr/bin/python3', [kPeer, 'tcp'], { stdio: ['ignore', 'pipe', 'pipe'] });
-  let out = '';
-  return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`slave did not start:\n${out}`)), 20000);
-    const onData = (chunk) => {
-      out += chunk;
-      const m = /PORT (\d+)/.exec(out);
-      if (m) {
-        clearTimeout(timer);
-        resolve({ port: Number(m[1]), stop: () => child.kill('SIGTERM') });
-      }
-    };
-    child.stdout.on('data', onData);
-    child.stderr.on('data', onData);
-    child.on('exit', (code) => reject(new Error(`slave ended (${code}):\n${out}`)));
-  });
-}
 
 // A loopback port nobody listens on: taken from the kernel, then released.
 function closedPort() {
@@ -116,7 +94,7 @@ describe('communication settings', () => {
     await page.keyboard.press('Escape');
     await dialog.waitFor({ state: 'detached' });
     await page.click('#test-all');
-    await page.locator('.tv-toast-message', { hasText: '⚠️' }).waitFor({ timeout: 30000 });
+    await page.locator('.tv-toast-message', { hasText: '⚠️' }).waitFor();
     const toasts = await page.evaluate(() => window.__toasts);
     const texts = toasts.map((t) => t.text);
     const [a, b, c] = records.map((r, i) => `[#${i + 1} 127.0.0.1]`);

@@ -16,6 +16,7 @@ import { build } from 'vite';
 
 import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
+import { deadline } from './deadline.mjs';
 import { kArtefacts } from './suite.mjs';
 
 const kVersion = /kAppVersion = "([^"]+)"/.exec(readFileSync(new URL('../../../src/core/app_version.h', import.meta.url), 'utf8'))[1];
@@ -134,9 +135,12 @@ async function open(mode, theme, sheet) {
 }
 
 // Each cell as the canvas drew it: the placeholder's own two nodes, and how much of the drawing's
-// box the drawing paints (its caption and stale mark are outside the measured group).
-function cells(page, placeholder, types) {
+// box the drawing paints (its caption and stale mark are outside the measured group). The cells in
+// skip were seen painted already: reading their pixels again would only keep the page's thread
+// from drawing the rest.
+function cells(page, placeholder, types, skip = []) {
   return page.evaluate((look) => {
+    const skip = new Set(look.skip);
     const stage = window.Konva.stages.at(-1);
     const found = {};
     for (const item of stage.find('.canvas-item')) {
@@ -152,6 +156,10 @@ function cells(page, placeholder, types) {
         parts.some((n) => n.getClassName() === 'Rect' && n.fill() === look.fill && n.stroke() === look.text) &&
         parts.some((n) => n.getClassName() === 'Text' && n.text() === type && n.fill() === look.text);
       let painted = 0;
+      if (skip.has(item.id())) {
+        found[item.id()] = { type, placeholder: isPlaceholder, painted: null };
+        continue;
+      }
       const box = look.html.includes(look.types[item.id()]) ? document.querySelector(`[data-html-symbol="${item.id()}"]`) : undefined;
       // An HTML drawing may leave a mode to the canvas (an empty box): the canvas is read then.
       const html = box?.querySelector('svg, button, input') ? box : undefined;
@@ -175,7 +183,7 @@ function cells(page, placeholder, types) {
       found[item.id()] = { type, placeholder: isPlaceholder, painted };
     }
     return found;
-  }, { ...placeholder, types, html: placeholder.html ?? [] });
+  }, { ...placeholder, types, html: placeholder.html ?? [], skip });
 }
 
 // The cells that fail, by type. A cell counts as drawn once it has been seen painted, so pictures
@@ -183,9 +191,9 @@ function cells(page, placeholder, types) {
 async function faultyCells(page, sheet, blank) {
   const seen = new Set();
   const placeholders = new Set();
-  const end = Date.now() + 15000;
+  const end = Date.now() + deadline();
   for (;;) {
-    const drawn = await cells(page, { ...kPlaceholder, html: registered.html }, Object.fromEntries(sheet.components.map((c) => [c.id, c.type])));
+    const drawn = await cells(page, { ...kPlaceholder, html: registered.html }, Object.fromEntries(sheet.components.map((c) => [c.id, c.type])), [...seen]);
     for (const c of sheet.components) {
       const cell = drawn[c.id];
       if (cell?.placeholder) placeholders.add(c.id);
@@ -224,10 +232,11 @@ describe('contact sheet', () => {
 
   const cases = ['light', 'dark', 'cyber'].flatMap((theme) => ['edit', 'monitoring'].map((mode) => ({ theme, mode })));
   for (const { theme, mode } of cases) {
-    it(`every cell draws in ${mode} mode, ${theme} theme; screenshot kept`, async () => {
+    it(`every cell draws in ${mode} mode, ${theme} theme; screenshot kept`, async (t) => {
       const sheet = contactSheet(registered.types, registered.sizes);
       writeFileSync(path.join(backend.home, 'pages.spg'), JSON.stringify([sheet]));
       const page = await open(mode, theme, sheet);
+      t.after(() => page.close());
       assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), theme);
       if (mode === 'monitoring' && sheet.components.length > 0) {
         // The first poll has brought all three values.
@@ -242,7 +251,6 @@ describe('contact sheet', () => {
       // Exactly the sheet's cells, and each captioned with its type.
       assert.deepEqual(Object.keys(drawn).sort(), sheet.components.map((c) => c.id).sort());
       for (const c of sheet.components) assert.equal(drawn[c.id].type, c.type, c.id);
-      await page.close();
     });
   }
 

@@ -8,7 +8,7 @@ import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
 import { sql } from './backend.mjs';
-import { openPage, seedPages, until } from './pageSeed.mjs';
+import { openPage, pollAnswers, seedPages, until } from './pageSeed.mjs';
 import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 const kTags = [
@@ -161,7 +161,7 @@ describe('operator controls', () => {
     const approval = page.getByTestId('control-approval-dialog');
     await approval.waitFor();
     assert.match(await approval.getByTestId('control-approval-target').textContent(), /sp → 30/);
-    await approval.getByRole('button', { name: '승인', exact: true }).click({ timeout: 6000 });
+    await approval.getByRole('button', { name: '승인', exact: true }).click();
     await until(() => stored('sp') === '30', 'the stored set point');
     await page.getByTestId('toast').filter({ hasText: '적용완료' }).waitFor();
     await until(async () => (await field.textContent()) === '30.0', 'the field following the tag');
@@ -192,7 +192,7 @@ describe('operator controls', () => {
     // 3:1 of 200: the button floor(50) - 4 = 46, the field the rest less the gap of 6.
     assert.deepEqual(widths, [148, 46]);
     await input.fill('25');
-    await page.waitForTimeout(2500);
+    await pollAnswers(page);
     assert.equal(await input.inputValue(), '25');
     await input.press('Enter');
     const confirm = page.getByTestId('setting-confirm');
@@ -252,15 +252,26 @@ describe('operator controls', () => {
 
   it('ScheduleButton: the session keys and the schedule route; without a tag, no selection', async () => {
     const page = await open();
+    // The keys as the button writes them: the screen takes two of them away as it opens.
+    await page.evaluate(() => {
+      window.__scheduleKeys = {};
+      const set = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        if (this === sessionStorage && key.startsWith('scada_schedule_')) window.__scheduleKeys[key] = value;
+        return set.call(this, key, value);
+      };
+    });
     await clickItem(page, 'sched');
-    await page.waitForURL(/#\/monitor\/schedule$/);
-    const keys = await page.evaluate(() => ['nodeId', 'nodeName', 'viewMode', 'came_from_button'].map((k) => sessionStorage.getItem(`scada_schedule_${k}`)));
+    // The screen has taken them: its individual tab is open.
+    await page.waitForURL(/#\/monitor\/schedule\?(.*&)?tab=individual(&|$)/);
+    const keys = await page.evaluate(() => ['nodeId', 'nodeName', 'viewMode', 'came_from_button'].map((k) => window.__scheduleKeys[`scada_schedule_${k}`] ?? null));
     assert.deepEqual(keys, ['fb', 'fb', 'individual', 'true']);
     await page.goto(`${backend.baseUrl}index.html#/monitor/graphic`);
     await page.locator('[data-testid="active-page"][data-rendered-page="ctl"]').waitFor();
     await until(async () => (await scene(page)).sched_none, 'the page again');
     await clickItem(page, 'sched_none');
-    await page.waitForURL(/#\/monitor\/schedule$/);
+    // The frame may add the page to the route's query.
+    await page.waitForURL(/#\/monitor\/schedule(\?|$)/);
     assert.equal(await page.evaluate(() => sessionStorage.getItem('scada_schedule_nodeId')), null);
     await page.close();
   });

@@ -94,7 +94,7 @@ describe('themed dashboards', () => {
     sql(backend.dbPath, "UPDATE tags SET value = '42.5' WHERE id = 'SYS_CPU_USAGE';");
     const cyber = await open(pageOf('_native_cyber'));
     // The AI group's tag is found on the cyber dashboard.
-    await until(async () => (await live(cyber, 'SYS_CPU_USAGE').getAttribute('data-live')) === 'true', 'SYS_CPU_USAGE live', 20000);
+    await until(async () => (await live(cyber, 'SYS_CPU_USAGE').getAttribute('data-live')) === 'true', 'SYS_CPU_USAGE live');
     assert.match(await live(cyber, 'SYS_CPU_USAGE').textContent(), /^42\.5 %$/);
     assert.equal(await live(cyber, 'SYS_MEM_USAGE').getAttribute('data-live'), 'false');
     assert.match(await live(cyber, 'SYS_MEM_USAGE').textContent(), /^0\.00 TB/);
@@ -103,7 +103,7 @@ describe('themed dashboards', () => {
     await cyber.close();
 
     const matrix = await open(pageOf('_native_matrix'));
-    await until(async () => (await live(matrix, 'AVG_TEMP').getAttribute('data-live')) === 'true', 'AVG_TEMP live', 20000);
+    await until(async () => (await live(matrix, 'AVG_TEMP').getAttribute('data-live')) === 'true', 'AVG_TEMP live');
     assert.match(await live(matrix, 'AVG_TEMP').textContent(), /^23\.5 °C$/);
     assert.equal(await live(matrix, 'TOTAL_POWER').getAttribute('data-live'), 'false');
     assert.match(await live(matrix, 'TOTAL_POWER').textContent(), /^4,821 kW/);
@@ -116,7 +116,7 @@ describe('themed dashboards', () => {
     await matrix.close();
 
     const city = await open(pageOf('_native_dystopia_city'));
-    await until(async () => (await live(city, 'RAD_LVL').getAttribute('data-live')) === 'true', 'RAD_LVL live', 20000).catch(async (e) => {
+    await until(async () => (await live(city, 'RAD_LVL').getAttribute('data-live')) === 'true', 'RAD_LVL live').catch(async (e) => {
       throw new Error(`${e.message}: ${await live(city, 'RAD_LVL').textContent()} ${JSON.stringify(await city.evaluate(() => window.__SCADA_TAGS_NESTED__))}`);
     });
     assert.match(await live(city, 'RAD_LVL').textContent(), /^12\.5 R\/h$/);

@@ -11,6 +11,7 @@ import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
 import { readHoldingRegister, startSlave } from './modbusSlave.mjs';
 import { buildHarness } from './harness/build.mjs';
+import { until } from './pageSeed.mjs';
 import { kArtefacts } from './suite.mjs';
 
 // Holding registers 0..99 and 150..199 exist (100..149 is a gap, 200.. is past the end); 0x41C8
@@ -257,7 +258,7 @@ describe('REST discovery', () => {
     });
     const { page, dialog } = await openDiscovery('group_AI', { comm: 'restapi' });
     const param = dialog.getByTestId('discovery-rest').locator('input').nth(1);
-    await assertEventually(async () => (await param.inputValue()) === '/modbus/tags/ai');
+    await until(async () => (await param.inputValue()) === '/modbus/tags/ai', 'the AI node\'s path');
     restPaths.length = 0;
     await search(page, dialog);
     await dialog.locator('tr[data-key="tag_hall.temp"]').waitFor();
@@ -267,11 +268,3 @@ describe('REST discovery', () => {
     await page.close();
   });
 });
-
-async function assertEventually(check) {
-  for (let i = 0; i < 100; i += 1) {
-    if (await check()) return;
-    await new Promise((r) => setTimeout(r, 50));
-  }
-  assert.fail('condition not reached');
-}

@@ -8,7 +8,7 @@ import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
 import { sql } from './backend.mjs';
-import { openPage, seedPages, until } from './pageSeed.mjs';
+import { openPage, requestsSeen, seedPages, until } from './pageSeed.mjs';
 import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 const kTags = [
@@ -180,7 +180,7 @@ describe('HVAC graphic set', () => {
     // Pressed: the gold look; nothing written, nowhere navigated.
     await until(async () => (await page.locator('[data-html-symbol="btn_page"] linearGradient stop').nth(1).getAttribute('stop-color')) === '#FFD700', 'the gold look');
     all = await boxes(page);
-    await page.waitForTimeout(1500);
+    await requestsSeen(page);
     assert.deepEqual(posts.map((p) => p.id), ['ahu_run', 'ahu_alarm']);
     assert.equal(stored('fire_alarm'), '1');
     assert.equal(await page.locator('[data-testid="active-page"]').getAttribute('data-rendered-page'), 'ahu');
@@ -217,7 +217,7 @@ describe('HVAC graphic set', () => {
     assert.deepEqual(await selected(), ['btn_alarm']);
     // The selection handles stay above the HTML drawings.
     await page.screenshot({ path: path.join(kArtefacts, 'hvac-edit-selected.png') });
-    await page.waitForTimeout(500);
+    await requestsSeen(page);
     assert.deepEqual(posts, []);
     assert.equal(stored('ahu_run'), '0');
     await page.close();

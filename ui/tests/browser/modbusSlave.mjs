@@ -2,6 +2,8 @@
 import { execFileSync, spawn } from 'node:child_process';
 import path from 'node:path';
 
+import { deadline } from './deadline.mjs';
+
 const kPeer = path.resolve(import.meta.dirname, '../../../tests/peers/modbus_peer.py');
 const kPython = '/usr/bin/python3';
 
@@ -15,7 +17,7 @@ export function startSlave({ host, port, preset } = {}) {
   const child = spawn(kPython, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   let out = '';
   return new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`slave did not start:\n${out}`)), 20000);
+    const timer = setTimeout(() => reject(new Error(`slave did not start:\n${out}`)), deadline());
     const onData = (chunk) => {
       out += chunk;
       const m = /PORT (\d+)/.exec(out);

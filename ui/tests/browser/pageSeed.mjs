@@ -6,13 +6,16 @@ import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 
 import { loggedInPage } from './chromium.mjs';
+import { deadline, kHangMs } from './deadline.mjs';
 
-export async function until(check, what, boundMs = 15000) {
-  const end = Date.now() + boundMs;
+// what: a text, or a function giving it when the wait has failed. boundMs may only lengthen the
+// common bound (a short one would fail a slow machine).
+export async function until(check, what, boundMs = kHangMs) {
+  const end = Date.now() + deadline(Math.max(boundMs, kHangMs));
   for (;;) {
     const value = await check();
     if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    if (Date.now() > end) throw new Error(`timed out waiting for ${typeof what === 'function' ? what() : what}`);
     await new Promise((r) => setTimeout(r, 50));
   }
 }
@@ -56,4 +59,40 @@ export async function controlTag(backend, type, id, value) {
     body: JSON.stringify({ type, id, value }),
   });
   assert.equal(reply.status, 200, `control ${id}: ${await reply.text()}`);
+}
+
+// Resolves once the page has drawn `count` animation frames from now.
+export async function animationFrames(page, count = 2) {
+  await page.waitForFunction(
+    (n) => new Promise((resolve) => {
+      let left = n;
+      const step = () => (--left <= 0 ? resolve(true) : requestAnimationFrame(step));
+      requestAnimationFrame(step);
+    }),
+    count,
+  );
+}
+
+// Resolves once the page has taken `count` more poll answers into its tag store and drawn after
+// the last: a value the polls could overwrite has had the chance by then.
+export async function pollAnswers(page, count = 2) {
+  const start = await page.evaluate(() => {
+    if (window.__testPollAnswers === undefined) {
+      window.__testPollAnswers = 0;
+      window.addEventListener('tags-updated', () => (window.__testPollAnswers += 1));
+    }
+    return window.__testPollAnswers;
+  });
+  await page.waitForFunction((n) => window.__testPollAnswers >= n, start + count);
+  await animationFrames(page);
+}
+
+// Resolves once the page's 'request' listeners have seen every request the page made before the
+// call: a request of its own sent after them comes through the same stream behind them.
+let marks = 0;
+export async function requestsSeen(page) {
+  const mark = `/__requests-seen-${++marks}`;
+  const seen = page.waitForRequest((r) => new URL(r.url()).pathname === mark);
+  await page.evaluate((url) => void fetch(url).catch(() => undefined), mark);
+  await seen;
 }

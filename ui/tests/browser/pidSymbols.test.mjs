@@ -111,8 +111,12 @@ describe('plant views', () => {
     }, 'the second tank');
     assert.deepEqual([low.fill, low.text, low.alarm, low.refsResolveHere], ['rgba(234, 179, 8, 0.85)', '20%', 'true', true]);
     assert.deepEqual([high.fill, high.text, high.alarm, high.refsResolveHere], ['rgba(239, 68, 68, 0.85)', '85%', 'true', true]);
-    // On screen: amber water in the first tank, red in the second, each near its own bottom.
-    await page.waitForTimeout(700);
+    // On screen, once the levels' transitions have run: amber water in the first tank, red in the
+    // second, each near its own bottom.
+    await until(
+      () => page.evaluate(() => [...document.querySelectorAll('[data-part="water"]')].every((w) => !w.getAnimations().some((a) => a instanceof CSSTransition))),
+      'the levels at rest',
+    );
     const [lowPixel, highPixel] = [await pixel(page, low.spot), await pixel(page, high.spot)];
     assert.ok(lowPixel[0] > 200 && lowPixel[1] > 150 && lowPixel[2] < 120, `amber: ${lowPixel}`);
     assert.ok(highPixel[0] > 200 && highPixel[1] < 120 && highPixel[2] < 120, `red: ${highPixel}`);
@@ -259,17 +263,20 @@ describe('plant panels', () => {
     await showPage(page, 'p_ComprehensiveMapFull');
     const url = page.url();
     const asked = [];
+    const answered = [];
     page.on('dialog', async (d) => {
       asked.push(d.message());
       await d.accept();
+      answered.push(d.message());
     });
     await page.getByTestId('map-node-8').click();
     await page.getByTestId('map-card').waitFor();
     await page.getByTestId('map-shortcut-watertank').click();
     await page.getByTestId('map-alarm-shortcut').click();
-    await until(() => asked.length === 2, 'two questions');
+    await until(() => answered.length === 2, 'two questions answered');
     assert.deepEqual(asked, ["[템플릿 시뮬레이션]\n'/controls/watertank'(으)로 이동하시겠습니까?", "[템플릿 시뮬레이션]\n'/controls/alarm-monitor'(으)로 이동하시겠습니까?"]);
-    await page.waitForTimeout(300);
+    // The click that asked has run to its end once the page takes the next script.
+    assert.equal(await page.evaluate(() => location.href), url);
     assert.equal(page.url(), url);
     await page.locator('[data-testid="active-page"][data-rendered-page="p_ComprehensiveMapFull"]').waitFor();
     await page.close();

@@ -340,7 +340,7 @@ describe('render worker', () => {
     await until(async () => (await red(0)) > 200, 'the arrow in the on phase');
     // Each phase is reached and held by the overlay on screen.
     for (const [now, shown] of [[0, true], [500, false], [1000, true], [1500, false], [2250, true], [2750, false]]) {
-      await until(async () => (await red(now)) > 200 === shown, `the arrow ${shown ? 'shown' : 'gone'} at ${now} ms`, 5000);
+      await until(async () => (await red(now)) > 200 === shown, `the arrow ${shown ? 'shown' : 'gone'} at ${now} ms`);
     }
     await page.close();
   });

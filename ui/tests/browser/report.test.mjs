@@ -95,7 +95,7 @@ describe('report table', () => {
     const asked = [];
     page.on('request', (r) => r.url().includes('/api/tag-history') && asked.push(new URL(r.url()).searchParams));
     await left.getByRole('button', { name: '조회' }).click();
-    await left.getByTestId('report-counter').getByText(`${kMinutes} / ${kMinutes}건`).waitFor({ timeout: 20000 });
+    await left.getByTestId('report-counter').getByText(`${kMinutes} / ${kMinutes}건`).waitFor();
     // Local bounds, no zone; the newest minute came from the second answer.
     assert.equal(asked[0].get('start'), '2026-11-20T00:00:00');
     assert.equal(asked[0].get('end'), '2026-11-23T23:59:59');

@@ -8,6 +8,7 @@ import { after, before, describe, it } from 'node:test';
 
 import { startBackend } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
+import { until } from './pageSeed.mjs';
 import { kArtefacts } from './suite.mjs';
 
 const kPages = [
@@ -98,8 +99,7 @@ describe('system settings dialog', () => {
     await dialog.getByRole('switch', { name: '상업 운영 전환 (시운전 완료)' }).click();
     await dialog.getByText('✅ 무인 감시모드에서 3시간 주기로 브라우저 렌더링 엔진을 최적화합니다.').waitFor();
     assert.equal(await page.evaluate(() => localStorage.getItem('scada_auto_refresh_hours')), '3');
-    for (let i = 0; i < 50 && (await configs()).isOperationMode !== true; i++) await new Promise((r) => setTimeout(r, 20));
-    assert.equal((await configs()).isOperationMode, true);
+    await until(async () => (await configs()).isOperationMode === true, 'the stored operation mode');
 
     const hours = dialog.getByRole('spinbutton', { name: '최적화 실행 주기 설정' });
     for (const [typed, shown] of [['0', '1'], ['30', '24'], ['6', '6']]) {
@@ -132,9 +132,12 @@ describe('system settings dialog', () => {
     await toastWith(page, 'BEMS 모듈 비활성화').waitFor();
     assert.equal(await page.evaluate(() => localStorage.getItem('scada_bems_enabled')), 'false');
 
-    // The project-wide values follow every change.
-    for (let i = 0; i < 50 && (await configs()).autoRotateIntervalSeconds !== 5; i++) await new Promise((r) => setTimeout(r, 20));
-    const stored = await configs();
+    // The project-wide values follow every change; the targets were the last.
+    let stored;
+    await until(async () => {
+      stored = await configs();
+      return JSON.stringify(stored.autoRotateTargetPages) === '["p3","p1"]';
+    }, () => `the stored targets (${JSON.stringify(stored)})`);
     assert.deepEqual(
       [stored.autoRefreshHours, stored.isAutoRotateEnabled, stored.autoRotateIdleMinutes, stored.autoRotateIntervalSeconds, stored.autoRotateTargetPages],
       [3, true, 1, 5, ['p3', 'p1']],

@@ -170,9 +170,15 @@ describe('tank, heat-exchange, valve and chiller symbols', () => {
       return now.chiller.wheel === 0 && now.absorb.wheel === 0 && now;
     }, 'the wheels at 0°');
     assert.ok(s.chiller.texts.includes('냉동기'));
-    // Stopped, the wheel stays at 0°.
-    await page.evaluate(() => new Promise((r) => setTimeout(r, 600)));
-    assert.equal((await scene(page)).chiller.wheel, 0);
+    // Stopped, the wheel stays at 0° over three ticks, counted on the running tower's fan.
+    let ticks = 0;
+    let fan = s.tower.wheel;
+    await until(async () => {
+      const now = await scene(page);
+      assert.equal(now.chiller.wheel, 0);
+      if (now.tower.wheel !== fan) [ticks, fan] = [ticks + 1, now.tower.wheel];
+      return ticks >= 3;
+    }, 'three ticks of the running tower');
     await setTag('ch_run', 1);
     await until(async () => (await scene(page)).chiller.wheel > 0, 'the wheel turning again');
     await page.close();

@@ -7,7 +7,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import { loggedInPage } from './chromium.mjs';
-import { seedPages, until } from './pageSeed.mjs';
+import { animationFrames, seedPages, until } from './pageSeed.mjs';
 import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 const kResources = path.resolve(import.meta.dirname, '../../../resources');
@@ -126,7 +126,7 @@ describe('shipped templates', () => {
       await monitor(page, id);
       for (const close of await page.getByTestId('toast').getByRole('button').all()) await close.click();
       await page.getByTestId('toast').first().waitFor({ state: 'detached' });
-      await page.waitForTimeout(300);
+      await animationFrames(page);
       await page.screenshot({ path: path.join(kArtefacts, `template-${artefactName(t.folder)}-${artefactName(t.file.replace(/\.sgx$/, ''))}.png`) });
       assert.deepEqual(errors, [], t.file);
       await page.close();

@@ -6,7 +6,7 @@ import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
-import { openPage, seedPages, until } from './pageSeed.mjs';
+import { animationFrames, openPage, seedPages, until } from './pageSeed.mjs';
 import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 const kTemplates = path.resolve(import.meta.dirname, '../../../resources/templates');
@@ -43,7 +43,7 @@ describe('shipped templates as pages', () => {
       await until(async () => (await drawnIds()).length >= ids.length, `the ${ids.length} components of ${file}`).catch(() => {});
       const drawn = await drawnIds();
       assert.deepEqual(ids.filter((c) => !drawn.includes(c)), []);
-      await page.waitForTimeout(600);
+      await animationFrames(page);
       await page.screenshot({ path: path.join(kArtefacts, `template-${folder}-${file.replace(/\.sgx$/, '').replace(/[^\p{L}\p{N}_-]+/gu, '_')}.png`) });
       assert.deepEqual(errors, []);
       await page.close();

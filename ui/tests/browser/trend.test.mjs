@@ -10,7 +10,7 @@ import { after, before, describe, it } from 'node:test';
 
 import { sql, startBackend } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
-import { until } from './pageSeed.mjs';
+import { animationFrames, until } from './pageSeed.mjs';
 import { kArtefacts } from './suite.mjs';
 
 const kNow = new Date('2026-03-10T14:00:30+09:00');
@@ -59,10 +59,19 @@ async function openTrend() {
   return page;
 }
 
-// The lines animate for 800 ms; the pointer leaves the plot so no tooltip covers it.
+// The pointer leaves the plot so no tooltip covers it, and the lines' animation has ended: the
+// curves and their reveal are the same two frames apart.
 async function settle(page) {
   await page.mouse.move(5, 790);
-  await page.waitForTimeout(1000);
+  const shapes = () => page.evaluate(() => [...document.querySelectorAll('[data-testid="trend-plot"] svg path, [data-testid="trend-plot"] clipPath rect')].map((n) => n.getAttribute('d') ?? n.getAttribute('width')).join('|'));
+  let before = await shapes();
+  await until(async () => {
+    await animationFrames(page);
+    const now = await shapes();
+    const still = now === before;
+    before = now;
+    return still;
+  }, 'the lines at rest');
 }
 
 describe('trend screen', () => {

@@ -64,14 +64,22 @@ const pixelsLike = (page, family) =>
     return count;
   }, family);
 
+// The view draws on the CPU every frame (SwiftShader): closed however its case ends, so a failed
+// case leaves no view drawing beside the next one.
+async function twinPage(t, open = (context) => loggedInPage(context, { token: backend.token })) {
+  const page = await open(browser.context);
+  t.after(() => page.close());
+  return page;
+}
+
 describe('3-D twin', () => {
-  it('shows the tanks from the polled tags, draws the scene and asks nothing outside its origin; screenshot kept', async () => {
-    const page = await loggedInPage(browser.context, { token: backend.token });
+  it('shows the tanks from the polled tags, draws the scene and asks nothing outside its origin; screenshot kept', async (t) => {
+    const page = await twinPage(t);
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));
     page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
     await page.goto(`${origin}/twin.html`);
-    await until(async () => (await labels(page)).length === 2 && (await page.getByTestId('twin-status').getAttribute('data-active')) === 'true', 'the twin on live tags', 30000);
+    await until(async () => (await labels(page)).length === 2 && (await page.getByTestId('twin-status').getAttribute('data-active')) === 'true', 'the twin on live tags');
     assert.deepEqual(await labels(page), [
       { tank: 'TANK A', text: 'TANK A (90.0%)', colour: '#ff003c' },
       { tank: 'TANK B', text: 'TANK B (50.0%)', colour: '#00f3ff' },
@@ -81,22 +89,22 @@ describe('3-D twin', () => {
     assert.match(overlay, /Status: ONLINE/);
     assert.match(overlay, /Render: WebGL 2\.0/);
     // The fill has eased to red on the canvas (wireframe, so a scatter of pixels).
-    await until(async () => (await pixelsLike(page, 'red')) > 200, 'red fill pixels drawn', 20000);
+    await until(async () => (await pixelsLike(page, 'red')) > 200, 'red fill pixels drawn');
     assert.ok((await pixelsLike(page, 'cyan')) > 200, 'cyan tank B and shells drawn');
     await page.screenshot({ path: path.join(kArtefacts, 'twin.png') });
 
     // Tank A at 10 % turns amber; with every tag at 0 the view is on standby.
     await controlTag(backend, 'VA', 'Pump_Run', 0);
     await controlTag(backend, 'VA', 'Tank1_Level', 10);
-    await until(async () => (await labels(page))[0].text === 'TANK A (10.0%)', 'tank A at 10 %', 30000);
+    await until(async () => (await labels(page))[0].text === 'TANK A (10.0%)', 'tank A at 10 %');
     assert.equal((await labels(page))[0].colour, '#ffb000');
     assert.equal(await page.getByTestId('twin-status').getAttribute('data-active'), 'true');
-    await until(async () => (await pixelsLike(page, 'amber')) > 100, 'amber fill pixels drawn', 20000).catch(async (e) => {
+    await until(async () => (await pixelsLike(page, 'amber')) > 100, 'amber fill pixels drawn').catch(async (e) => {
       await page.screenshot({ path: path.join(kArtefacts, 'twin-failed.png') });
       throw e;
     });
     await controlTag(backend, 'VA', 'Tank1_Level', 0);
-    await until(async () => (await page.getByTestId('twin-status').getAttribute('data-active')) === 'false', 'standby with every tag at 0', 30000);
+    await until(async () => (await page.getByTestId('twin-status').getAttribute('data-active')) === 'false', 'standby with every tag at 0');
     assert.match(await page.getByTestId('twin-overlay').innerText(), /Status: STANDBY/);
     assert.deepEqual((await labels(page)).map((l) => l.text), ['TANK A (0.0%)', 'TANK B (50.0%)']);
     await page.screenshot({ path: path.join(kArtefacts, 'twin-standby.png') });
@@ -105,18 +113,15 @@ describe('3-D twin', () => {
     assert.ok(requests.some((url) => url.includes('/api/tags')), 'the view polled the back end');
     assert.ok(requests.every((url) => url.startsWith(`${origin}/`) || url.startsWith('data:') || url.startsWith('blob:')), requests.join('\n'));
     assert.deepEqual(errors.filter((e) => !/favicon/.test(e)), []);
-    await page.close();
   });
 
-  it('follows the stored theme, also when another window changes it', async () => {
-    const page = await loggedInPage(browser.context, { token: backend.token });
+  it('follows the stored theme, also when another window changes it', async (t) => {
+    const page = await twinPage(t);
     await page.goto(`${origin}/twin.html`);
     await until(async () => (await page.evaluate(() => document.documentElement.dataset.theme)) === 'dark', 'the default theme');
-    const other = await browser.context.newPage();
+    const other = await twinPage(t, (context) => context.newPage());
     await other.goto(`${origin}/twin.html`);
     await other.evaluate(() => localStorage.setItem('scada_theme', 'light'));
     await until(async () => (await page.evaluate(() => document.documentElement.dataset.theme)) === 'light', 'the theme from the other window');
-    await other.close();
-    await page.close();
   });
 });

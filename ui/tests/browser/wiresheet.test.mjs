@@ -177,7 +177,7 @@ describe('live values in a browser', () => {
         const stage = new Function(`return (${stageSrc})()`)();
         return stage ? stage.find('.ws-live').map((n) => n.text()) : [];
       }, stageOf.toString());
-    await until(async () => (await live()).includes('15'), 'the runtime\'s values on the sheet', 20000);
+    await until(async () => (await live()).includes('15'), 'the runtime\'s values on the sheet');
     assert.deepEqual((await live()).sort(), ['15', '15', '5']);
     await page.screenshot({ path: path.join(kArtefacts, 'wiresheet-live.png') });
     assert.deepEqual(posted, []);
