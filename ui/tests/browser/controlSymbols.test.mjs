@@ -266,6 +266,10 @@ describe('operator controls', () => {
     await page.waitForURL(/#\/monitor\/schedule\?(.*&)?tab=individual(&|$)/);
     const keys = await page.evaluate(() => ['nodeId', 'nodeName', 'viewMode', 'came_from_button'].map((k) => window.__scheduleKeys[`scada_schedule_${k}`] ?? null));
     assert.deepEqual(keys, ['fb', 'fb', 'individual', 'true']);
+    // Taken once: the overview tab opens on a click and stays.
+    await page.getByTestId('tab-overview').click();
+    await page.waitForURL(/#\/monitor\/schedule\?(.*&)?tab=overview(&|$)/);
+    await page.getByTestId('schedule-screen').locator('.tv-sched-tab.active[data-testid="tab-overview"]').waitFor();
     await page.goto(`${backend.baseUrl}index.html#/monitor/graphic`);
     await page.locator('[data-testid="active-page"][data-rendered-page="ctl"]').waitFor();
     await until(async () => (await scene(page)).sched_none, 'the page again');

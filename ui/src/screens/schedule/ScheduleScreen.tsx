@@ -93,8 +93,12 @@ export function ScheduleScreen({ isEditMode, api: given }: { isEditMode: boolean
     setTree((nodes) => withServerSchedules(nodes, list.map((s) => s.id)));
   }, [api, setTree]);
 
+  // Once: setTab changes with every change of the address, and taking the button's hand-over again
+  // would send every later tab change (or the way out) back to the individual tab.
+  const handedOver = useRef(false);
   useEffect(() => {
-    if (start.fromButton) {
+    if (start.fromButton && !handedOver.current) {
+      handedOver.current = true;
       removeSession(kScheduleKeys.cameFromButton);
       removeSession(kScheduleKeys.viewMode);
       const id = start.selection!.id;
