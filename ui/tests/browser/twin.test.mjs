@@ -9,6 +9,7 @@ import { after, before, describe, it } from 'node:test';
 import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
 import { buildHarness } from './harness/build.mjs';
+import { deadline } from './deadline.mjs';
 import { controlTag, until } from './pageSeed.mjs';
 import { kArtefacts } from './suite.mjs';
 
@@ -65,11 +66,39 @@ const pixelsLike = (page, family) =>
   }, family);
 
 // The view draws on the CPU every frame (SwiftShader): closed however its case ends, so a failed
-// case leaves no view drawing beside the next one.
+// case leaves no view drawing beside the next one. Its frames are counted from the start.
 async function twinPage(t, open = (context) => loggedInPage(context, { token: backend.token })) {
   const page = await open(browser.context);
   t.after(() => page.close());
+  await page.addInitScript(() => {
+    window.__frames = 0;
+    const count = () => {
+      window.__frames += 1;
+      requestAnimationFrame(count);
+    };
+    requestAnimationFrame(count);
+  });
   return page;
+}
+
+// The scene eases a tenth of the way a frame, so a slower machine takes longer but no more frames
+// to show a new level: a drawn state is waited for over frames. It has failed once the view has
+// drawn far more frames than the easing needs (some 25) without it; a view that draws no frame
+// for a whole deadline has hung.
+const kFramesToSettle = 300;
+async function drawnOverFrames(page, check, what) {
+  const frames = () => page.evaluate(() => window.__frames);
+  const first = await frames();
+  let last = first;
+  let lastAt = Date.now();
+  for (;;) {
+    if (await check()) return;
+    const now = await frames();
+    if (now !== last) [last, lastAt] = [now, Date.now()];
+    if (now - first > kFramesToSettle) throw new Error(`${what}: not drawn in ${now - first} frames`);
+    if (Date.now() - lastAt > deadline()) throw new Error(`${what}: no frame drawn for ${deadline()} ms`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
 }
 
 describe('3-D twin', () => {
@@ -89,7 +118,7 @@ describe('3-D twin', () => {
     assert.match(overlay, /Status: ONLINE/);
     assert.match(overlay, /Render: WebGL 2\.0/);
     // The fill has eased to red on the canvas (wireframe, so a scatter of pixels).
-    await until(async () => (await pixelsLike(page, 'red')) > 200, 'red fill pixels drawn');
+    await drawnOverFrames(page, async () => (await pixelsLike(page, 'red')) > 200, 'red fill pixels');
     assert.ok((await pixelsLike(page, 'cyan')) > 200, 'cyan tank B and shells drawn');
     await page.screenshot({ path: path.join(kArtefacts, 'twin.png') });
 
@@ -99,7 +128,7 @@ describe('3-D twin', () => {
     await until(async () => (await labels(page))[0].text === 'TANK A (10.0%)', 'tank A at 10 %');
     assert.equal((await labels(page))[0].colour, '#ffb000');
     assert.equal(await page.getByTestId('twin-status').getAttribute('data-active'), 'true');
-    await until(async () => (await pixelsLike(page, 'amber')) > 100, 'amber fill pixels drawn').catch(async (e) => {
+    await drawnOverFrames(page, async () => (await pixelsLike(page, 'amber')) > 100, 'amber fill pixels').catch(async (e) => {
       await page.screenshot({ path: path.join(kArtefacts, 'twin-failed.png') });
       throw e;
     });
@@ -119,8 +148,10 @@ describe('3-D twin', () => {
     const page = await twinPage(t);
     await page.goto(`${origin}/twin.html`);
     await until(async () => (await page.evaluate(() => document.documentElement.dataset.theme)) === 'dark', 'the default theme');
+    // Another window of the origin, as the main window whose settings change the theme (a second
+    // view drawing on the CPU would only slow the first).
     const other = await twinPage(t, (context) => context.newPage());
-    await other.goto(`${origin}/twin.html`);
+    await other.goto(`${origin}/index.html`);
     await other.evaluate(() => localStorage.setItem('scada_theme', 'light'));
     await until(async () => (await page.evaluate(() => document.documentElement.dataset.theme)) === 'light', 'the theme from the other window');
   });
