@@ -1,9 +1,11 @@
 # Tavrix: make run | make test | make bench | make build | make fuzz
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# One browser test file more than cores: a file waiting on a timer or a poll leaves its core to another.
+BROWSER_JOBS ?= $(shell echo $$(($(JOBS) + 1)))
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build ui run test test-ui bench fuzz clean
+.PHONY: all deps configure build ui run test test-ui test-vitest test-browser bench fuzz clean
 all: build
 
 deps:
@@ -29,11 +31,16 @@ test: build
 	$(MAKE) --no-print-directory test-ui BUILD_DIR=$(BUILD_DIR)
 
 # Vitest tables, then Chromium against the built application (screenshots in ui-artefacts); the
-# browser test files run side by side, each with a back end of its own.
-test-ui:
+# browser test files run side by side, each with a back end of its own. Their waits end on their
+# events and are bounded by ui/tests/browser/deadline.mjs (TAVRIX_TEST_TIME_SCALE, else the CPUs).
+test-ui: test-vitest test-browser
+
+test-vitest:
 	cd ui && npx vitest run
+
+test-browser:
 	cd ui && TAVRIX_BINARY=$(abspath $(BUILD_DIR))/tavrix TAVRIX_UI_ARTEFACTS=$(abspath $(BUILD_DIR))/ui-artefacts \
-	  node --test --test-concurrency=$(JOBS) --test-reporter=spec tests/browser/*.test.mjs
+	  node --test --test-concurrency=$(BROWSER_JOBS) --test-reporter=spec tests/browser/*.test.mjs
 
 bench: build
 	cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)

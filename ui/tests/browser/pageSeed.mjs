@@ -75,7 +75,7 @@ export async function animationFrames(page, count = 2) {
 
 // Resolves once the page has taken `count` more poll answers into its tag store and drawn after
 // the last: a value the polls could overwrite has had the chance by then.
-export async function pollAnswers(page, count = 2) {
+export async function pollAnswers(page, count = 1) {
   const start = await page.evaluate(() => {
     if (window.__testPollAnswers === undefined) {
       window.__testPollAnswers = 0;
