@@ -12,6 +12,7 @@ import { after, before, describe, it } from 'node:test';
 
 import { sql, staticServer } from './backend.mjs';
 import { loggedInPage } from './chromium.mjs';
+import { deadline } from './deadline.mjs';
 import { buildHarness } from './harness/build.mjs';
 import { seedPages, until } from './pageSeed.mjs';
 import { kArtefacts, startSuite } from './suite.mjs';
@@ -52,7 +53,7 @@ async function feedback(id, value) {
   assert.equal(reply.status, 200, `control-feedback ${id}: ${await reply.text()}`);
 }
 
-const rows = () => JSON.parse(execFileSync('sqlite3', ['-json', '-cmd', '.timeout 5000', backend.dbPath, 'SELECT * FROM alarm_history ORDER BY id'], { encoding: 'utf8' }) || '[]');
+const rows = () => JSON.parse(execFileSync('sqlite3', ['-json', '-cmd', `.timeout ${deadline()}`, backend.dbPath, 'SELECT * FROM alarm_history ORDER BY id'], { encoding: 'utf8' }) || '[]');
 
 const shoot = (page, name) => page.screenshot({ path: path.join(kArtefacts, name) });
 

@@ -18,7 +18,8 @@ export function findBinary() {
 }
 
 export function sql(dbPath, statement) {
-  return execFileSync('sqlite3', ['-cmd', '.timeout 5000', dbPath, statement], { encoding: 'utf8' });
+  // A lock the application holds is waited for as any other wait.
+  return execFileSync('sqlite3', ['-cmd', `.timeout ${deadline()}`, dbPath, statement], { encoding: 'utf8' });
 }
 
 async function waitFor(check, what, boundMs = kHangMs) {

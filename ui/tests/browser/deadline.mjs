@@ -6,7 +6,7 @@ import { availableParallelism } from 'node:os';
 
 export function timeScale(env = process.env, cpus = availableParallelism()) {
   const given = Number(env.TAVRIX_TEST_TIME_SCALE);
-  if (env.TAVRIX_TEST_TIME_SCALE !== undefined && env.TAVRIX_TEST_TIME_SCALE !== '' && Number.isFinite(given) && given > 0) return given;
+  if (given > 0) return given;
   return Math.max(1, 8 / Math.max(1, cpus));
 }
 

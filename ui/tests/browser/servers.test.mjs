@@ -11,6 +11,7 @@ import { read, utils, write } from '@e965/xlsx';
 
 import { startBackend } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
+import { deadline } from './deadline.mjs';
 import { outsideService, setInstallSettings } from './outsideService.mjs';
 import { until } from './pageSeed.mjs';
 import { kArtefacts } from './suite.mjs';
@@ -47,7 +48,7 @@ after(async () => {
 });
 
 const loopback = (route, init) => fetch(`http://127.0.0.1:${backend.apiPort}/api${route}`, init).then((r) => r.json());
-const tagRow = (id) => JSON.parse(execFileSync('sqlite3', ['-json', '-cmd', '.timeout 5000', backend.dbPath, `SELECT * FROM tags WHERE id = '${id}';`], { encoding: 'utf8' }))[0];
+const tagRow = (id) => JSON.parse(execFileSync('sqlite3', ['-json', '-cmd', `.timeout ${deadline()}`, backend.dbPath, `SELECT * FROM tags WHERE id = '${id}';`], { encoding: 'utf8' }))[0];
 // The back end runs its mobile server on a port the kernel picks; its status says which.
 let mobilePort;
 const mobileGet = (token) =>
