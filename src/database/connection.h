@@ -89,6 +89,12 @@ class Connection {
 
   std::int64_t changes() const;
   bool in_transaction() const;
+  // Resets every statement of this connection still in the middle of its rows. An unfinished
+  // SELECT keeps its read transaction open after it was left; a later write on the connection
+  // could then only fail at once ("database is locked": SQLite calls no busy handler for a
+  // transaction that already reads, and a snapshot older than another writer's commit can never
+  // become a writer).
+  void reset_statements();
   sqlite3* raw() const { return db_; }
 
  private:

@@ -185,6 +185,8 @@ Result<PooledConnection> PoolImpl::acquire(const std::shared_ptr<PoolImpl>& self
 
 void PoolImpl::give_back(std::unique_ptr<Connection> conn, Clock::time_point created) {
   bool keep = true;
+  // Whatever the holder left half-read must not hold a snapshot into the next holder's writes.
+  conn->reset_statements();
   if (conn->in_transaction()) {
     // A holder that returns mid-transaction must not leave its writes or locks to the next one.
     auto st = conn->exec("ROLLBACK");

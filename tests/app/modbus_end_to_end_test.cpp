@@ -1,6 +1,7 @@
 // A device defined by tags in a project database, polled through the real loopback routes:
 // tags -> GET /api/rtu-blocks -> port loop -> TagCache, "tag-updates" and the tags table.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "core/tag_cache.h"
 #include "database/init_database.h"
@@ -84,6 +85,59 @@ TEST(ModbusEndToEnd, TagsInTheDatabaseArePolledIntoCacheEventAndTable) {
   EXPECT_EQ(cache.get("TEMP"), 32.1);
   engine.stop();
   EXPECT_TRUE(engine.wait_idle(5s));
+}
+
+// Another program holds the database's write lock longer than the busy time-out: the flush that
+// cannot store keeps its values, and the newest of them reaches the table once the lock is free,
+// although the device says nothing more after it.
+TEST(ModbusEndToEnd, ValuesOfAFlushTheStoreCouldNotWriteReachTheTableLater) {
+  tavrix::testing::TempHome home;
+  tavrix::testing::LibmodbusServer device;
+  device.set_holding(0, 100);
+
+  ASSERT_TRUE(database::register_vec0().ok());
+  const std::string file = (home.root() / "scada.db").string();
+  auto pool = database::Pool::create(file);
+  ASSERT_TRUE(pool.ok()) << pool.error();
+  ASSERT_TRUE(database::prepare_schema(*pool).ok());
+  ASSERT_TRUE(pool->execute("INSERT INTO configs (key, value) VALUES ('ui_commType', 'tcp')").ok());
+  ASSERT_TRUE(pool->execute("INSERT INTO configs (key, value) VALUES ('tcpConfig', ?)",
+                            {R"([{"ip":"127.0.0.1","port":)" + std::to_string(device.port()) + R"(,"slaveId":1}])"})
+                  .ok());
+  ASSERT_TRUE(pool->execute("INSERT INTO tags (id, name, type, address, data_type, value) "
+                            "VALUES ('TEMP', 'TEMP', 'AI', '40001', 'Int16', '0')")
+                  .ok());
+
+  database::SwappableDbPool shared(*pool);
+  core::TagCache cache;
+  tavrix::testing::ApplicationApi api(cache, shared);
+  ASSERT_TRUE(api.start().ok());
+  RecordingSink events;
+  PendingWriteList writes;
+  LibmodbusConnector connector;
+  NativeModbusEngine engine(EngineDeps{&cache, &events, &writes, &connector}, fast_engine_options(api.base_url()));
+  engine.start();
+  ASSERT_TRUE(eventually([&] { return stored_value(*pool, "TEMP") == "100"; }));
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  device.set_holding(0, 200);
+  ASSERT_TRUE(eventually([&] { return cache.get("TEMP") == 200.0; }));
+  device.set_silent(true);  // no later poll brings 200 again
+  // Each flush waits out the busy time-out and is refused. One that began after 200 came holds
+  // it (or the one before held it and gave it on); a second one after that can only come from
+  // values kept, since the device says nothing more.
+  const auto began = engine.flush_counts().flushes;
+  ASSERT_TRUE(eventually([&] { return engine.flush_counts().flushes >= began + 2; }, 60s))
+      << "refused: " << engine.flush_counts().refused;
+  EXPECT_GE(engine.flush_counts().refused, 1u);
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close_v2(other);
+
+  EXPECT_TRUE(eventually([&] { return stored_value(*pool, "TEMP") == "200"; }, 30s));
+  engine.stop();
+  EXPECT_TRUE(engine.wait_idle(10s));
 }
 
 }  // namespace

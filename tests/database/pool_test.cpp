@@ -118,6 +118,36 @@ TEST_F(PoolTest, ConnectionHandedBackInsideATransactionIsRolledBack) {
   EXPECT_TRUE(other->execute("INSERT INTO t VALUES (2)").ok());
 }
 
+
+// A holder that leaves a SELECT on its first row (a lookup that wants one value) must not leave
+// its read snapshot to the next holder: another writer commits meanwhile, and a write on that
+// snapshot would fail at once with "database is locked", busy time-out or not.
+TEST_F(PoolTest, ConnectionHandedBackInTheMiddleOfASelectWritesAfterAnotherWriter) {
+  PoolOptions options;
+  options.max_connections = 1;  // the next acquire gets the same connection
+  auto pool = Pool::create(file(), options);
+  ASSERT_TRUE(pool.ok());
+  ASSERT_TRUE(pool->execute("CREATE TABLE t (x)").ok());
+  ASSERT_TRUE(pool->execute("INSERT INTO t VALUES (1), (2)").ok());
+  {
+    auto c = pool->acquire();
+    ASSERT_TRUE(c.ok());
+    auto st = (*c)->prepare("SELECT x FROM t");
+    ASSERT_TRUE(st.ok());
+    auto row = (*st)->step();
+    ASSERT_TRUE(row.ok() && *row);
+  }
+  auto other = Pool::create(file());
+  ASSERT_TRUE(other.ok());
+  ASSERT_TRUE(other->execute("INSERT INTO t VALUES (3)").ok());
+
+  auto c = pool->acquire();
+  ASSERT_TRUE(c.ok());
+  auto begun = (*c)->exec("BEGIN IMMEDIATE");
+  ASSERT_TRUE(begun.ok()) << begun.error();
+  EXPECT_TRUE((*c)->execute("INSERT INTO t VALUES (4)").ok());
+  EXPECT_TRUE((*c)->exec("COMMIT").ok());
+}
 TEST_F(PoolTest, IdleAndOldConnectionsAreClosed) {
   struct Case {
     std::chrono::milliseconds idle;

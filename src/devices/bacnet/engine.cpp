@@ -30,13 +30,14 @@ struct CycleInput {
 using database::Statement;
 
 std::optional<std::string> config_text(database::Connection& conn, const char* key) {
-  auto stmt = conn.prepare("SELECT value FROM configs WHERE key = ?");
-  if (!stmt) return std::nullopt;
-  Statement& s = *stmt.value();
-  if (!s.bind(1, std::string(key))) return std::nullopt;
-  auto row = s.step();
-  if (!row || !row.value()) return std::nullopt;
-  return s.text(0);
+  // Walked to its end: a statement left on its row would keep the connection reading.
+  std::optional<std::string> text;
+  auto walked = conn.for_each_row("SELECT value FROM configs WHERE key = ?", {std::string(key)},
+                                  [&](const Statement& s) {
+                                    if (!text) text = s.text(0);
+                                  });
+  if (!walked) return std::nullopt;
+  return text;
 }
 
 // Reads what one cycle needs under one read guard. nullopt with `kind` set when the cycle stops.

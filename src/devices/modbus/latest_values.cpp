@@ -4,6 +4,12 @@
 
 namespace tavrix::devices::modbus {
 
+std::optional<std::uint32_t> LatestValues::find_slot(const TagUpdate& u) {
+  id_.assign(u.type).append("_").append(u.key);
+  if (auto it = slot_of_.find(id_); it != slot_of_.end()) return it->second;
+  return std::nullopt;
+}
+
 std::uint32_t LatestValues::slot_for(const TagUpdate& u) {
   // A port loop sends its tags in the same order every cycle and they got their slots in that
   // order, so the slot after the last one is nearly always right; the lookup is the fallback.
@@ -36,8 +42,19 @@ std::string LatestValues::take_json() {
     in_changed_[slot] = 0;
   }
   w.end_array().end_object();
+  taken_.swap(changed_);
   changed_.clear();
   return w.take();
+}
+
+void LatestValues::give_back_taken(LatestValues& newer) {
+  for (std::uint32_t slot : taken_) {
+    const TagUpdate& u = slots_[slot];
+    if (const auto held = newer.find_slot(u); held && newer.in_changed_[*held]) continue;
+    TagUpdate copy = u;
+    newer.put(std::move(copy));
+  }
+  taken_.clear();
 }
 
 }  // namespace tavrix::devices::modbus

@@ -5,6 +5,7 @@
 #include <set>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "core/logging.h"
 #include "core/number_text.h"
@@ -21,6 +22,17 @@ namespace {
 
 
 std::string port_key(std::string_view port) { return core::ascii_upper(core::trim(port)); }
+
+// The intake answers {"status":"success"} once the values are in the table.
+Status intake_stored(const Result<http::HttpReply>& reply) {
+  if (!reply) return make_error(reply.error());
+  if (reply->status < 200 || reply->status > 299) return make_error("HTTP " + std::to_string(reply->status));
+  const auto body = nlohmann::json::parse(reply->body, nullptr, false);
+  if (body.is_object()) {
+    if (const auto status = body.find("status"); status != body.end() && *status == "success") return {};
+  }
+  return make_error(reply->body);
+}
 
 using PortInputs = std::map<std::string, PortLoopInput>;
 
@@ -120,14 +132,22 @@ class BatchPublisher final : public BatchSink {
   // The intake body of the values put since the last take; empty when there are none. One
   // taker at a time (the supervisor).
   std::string take_json() {
-    LatestValues* full = nullptr;
     {
       std::lock_guard lock(mutex_);
       if (halves_[filling_].empty()) return {};
-      full = &halves_[filling_];
+      taken_ = &halves_[filling_];
       filling_ ^= 1;
     }
-    return full->take_json();
+    return taken_->take_json();
+  }
+
+  // The body last taken did not reach the table: its values wait for the next flush, each
+  // unless its tag was polled again meanwhile.
+  void keep_taken() {
+    std::lock_guard lock(mutex_);
+    if (taken_ == nullptr) return;
+    taken_->give_back_taken(halves_[filling_]);
+    taken_ = nullptr;
   }
 
   void close() {
@@ -145,6 +165,7 @@ class BatchPublisher final : public BatchSink {
   std::mutex mutex_;
   LatestValues halves_[2];
   int filling_ = 0;
+  LatestValues* taken_ = nullptr;  // the half of the last take, the supervisor's
   std::atomic<bool> closed_{false};
 };
 
@@ -296,8 +317,18 @@ void NativeModbusEngine::supervise(std::stop_token stop, BatchPublisher& publish
     if (const auto now = Clock::now(); schedule.is_due(now)) {
       if (const std::string body = published.take_json(); !body.empty()) {
         schedule.flush_began(now);
-        if (auto reply = http.post_json("/api/rtu-ingest", body); !reply) {
-          core::logger(kModbusLogTarget)->debug("posting the polled values failed: {}", reply.error());
+        flushes_.fetch_add(1, std::memory_order_relaxed);
+        const Status stored = intake_stored(http.post_json("/api/rtu-ingest", body));
+        const std::int64_t took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - now).count();
+        flush_micros_.fetch_add(took, std::memory_order_relaxed);
+        if (took > longest_flush_micros_.load(std::memory_order_relaxed))
+          longest_flush_micros_.store(took, std::memory_order_relaxed);  // the supervisor alone writes it
+        if (!stored) {
+          // A store that could not write (its write lock not had within the busy time-out, the
+          // API down) keeps the values for the next flush rather than losing them.
+          published.keep_taken();
+          refused_flushes_.fetch_add(1, std::memory_order_relaxed);
+          core::logger(kModbusLogTarget)->debug("the polled values wait for the next flush: {}", stored.error());
         }
       } else {
         schedule.nothing_to_flush(now);  // nothing came in the period: look again soon

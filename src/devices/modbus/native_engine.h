@@ -10,6 +10,7 @@
 // joins everything. Each run has its own stop source (NativeEngineState), so a quick stop-start
 // never lets the loops of the old run poll beside the new one.
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <list>
 #include <memory>
@@ -41,7 +42,9 @@ struct EngineOptions {
   std::chrono::milliseconds turn_wait{100};
   std::chrono::milliseconds flush_period{1000};
   std::chrono::milliseconds http_connect_timeout{2000};
-  std::chrono::milliseconds http_request_timeout{5000};
+  // Longer than the store's busy time-out (5 s) and the write of a full batch after it: a flush
+  // that waits its turn for the write lock is answered, not given up while the store completes it.
+  std::chrono::milliseconds http_request_timeout{15000};
   PortLoopOptions loop;
 };
 
@@ -68,6 +71,19 @@ class NativeModbusEngine {
   bool wait_idle(std::chrono::milliseconds timeout);
 
   const NativeEngineState& state() const { return state_; }
+  // Flushes posted to the intake, those it did not store (their values went with a later one),
+  // and the time the posts took until answered, in all and the longest.
+  struct FlushCounts {
+    std::uint64_t flushes = 0;
+    std::uint64_t refused = 0;
+    std::chrono::microseconds total_time{0};
+    std::chrono::microseconds longest{0};
+  };
+  FlushCounts flush_counts() const {
+    return {flushes_.load(std::memory_order_relaxed), refused_flushes_.load(std::memory_order_relaxed),
+            std::chrono::microseconds(flush_micros_.load(std::memory_order_relaxed)),
+            std::chrono::microseconds(longest_flush_micros_.load(std::memory_order_relaxed))};
+  }
   // native_modbus_write through this engine's pending-write list and connector.
   WriteOptions write_options() const {
     WriteOptions o;
@@ -92,6 +108,10 @@ class NativeModbusEngine {
   std::mutex runs_mutex_;
   std::condition_variable runs_cv_;
   std::list<std::shared_ptr<Run>> runs_;
+  std::atomic<std::uint64_t> flushes_{0};
+  std::atomic<std::uint64_t> refused_flushes_{0};
+  std::atomic<std::int64_t> flush_micros_{0};
+  std::atomic<std::int64_t> longest_flush_micros_{0};
 };
 
 }  // namespace tavrix::devices::modbus

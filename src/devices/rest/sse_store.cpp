@@ -22,7 +22,7 @@ const std::string* text_of(const Value& v) { return std::get_if<std::string>(&v)
 
 // Begins a transaction; without one every statement runs on its own.
 bool begin(Connection& conn) {
-  if (auto s = conn.exec("BEGIN"); !s) {
+  if (auto s = conn.exec("BEGIN IMMEDIATE"); !s) {
     log()->debug("{} begin failed: {}", kSsePrefix, s.error());
     return false;
   }

@@ -86,7 +86,7 @@ Result<std::int64_t> add_document(const database::SwappableDbPool& pool, const N
   if (!conn) return make_error(conn.error());
   // A connection handed back inside the transaction is rolled back, so every early return below
   // leaves neither row behind.
-  if (auto begun = (*conn)->exec("BEGIN"); !begun) return make_error(begun.error());
+  if (auto begun = (*conn)->exec("BEGIN IMMEDIATE"); !begun) return make_error(begun.error());
   auto inserted = (*conn)->execute(kInsertMetadataSql, {document.title, document.content, document.source});
   if (!inserted) return make_error(inserted.error());
   const std::int64_t id = sqlite3_last_insert_rowid((*conn)->raw());
@@ -131,7 +131,7 @@ Status delete_document(const database::SwappableDbPool& pool, std::int64_t id) {
   auto guard = pool.read_pool();
   auto conn = guard->acquire();
   if (!conn) return make_error(conn.error());
-  if (auto begun = (*conn)->exec("BEGIN"); !begun) return make_error(begun.error());
+  if (auto begun = (*conn)->exec("BEGIN IMMEDIATE"); !begun) return make_error(begun.error());
   if (auto r = (*conn)->execute(kDeleteMetadataSql, {id}); !r) return make_error(r.error());
   if (auto r = (*conn)->execute(kDeleteEmbeddingSql, {id}); !r) return make_error(r.error());
   if (auto committed = (*conn)->exec("COMMIT"); !committed) return make_error(committed.error());

@@ -31,5 +31,22 @@ TEST(LatestValues, KeepsTheNewestValuePerTypeAndKeyUntilTaken) {
   EXPECT_EQ(latest.take_json(), R"({"tags":[{"key":"C","type":"A_B","value":"2"}]})");
 }
 
+// A flush the store refused gives its values back under those polled since: the next flush
+// carries the newest value of every tag, whichever set it came from.
+TEST(LatestValues, ValuesOfARefusedFlushGoWithTheNextUnlessNewerCame) {
+  LatestValues flushed, filling;
+  flushed.put({"T", "AI", "1"});
+  flushed.put({"U", "AI", "5"});
+  flushed.put({"V", "AI", "7"});
+  (void)flushed.take_json();
+  filling.put({"U", "AI", "6"});  // polled while the flush waited
+  flushed.give_back_taken(filling);
+  EXPECT_EQ(filling.take_json(), R"({"tags":[{"key":"U","type":"AI","value":"6"},{"key":"T","type":"AI","value":"1"},)"
+                                 R"({"key":"V","type":"AI","value":"7"}]})");
+  // Given back once: a second call has nothing left to give.
+  flushed.give_back_taken(filling);
+  EXPECT_TRUE(filling.empty());
+}
+
 }  // namespace
 }  // namespace tavrix::devices::modbus
