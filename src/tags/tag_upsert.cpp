@@ -105,6 +105,12 @@ void fill_from_input(TagData& tag, const json& object, InputRule TagColumn::*rul
                      tag.*f = text ? std::move(*text) : default_text(rule.fallback, tag.id).value_or("");
                    },
                    [&](std::optional<std::string> TagData::*f) {
+                     // A null given back (the tag as it was listed) stays NULL: a default text
+                     // would read as a value nobody entered, and "0" as one no device gave.
+                     if (m != nullptr && m->is_null()) {
+                       tag.*f = std::nullopt;
+                       return;
+                     }
                      auto text = m ? accepted_text(rule.accepts, *m) : std::nullopt;
                      tag.*f = text ? std::move(text) : default_text(rule.fallback, tag.id);
                    },

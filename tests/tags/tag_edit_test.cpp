@@ -53,6 +53,29 @@ TEST_F(TagEdit, PutSetsEachFieldFromTheBodyOrItsDefaultAndKeepsIdAndComment) {
   }
 }
 
+// A screen saves a tag whole, as the list gave it: its NULL columns come back as null and stay
+// NULL, through a single save and through the bulk save.
+TEST_F(TagEdit, ATagSavedAsListedKeepsItsNullColumns) {
+  for (const char* target : {"/api/tags/item/T1", "/api/tags"}) {
+    exec("DELETE FROM tags");
+    exec("INSERT INTO tags (id, name, type) VALUES ('T1', 'Pump', 'AI')");
+    auto listed = dispatch(http::Method::kGet, "/api/tags?all=true", "");
+    json record = json::parse(listed.body)["AI"]["T1"];
+    ASSERT_TRUE(record["alias"].is_null() && record["value"].is_null()) << record.dump();
+    if (std::string(target) == "/api/tags") {
+      auto reply = dispatch(http::Method::kPost, target, json::array({record}).dump());
+      EXPECT_EQ(json::parse(reply.body)["status"], "success") << reply.body;
+    } else {
+      EXPECT_EQ(put(target, record.dump()), json::parse(R"({"status":"success"})"));
+    }
+    const json got = to_json(*stored("T1"));
+    for (const char* column : {"alias", "address", "unit", "description", "value", "comment", "range_min",
+                               "range_max", "off_label", "on_label", "comm_port", "read_expr", "write_expr",
+                               "bems_category"})
+      EXPECT_TRUE(got[column].is_null()) << target << " " << column << ": " << got[column];
+  }
+}
+
 TEST_F(TagEdit, PutFeedsTheCacheOnlyWithNumbers) {
   put("/api/tags/T1", R"({"value":"12.5"})");
   EXPECT_EQ(cache_.get("T1"), 12.5);
