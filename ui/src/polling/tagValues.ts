@@ -31,8 +31,10 @@ function hasReadExpression(record: TagRecord): boolean {
   return typeof expr === 'string' ? expr.trim() !== '' : expr !== undefined && expr !== null;
 }
 
-// Every parseable value is scaled (when a scale other than 1 applies and no read expression
-// does) and written back as text with one decimal; anything else is left as it came.
+// A value keeps the text it was polled as: only the screens round, each to the decimals it
+// shows. A parseable value is scaled when a scale other than 1 applies and no read expression
+// does; the product is cut to 15 significant digits, all a double holds exactly, so 21.456 x 10
+// reads 214.56 and not 214.56000000000003.
 export function applyValueRule(tags: NestedTags): NestedTags {
   for (const group in tags) {
     const records = tags[group];
@@ -40,13 +42,11 @@ export function applyValueRule(tags: NestedTags): NestedTags {
     for (const id in records) {
       const record = records[id];
       if (record === null || typeof record !== 'object' || record.value === undefined || record.value === null) continue;
-      let number = parseDecimal(record.value);
-      if (number === undefined) continue;
-      if (record.scale !== undefined && record.scale !== null && !hasReadExpression(record)) {
-        const scale = parseDecimal(record.scale);
-        if (scale !== undefined && scale !== 1) number *= scale;
-      }
-      record.value = number.toFixed(1);
+      if (record.scale === undefined || record.scale === null || hasReadExpression(record)) continue;
+      const scale = parseDecimal(record.scale);
+      if (scale === undefined || scale === 1) continue;
+      const number = parseDecimal(record.value);
+      if (number !== undefined) record.value = String(Number((number * scale).toPrecision(15)));
     }
   }
   return tags;

@@ -235,8 +235,8 @@ describe('monitoring a page', () => {
     const page = await open('mon', { mode: 'monitor', theme: 'dark' });
     let s = await until(async () => {
       const now = await scene(page);
-      // The poller keeps one decimal of every polled value; the box shows the two it asks for.
-      return now.items.pi.text === '3.10 ℃' && now;
+      // The poller keeps the value as polled; the box rounds it to the two decimals it asks for.
+      return now.items.pi.text === '3.14 ℃' && now;
     }, 'the first poll');
     assert.deepEqual(
       Object.entries(s.items).filter(([, item]) => item.stale).map(([id]) => id),
@@ -244,7 +244,7 @@ describe('monitoring a page', () => {
     );
     await page.screenshot({ path: path.join(kArtefacts, 'canvas-monitoring-dark.png') });
     sql(backend.dbPath, "UPDATE tags SET value = '2.71828' WHERE id = 'pi_val';");
-    s = await until(async () => (await scene(page)).items.pi.text === '2.70 ℃', 'the changed value');
+    s = await until(async () => (await scene(page)).items.pi.text === '2.72 ℃', 'the changed value');
     await page.close();
 
     const light = await open('mon', { mode: 'monitor', theme: 'light' });

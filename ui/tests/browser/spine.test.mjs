@@ -80,22 +80,22 @@ describe('start page', () => {
 });
 
 describe('tag polling', () => {
-  it('polls the whole list from a worker, applies the value rule and shows a changed value', async () => {
+  it('polls the whole list from a worker, keeps each value as polled (scaled where a scale applies) and shows a changed value', async () => {
     const page = await loggedInPage(browser.context, { token: backend.token });
     const polls = [];
     page.on('request', (request) => {
       if (request.url().endsWith('/api/tags?all=true')) polls.push({ request, headers: request.headers() });
     });
     await page.goto(backend.baseUrl + 'index.html#/monitor/graphic');
-    await page.waitForFunction(() => window.__SCADA_TAGS__?.t_temp === 21.5);
-    assert.deepEqual(await tagsOf(page), { t_temp: 21.5, t_flow: 214.6, t_expr: 21.5, t_pump: 'ON' });
+    await page.waitForFunction(() => window.__SCADA_TAGS__?.t_temp === 21.456);
+    assert.deepEqual(await tagsOf(page), { t_temp: 21.456, t_flow: 214.56, t_expr: 21.456, t_pump: 'ON' });
     const nested = await page.evaluate(() => window.__SCADA_TAGS_NESTED__);
     const group = Object.values(nested).find((records) => 't_temp' in records);
-    assert.equal(group.t_temp.value, '21.5');
-    assert.equal(group.t_flow.value, '214.6');
+    assert.equal(group.t_temp.value, '21.456');
+    assert.equal(group.t_flow.value, '214.56');
 
     sql(backend.dbPath, "UPDATE tags SET value = '30.06' WHERE id = 't_temp';");
-    await page.waitForFunction(() => window.__SCADA_TAGS__?.t_temp === 30.1);
+    await page.waitForFunction(() => window.__SCADA_TAGS__?.t_temp === 30.06);
     assert.ok(polls.length >= 2, `polls: ${polls.length}`);
     assert.deepEqual(page.workers().map((w) => /dataWorker/.test(w.url())), [true]);
     assert.equal(polls[0].headers['cache-control'], 'no-cache');

@@ -12,6 +12,7 @@ import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 const kTags = [
   { id: 'pi_val', name: 'Pi', type: 'AI', address: 'AI:virtual', value: '3.14159' },
   { id: 'run', name: 'Run', type: 'DV', address: 'DV:virtual', value: '1' },
+  { id: 'small_val', name: 'Small', type: 'AI', address: 'AI:virtual', value: '0.047' },
 ];
 
 const svgUrl = (body, caption = '') =>
@@ -51,6 +52,7 @@ const kComponents = [
   { id: 'table_orange', type: 'Table', width: 240, height: 160, config: { template: 'orange', boldCol1: true } },
   { id: 'settings', type: 'SymbolValveSettings', width: 60, height: 60 },
   { id: 'page_title', type: 'PageTitle', text: 'Foundation', width: 60, height: 60 },
+  { id: 'vb_small', type: 'ValueBox', width: 160, height: 50, tags: { val: 'small_val' }, style: { decimals: 3 } },
 ].map((c, i) => ({ ...c, ...at(i) }));
 
 let backend;
@@ -122,14 +124,16 @@ describe('foundation symbols', () => {
     }
   }
 
-  it('a value box on a stale tag shows ERR in red, a live one its value and unit; frames take turns', async () => {
+  it('a value box on a stale tag shows ERR in red, a live one its value at its own decimals and unit; frames take turns', async () => {
     const page = await open('monitoring', 'dark');
     const s = await until(async () => {
       const items = await scene(page);
       return items.vb_stale?.value?.text === 'ERR' && items;
     }, 'ERR');
     assert.deepEqual(s.vb_stale.value, { text: 'ERR', fill: '#ef4444' });
-    await until(async () => (await scene(page)).vb_live.value.text === '3.10 ℃', 'the live value');
+    // The value as polled; only the box rounds, to the decimals it is set to.
+    await until(async () => (await scene(page)).vb_live.value.text === '3.14 ℃', 'the live value at 2 decimals');
+    await until(async () => (await scene(page)).vb_small.value.text === '0.047', 'the small value at 3 decimals');
     // The two frames take turns.
     const firstFrame = (await until(async () => (await scene(page)).frames.src, 'the first frame'));
     await until(async () => (await scene(page)).frames.src !== firstFrame, 'the second frame');

@@ -119,7 +119,7 @@ export function cellLook(config: TableConfig, row: number, col: number): CellLoo
   return { fill: stripe, text: look.text, bold: false };
 }
 
-// One decimal, as the tag store keeps values.
+// A bound cell shows its value with one decimal (the value itself keeps its digits).
 export function tagCellText(value: unknown): string {
   const n = parseDecimal(value);
   return n === undefined ? (value === undefined || value === null ? '' : String(value)) : n.toFixed(1);

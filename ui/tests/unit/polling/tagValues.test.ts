@@ -5,17 +5,21 @@ import { applyControlLocks, applyValueRule, normalizeValue, updateTagStore, type
 
 describe('value rule', () => {
   const cases: Array<[string, Record<string, unknown>, unknown]> = [
-    ['scale 1 rounds to one decimal', { value: '21.456', scale: 1 }, '21.5'],
-    ['scale 10 without expression', { value: '21.456', scale: 10 }, '214.6'],
-    ['scale 10 with expression', { value: '21.456', scale: 10, read_expr: 'x*2' }, '21.5'],
-    ['empty expression counts as none', { value: '2', scale: '10', read_expr: '' }, '20.0'],
-    ['integer text gains a decimal', { value: '1' }, '1.0'],
+    ['scale 1 keeps the text as polled', { value: '21.456', scale: 1 }, '21.456'],
+    ['two decimals of a register stay', { value: '21.50' }, '21.50'],
+    ['small values keep their digits', { value: '0.047' }, '0.047'],
+    ['scale 10 without expression', { value: '21.456', scale: 10 }, '214.56'],
+    ['scale 10 with expression', { value: '21.456', scale: 10, read_expr: 'x*2' }, '21.456'],
+    ['empty expression counts as none', { value: '2', scale: '10', read_expr: '' }, '20'],
+    ['a fraction scale leaves no binary noise', { value: '3', scale: 0.1 }, '0.3'],
+    ['integer text stays', { value: '1' }, '1'],
     ['number value', { value: 3.25, scale: 2 }, '6.5'],
-    ['negative', { value: '-0.04' }, '-0.0'],
+    ['unscaled number stays a number', { value: 3.14159 }, 3.14159],
+    ['negative', { value: '-0.04' }, '-0.04'],
     ['text stays', { value: 'ON', scale: 10 }, 'ON'],
     ['empty text stays', { value: '' }, ''],
     ['partly numeric text stays', { value: '12abc' }, '12abc'],
-    ['unparseable scale is ignored', { value: '5', scale: 'x' }, '5.0'],
+    ['unparseable scale is ignored', { value: '5', scale: 'x' }, '5'],
     ['absent value stays absent', { scale: 10 }, undefined],
   ];
   it.each(cases)('%s', (_name, record, want) => {
