@@ -145,8 +145,9 @@ void run_application() {
     shell::fatal_error("error while building Tavrix: " + ready.error(), context.exit_code_on_failure);
   }
 
-  // The native Modbus engine is not started here: the front end starts and stops it. It reaches
-  // its plan and intake over the loopback API, so it is made once the port is really bound.
+  // The front end starts and stops the native Modbus engine as its window enters and leaves
+  // monitoring. It reaches its plan and intake over the loopback API, so it is made once the port
+  // is really bound.
   devices::modbus::EngineOptions modbus_options;
   modbus_options.base_url = "http://127.0.0.1:" + std::to_string(context.bound_loopback_port != 0
                                                                      ? context.bound_loopback_port
@@ -167,6 +168,10 @@ void run_application() {
   command_states.before_restart = context.save_sessions_for_restart;
   build_command_table(commands, command_states);
   desktop_shell->attach_commands(commands);
+  // Without windows no page ever enters monitoring, and a plant served only to browsers would
+  // never be polled: the engine starts as a monitoring window with the engine choice "native"
+  // starts it. A window's start and stop commands act on this same engine.
+  if (!desktop_shell->has_windows()) modbus_engine.start();
 
   const int exit_code = desktop_shell->run_event_loop();
   // A tag change may still wait out its delay before the CSV backup is written.

@@ -33,6 +33,7 @@ class GtkDesktopShell final : public shell::DesktopShell {
   Status create_tray() override;
   core::EventSink& events() override { return events_; }
   shell::WindowHost& windows() override { return host_; }
+  bool has_windows() const override { return true; }
   void attach_commands(ipc::Registry& registry) override { host_.attach(registry); }
   int run_event_loop() override;
 

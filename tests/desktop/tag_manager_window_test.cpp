@@ -5,7 +5,6 @@
 // address: the serial write, its read-back and the feedback route); closing the dialog in edit
 // mode stops the engine that live view started.
 #include <gtest/gtest.h>
-#include <modbus/modbus.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -35,6 +34,7 @@
 #include "tags/tag_csv_backup.h"
 #include "testing/loopback_port.h"
 #include "testing/missing_tool.h"
+#include "testing/modbus_slave.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::desktop {
@@ -42,17 +42,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using tavrix::testing::pump_until;
-
-// A holding register of a Modbus TCP device set from outside the application.
-bool set_device_register(int port, int address, int value) {
-  modbus_t* ctx = modbus_new_tcp("127.0.0.1", port);
-  if (ctx == nullptr) return false;
-  modbus_set_slave(ctx, 1);
-  const bool done = modbus_connect(ctx) == 0 && modbus_write_register(ctx, address, value) == 1;
-  modbus_close(ctx);
-  modbus_free(ctx);
-  return done;
-}
 
 std::string tcp_config(int port) {
   return R"([{"ip":"127.0.0.1","port":")" + std::to_string(port) + R"(","slaveId":"1"}])";
@@ -183,7 +172,7 @@ TEST_F(TagManagerWindowTest, LiveViewFollowsTheDeviceAndAnEnteredValueReachesIts
   ASSERT_TRUE(shows("TEMP", "21.5")) << all_reports();
 
   // Changed at the device: the row follows.
-  ASSERT_TRUE(set_device_register(device.port(), 0, 300));
+  ASSERT_TRUE(tavrix::testing::write_holding_register(device.port(), 0, 300));
   EXPECT_TRUE(shows("TEMP", "30")) << all_reports();
 
   // 50 on a set point of scale 10: register 9 (address 40010) gets 5, as the control route

@@ -119,4 +119,14 @@ void LibmodbusServer::serve() {
   for (int c : clients) ::close(c);
 }
 
+bool write_holding_register(std::uint16_t port, int address, int value) {
+  modbus_t* ctx = modbus_new_tcp("127.0.0.1", port);
+  if (ctx == nullptr) return false;
+  modbus_set_slave(ctx, 1);
+  const bool done = modbus_connect(ctx) == 0 && modbus_write_register(ctx, address, value) == 1;
+  modbus_close(ctx);
+  modbus_free(ctx);
+  return done;
+}
+
 }  // namespace tavrix::testing

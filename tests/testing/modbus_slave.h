@@ -67,4 +67,8 @@ class LibmodbusServer {
   std::thread thread_;
 };
 
+// Sets a holding register of the device on a loopback port as another Modbus client would
+// (unit 1, its own connection); false when the device did not take it.
+bool write_holding_register(std::uint16_t port, int address, int value);
+
 }  // namespace tavrix::testing

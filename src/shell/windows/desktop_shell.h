@@ -26,6 +26,8 @@ class DesktopShell {
   virtual core::EventSink& events();
   // The application's windows. Without a display none exists and none can be built.
   virtual WindowHost& windows();
+  // False for the headless shell: no page will ever run in a window of this process.
+  virtual bool has_windows() const { return false; }
   // The pages' IPC calls reach this registry; attached before the loop runs, outlives it.
   virtual void attach_commands(ipc::Registry&) {}
   // Runs on the calling (main) thread until the application is asked to end (SIGINT, SIGTERM);
