@@ -23,7 +23,7 @@ http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPo
                               engines::redundancy::RedundancyState* redundancy,
                               const ServerRouteStates& server_states, const ApiRouterSettings& settings) {
   http::Router router;
-  server::register_health_routes(router);
+  server::register_health_routes(router, settings.modbus_polling);
   server::register_service_address_routes(router);
   server::accounts::AccountsOptions account_options;
   if (settings.save_sessions_for_restart != nullptr)

@@ -29,6 +29,8 @@ struct ApiRouterSettings {
   // Set to what leaves the login sessions for the process an in-application restart starts;
   // the router's sessions are taken over from that hand-over at the build (null: neither).
   std::function<void()>* save_sessions_for_restart = nullptr;
+  // Whether the native Modbus engine polls, for GET /api/comm-status (empty: not told).
+  std::function<bool()> modbus_polling;
 };
 
 http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPool& pool,

@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+
 #include "app/command_table.h"
 #include "app/desktop_loader.h"
 #include "app/start_environment.h"
@@ -129,9 +131,17 @@ void run_application() {
   devices::modbus::PendingWriteList modbus_writes;
   devices::modbus::LibmodbusConnector modbus_connector;
 
+  // GET /api/comm-status says whether the native Modbus engine polls; the routes are served
+  // before the engine below is made, and say "not polling" until then.
+  std::atomic<const devices::modbus::NativeModbusEngine*> polling_engine{nullptr};
+
   StartupContext context;
   context.loopback_port = api_port;
   context.mobile_port = port_setting(environment.mobile_port, kMobilePortVariable, context.mobile_port);
+  context.modbus_polling = [&polling_engine] {
+    const auto* engine = polling_engine.load();
+    return engine != nullptr && engine->running();
+  };
   context.tag_cache = &tag_cache;
   context.events = &events;
   context.csv_backup = &csv_backup;
@@ -154,6 +164,7 @@ void run_application() {
                                                                      : context.loopback_port);
   devices::modbus::NativeModbusEngine modbus_engine({&tag_cache, &events, &modbus_writes, &modbus_connector},
                                                     modbus_options);
+  polling_engine = &modbus_engine;
 
   ipc::Registry commands;
   CommandStates command_states;

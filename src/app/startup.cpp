@@ -93,7 +93,7 @@ Status start_http_servers(StartupContext& context) {
   owned->servers->set_router(std::make_shared<const http::Router>(build_api_router(
       *context.tag_cache, *context.shared_pool, *context.csv_backup, context.modbus_writes, context.redundancy.get(),
       ServerRouteStates{owned->servers.get(), owned->feed},
-      ApiRouterSettings{context.bacnet_write_trace_file, &context.save_sessions_for_restart})));
+      ApiRouterSettings{context.bacnet_write_trace_file, &context.save_sessions_for_restart, context.modbus_polling})));
   server::start_servers_at_setup(*owned->servers);
   if (const auto loopback = owned->servers->loopback_state(); loopback.listening) {
     context.bound_loopback_port = loopback.port;

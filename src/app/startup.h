@@ -36,6 +36,8 @@ struct StartupContext {
   std::optional<std::filesystem::path> bacnet_write_trace_file;  // the control path's BACnet trace
   // The window heartbeats' watchdog, started right after the tray; empty: none (no windows).
   std::function<void()> start_watchdog;
+  // Whether the native Modbus engine polls, told to GET /api/comm-status.
+  std::function<bool()> modbus_polling;
 
   // Filled in order by setup_app and the table's steps.
   std::string project_name;                                // from ".last_project"

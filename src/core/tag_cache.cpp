@@ -83,6 +83,7 @@ void TagCache::replace_all(Map values) {
     generation_ = fresh_generation();
     changed();
   }  // the old map is freed outside the lock
+  freshness_.clear();
 }
 
 std::optional<double> TagCache::get(const std::string& id) const {

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/tag_freshness.h"
+
 namespace tavrix::core {
 
 class TagCache {
@@ -39,8 +41,12 @@ class TagCache {
   void insert_many(const std::vector<PlacedValue>& values, Places& places);
   void remove(const std::string& id);
   void clear();
-  // Replaces the whole map (the project switch reloads it).
+  // Replaces the whole map (the project switch reloads it); what was known of the old
+  // project's reads goes with it.
   void replace_all(Map values);
+  // When the numbers here were last read from their devices (the polling engines stamp it).
+  TagFreshness& freshness() { return freshness_; }
+  const TagFreshness& freshness() const { return freshness_; }
   std::optional<double> get(const std::string& id) const;
   Map snapshot() const;
   std::size_t size() const;
@@ -63,6 +69,7 @@ class TagCache {
 
   mutable std::shared_mutex mutex_;
   Map values_;
+  TagFreshness freshness_;
   std::atomic<std::uint64_t> version_{0};  // written under the write lock only
   static std::uint64_t fresh_generation();
   // Renewed whenever an entry may be erased; Places of another generation are forgotten.

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "core/logging.h"
+#include "core/tag_freshness.h"
 #include "database/connection.h"
 #include "database/swappable_pool.h"
 #include "http/status_reply.h"
@@ -33,9 +34,22 @@ struct StringHash {
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+// The quality member of a polled tag, before the record's closing brace.
+void append_quality(std::string& out, std::string_view id, const core::TagFreshness* freshness,
+                    core::TagFreshness::Clock::time_point now) {
+  if (freshness == nullptr) return;
+  const auto state = freshness->state(id, now);
+  if (state == core::TagFreshness::State::kNotPolled) return;
+  out.pop_back();
+  out += R"(,"quality":")";
+  out += state == core::TagFreshness::State::kLive ? core::kLiveQualityText : core::kStaleQualityText;
+  out += "\"}";
+}
+
 // Appends `"id":{...}` for the current row; false (out unchanged) for a row that does not read
 // as a tag.
-bool append_member(std::string& out, const database::Statement& row) {
+bool append_member(std::string& out, const database::Statement& row, const core::TagFreshness* freshness,
+                   core::TagFreshness::Clock::time_point now) {
   auto id = text_column(row, id_column());
   if (!id) return false;
   const std::size_t mark = out.size();
@@ -45,6 +59,7 @@ bool append_member(std::string& out, const database::Statement& row) {
     out.resize(mark);
     return false;
   }
+  append_quality(out, *id, freshness, now);
   return true;
 }
 
@@ -65,12 +80,14 @@ struct Group {
 
 class Grouper {
  public:
-  Grouper() { rows_.reserve(g_last_listing_bytes.load(std::memory_order_relaxed) / 8 * 9); }
+  explicit Grouper(const core::TagFreshness* freshness) : freshness_(freshness) {
+    rows_.reserve(g_last_listing_bytes.load(std::memory_order_relaxed) / 8 * 9);
+  }
 
   void add(const database::Statement& row, std::string_view raw_type) {
     Group& group = group_for(raw_type);
     const std::size_t start = rows_.size();
-    if (append_member(rows_, row)) group.members.push_back({start, rows_.size() - start});
+    if (append_member(rows_, row, freshness_, now_)) group.members.push_back({start, rows_.size() - start});
   }
 
   std::string finish() {
@@ -123,6 +140,8 @@ class Grouper {
     return *last_;
   }
 
+  const core::TagFreshness* freshness_;
+  const core::TagFreshness::Clock::time_point now_ = core::TagFreshness::Clock::now();
   std::string rows_;
   std::deque<Group> groups_;  // a deque keeps last_ valid while groups are added
   std::unordered_map<std::string, std::size_t, StringHash, std::equal_to<>> by_raw_;
@@ -133,10 +152,10 @@ class Grouper {
 
 }  // namespace
 
-std::string list_tags_json(const database::SwappableDbPool& pool, bool all) {
+std::string list_tags_json(const database::SwappableDbPool& pool, bool all, const core::TagFreshness* freshness) {
   std::string sql = select_tag_columns_sql();
   if (!all) sql += " WHERE mobile_expose = 1";
-  Grouper grouper;
+  Grouper grouper(freshness);
   {
     auto guard = pool.read_pool();
     auto conn = guard->acquire();
@@ -155,7 +174,9 @@ std::string list_tags_json(const database::SwappableDbPool& pool, bool all) {
   return grouper.finish();
 }
 
-std::string list_tags_by_type_json(const database::SwappableDbPool& pool, std::string_view tag_type, bool all) {
+std::string list_tags_by_type_json(const database::SwappableDbPool& pool, std::string_view tag_type, bool all,
+                                   const core::TagFreshness* freshness) {
+  const auto now = core::TagFreshness::Clock::now();
   const std::string key = upper_case(tag_type);
   std::string sql = select_tag_columns_sql();
   sql += all ? " WHERE UPPER(type) = ?" : " WHERE UPPER(type) = ? AND mobile_expose = 1";
@@ -167,7 +188,7 @@ std::string list_tags_by_type_json(const database::SwappableDbPool& pool, std::s
       auto walked = (*conn)->for_each_row(sql, {key}, [&](const database::Statement& row) {
         const std::size_t mark = members.size();
         if (mark != 0) members += ',';
-        if (!append_member(members, row)) members.resize(mark);
+        if (!append_member(members, row, freshness, now)) members.resize(mark);
       });
       ok = walked.ok();
       if (!walked) log()->debug("{} tag listing failed: {}", http::kApiLogPrefix, walked.error());

@@ -5,14 +5,18 @@
 #include <string_view>
 
 namespace tavrix::database { class SwappableDbPool; }
+namespace tavrix::core { class TagFreshness; }
 
 namespace tavrix::tags {
 
 // {"AV": {"T1": {...}, ...}, ...}; with all=false only the tags whose mobile_expose is 1.
-// A failed statement gives {}.
-std::string list_tags_json(const database::SwappableDbPool& pool, bool all);
+// A failed statement gives {}. With `freshness`, a tag that an engine polls also carries
+// "quality": "good" while its value is live and "bad" once it is no longer refreshed.
+std::string list_tags_json(const database::SwappableDbPool& pool, bool all,
+                           const core::TagFreshness* freshness = nullptr);
 
 // {"<TAG_TYPE>": {id: TagData, ...}}, the key being the segment in upper case.
-std::string list_tags_by_type_json(const database::SwappableDbPool& pool, std::string_view tag_type, bool all);
+std::string list_tags_by_type_json(const database::SwappableDbPool& pool, std::string_view tag_type, bool all,
+                                   const core::TagFreshness* freshness = nullptr);
 
 }  // namespace tavrix::tags

@@ -168,15 +168,16 @@ std::string write_tag_line(const std::string& tag_name, double value) {
 
 void register_tag_routes(http::Router& router, database::SwappableDbPool& pool, core::TagCache& cache,
                          TagCsvBackup& backup) {
-  auto list = [&pool](Request& request) {
+  auto list = [&pool, &cache](Request& request) {
     auto query = http::decode_query<records::TagListQuery>(request.raw_query);
     if (!query) return http::refusal(query);
-    return json_text(list_tags_json(pool, query.value->all.value_or(false)));
+    return json_text(list_tags_json(pool, query.value->all.value_or(false), &cache.freshness()));
   };
-  auto list_by_type = [&pool](Request& request) {
+  auto list_by_type = [&pool, &cache](Request& request) {
     auto query = http::decode_query<records::TagListQuery>(request.raw_query);
     if (!query) return http::refusal(query);
-    return json_text(list_tags_by_type_json(pool, request.param("tag_type"), query.value->all.value_or(false)));
+    return json_text(list_tags_by_type_json(pool, request.param("tag_type"), query.value->all.value_or(false),
+                                            &cache.freshness()));
   };
   // Both take any JSON value; the tag-input tables decide what each member means.
   auto create = [&pool, &cache, &backup](Request& request) {

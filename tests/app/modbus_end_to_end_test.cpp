@@ -11,8 +11,10 @@
 #include "devices/modbus/engine_fixture.h"
 #include "devices/modbus/native_engine.h"
 #include "devices/modbus/write_entry.h"
+#include "engines/historian/collection_engine.h"
 #include "testing/application_api.h"
 #include "testing/eventually.h"
+#include "testing/http_client.h"
 #include "testing/modbus_slave.h"
 #include "testing/temp_home.h"
 
@@ -138,6 +140,79 @@ TEST(ModbusEndToEnd, ValuesOfAFlushTheStoreCouldNotWriteReachTheTableLater) {
   EXPECT_TRUE(eventually([&] { return stored_value(*pool, "TEMP") == "200"; }, 30s));
   engine.stop();
   EXPECT_TRUE(engine.wait_idle(10s));
+}
+
+// Polling stops (the window went to edit mode): the listed value is marked as not refreshed once
+// its poll period is long past, and the historian's next sample of it is stored with a bad
+// quality instead of as a good one.
+TEST(ModbusEndToEnd, AValueNoLongerPolledIsListedAsStaleAndStoredWithABadQuality) {
+  tavrix::testing::TempHome home;
+  tavrix::testing::LibmodbusServer device;
+  device.set_holding(0, 215);
+
+  ASSERT_TRUE(database::register_vec0().ok());
+  auto pool = database::Pool::create((home.root() / "scada.db").string());
+  ASSERT_TRUE(pool.ok()) << pool.error();
+  ASSERT_TRUE(database::prepare_schema(*pool).ok());
+  const auto logs = home.root() / "logs";
+  ASSERT_TRUE(pool->execute("INSERT INTO configs (key, value) VALUES ('ui_commType', 'tcp')").ok());
+  ASSERT_TRUE(pool->execute("INSERT INTO configs (key, value) VALUES ('tcpConfig', ?)",
+                            {R"([{"ip":"127.0.0.1","port":)" + std::to_string(device.port()) + R"(,"slaveId":1}])"})
+                  .ok());
+  ASSERT_TRUE(pool->execute("INSERT INTO configs (key, value) VALUES ('historyModels', ?)",
+                            {R"([{"name":"Live","tags":["AI:TEMP"],"interval":"0","savePath":")" + logs.string() +
+                             R"("}])"})
+                  .ok());
+  ASSERT_TRUE(pool->execute("INSERT INTO tags (id, name, type, address, data_type, value) "
+                            "VALUES ('TEMP', 'TEMP', 'AI', '40001', 'Int16', '0')")
+                  .ok());
+
+  database::SwappableDbPool shared(*pool);
+  core::TagCache cache;
+  tavrix::testing::ApplicationApi api(cache, shared);
+  ASSERT_TRUE(api.start().ok());
+  RecordingSink events;
+  PendingWriteList writes;
+  LibmodbusConnector connector;
+  NativeModbusEngine engine(EngineDeps{&cache, &events, &writes, &connector}, fast_engine_options(api.base_url()));
+  engine.start();
+  engines::historian::CollectionEngineOptions history;
+  history.base_url = api.base_url();
+  history.period = 100ms;
+  history.default_dir = logs;
+  auto historian = engines::historian::start_collection_engine(shared, cache, {}, history);
+
+  auto listed = [&]() -> nlohmann::json {
+    auto reply = tavrix::testing::http_get(api.port(), "/api/tags?all=true");
+    auto parsed = nlohmann::json::parse(reply.body, nullptr, false);
+    return parsed.contains("AI") && parsed["AI"].contains("TEMP") ? parsed["AI"]["TEMP"] : nlohmann::json();
+  };
+  auto latest_quality = [&]() -> std::optional<std::int64_t> {
+    auto table = pool->query("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'tag_history_%' "
+                             "ORDER BY name DESC LIMIT 1");
+    if (!table || table->empty()) return std::nullopt;
+    const std::string name = std::get<std::string>(table->front()[0]);
+    auto rows = pool->query("SELECT quality FROM \"" + name + "\" WHERE tag_id = 'TEMP' ORDER BY time DESC LIMIT 1");
+    if (!rows || rows->empty()) return std::nullopt;
+    return std::get<std::int64_t>(rows->front()[0]);
+  };
+
+  ASSERT_TRUE(eventually([&] {
+    const auto tag = listed();
+    return tag.value("value", "") == "215" && tag.value("quality", "") == "good";
+  })) << listed().dump();
+  ASSERT_TRUE(eventually([&] { return latest_quality() == 192; })) << "a polled value is stored as good";
+
+  engine.stop();
+  ASSERT_TRUE(engine.wait_idle(5s));
+  ASSERT_TRUE(eventually([&] { return listed().value("quality", "") == "bad"; }, 30s)) << listed().dump();
+  EXPECT_EQ(listed().value("value", ""), "215") << "the last value stays readable";
+  EXPECT_TRUE(eventually([&] { return latest_quality() == engines::historian::kLastKnownValueQuality; }, 10s))
+      << "the next sample is not stored as good";
+  auto current = pool->query("SELECT quality FROM tag_current WHERE tag_id = 'TEMP'");
+  ASSERT_TRUE(current.ok() && !current->empty());
+  EXPECT_EQ(current->front()[0], database::Value(std::int64_t{engines::historian::kLastKnownValueQuality}));
+  historian.reset();
 }
 
 }  // namespace

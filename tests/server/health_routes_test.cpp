@@ -37,6 +37,16 @@ TEST_F(HealthRoutes, AnswerFixedContentOnEveryPath) {
   EXPECT_EQ(comm.header("content-type"), "application/json");
 }
 
+TEST_F(HealthRoutes, CommStatusSaysWhetherTheDevicesArePolled) {
+  bool polling = true;
+  http::Router router;
+  register_health_routes(router, [&polling] { return polling; });
+  const auto port = serve(std::move(router));
+  EXPECT_EQ(http_get(port, "/api/comm-status").body, R"({"modbus_polling":true})");
+  polling = false;
+  EXPECT_EQ(http_get(port, "/api/comm-status").body, R"({"modbus_polling":false})");
+}
+
 // An outside client: curl, with the desktop window's origin.
 TEST_F(HealthRoutes, CurlIsAnsweredWithTheWindowOriginAndRefusedUnderAForeignHost) {
   const auto port = serve_api();

@@ -149,6 +149,7 @@ CycleOutcome run_bacnet_cycle(const BacnetEngineDeps& deps, const BacnetEngineOp
     outcome.wait = options.standby_recheck;
     return outcome;
   }
+  const auto cycle_start = std::chrono::steady_clock::now();
   auto input = read_cycle_input(deps, outcome.kind);
   if (!input) {
     outcome.wait = outcome.kind == CycleOutcome::Kind::kNotBacnet ? options.not_bacnet_recheck : options.cycle_pause;
@@ -168,6 +169,16 @@ CycleOutcome run_bacnet_cycle(const BacnetEngineDeps& deps, const BacnetEngineOp
   std::unordered_map<std::string, double> numbers;
   for (std::size_t i = 0; i < replies.size(); ++i) {
     if (auto value = present_value_of(replies[i])) numbers[input->tags[i].id] = *value;
+  }
+  // Every addressed tag is polled; those whose device answered were read now.
+  {
+    const auto now = std::chrono::steady_clock::now();
+    const auto period = options.cycle_pause + (now - cycle_start);
+    std::vector<std::string_view> polled, read;
+    for (const auto& tag : input->tags) polled.push_back(tag.id);
+    for (const auto& [id, value] : numbers) read.push_back(id);
+    deps.tag_cache->freshness().expect(polled, period, now);
+    deps.tag_cache->freshness().read(read, period, now);
   }
   outcome.wait = options.cycle_pause;
   if (numbers.empty()) {

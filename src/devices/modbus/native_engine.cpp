@@ -97,8 +97,10 @@ PortInputs plan_port_loops(std::vector<PollBlock> blocks, const std::vector<Seri
 // so no loop waits for the body to be built. Closed, it drops what comes.
 class BatchPublisher final : public BatchSink {
  public:
-  // `sources`: the run's ports; each sends from one thread at a time.
-  BatchPublisher(const EngineDeps& deps, std::size_t sources) : deps_(deps), scratch_(sources) {}
+  // `sources`: the run's ports; each sends from one thread at a time. `cycle_pause`: the
+  // shortest poll period a port can have, its first guess before two batches have come.
+  BatchPublisher(const EngineDeps& deps, std::size_t sources, std::chrono::milliseconds cycle_pause)
+      : deps_(deps), scratch_(sources), cycle_pause_(cycle_pause) {}
 
   bool send(Batch batch, std::size_t source) override {
     if (closed_) return false;
@@ -110,6 +112,7 @@ class BatchPublisher final : public BatchSink {
       // cycle, so a value's position in its batch is its place in the cache, and the keys'
       // texts keep their room.
       Scratch& scratch = scratch_[source];
+      stamp_read(scratch, batch);
       std::size_t n = 0;
       for (const auto& u : batch) {
         const auto v = core::parse_f64(u.value);
@@ -159,9 +162,30 @@ class BatchPublisher final : public BatchSink {
   struct Scratch {
     std::vector<core::TagCache::PlacedValue> numbers;
     core::TagCache::Places places;
+    std::vector<std::string_view> ids;
+    std::chrono::steady_clock::time_point last_batch{};
+    std::chrono::steady_clock::duration period{};
   };
+
+  // Every tag of the batch was read now. The port's poll period is the time since its previous
+  // batch; after a gap (the device silent for a while) it grows back by at most a doubling, so
+  // one long outage does not make the next reads count as live for as long.
+  void stamp_read(Scratch& scratch, const Batch& batch) {
+    const auto now = std::chrono::steady_clock::now();
+    if (scratch.last_batch == std::chrono::steady_clock::time_point{}) {
+      scratch.period = cycle_pause_;
+    } else {
+      scratch.period = std::min<std::chrono::steady_clock::duration>(now - scratch.last_batch, 2 * scratch.period);
+    }
+    scratch.last_batch = now;
+    scratch.ids.clear();
+    for (const auto& u : batch) scratch.ids.push_back(u.key);
+    deps_.tag_cache->freshness().read(scratch.ids, scratch.period, now);
+  }
+
   const EngineDeps& deps_;
   std::vector<Scratch> scratch_;
+  std::chrono::milliseconds cycle_pause_;
   std::mutex mutex_;
   LatestValues halves_[2];
   int filling_ = 0;
@@ -258,7 +282,16 @@ void NativeModbusEngine::run_native_engine(std::stop_token stop) {
 
   std::size_t source = 0;
   for (auto& [key, in] : loops) in.source = source++;
-  BatchPublisher published(deps_, loops.size());
+  // From now on the plan's tags are polled: one that no read reaches in its period is stale.
+  if (deps_.tag_cache != nullptr) {
+    std::vector<std::string_view> planned;
+    for (const auto& [key, in] : loops)
+      for (const auto& block : in.blocks)
+        for (const auto& [position, tags] : block.mapping)
+          for (const auto& tag : tags) planned.push_back(tag.key);
+    deps_.tag_cache->freshness().expect(planned, options_.loop.cycle_pause);
+  }
+  BatchPublisher published(deps_, loops.size(), options_.loop.cycle_pause);
   PortLoopDeps loop_deps{&published, deps_.writes, deps_.connector};
   // A thread per serial line, whose reads block; one thread for all TCP endpoints.
   std::vector<std::thread> threads;

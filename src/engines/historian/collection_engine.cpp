@@ -34,7 +34,7 @@ struct CollectionEngine::Run {
         client(options.base_url, options.connect_timeout, options.request_timeout),
         collector(store,
                   CollectorOptions{options.default_dir.empty() ? default_log_dir() : options.default_dir,
-                                   options.retention_every},
+                                   options.retention_every, &deps.tag_cache->freshness()},
                   options.clock) {}
 
   void pass() {

@@ -114,8 +114,13 @@ void Collector::write_rows(const HistoryModel& model, const std::string& key, co
   }
   std::vector<HistorySample> samples;
   samples.reserve(rows.size());
+  const auto now = core::TagFreshness::Clock::now();
   for (const auto& row : rows) {
-    if (auto number = core::parse_f64(row.value_text)) samples.push_back({row.time, row.tag_id, *number});
+    auto number = core::parse_f64(row.value_text);
+    if (!number) continue;
+    const bool stale = options_.freshness != nullptr &&
+                       options_.freshness->state(row.tag_id, now) == core::TagFreshness::State::kStale;
+    samples.push_back({row.time, row.tag_id, *number, stale ? kLastKnownValueQuality : kGoodQuality});
   }
   if (auto written = store_.write(samples); !written)
     core::console_line(std::string(kEngineLogPrefix) + kDbWriteErrorText + written.error());

@@ -37,6 +37,9 @@ struct HistorianClock {
 struct CollectorOptions {
   std::filesystem::path default_dir;                   // default_log_dir() in the application
   std::chrono::seconds retention_every{3601};          // more than an hour between sweeps
+  // When the polled tags were last read; a sample of a tag no longer read is stored with the
+  // quality of a last known value, never as good. None: every sample is good.
+  const core::TagFreshness* freshness = nullptr;
 };
 
 // The models of "historyModels"; a text that does not decode gives none.

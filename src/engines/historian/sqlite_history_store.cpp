@@ -59,9 +59,10 @@ Status SqliteHistoryStore::write(const std::vector<HistorySample>& samples) {
       current_table = std::move(table);
     }
     // Both statements stay prepared in the connection's cache, keyed by their text.
-    auto row = db.execute(insert_sql, {sample.time, sample.tag_id, sample.value, std::int64_t{kGoodQuality}});
+    const std::int64_t quality = sample.quality;
+    auto row = db.execute(insert_sql, {sample.time, sample.tag_id, sample.value, quality});
     if (!row) return make_error(row.error());
-    auto current = db.execute(kUpsertTagCurrentSql, {sample.tag_id, sample.value, std::int64_t{kGoodQuality}, sample.time});
+    auto current = db.execute(kUpsertTagCurrentSql, {sample.tag_id, sample.value, quality, sample.time});
     if (!current) return make_error(current.error());
   }
   if (auto committed = db.exec("COMMIT"); !committed) return committed;

@@ -52,6 +52,14 @@ export function applyValueRule(tags: NestedTags): NestedTags {
   return tags;
 }
 
+// The qualities that say a value is no longer the device's live one: the back end marks a polled
+// tag "bad" once it is not refreshed within its poll period.
+const kStaleQualities = new Set(['timeout', 'bad', 'disconnected']);
+
+export function isStaleQuality(quality: unknown): boolean {
+  return typeof quality === 'string' && kStaleQualities.has(quality);
+}
+
 export function tagIdOf(record: TagRecord, keyInGroup: string): string {
   if (record.id !== undefined && record.id !== null && record.id !== '') return String(record.id);
   if (record.key !== undefined && record.key !== null && record.key !== '') return String(record.key);

@@ -81,7 +81,7 @@ describe('monitoring frame', () => {
     await page.close();
   });
 
-  it('the back end\'s empty status shows no toast; a reported loss one, its recovery one', async () => {
+  it('the back end\'s status without a connection report shows no toast; a reported loss one, its recovery one', async () => {
     const page = await loggedInPage(browser.context, { token: backend.token });
     await page.addInitScript(() => {
       window.__toasts = [];
@@ -90,10 +90,10 @@ describe('monitoring frame', () => {
     const reported = [1, 2, 3, 4].map((n) => ({ connected: false, fail_count: n })).concat([{ connected: true, fail_count: 0 }]);
     let calls = 0;
     await page.route('**/api/comm-status', async (route) => {
-      // The first two answers are the back end's own; then the reported ones.
+      // The first two answers are the back end's own (only whether it polls); then the reported ones.
       if (calls++ < 2) {
         const reply = await route.fetch();
-        assert.deepEqual(await reply.json(), {});
+        assert.deepEqual(Object.keys(await reply.json()), ['modbus_polling']);
         return route.fulfill({ response: reply });
       }
       return route.fulfill({ json: reported[calls - 3] });

@@ -135,7 +135,7 @@ export function Frame(p: FrameProps) {
   useLogicLoop(app.currentUser !== '', isEditMode);
   useTelemetryRelay(isDesktop && app.role.windowLabel === 'main' && !app.role.isPopout && !app.role.isViewer && servers.mobileServerRunning);
   const projectActions = useProjectActions({ currentProject: app.currentProject, forceSave: app.forceSave });
-  const commStatus = useCommStatus(!isEditMode);
+  const comm = useCommStatus(!isEditMode);
   useCloseRequests({
     isEditMode,
     hasUnsavedChanges: app.hasUnsavedChanges,
@@ -419,6 +419,7 @@ export function Frame(p: FrameProps) {
       <StatusBar
         isEditMode={isEditMode}
         protocol={enabledProtocolLabel(p.comm)}
+        modbusPolling={comm.modbusPolling}
         webServerRunning={servers.webServerRunning}
         mobileServerRunning={servers.mobileServerRunning}
         saving={p.saving}
@@ -436,7 +437,7 @@ export function Frame(p: FrameProps) {
         projectName={typeof app.currentProject?.name === 'string' ? app.currentProject.name : undefined}
         onTagsDeleted={(keys) => void pageActions.removeTagBindings(keys)}
       />
-      <FeatureDialogs isEditMode={isEditMode} currentUser={app.currentUser} commStatus={commStatus} />
+      <FeatureDialogs isEditMode={isEditMode} currentUser={app.currentUser} commStatus={comm.status} />
       <FramePaletteTools
         paletteOpen={isEditMode && palette && p.screen === 'graphic'}
         onPaletteClose={() => setPalette(false)}

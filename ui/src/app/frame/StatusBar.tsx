@@ -2,11 +2,14 @@ import { Moon, Sun } from 'lucide-react';
 
 import { useI18n } from '../../i18n/I18nProvider';
 import { showFeature } from './featureDialogs';
+import { commServerState } from './protocolSummary';
 import { UserMenu } from './UserMenu';
 
 export interface StatusBarProps {
   isEditMode: boolean;
   protocol: string | null;
+  // Whether the back end's Modbus engine polls (GET /api/comm-status); null before it said.
+  modbusPolling: boolean | null;
   webServerRunning: boolean;
   mobileServerRunning: boolean;
   saving: boolean;
@@ -18,13 +21,17 @@ export interface StatusBarProps {
 
 export function StatusBar(p: StatusBarProps) {
   const { t } = useI18n();
+  const comm = commServerState(p.protocol, p.modbusPolling);
   return (
     <footer className={`tv-status-bar${p.isEditMode ? ' edit' : ''}`} data-testid="status-bar">
       <button type="button" className="tv-status-item" data-testid="database-status" onClick={() => showFeature('databaseViewer')}>
         {t('footer.database')}: {t('footer.connected')}
       </button>
       <button type="button" className="tv-status-item" data-testid="comm-server" onClick={() => showFeature('networkStatus')}>
-        {t('footer.commServer')}: {p.protocol ? `${p.protocol} ${t('footer.connected')}` : t('footer.disconnected')}
+        {t('footer.commServer')}:{' '}
+        {comm.kind === 'none'
+          ? t('footer.disconnected')
+          : `${comm.protocol} ${t(comm.kind === 'pollingStopped' ? 'footer.pollingStopped' : 'footer.connected')}`}
       </button>
       <span className="tv-status-item">
         {t('footer.alarmServer')}: {t('footer.running')}

@@ -48,3 +48,19 @@ export function protocolSummary(comm: CommState): ProtocolSummary | null {
 export function enabledProtocolLabel(comm: CommState): string | null {
   return typeof comm.commType === 'string' && comm.commType !== '' ? comm.commType.toUpperCase() : null;
 }
+
+// The status bar's communication text: the enabled protocol connected, or, for the Modbus
+// protocols whose engine the back end says is not polling, stopped: their values are then the
+// last ones read, not the plant's.
+export type CommServerState =
+  | { kind: 'none' }
+  | { kind: 'connected'; protocol: string }
+  | { kind: 'pollingStopped'; protocol: string };
+
+const kModbusProtocols = new Set(['TCP', 'RTU']);
+
+export function commServerState(protocol: string | null, modbusPolling: boolean | null): CommServerState {
+  if (!protocol) return { kind: 'none' };
+  if (modbusPolling === false && kModbusProtocols.has(protocol)) return { kind: 'pollingStopped', protocol };
+  return { kind: 'connected', protocol };
+}

@@ -13,6 +13,13 @@ export function parseCommStatus(reply: unknown): CommStatus | null {
   return { connected: r.connected, fail_count: r.fail_count, ...(typeof r.error === 'string' ? { error: r.error } : {}) };
 }
 
+// Whether the back end's Modbus engine polls; null when the reply does not say.
+export function parseModbusPolling(reply: unknown): boolean | null {
+  if (!reply || typeof reply !== 'object') return null;
+  const polling = (reply as Record<string, unknown>).modbus_polling;
+  return typeof polling === 'boolean' ? polling : null;
+}
+
 export interface CommWatch {
   last: CommStatus | null;
   alerted: boolean;

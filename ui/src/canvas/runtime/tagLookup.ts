@@ -1,6 +1,6 @@
 // How a component's bound tag ids read the window's tag value store: values, names, units and
 // the stale test, each after the page's prefix substitution.
-import { normalizeValue, type NestedTags, type NormalizedValue, type TagRecord, type TagStore } from '../../polling/tagValues';
+import { isStaleQuality, normalizeValue, type NestedTags, type NormalizedValue, type TagRecord, type TagStore } from '../../polling/tagValues';
 
 export interface VirtualTag {
   value?: unknown;
@@ -91,12 +91,6 @@ export function getTagName(sources: TagSources, rawId: string): string | undefin
 
 export function getTagUnit(sources: TagSources, rawId: string): string | undefined {
   return describe(sources, rawId, 'unit');
-}
-
-const kStaleQualities = new Set(['timeout', 'bad', 'disconnected']);
-
-function isStaleQuality(quality: unknown): boolean {
-  return typeof quality === 'string' && kStaleQualities.has(quality);
 }
 
 // A virtual tag is never stale, whatever quality it carries. Once the first answer arrived, a

@@ -32,6 +32,7 @@ export const enApp: Readonly<Record<string, string>> = {
   'footer.scadaServer': 'SCADA Server',
   'footer.connected': 'Connected',
   'footer.disconnected': 'Disconnected',
+  'footer.pollingStopped': 'polling stopped (values not refreshed)',
   'footer.database': 'Database',
   'footer.commServer': 'Comm Server',
   'footer.alarmServer': 'Alarm Server',

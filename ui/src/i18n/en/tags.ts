@@ -11,6 +11,7 @@ export const enTags: Readonly<Record<string, string>> = {
   'discover.value': 'Value',
   'discover.status': 'Status',
   'discover.emptyMsg': 'No tags to show.',
+  'tags.status.stale': 'Not refreshed',
   'tags.kind.AI': 'Analog Input (AI)',
   'tags.kind.AO': 'Analog Output (AO)',
   'tags.kind.BI': 'Digital Input (BI)',

@@ -34,6 +34,7 @@ export const koApp: Readonly<Record<string, string>> = {
   'footer.scadaServer': 'SCADA 서버',
   'footer.connected': '연결됨',
   'footer.disconnected': '연결 끊김',
+  'footer.pollingStopped': '폴링 중지 (값 갱신 없음)',
   'footer.database': '데이터베이스',
   'footer.commServer': '통신 서버',
   'footer.alarmServer': '경보 서버',

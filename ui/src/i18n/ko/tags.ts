@@ -11,6 +11,7 @@ export const koTags: Readonly<Record<string, string>> = {
   'discover.value': '값',
   'discover.status': '상태',
   'discover.emptyMsg': '표시할 태그가 없습니다.',
+  'tags.status.stale': '갱신 없음',
   'tags.kind.AI': '아날로그입력(AI)',
   'tags.kind.AO': '아날로그출력(AO)',
   'tags.kind.BI': '디지털입력(BI)',

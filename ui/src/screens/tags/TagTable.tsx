@@ -9,7 +9,7 @@ import { useI18n } from '../../i18n/I18nProvider';
 import { VirtualRows, type VirtualRowsHandle } from '../../kit/VirtualRows';
 import { kScaleSuggestions, scaleLabel, stepScale } from './rules/scale';
 import { edgeScrollStep, kEdgeScrollEveryMs, type SelectionAction } from './rules/selection';
-import type { SortState, TagRow } from './rules/tagRows';
+import { kStaleStatus, type SortState, type TagRow } from './rules/tagRows';
 
 export const kRowHeight = 34;
 // Drawn rows kept between scroll steps; two generations of this many bound the memory.
@@ -220,7 +220,9 @@ export function TagTable(props: TagTableProps) {
           {value}
           {props.live && <LiveControl row={row} onLiveWrite={props.onLiveWrite} />}
         </div>
-        <div className="tv-tags-td tv-tags-col-status">{row.status}</div>
+        <div className={`tv-tags-td tv-tags-col-status${row.status === kStaleStatus ? ' stale' : ''}`} data-testid="tag-status">
+          {row.status === kStaleStatus ? t('tags.status.stale') : row.status}
+        </div>
       </div>
     );
   };

@@ -1,6 +1,10 @@
 // Rows of the tag table from GET /api/tags?all=true: display fields derived beside the record as
 // it was served, which is kept untouched for every later save.
+import { isStaleQuality } from '../../../polling/tagValues';
 import { asFlag, noteOf, type TagRecord } from './tagBody';
+
+// The status of a row whose value the back end no longer refreshes (shown by its dictionary text).
+export const kStaleStatus = 'STALE';
 
 export interface TagRow {
   key: string;
@@ -50,7 +54,7 @@ export function buildRow(record: TagRecord, group: string, idInGroup: string, co
     group,
     address: displayAddress(record.address, type, key),
     value: displayValue(record.value, commType),
-    status: 'OK',
+    status: isStaleQuality(record.quality) ? kStaleStatus : 'OK',
     scale: scale === undefined || scale === null ? '' : String(scale),
     note: noteOf(record),
     mobileExpose: asFlag(record.mobile_expose ?? record.mobileExpose, true),
