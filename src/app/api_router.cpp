@@ -3,6 +3,7 @@
 #include "database/config_routes.h"
 #include "devices/bacnet/bacnet_routes.h"
 #include "devices/modbus/modbus_routes.h"
+#include "engines/alarm/alarm_history_routes.h"
 #include "engines/redundancy/redundancy_routes.h"
 #include "engines/schedule/schedule_routes.h"
 #include "project/project_routes.h"
@@ -52,6 +53,7 @@ http::Router build_api_router(core::TagCache& tag_cache, database::SwappableDbPo
   devices::modbus::register_modbus_routes(router, modbus_writes, web_control_allowed);
   project::register_project_routes(router, pool, tag_cache);
   engines::schedule::register_schedule_routes(router, pool);
+  engines::alarm::register_alarm_history_routes(router, pool);
   if (redundancy != nullptr) engines::redundancy::register_redundancy_routes(router, pool, *redundancy);
   return router;
 }

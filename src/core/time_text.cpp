@@ -21,4 +21,6 @@ std::string local_time_text(WallTime when) { return local_format(when, "%Y-%m-%d
 
 std::string local_date_text(WallTime when) { return local_format(when, "%Y-%m-%d"); }
 
+std::string local_time_of_day_text(WallTime when) { return local_format(when, "%H:%M:%S"); }
+
 }  // namespace tavrix::core

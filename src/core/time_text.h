@@ -1,5 +1,5 @@
 // Local wall-clock time as the texts the history, the CSV files, the system log, the backup
-// files and the credential notes show.
+// files, the credential notes and the alarms show.
 #pragma once
 #include <string>
 
@@ -11,5 +11,7 @@ namespace tavrix::core {
 std::string local_time_text(WallTime when = wall_now());
 // "YYYY-MM-DD"
 std::string local_date_text(WallTime when);
+// "HH:MM:SS"
+std::string local_time_of_day_text(WallTime when);
 
 }  // namespace tavrix::core

@@ -136,16 +136,15 @@ TEST_F(DesktopAlarms, ARuleSavedInTheEditorIsRaisedAckedAndClearedOnceAtLocalTim
                            "true"))
       << session.last();
 
-  // The database tab: the engine's UTC start time shown at local time, nine hours on.
+  // The database tab: the engine's start, written in the process's local time like every other
+  // alarm time, shown as it is stored.
   const std::string start = rows[0]["start_time"];
-  std::smatch parts;
-  ASSERT_TRUE(std::regex_match(start, parts, std::regex(R"((\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}):(\d{2})\.\d{9})"))) << start;
+  ASSERT_TRUE(std::regex_match(start, std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})"))) << start;
   ASSERT_TRUE(session.step_in(popout,
                               "const c = document.querySelector('[data-testid=alarm-row-cleared]') && $t('alarm-row-time'); if (!c) { if (!window.__dbTab) { window.__dbTab = true; $t('alarm-tab-db').click(); } return ''; }"
-                              "const d = new Date(Date.UTC(" + std::string(parts[1]) + ", " + std::string(parts[2]) + " - 1, " + std::string(parts[3]) + ", " +
-                                  std::string(parts[4]) + ", " + std::string(parts[5]) + ", " + std::string(parts[6]) + ") + 9 * 3600000);"
-                              "const want = d.toISOString().slice(0, 19).replace('T', ' ');"
-                              "return c.textContent === want ? 'local' : c.textContent + ' vs ' + want;",
+                              "const want = '" + start + "'; if (c.textContent !== want) return c.textContent + ' vs ' + want;"
+                              "const off = Math.abs(Date.now() - new Date(want.replace(' ', 'T')).getTime());"
+                              "return off < 120000 ? 'local' : 'off ' + want + ' at ' + new Date();",
                               "local"))
       << session.last();
   keep_screenshot("desktop-alarm-popout-db.png");
@@ -159,7 +158,7 @@ TEST_F(DesktopAlarms, ARuleSavedInTheEditorIsRaisedAckedAndClearedOnceAtLocalTim
       << session.last();
   keep_screenshot("desktop-alarm-history.png");
 
-  // Cleared: the main window fills the end time, once.
+  // Cleared: the engine ends its own row, once, in the same time basis as its start.
   ASSERT_TRUE(session.step("if (window.__cleared) return window.__cleared;"
                            "fetch(window.__TAVRIX__.apiBase + '/control-feedback', { method: 'POST', headers: { 'Content-Type': 'application/json' },"
                            "  body: JSON.stringify({ type: 'AI', id: 'BOILER_T', value: 10 }) })"
@@ -171,6 +170,7 @@ TEST_F(DesktopAlarms, ARuleSavedInTheEditorIsRaisedAckedAndClearedOnceAtLocalTim
       << rows.dump();
   EXPECT_EQ(rows[0]["status"], "Cleared");
   EXPECT_EQ(rows[0]["ack"], true);
+  EXPECT_GE(rows[0]["end_time"].get<std::string>(), start);
   EXPECT_EQ(rows.size(), 1u);
 
   EXPECT_EQ(session.finish(), 0) << session.output();

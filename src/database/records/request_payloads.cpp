@@ -84,6 +84,15 @@ const RecordDesc& tavrix::core::json::RecordTraits<r::ScheduleSavePayload>::desc
   return d;
 }
 
+const RecordDesc& tavrix::core::json::RecordTraits<r::AlarmAckPayload>::desc() {
+  static const FieldDesc fields[] = {
+      field<&r::AlarmAckPayload::id>("id", kOptional),
+      field<&r::AlarmAckPayload::tag_id>("tagId", kOptional, "tag_id"),
+  };
+  static const RecordDesc d{"AlarmAckPayload", fields};
+  return d;
+}
+
 const RecordDesc& tavrix::core::json::RecordTraits<r::TagListQuery>::desc() {
   static const FieldDesc fields[] = {
       field<&r::TagListQuery::all>("all", kOptional),

@@ -62,6 +62,12 @@ struct ScheduleSavePayload {
   std::optional<bool> enabled;
 };
 
+// Body of POST /api/alarm-history/ack: one row by its id, or the open rows of one tag.
+struct AlarmAckPayload {
+  std::optional<std::uint64_t> id;  // row ids are positive
+  std::optional<std::string> tag_id;
+};
+
 // Query of GET /api/tags and GET /api/tags/by-type/{tag_type}.
 struct TagListQuery {
   std::optional<bool> all;
@@ -95,6 +101,7 @@ TAVRIX_JSON_RECORD(tavrix::database::records::PluginTogglePayload);
 TAVRIX_JSON_RECORD(tavrix::database::records::BemsSettingsPayload);
 TAVRIX_JSON_RECORD(tavrix::database::records::UserPayload);
 TAVRIX_JSON_RECORD(tavrix::database::records::ScheduleSavePayload);
+TAVRIX_JSON_RECORD(tavrix::database::records::AlarmAckPayload);
 TAVRIX_JSON_RECORD(tavrix::database::records::TagListQuery);
 TAVRIX_JSON_RECORD(tavrix::database::records::TagHistoryQuery);
 TAVRIX_JSON_RECORD(tavrix::database::records::TagHistoryDeleteQuery);

@@ -10,7 +10,7 @@ namespace {
 
 AlarmEngineOptions with_defaults(AlarmEngineOptions o) {
   if (!o.project_dir) o.project_dir = [] { return core::current_project_dir(); };
-  o.utc_clock = core::wall_or_system(std::move(o.utc_clock));
+  o.wall_clock = core::wall_or_system(std::move(o.wall_clock));
   o.mono_clock = core::steady_or_system(std::move(o.mono_clock));
   return o;
 }
@@ -25,7 +25,7 @@ AlarmEngine::AlarmEngine(core::TagCache& tag_cache, database::SwappableDbPool& p
             [this](std::stop_token) { pass(); }) {}
 
 void AlarmEngine::pass() {
-  (void)run_alarm_pass(state_, deps_, options_.project_dir(), {options_.utc_clock(), options_.mono_clock()});
+  (void)run_alarm_pass(state_, deps_, options_.project_dir(), {options_.wall_clock(), options_.mono_clock()});
 }
 
 std::unique_ptr<AlarmEngine> start_alarm_engine(core::TagCache& tag_cache, database::SwappableDbPool& pool,

@@ -24,7 +24,7 @@ struct AlarmEngineOptions {
   std::chrono::milliseconds period{1000};
   std::chrono::milliseconds first_delay{1000};
   std::function<std::filesystem::path()> project_dir;  // default core::current_project_dir
-  core::WallClock utc_clock;                           // default core::wall_now
+  core::WallClock wall_clock;                          // default core::wall_now
   core::SteadyClock mono_clock;                        // default core::steady_now
   SystemLogWriter system_log = default_system_log();
 };

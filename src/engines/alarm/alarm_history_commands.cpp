@@ -18,6 +18,9 @@ constexpr const char* kClearSql =
     "UPDATE alarm_history SET end_time = datetime('now', 'localtime'), status = 'Cleared' "
     "WHERE tag_id = ? AND status = 'Active'";
 constexpr const char* kAckSql = "UPDATE alarm_history SET ack = 1 WHERE id = ?";
+constexpr const char* kAckTagSql =
+    "UPDATE alarm_history SET ack = 1 WHERE status = 'Active' AND ack = 0 "
+    "AND (tag_id = ?1 OR tag_id IN (SELECT id FROM tags WHERE name = ?1))";
 constexpr const char* kAckAllSql = "UPDATE alarm_history SET ack = 1 WHERE ack = 0";
 constexpr const char* kPageSql =
     "SELECT id, start_time, end_time, tag_id, message, priority, status, ack FROM alarm_history "
@@ -59,6 +62,10 @@ Status update_alarm_clear_time(const database::SwappableDbPool& pool, const std:
 }
 
 Status ack_alarm(const database::SwappableDbPool& pool, std::int64_t id) { return execute(pool, kAckSql, {id}); }
+
+Status ack_open_alarms_of_tag(const database::SwappableDbPool& pool, const std::string& tag_id) {
+  return execute(pool, kAckTagSql, {tag_id});
+}
 
 Status ack_all_alarms(const database::SwappableDbPool& pool) { return execute(pool, kAckAllSql, {}); }
 

@@ -32,6 +32,8 @@ Status insert_alarm_history_log(const database::SwappableDbPool& pool, const std
                                 const std::string& message, const std::string& priority, const std::string& status);
 Status update_alarm_clear_time(const database::SwappableDbPool& pool, const std::string& tag_id);
 Status ack_alarm(const database::SwappableDbPool& pool, std::int64_t id);
+// The rows of a tag, named by its id or its name, that are still active and not acknowledged.
+Status ack_open_alarms_of_tag(const database::SwappableDbPool& pool, const std::string& tag_id);
 Status ack_all_alarms(const database::SwappableDbPool& pool);
 // Newest row first.
 Result<std::vector<AlarmHistoryEntry>> get_alarm_history_logs(const database::SwappableDbPool& pool,

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/logging.h"
+#include "core/time_text.h"
 #include "database/swappable_pool.h"
 #include "engines/alarm/alarm_condition.h"
 
@@ -51,10 +52,30 @@ void refresh_meta(AlarmEngineState& state, const AlarmPassDeps& deps, const std:
   core::console_line(fmt::format(kMetaLoadedText, state.meta.tag_meta.size()));
 }
 
+// The alarm of `id` is over: its row ends now.
+void clear_alarm(AlarmEngineState& state, AlarmPassOutcome& outcome, const std::string& id,
+                 const std::string& now_text) {
+  if (state.active_alarm_ids.erase(id) == 0) return;
+  state.history.close(id, now_text);
+  outcome.cleared.push_back(id);
+}
+
+// Every active alarm whose rule is no longer in the file clears.
+void clear_removed_rules(AlarmEngineState& state, AlarmPassOutcome& outcome, const std::vector<AlarmConfig>& rules,
+                         const std::string& now_text) {
+  std::unordered_set<std::string> listed;
+  for (const AlarmConfig& rule : rules) listed.insert(rule.id);
+  std::vector<std::string> gone;
+  for (const std::string& id : state.active_alarm_ids)
+    if (!listed.contains(id)) gone.push_back(id);
+  for (const std::string& id : gone) clear_alarm(state, outcome, id, now_text);
+}
+
 }  // namespace
 
 HistoryRow history_row_for(const AlarmConfig& rule, const std::string& key, const std::string& start_time) {
-  return HistoryRow{start_time, key, rule.message.value_or(""), rule.severity.value_or(kDefaultSeverity)};
+  return HistoryRow{start_time, key, rule.message.value_or(""), rule.severity.value_or(kDefaultSeverity), rule.id,
+                    std::nullopt};
 }
 
 AlarmPassOutcome run_alarm_pass(AlarmEngineState& state, const AlarmPassDeps& deps,
@@ -68,9 +89,10 @@ AlarmPassOutcome run_alarm_pass(AlarmEngineState& state, const AlarmPassDeps& de
   }
   state.project = project_dir;
 
+  const std::string now_text = core::local_time_text(clock.wall_now);
   const std::vector<AlarmConfig>& rules = state.rules.load(project_dir / kRuleFileName, deps.system_log);
+  clear_removed_rules(state, outcome, rules, now_text);
   if (rules.empty()) {
-    state.active_alarm_ids.clear();
     (void)state.history.flush(*deps.pool);  // failures are reported by the queue
     return outcome;
   }
@@ -78,8 +100,7 @@ AlarmPassOutcome run_alarm_pass(AlarmEngineState& state, const AlarmPassDeps& de
   const core::TagCache::Map snapshot = deps.tag_cache->snapshot();
   refresh_meta(state, deps, project_dir, clock.mono_now);
 
-  const std::string time = utc_time_of_day(clock.utc_now);
-  std::string start_time;
+  const std::string time = core::local_time_of_day_text(clock.wall_now);
   for (const AlarmConfig& rule : rules) {
     if (!rule.enabled || rule.tag_name.empty()) continue;
     const std::string& key = resolve_tag_key(rule.tag_name, snapshot, state.meta);
@@ -89,14 +110,11 @@ AlarmPassOutcome run_alarm_pass(AlarmEngineState& state, const AlarmPassDeps& de
     const double v = engineering_value(value->second, meta == state.meta.tag_meta.end() ? nullptr : &meta->second);
     const double t = threshold_value(rule.threshold);
     if (!condition_holds(rule.condition, v, t)) {
-      state.active_alarm_ids.erase(rule.id);
+      clear_alarm(state, outcome, rule.id, now_text);
       continue;
     }
     outcome.active.push_back(active_entry(rule, key, v, t, time));
-    if (state.active_alarm_ids.insert(rule.id).second) {
-      if (start_time.empty()) start_time = utc_date_time_nanos(clock.utc_now);
-      outcome.raised.push_back(history_row_for(rule, key, start_time));
-    }
+    if (state.active_alarm_ids.insert(rule.id).second) outcome.raised.push_back(history_row_for(rule, key, now_text));
   }
 
   deps.events->emit(database::records::kAlarmsUpdatedEvent, database::records::to_json(outcome.active));

@@ -1,6 +1,7 @@
 // One pass of the alarm engine, separate from its loop: rules of the current project against a
-// copy of TagCache, the event with every active alarm, and a history row for each alarm that has
-// just become active.
+// copy of TagCache, the event with every active alarm, a history row for each alarm that has
+// just become active and the end of the row of each alarm that has just cleared. Every time the
+// engine writes or shows is local time, like the rows and clearings of the history commands.
 #pragma once
 #include <chrono>
 #include <filesystem>
@@ -18,7 +19,6 @@
 #include "engines/alarm/problem_report.h"
 #include "engines/alarm/rule_file.h"
 #include "engines/alarm/tag_meta.h"
-#include "engines/alarm/utc_time.h"
 
 namespace tavrix::database { class SwappableDbPool; }
 
@@ -51,7 +51,7 @@ struct AlarmPassDeps {
 };
 
 struct AlarmPassClock {
-  UtcTime utc_now;
+  core::WallTime wall_now;
   MonoTime mono_now;
 };
 
@@ -59,13 +59,14 @@ struct AlarmPassClock {
 struct AlarmPassOutcome {
   bool emitted = false;
   std::vector<ActiveAlarm> active;
-  std::vector<HistoryRow> raised;  // rows queued by this pass
+  std::vector<HistoryRow> raised;    // rows queued by this pass
+  std::vector<std::string> cleared;  // rules whose alarm cleared in this pass
 };
 
 AlarmPassOutcome run_alarm_pass(AlarmEngineState& state, const AlarmPassDeps& deps,
                                 const std::filesystem::path& project_dir, AlarmPassClock clock);
 
-// The history row of a rule that has just become active against `key`.
+// The history row of a rule that has just become active against `key`; the rule owns it.
 HistoryRow history_row_for(const AlarmConfig& rule, const std::string& key, const std::string& start_time);
 
 }  // namespace tavrix::engines::alarm

@@ -17,7 +17,7 @@ namespace tavrix::engines::anomaly {
 struct AiEngineOptions {
   std::chrono::milliseconds period{2000};
   std::chrono::milliseconds first_delay{2000};
-  core::WallClock utc_clock;  // default core::wall_now
+  core::WallClock wall_clock;  // default core::wall_now
 };
 
 class AiEngine {

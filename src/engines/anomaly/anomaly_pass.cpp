@@ -7,6 +7,7 @@
 
 #include "core/logging.h"
 #include "core/number_text.h"
+#include "core/time_text.h"
 #include "database/swappable_pool.h"
 #include "engines/log_target.h"
 
@@ -15,9 +16,9 @@ namespace tavrix::engines::anomaly {
 namespace {
 
 
-bool report_due(const AnomalyState& state, const std::string& id, UtcTime now) {
+bool report_due(const AnomalyState& state, const std::string& id, core::WallTime now) {
   const auto last = state.last_reports.find(id);
-  const UtcTime then = last == state.last_reports.end() ? now - kNeverReportedAge : last->second;
+  const core::WallTime then = last == state.last_reports.end() ? now - kNeverReportedAge : last->second;
   return std::chrono::duration_cast<std::chrono::seconds>(now - then) > kReportGap;
 }
 
@@ -42,7 +43,7 @@ std::string anomaly_message(const AnomalyEvent& r) {
                      core::two_decimals(r.z_score));
 }
 
-std::vector<AnomalyEvent> run_anomaly_pass(AnomalyState& state, const AnomalyPassDeps& deps, UtcTime now) {
+std::vector<AnomalyEvent> run_anomaly_pass(AnomalyState& state, const AnomalyPassDeps& deps, core::WallTime now) {
   std::vector<AnomalyEvent> reports;
   auto ids = marked_tag_ids(*deps.pool);
   if (!ids) log()->debug("{} marked tags not read: {}", kAnomalyLogPrefix, ids.error());
@@ -66,7 +67,7 @@ std::vector<AnomalyEvent> run_anomaly_pass(AnomalyState& state, const AnomalyPas
     if (const auto test = window.test(v); test && test->anomalous() && report_due(state, id, now)) {
       core::console_line(fmt::format(kReportLineText, id, core::shortest_decimal(v), core::two_decimals(test->mean),
                                      core::two_decimals(test->z_score)));
-      if (now_text.empty()) now_text = alarm::utc_date_time(now);
+      if (now_text.empty()) now_text = core::local_time_text(now);
       reports.push_back(AnomalyEvent{id, v, test->mean, test->z_score, now_text});
       state.last_reports[id] = now;
     }
@@ -77,7 +78,8 @@ std::vector<AnomalyEvent> run_anomaly_pass(AnomalyState& state, const AnomalyPas
     deps.events->emit(database::records::kAnomalyTriggeredEvent, database::records::to_json(reports));
     std::vector<alarm::HistoryRow> rows;
     rows.reserve(reports.size());
-    for (const auto& r : reports) rows.push_back({r.time, r.tag_id, anomaly_message(r), kAnomalyPriority});
+    for (const auto& r : reports)
+      rows.push_back({r.time, r.tag_id, anomaly_message(r), kAnomalyPriority, std::string(), std::nullopt});
     state.history.add(std::move(rows));
   }
   (void)state.history.flush(*deps.pool);

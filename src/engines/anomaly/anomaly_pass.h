@@ -6,19 +6,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/clock.h"
 #include "core/event_sink.h"
 #include "core/result.h"
 #include "core/tag_cache.h"
 #include "database/records/reply_records.h"
 #include "engines/alarm/history_rows.h"
-#include "engines/alarm/utc_time.h"
 #include "engines/anomaly/anomaly_window.h"
 
 namespace tavrix::database { class SwappableDbPool; }
 
 namespace tavrix::engines::anomaly {
 
-using alarm::UtcTime;
 using database::records::AnomalyEvent;
 
 inline constexpr const char* kStartLine = "[Engine] Starting AI Anomaly Detection Engine...";
@@ -38,7 +37,7 @@ inline constexpr std::chrono::seconds kNeverReportedAge{60};
 // Kept from pass to pass by the detector's own thread; never shared.
 struct AnomalyState {
   std::unordered_map<std::string, ValueWindow> windows;
-  std::unordered_map<std::string, UtcTime> last_reports;
+  std::unordered_map<std::string, core::WallTime> last_reports;
   alarm::HistoryRowQueue history{kAnomalyLogPrefix};  // rows not yet written
 };
 
@@ -49,7 +48,7 @@ struct AnomalyPassDeps {
 };
 
 // The reports of the pass, in the order of the marked tags.
-std::vector<AnomalyEvent> run_anomaly_pass(AnomalyState& state, const AnomalyPassDeps& deps, UtcTime now);
+std::vector<AnomalyEvent> run_anomaly_pass(AnomalyState& state, const AnomalyPassDeps& deps, core::WallTime now);
 
 // The ids of the tags marked for detection, in the order the database returns them.
 Result<std::vector<std::string>> marked_tag_ids(const database::SwappableDbPool& pool);

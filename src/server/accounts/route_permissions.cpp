@@ -47,6 +47,10 @@ constexpr RoutePermission kTable[] = {
     // A browser that watches a project reads its files here; "config.scf" only an administrator.
     {kGet, "/api/project-file", Access::kMonitoring},
 
+    // Acknowledging an alarm is part of watching the plant.
+    {kPost, "/api/alarm-history/ack", Access::kMonitoring},
+    {kPost, "/api/alarm-history/ack-all", Access::kMonitoring},
+
     // Device and value writes.
     {kPost, "/api/tags/write", Access::kControl},
     {kPost, "/api/control", Access::kControl},

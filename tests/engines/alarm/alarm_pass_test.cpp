@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/logging.h"
+#include "core/time_text.h"
 #include "engines/alarm/alarm_texts.h"
 #include "engines/alarm/alarm_fixture.h"
 #include "testing/file_text.h"
@@ -43,6 +44,9 @@ class AlarmPass : public tavrix::engines::testing::EnginesTest {
   }
 
   std::int64_t rows() { return count("SELECT COUNT(*) FROM alarm_history"); }
+  // The texts of the pass at `at_seconds`, in the zone of the process.
+  static std::string day_time(double at_seconds = 0) { return core::local_time_text(utc_at(at_seconds)); }
+  static std::string time_of_day(double at_seconds = 0) { return core::local_time_of_day_text(utc_at(at_seconds)); }
 
   AlarmEngineState state_;
   std::vector<std::string> system_log_;
@@ -58,10 +62,11 @@ TEST_F(AlarmPass, RaisesStaysClearsAndRaisesAgainWithOneRowPerRaise) {
   rules(kHighRule);
   std::vector<std::int64_t> new_rows;
   std::vector<std::size_t> listed;
+  double at = 0;
   for (double v : {60.0, 70.0, 40.0, 60.0}) {
     cache_.insert("T1", v);
     const auto before = rows();
-    const auto outcome = pass();
+    const auto outcome = pass(at++);
     new_rows.push_back(rows() - before);
     listed.push_back(outcome.active.size());
   }
@@ -71,14 +76,17 @@ TEST_F(AlarmPass, RaisesStaysClearsAndRaisesAgainWithOneRowPerRaise) {
   EXPECT_EQ(sink_.events()[2].first, "backend-alarms-updated");
   EXPECT_EQ(sink_.events()[2].second, "[]");
   EXPECT_EQ(sink_.events()[3].second,
-            R"([{"id":"r1","time":"23:30:15","tag":"T1","msg":"Too hot","level":"Critical","ack":false,)"
+            R"([{"id":"r1","time":")" + time_of_day(3) + R"(","tag":"T1","msg":"Too hot","level":"Critical","ack":false,)"
             R"("_originalName":"Boiler","_condition":"> 50","_currentValue":60.0,"_severity":"위험",)"
             R"("_sound":"beep","_soundDuration":3}])");
-  auto stored = pool_.query("SELECT start_time, end_time, tag_id, message, priority, status, ack FROM alarm_history");
+  auto stored = pool_.query(
+      "SELECT start_time, end_time, tag_id, message, priority, status, ack FROM alarm_history ORDER BY id");
   ASSERT_TRUE(stored.ok());
   ASSERT_EQ(stored->size(), 2u);
-  EXPECT_EQ(stored->front(), (database::Row{"2024-05-01 23:30:15.000000000", nullptr, "T1", "Too hot", "위험",
-                                            "Active", std::int64_t{0}}));
+  EXPECT_EQ(stored->front(), (database::Row{day_time(0), day_time(2), "T1", "Too hot", "위험", "Cleared",
+                                            std::int64_t{0}}))
+      << "the clearing ended the row";
+  EXPECT_EQ(stored->back(), (database::Row{day_time(3), nullptr, "T1", "Too hot", "위험", "Active", std::int64_t{0}}));
 }
 
 TEST_F(AlarmPass, FieldsWithoutOptionalTextsAndTwoRulesOnOneTag) {
@@ -88,7 +96,7 @@ TEST_F(AlarmPass, FieldsWithoutOptionalTextsAndTwoRulesOnOneTag) {
   cache_.insert("T1", 60);
   pass();
   EXPECT_EQ(sink_.events().back().second,
-            R"([{"id":"hi","time":"23:30:15","tag":"T1","msg":"Boiler","level":"High","ack":false,)"
+            R"([{"id":"hi","time":")" + time_of_day() + R"(","tag":"T1","msg":"Boiler","level":"High","ack":false,)"
             R"("_originalName":"Boiler","_condition":"> 50","_currentValue":60.0,"_severity":"경고",)"
             R"("_sound":null,"_soundDuration":null}])");
   cache_.insert("T1", 10);
@@ -224,7 +232,7 @@ TEST_F(AlarmPass, ReadExpressionTakesPrecedenceOverScale) {
   EXPECT_EQ(outcome.active.back().current_value, 10);
 }
 
-TEST_F(AlarmPass, TimesAreUtcWhateverTheTimeZone) {
+TEST_F(AlarmPass, TimesAreLocalLikeThoseOfTheHistoryCommands) {
   const char* saved = std::getenv("TZ");
   const std::string restore = saved ? saved : "";
   ::setenv("TZ", "Asia/Seoul", 1);
@@ -236,10 +244,9 @@ TEST_F(AlarmPass, TimesAreUtcWhateverTheTimeZone) {
   else ::unsetenv("TZ");
   ::tzset();
   ASSERT_EQ(outcome.active.size(), 1u);
-  EXPECT_EQ(outcome.active[0].time, "23:30:15");
+  EXPECT_EQ(outcome.active[0].time, "08:30:15");
   ASSERT_EQ(outcome.raised.size(), 1u);
-  EXPECT_EQ(outcome.raised[0].start_time.substr(0, 23), "2024-05-01 23:30:15.123");
-  EXPECT_EQ(outcome.raised[0].start_time.size(), 29u) << "nine digits of fraction";
+  EXPECT_EQ(outcome.raised[0].start_time, "2024-05-02 08:30:15") << "the text SQLite's local time writes";
 }
 
 TEST_F(AlarmPass, SkippedRulesKeepTheirState) {
@@ -365,7 +372,7 @@ TEST_F(AlarmPass, FailedHistoryInsertIsWrittenAtTheNextPass) {
   auto stored = pool_.query("SELECT start_time FROM alarm_history");
   ASSERT_TRUE(stored.ok());
   ASSERT_EQ(stored->size(), 1u);
-  EXPECT_EQ(stored->front().front(), database::Value("2024-05-01 23:30:15.000000000")) << "the raise time is kept";
+  EXPECT_EQ(stored->front().front(), database::Value(day_time(0))) << "the raise time is kept";
 }
 
 TEST_F(AlarmPass, MetadataIsReloadedEveryTenSecondsOrAfterASwitch) {
@@ -387,6 +394,66 @@ TEST_F(AlarmPass, MetadataIsReloadedEveryTenSecondsOrAfterASwitch) {
   pass(30, other);
   EXPECT_EQ(log.count("[Alarm Engine] ❌ Failed to query tag metadata from database: no such table: tags"), 1u)
       << log.text();
+}
+
+TEST_F(AlarmPass, AClearingEndsTheRowOfItsOwnRuleOnly) {
+  rules(R"([{"id":"hot","enabled":true,"tagName":"T1","condition":">","threshold":50,"message":"hot"},
+            {"id":"hotter","enabled":true,"tagName":"T1","condition":">","threshold":55,"message":"hotter"}])");
+  cache_.insert("T1", 60);
+  pass(0);
+  cache_.insert("T1", 52);
+  EXPECT_EQ(pass(1).cleared, (std::vector<std::string>{"hotter"}));
+  auto stored = pool_.query("SELECT message, status, end_time FROM alarm_history ORDER BY id");
+  ASSERT_TRUE(stored.ok());
+  EXPECT_EQ(*stored, (std::vector<database::Row>{{"hot", "Active", nullptr}, {"hotter", "Cleared", day_time(1)}}))
+      << "the other rule of the same tag still holds";
+
+  rules(R"([{"id":"hotter","enabled":true,"tagName":"T1","condition":">","threshold":55,"message":"hotter"}])");
+  EXPECT_EQ(pass(2).cleared, (std::vector<std::string>{"hot"})) << "a rule taken out of the file clears";
+  EXPECT_EQ(count("SELECT COUNT(*) FROM alarm_history WHERE status = 'Active'"), 0);
+  rules("[]");
+  cache_.insert("T1", 60);
+  pass(3);
+  EXPECT_EQ(rows(), 2) << "nothing left to raise";
+}
+
+TEST_F(AlarmPass, AllRulesGoneEndsEveryOpenRow) {
+  cache_.insert("T1", 60);
+  rules(kHighRule);
+  pass(0);
+  std::filesystem::remove(project() / kRuleFileName);
+  pass(1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM alarm_history WHERE status = 'Cleared' AND end_time IS NOT NULL"), 1);
+}
+
+TEST_F(AlarmPass, AClearingTheDatabaseCouldNotTakeIsWrittenLater) {
+  cache_.insert("T1", 60);
+  rules(kHighRule);
+  pass(0);
+  exec("ALTER TABLE alarm_history RENAME TO alarm_history_away");
+  cache_.insert("T1", 40);
+  pass(1);
+  EXPECT_EQ(state_.history.waiting_ends(), 1u);
+  exec("ALTER TABLE alarm_history_away RENAME TO alarm_history");
+  pass(2);
+  EXPECT_EQ(state_.history.waiting_ends(), 0u);
+  auto stored = pool_.query("SELECT status, end_time FROM alarm_history");
+  ASSERT_TRUE(stored.ok());
+  EXPECT_EQ(*stored, (std::vector<database::Row>{{"Cleared", day_time(1)}})) << "the time of the clearing is kept";
+}
+
+TEST_F(AlarmPass, AnAlarmThatClearedBeforeItsRowWasWrittenIsWrittenEnded) {
+  cache_.insert("T1", 60);
+  rules(kHighRule);
+  exec("ALTER TABLE alarm_history RENAME TO alarm_history_away");
+  pass(0);
+  cache_.insert("T1", 40);
+  pass(1);
+  exec("ALTER TABLE alarm_history_away RENAME TO alarm_history");
+  pass(2);
+  auto stored = pool_.query("SELECT start_time, end_time, status FROM alarm_history");
+  ASSERT_TRUE(stored.ok());
+  EXPECT_EQ(*stored, (std::vector<database::Row>{{day_time(0), day_time(1), "Cleared"}}));
 }
 
 }  // namespace

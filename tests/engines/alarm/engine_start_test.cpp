@@ -62,7 +62,7 @@ TEST_F(EngineStart, AiEngineReportsAPersistentJump) {
   anomaly::AiEngineOptions options;
   options.period = 5ms;
   options.first_delay = 0ms;
-  options.utc_clock = [&passes] {
+  options.wall_clock = [&passes] {
     ++passes;
     return std::chrono::system_clock::now();
   };

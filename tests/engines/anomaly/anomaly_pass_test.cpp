@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/logging.h"
+#include "core/time_text.h"
 #include "engines/alarm/alarm_fixture.h"
 
 namespace tavrix::engines::anomaly {
@@ -94,22 +95,23 @@ TEST_F(AnomalyPass, TwoTagsInOnePassMakeOneEventAndTwoRows) {
   cache_.insert("B", 8.9);
   cache_.insert("C", 100);
   const auto reports = pass(clock_ += 2);
+  const std::string at = core::local_time_text(utc_at(clock_));  // 23:30:37 UTC, in the process's zone
   ASSERT_EQ(reports.size(), 2u);
   ASSERT_EQ(sink_.size(), 1u) << "nothing is emitted for passes without a report";
   EXPECT_EQ(sink_.events()[0].first, "backend-ai-anomaly-triggered");
   const json event = json::parse(sink_.events()[0].second);
   EXPECT_EQ(event[0]["tag_id"], "B") << "in the order of the tag query";
   EXPECT_EQ(event[1]["tag_id"], "A");
-  EXPECT_EQ(event[0]["time"], "2024-05-01 23:30:37");
+  EXPECT_EQ(event[0]["time"], at);
   EXPECT_EQ(sink_.events()[0].second,
-            R"([{"tag_id":"B","value":8.9,"mean":10.5,"z_score":-3.1999999999999993,"time":"2024-05-01 23:30:37"},)"
-            R"({"tag_id":"A","value":12.1,"mean":10.5,"z_score":3.1999999999999993,"time":"2024-05-01 23:30:37"}])");
+            R"([{"tag_id":"B","value":8.9,"mean":10.5,"z_score":-3.1999999999999993,"time":")" + at + R"("},)"
+            R"({"tag_id":"A","value":12.1,"mean":10.5,"z_score":3.1999999999999993,"time":")" + at + R"("}])");
   EXPECT_TRUE(log.contains("[AI Anomaly] Tag: A, Val: 12.1, Mean: 10.50, Z-Score: 3.20\n")) << log.text();
 
   auto rows = pool_.query("SELECT start_time, tag_id, message, priority, status, ack, end_time FROM alarm_history ORDER BY id");
   ASSERT_TRUE(rows.ok());
   ASSERT_EQ(rows->size(), 2u);
-  EXPECT_EQ(rows->at(0), (database::Row{"2024-05-01 23:30:37", "B",
+  EXPECT_EQ(rows->at(0), (database::Row{at, "B",
                                         "AI 이상감지: 예상 범위를 크게 벗어남 (현재값: 8.90, 평균: 10.50, Z-Score: -3.20)",
                                         "Critical", "Active", std::int64_t{0}, nullptr}));
   EXPECT_EQ(std::get<std::string>(rows->at(1)[1]), "A");

@@ -1,9 +1,17 @@
-// The alarm room: the history commands of the desktop shell, the alarm window, the user setting
-// that names the rules, and the push relay of the mobile server.
+// The alarm room: the history commands of the desktop shell, the acknowledgement routes that
+// store a browser's acknowledgements, the alarm window, the user setting that names the rules,
+// and the push relay of the mobile server.
+import { http as platformHttp, type StatusReply } from '../platform/http';
 import { invoke as platformInvoke, on as platformOn } from '../platform/invoke';
 import { ShellEvent } from '../platform/windowEvents';
 
 export type Invoke = <T = unknown>(command: string, ...args: unknown[]) => Promise<T>;
+export interface AlarmHttp {
+  post<T = StatusReply>(path: string, body: unknown): Promise<T>;
+}
+
+export const kAlarmAckRoute = '/alarm-history/ack';
+export const kAlarmAckAllRoute = '/alarm-history/ack-all';
 
 export interface AlarmHistoryEntry {
   id: number;
@@ -32,7 +40,7 @@ export function historyEntry(v: unknown): AlarmHistoryEntry {
   };
 }
 
-export function alarmsApi(invoke: Invoke = platformInvoke) {
+export function alarmsApi(invoke: Invoke = platformInvoke, http: AlarmHttp = platformHttp) {
   return {
     historyLogs: async (limit = 1000, offset = 0) => {
       const rows = await invoke<unknown>('get_alarm_history_logs', { limit, offset });
@@ -43,6 +51,10 @@ export function alarmsApi(invoke: Invoke = platformInvoke) {
     clearHistory: (tagId: string) => invoke('update_alarm_clear_time', { tagId }),
     ackRow: (id: number) => invoke('ack_alarm', { id }),
     ackAllRows: () => invoke('ack_all_alarms', {}),
+    // Without the shell: the same acknowledgements over HTTP; a tag is named by its id or name.
+    ackRowOverHttp: (id: number) => http.post(kAlarmAckRoute, { id }),
+    ackTagOverHttp: (tagId: string) => http.post(kAlarmAckRoute, { tagId }),
+    ackAllOverHttp: () => http.post(kAlarmAckAllRoute, {}),
     openAlarmWindow: () => invoke('open-alarm-window'),
     userSetting: (key: string) => invoke<unknown>('get_user_settings', { key }),
     onBackendAlarms: (handler: (payload: unknown) => void) => platformOn(ShellEvent.BackendAlarmsUpdated, (p) => handler(p)),

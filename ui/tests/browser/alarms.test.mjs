@@ -1,8 +1,9 @@
 // The alarm screens in Chromium against the real application. In the browser road: the rules
 // of the served project are checked for display, two pages of one origin follow each other's
-// acknowledgements, and nothing is pushed or written. With a stand-in desktop bridge on the
-// alarm host's own page: a rule saved in the editor is the file the engine raises, and the
-// history rows are acknowledged and cleared once, shown at local time.
+// acknowledgements, each acknowledgement is stored, and nothing is pushed. With a stand-in
+// desktop bridge on the alarm host's own page: a rule saved in the editor is the file the engine
+// raises, its history row is acknowledged once and ended by the engine, and every time is shown
+// as the engine wrote it.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -58,7 +59,7 @@ const rows = () => JSON.parse(execFileSync('sqlite3', ['-json', '-cmd', `.timeou
 const shoot = (page, name) => page.screenshot({ path: path.join(kArtefacts, name) });
 
 describe('alarms in a browser', () => {
-  it('two pages of one origin follow each other’s acks; nothing is pushed or written', async () => {
+  it('two pages of one origin follow each other’s acks; each ack is stored, nothing is pushed', async () => {
     seedPages(backend, [{ id: 'page_1', name: 'Main', components: [] }]);
     const rule = (id, name, condition, threshold) => ({
       id,
@@ -74,7 +75,12 @@ describe('alarms in a browser', () => {
       customSoundData: '',
       soundDuration: 1,
     });
-    writeFileSync(path.join(backend.home, 'alarms.alrm'), JSON.stringify([rule('alarm_1', 'Chiller high', '>', 30), rule('alarm_2', 'Chiller very high', '>=', 40)]));
+    const ruleText = JSON.stringify([rule('alarm_1', 'Chiller high', '>', 30), rule('alarm_2', 'Chiller very high', '>=', 40)]);
+    writeFileSync(path.join(backend.home, 'alarms.alrm'), ruleText);
+    // The same rules in the project folder the engine follows, so that it writes their rows.
+    const engineFolder = path.join(backend.home, '.local/share/com.tavrix.scada/projects/default_project');
+    mkdirSync(engineFolder, { recursive: true });
+    writeFileSync(path.join(engineFolder, 'alarms.alrm'), ruleText);
     const open = async () => {
       const page = await loggedInPage(browser.context, { token: backend.token });
       await page.addInitScript((url) => {
@@ -89,6 +95,7 @@ describe('alarms in a browser', () => {
     const a = await open();
     const b = await open();
     await feedback('T2', 50);
+    await until(() => rows().filter((r) => r.tag_id === 'T2' && r.status === 'Active').length === 2, 'the engine’s rows', 20000);
     for (const page of [a, b]) {
       await until(async () => (await page.getByTestId('alarm-ticker-item').count()) === 2, 'both alarms in the ticker');
       const time = await page.getByTestId('alarm-ticker-time').first().textContent();
@@ -106,9 +113,12 @@ describe('alarms in a browser', () => {
     await b.getByTestId('alarm-row').filter({ hasText: 'Chiller very high' }).getByTestId('alarm-row-ack').click();
     await until(async () => (await unacked(a)) === '미확인 0', 'the ack of page B in page A');
     await shoot(a, 'alarm-history-browser.png');
-    // The browser check only displays: no push, and no row acknowledged by it.
+    // The browser pushes nothing; its acknowledgements are stored on the engine's rows.
     assert.equal(pushes, 0);
-    assert.equal(rows().filter((r) => r.ack === 1).length, 0);
+    await until(() => {
+      const open = rows().filter((r) => r.tag_id === 'T2' && r.status === 'Active');
+      return open.length === 2 && open.every((r) => r.ack === 1);
+    }, 'both engine rows acknowledged');
     await a.keyboard.press('Escape');
     // A browser writes no project file: the editor shows the served rules read-only.
     await a.locator('.tv-menu-title', { hasText: '경보(A)' }).click();
@@ -124,6 +134,7 @@ describe('alarms in a browser', () => {
     await feedback('T2', 10);
     await until(async () => (await a.getByTestId('alarm-ticker').count()) === 0, 'the clear in page A');
     await a.getByText('✅ 경보 해제:').first().waitFor();
+    await until(() => rows().filter((r) => r.tag_id === 'T2').every((r) => r.status === 'Cleared' && r.end_time), 'the engine ends its rows', 20000);
     await a.close();
     await b.close();
   });
@@ -201,16 +212,14 @@ describe('alarms with the desktop bridge', () => {
       },
       { label, token: backend.token ?? '' },
     );
-    // Local time is Seoul's, so a UTC time shown as it came would be visibly wrong.
+    // The page's zone is Seoul's: a time converted on the way would be visibly wrong.
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Emulation.setTimezoneOverride', { timezoneId: 'Asia/Seoul' });
     await page.goto(`http://127.0.0.1:${served.port}/index.html?view=${view}&folder=${encodeURIComponent(folder())}`);
     return { page, calls };
   }
 
-  const seoul = (utc) => new Date(utc.getTime() + 9 * 3600 * 1000).toISOString().slice(11, 19);
-
-  it('a rule saved in the editor is raised by the engine, acknowledged from the pop-out and cleared once, at local time', async () => {
+  it('a rule saved in the editor is raised by the engine, acknowledged from the pop-out and ended by the engine, its times as written', async () => {
     const main = await bridgedPage('main', 'editor');
     await until(async () => Number(await main.page.locator('#tag-count').textContent()) >= 2, 'the tags');
     await main.page.locator('#open-rules').click();
@@ -246,14 +255,13 @@ describe('alarms with the desktop bridge', () => {
     await feedback('T1', 50);
     const raised = await until(() => rows().find((r) => r.tag_id === 'T1'), 'the engine’s history row');
     assert.equal(raised.priority, '위험');
-    assert.match(raised.start_time, /^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{9}$/);
+    assert.match(raised.start_time, /^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$/, 'the text of SQLite’s local time');
 
     const popout = await bridgedPage('popout_alarm', 'popout');
     await popout.page.getByTestId('alarm-popout').waitFor();
-    const utc = new Date();
     const entry = {
       id: saved.id,
-      time: utc.toISOString().slice(11, 19),
+      time: raised.start_time.slice(11),
       tag: 'T1',
       msg: 'Boiler high 발생',
       level: 'Critical',
@@ -266,7 +274,7 @@ describe('alarms with the desktop bridge', () => {
       _soundDuration: 2,
     };
     for (const p of [main.page, popout.page]) await p.evaluate((e) => window.__feed([e]), entry);
-    await main.page.getByTestId('alarm-ticker-time').filter({ hasText: `(${seoul(utc)})` }).waitFor();
+    await main.page.getByTestId('alarm-ticker-time').filter({ hasText: `(${entry.time})` }).waitFor();
     await popout.page.getByTestId('alarm-row').filter({ hasText: 'Boiler high 발생' }).waitFor();
     await shoot(popout.page, 'alarm-popout-current.png');
     // The same list again: nothing new.
@@ -281,24 +289,25 @@ describe('alarms with the desktop bridge', () => {
     await shoot(main.page, 'alarm-history.png');
     await main.page.keyboard.press('Escape');
 
-    // The database tab: the engine's UTC start at local time.
+    // The database tab: the engine's start as it is stored.
     await popout.page.getByTestId('alarm-tab-db').click();
     const dbRow = popout.page.getByTestId('alarm-row').first();
     await dbRow.waitFor();
-    const [date, clock] = raised.start_time.slice(0, 19).split(' ');
-    const local = new Date(Date.parse(`${date}T${clock}Z`) + 9 * 3600 * 1000).toISOString().slice(0, 19).replace('T', ' ');
-    assert.equal(await dbRow.getByTestId('alarm-row-time').textContent(), local);
+    assert.equal(await dbRow.getByTestId('alarm-row-time').textContent(), raised.start_time);
     assert.equal(await dbRow.getAttribute('data-acked'), 'true');
     await shoot(popout.page, 'alarm-popout-db.png');
 
-    // Cleared: the main window fills the end time once; the pop-out writes nothing.
+    // Cleared: the engine ends its own row; neither window writes the end.
     await feedback('T1', 10);
     for (const p of [main.page, popout.page]) await p.evaluate(() => window.__feed([]));
-    await until(() => rows().find((r) => r.id === raised.id)?.end_time, 'the end time');
+    const ended = await until(() => rows().find((r) => r.id === raised.id && r.end_time), 'the end time', 20000);
+    assert.equal(ended.status, 'Cleared');
+    assert.match(ended.end_time, /^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$/);
+    assert.ok(ended.end_time >= ended.start_time, 'one time basis: the end never lies before the start');
     const kWrites = ['write_project_file', 'insert_alarm_history_log', 'update_alarm_clear_time', 'ack_alarm', 'ack_all_alarms'];
     const writes = (calls) => calls.map((c) => c.command).filter((c) => kWrites.includes(c));
     assert.deepEqual(writes(popout.calls), []);
-    assert.deepEqual(writes(main.calls).filter((c) => c !== 'write_project_file'), ['ack_alarm', 'update_alarm_clear_time']);
+    assert.deepEqual(writes(main.calls).filter((c) => c !== 'write_project_file'), ['ack_alarm']);
     assert.equal(rows().filter((r) => r.tag_id === 'T1').length, 1);
     await main.page.close();
     await popout.page.close();

@@ -3,7 +3,7 @@
 import { useMemo } from 'react';
 
 import { useAlarmView } from '../../screens/alarms/alarmStore';
-import { utcTimeOfDayToDate } from '../../screens/alarms/rules/alarmTime';
+import { timeOfDayToDate } from '../../screens/alarms/rules/alarmTime';
 import type { ActiveAlarm as ChatAlarm } from '../../screens/assistant/rules/chat';
 
 export function useChatAlarms(): readonly ChatAlarm[] {
@@ -15,7 +15,7 @@ export function useChatAlarms(): readonly ChatAlarm[] {
         tag_name: a._originalName || a.tag,
         tag_id: a.tag,
         message: a.msg,
-        timestamp: utcTimeOfDayToDate(a.time, new Date())?.getTime() ?? a.time,
+        timestamp: timeOfDayToDate(a.time, new Date())?.getTime() ?? a.time,
       })),
     [active],
   );

@@ -1,8 +1,9 @@
 // A window's alarm manager: the active list and the event log, fed by the engine's event in the
 // desktop window and by the browser's own display check elsewhere; notifications, sounds and
-// acknowledgements that cross windows through storage events. Only the desktop main window
-// writes history rows (the communication alarm's, clears and acks) or pushes; the engine
-// writes the rows of the alarms it raises.
+// acknowledgements that cross windows through storage events. The engine writes and ends the
+// rows of the alarms it raises; the desktop main window writes the communication alarm's row
+// and its end, and pushes. Acknowledgements are stored by the desktop main window through the
+// shell and by a browser page, where they were made, over HTTP.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type MutableRefObject } from 'react';
 
 import { alarmsApi, postAlarmPush, type AlarmsApi } from '../../api/alarms';
@@ -28,7 +29,7 @@ import {
   type CommInput,
 } from './rules/activeAlarms';
 import type { AlarmRule } from './rules/alarmRule';
-import { localStamp, localTimeOfDay, utcTimeOfDayToLocal } from './rules/alarmTime';
+import { localStamp, localTimeOfDay } from './rules/alarmTime';
 import { checkRules, hasTagsAndRules, type PolledTags } from './rules/browserCheck';
 
 export const kAckAlarmKey = 'scada_ack_alarm';
@@ -44,7 +45,8 @@ export interface AlarmManagerOptions {
 
 const logFailure = (what: string) => (error: unknown) => console.error(`[alarms] ${what}`, error);
 
-function feedRecords(payload: unknown, now: Date): ActiveAlarm[] {
+// The engine's times are local already.
+function feedRecords(payload: unknown): ActiveAlarm[] {
   if (!Array.isArray(payload)) return [];
   return payload
     .filter((a): a is Record<string, unknown> => !!a && typeof a === 'object' && typeof (a as { id?: unknown }).id === 'string')
@@ -56,7 +58,7 @@ function feedRecords(payload: unknown, now: Date): ActiveAlarm[] {
         tag: typeof a.tag === 'string' ? a.tag : '',
         msg: typeof a.msg === 'string' ? a.msg : '',
         ack: false,
-        _localTime: utcTimeOfDayToLocal(time, now),
+        _localTime: time,
       };
     });
 }
@@ -122,7 +124,8 @@ export function useAlarmManager(
       if (writes) {
         for (const a of result.raised)
           if (a.id === kCommFailId) api.insertHistory(a.tag, a.msg, a._severity || '경고').catch(logFailure('insert_alarm_history_log'));
-        for (const a of result.cleared) api.clearHistory(a.tag).catch(logFailure('update_alarm_clear_time'));
+        for (const a of result.cleared)
+          if (a.id === kCommFailId) api.clearHistory(a.tag).catch(logFailure('update_alarm_clear_time'));
       }
       notify(before, result.active);
     },
@@ -142,9 +145,8 @@ export function useAlarmManager(
       .finally(() => {
         if (!live) return;
         stop = api.onBackendAlarms((payload) => {
-          const now = new Date();
-          const list = feedRecords(payload, now);
-          const c = commAlarm(comm.current, localTimeOfDay(now));
+          const list = feedRecords(payload);
+          const c = commAlarm(comm.current, localTimeOfDay(new Date()));
           if (c) list.push({ ...c, _localTime: c.time });
           apply(list, true);
         });
@@ -172,12 +174,19 @@ export function useAlarmManager(
     return () => clearInterval(timer);
   }, [apply, desktop, tagsRef]);
 
-  // The database side of an acknowledgement, in the desktop main window only: a row id is
-  // acked as it is; a live alarm acks its tag's open unacknowledged rows.
+  // The database side of an acknowledgement: in the desktop main window through the shell (for
+  // whichever window made it), in a browser over HTTP by the page that made it. A row id is acked
+  // as it is; a live alarm acks its tag's open unacknowledged rows.
   const ackRows = useCallback(
-    (id: string, tag: string | null) => {
-      if (!writes) return;
+    (id: string, tag: string | null, madeHere: boolean) => {
       const row = rowIdOf(id);
+      if (!desktop) {
+        if (!madeHere) return;
+        if (row !== null) api.ackRowOverHttp(row).catch(logFailure('ack'));
+        else if (tag) api.ackTagOverHttp(tag).catch(logFailure('ack'));
+        return;
+      }
+      if (!writes) return;
       if (row !== null) {
         api.ackRow(row).catch(logFailure('ack_alarm'));
         return;
@@ -188,43 +197,47 @@ export function useAlarmManager(
         .then((rows) => Promise.all(openRowsOfTag(rows, tag).map((r) => api.ackRow(r))))
         .catch(logFailure('ack_alarm'));
     },
-    [api, writes],
+    [api, desktop, writes],
   );
 
   const applyAck = useCallback(
-    (id: string) => {
+    (id: string, madeHere: boolean) => {
       const before = activeRef.current;
       const tag = tagOfAlarm(before, logRef.current, id);
       const next = ackOne(before, logRef.current, id);
       setActiveAlarms(next.active);
       setLog(next.log);
       notify(before, next.active);
-      ackRows(id, tag);
+      ackRows(id, tag, madeHere);
     },
     [ackRows, notify, setActiveAlarms, setLog],
   );
 
-  const applyAckAll = useCallback(() => {
-    const before = activeRef.current;
-    const next = ackEvery(before, logRef.current);
-    setActiveAlarms(next.active);
-    setLog(next.log);
-    notify(before, next.active);
-    if (writes) api.ackAllRows().catch(logFailure('ack_all_alarms'));
-  }, [api, notify, setActiveAlarms, setLog, writes]);
+  const applyAckAll = useCallback(
+    (madeHere: boolean) => {
+      const before = activeRef.current;
+      const next = ackEvery(before, logRef.current);
+      setActiveAlarms(next.active);
+      setLog(next.log);
+      notify(before, next.active);
+      if (writes) api.ackAllRows().catch(logFailure('ack_all_alarms'));
+      else if (!desktop && madeHere) api.ackAllOverHttp().catch(logFailure('ack-all'));
+    },
+    [api, desktop, notify, setActiveAlarms, setLog, writes],
+  );
 
   const ackAlarm = useCallback(
     (id: string | number) => {
       const key = String(id);
       writeLocal(kAckAlarmKey, JSON.stringify({ id: key, ts: Date.now() }));
-      applyAck(key);
+      applyAck(key, true);
     },
     [applyAck],
   );
 
   const ackAllAlarms = useCallback(() => {
     writeLocal(kAckAllAlarmsKey, String(Date.now()));
-    applyAckAll();
+    applyAckAll(true);
   }, [applyAckAll]);
 
   // Another window of this origin acknowledged.
@@ -233,11 +246,11 @@ export function useAlarmManager(
       if (event.key === kAckAlarmKey && event.newValue) {
         try {
           const value = JSON.parse(event.newValue) as { id?: unknown };
-          if (typeof value.id === 'string' || typeof value.id === 'number') applyAck(String(value.id));
+          if (typeof value.id === 'string' || typeof value.id === 'number') applyAck(String(value.id), false);
         } catch {
           // not an acknowledgement
         }
-      } else if (event.key === kAckAllAlarmsKey && event.newValue) applyAckAll();
+      } else if (event.key === kAckAllAlarmsKey && event.newValue) applyAckAll(false);
     };
     window.addEventListener('storage', onStorage);
     return () => window.removeEventListener('storage', onStorage);

@@ -1,5 +1,6 @@
-// Times shown in local time everywhere. The engine's feed gives a UTC time of day and its rows a
-// UTC date and time with a nine-digit fraction; rows written by the history commands are local.
+// Times shown in local time everywhere. The engine's feed gives a local time of day and every row
+// a local date and time; only rows that older versions of the engine wrote carry a UTC date and
+// time with a nine-digit fraction.
 
 const pad = (n: number) => String(n).padStart(2, '0');
 
@@ -12,23 +13,17 @@ export function localStamp(d: Date): string {
   return d.toLocaleString('ko-KR', { year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit', second: '2-digit', hourCycle: 'h23' });
 }
 
-// The moment of a UTC "%H:%M:%S": today, or yesterday when today's lies ahead of now.
-export function utcTimeOfDayToDate(text: string, now: Date): Date | undefined {
+// The moment of a local "%H:%M:%S": today, or yesterday when today's lies ahead of now.
+export function timeOfDayToDate(text: string, now: Date): Date | undefined {
   const m = /^(\d{1,2}):(\d{2}):(\d{2})$/.exec(text);
   if (!m) return undefined;
-  const at = new Date(Date.UTC(now.getUTCFullYear(), now.getUTCMonth(), now.getUTCDate(), Number(m[1]), Number(m[2]), Number(m[3])));
-  if (at.getTime() > now.getTime()) at.setUTCDate(at.getUTCDate() - 1);
+  const at = new Date(now.getFullYear(), now.getMonth(), now.getDate(), Number(m[1]), Number(m[2]), Number(m[3]));
+  if (at.getTime() > now.getTime()) at.setDate(at.getDate() - 1);
   return at;
 }
 
-// A UTC "%H:%M:%S" of today, or of yesterday when today's lies ahead of now, in local time.
-export function utcTimeOfDayToLocal(text: string, now: Date): string {
-  const at = utcTimeOfDayToDate(text, now);
-  return at ? localTimeOfDay(at) : text;
-}
-
-// A row's start time for display: the engine's UTC text (nine-digit fraction) in local time;
-// the commands' local text as it is.
+// A row's time for display: a local text as it is; an older engine's UTC text (nine-digit
+// fraction) in local time.
 export function rowTimeToLocal(text: string): string {
   const m = /^(\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}):(\d{2})\.\d{9}$/.exec(text);
   if (!m) return text;

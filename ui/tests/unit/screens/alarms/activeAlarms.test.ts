@@ -15,7 +15,7 @@ import {
   type HistoryRow,
 } from '../../../../src/screens/alarms/rules/activeAlarms';
 import { newRule, type AlarmRule } from '../../../../src/screens/alarms/rules/alarmRule';
-import { rowTimeToLocal, utcTimeOfDayToLocal } from '../../../../src/screens/alarms/rules/alarmTime';
+import { rowTimeToLocal, timeOfDayToDate } from '../../../../src/screens/alarms/rules/alarmTime';
 import { checkRules, hasTagsAndRules, holds } from '../../../../src/screens/alarms/rules/browserCheck';
 import { counters, dbRowsAsEvents, nextSort, pageOfTag, ruleNames, visibleRows } from '../../../../src/screens/alarms/rules/historyView';
 
@@ -202,11 +202,12 @@ describe('local time (Seoul, UTC+9)', () => {
   });
 
   it.each([
-    ['2026-12-17T10:00:00Z', '09:59:58', '18:59:58'],
-    ['2026-12-17T00:00:05Z', '23:59:59', '08:59:59'],
-    ['2026-12-17T23:59:59Z', '00:00:01', '09:00:01'],
-    ['2026-12-17T10:00:00Z', 'bad', 'bad'],
-  ])('at %s the feed time %s shows %s', (now, utc, want) => expect(utcTimeOfDayToLocal(utc, new Date(now))).toBe(want));
+    ['2026-12-17T10:00:00Z', '18:59:58', '2026-12-17T09:59:58.000Z'],
+    ['2026-12-17T10:00:00Z', '19:00:01', '2026-12-16T10:00:01.000Z'],
+    ['2026-12-16T15:00:05Z', '23:59:59', '2026-12-16T14:59:59.000Z'],
+    ['2026-12-17T10:00:00Z', 'bad', undefined],
+  ])('at %s the local feed time %s is the moment %s', (now, local, want) =>
+    expect(timeOfDayToDate(local, new Date(now))?.toISOString()).toBe(want));
 
   it.each([
     ['2026-12-16 23:30:15.123456789', '2026-12-17 08:30:15'],
