@@ -1,6 +1,6 @@
 // What the bench programs share: a sink that builds every payload and drops it, a timer per
-// call, the CPU time of the calling thread, a fresh folder for one run used as HOME, and a
-// loopback listening socket.
+// call, the CPU time of the calling thread, a fresh folder for one run used as HOME, the names of
+// the plant benches' tags and ports, and a loopback listening socket.
 #pragma once
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -60,6 +61,20 @@ inline void use_as_home(const std::filesystem::path& folder) {
   ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
   ::unsetenv("XDG_DOCUMENTS_DIR");
+}
+
+// The plant benches' names: the tag of register `reg` of device `device` ("D007_R042"), and the
+// port label of the device ("D007").
+inline std::string tag_id(int device, int reg) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "D%03d_R%03d", device, reg);
+  return buf;
+}
+
+inline std::string label_of(int device) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "D%03d", device);
+  return buf;
 }
 
 // A listening TCP socket on a loopback port the kernel picks, for an in-process device. Throws

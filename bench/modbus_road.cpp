@@ -242,17 +242,8 @@ void run_devices(Shared& shared, int devices, int registers) {
 
 // ---- what both measured sides share ----
 
-std::string tag_id(int device, int reg) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "D%03d_R%03d", device, reg);
-  return buf;
-}
-
-std::string label_of(int device) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "D%03d", device);
-  return buf;
-}
+using bench::label_of;
+using bench::tag_id;
 
 // A project database as the application opens it, with one Modbus TCP port per device and one
 // "AI" tag per register.
