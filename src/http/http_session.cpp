@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,17 +39,10 @@ using tcp = asio::ip::tcp;
 constexpr std::chrono::milliseconds kDrainTimeout{2000};
 // Files go out in pieces of this size, so a large asset never sits in memory whole.
 constexpr std::size_t kFileChunkBytes = 64u * 1024u;
-// A request body at least this large is handed back to the system once it is gone.
-constexpr std::size_t kTrimAfterBodyBytes = 4u * 1024u * 1024u;
+// Blocks at least this large are mapped on their own and unmapped when freed.
+constexpr std::size_t kMappedApartBytes = 4u * 1024u * 1024u;
 
-// glibc keeps freed blocks in its arenas for the next allocations; after the first large body it
-// also serves bodies of that size from them instead of mapping them afresh. Eight large bodies at
-// once then stay resident for good, so the pages of a large one go back as soon as it is freed.
-void release_body(std::string& body) {
-  const std::size_t bytes = body.capacity();
-  std::string().swap(body);
-  if (bytes >= kTrimAfterBodyBytes) ::malloc_trim(0);
-}
+void release_body(std::string& body) { std::string().swap(body); }
 
 // The bytes of a header section as sent: each field line with its separator and line end.
 template <class Fields>
@@ -73,11 +67,14 @@ std::optional<std::string_view> optional_view(const std::optional<std::string>& 
 // only the handler itself leaves it, for the worker pool.
 class HttpSession : public LiveConnection, public std::enable_shared_from_this<HttpSession> {
  public:
-  HttpSession(tcp::socket socket, std::shared_ptr<ServerState> shared)
+  HttpSession(tcp::socket socket, std::shared_ptr<ServerState> shared, std::string peer_address,
+              std::shared_ptr<AddressLease> lease)
       : stream_(std::move(socket)),
         executor_(stream_.get_executor()),
         buffer_(buffer_limit(shared->options)),
-        shared_(std::move(shared)) {}
+        shared_(std::move(shared)),
+        peer_address_(std::move(peer_address)),
+        lease_(std::move(lease)) {}
   ~HttpSession() override {
     release_queued_reply();
     shared_->connections->closed();
@@ -91,9 +88,6 @@ class HttpSession : public LiveConnection, public std::enable_shared_from_this<H
 
   void start() {
     shared_->connections->opened(weak_from_this());
-    beast::error_code ec;
-    const auto remote = stream_.socket().remote_endpoint(ec);
-    if (!ec) peer_address_ = remote.address().to_string();
     // Every step of the connection runs on its strand, the first one included.
     asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->wait_for_request(); });
   }
@@ -103,6 +97,7 @@ class HttpSession : public LiveConnection, public std::enable_shared_from_this<H
 
   void wait_for_request() {
     if (buffer_.size() > 0) {
+      if (!begin_request()) return close();
       read_header();
       return;
     }
@@ -113,8 +108,23 @@ class HttpSession : public LiveConnection, public std::enable_shared_from_this<H
       self->idle_ = false;
       if (ec) return self->close();
       self->buffer_.commit(n);
+      if (!self->begin_request()) return self->close();
       self->read_header();
     });
+  }
+
+  // A request's first bytes have come; false when its address already has its share of
+  // requests still being received.
+  bool begin_request() {
+    if (!lease_ || lease_->begin_request()) return true;
+    core::logger(kHttpLogTarget)->debug("{} {} has its share of unfinished requests; its connection is closed",
+                                        options().log_prefix, peer_address_);
+    return false;
+  }
+
+  // The request has been read whole, or refused while being read.
+  void end_request() {
+    if (lease_) lease_->end_request();
   }
 
   void read_header() {
@@ -178,6 +188,10 @@ class HttpSession : public LiveConnection, public std::enable_shared_from_this<H
     }
     if (request_.method == Method::kOptions) {
       return respond(options().cors.preflight(optional_view(origin_)), body_pending, /*decorate=*/false);
+    }
+    if (options().refuse_foreign_origins && origin_ && !options().cors.allows(*origin_)) {
+      core::logger(kHttpLogTarget)->debug("{} refused Origin {}", options().log_prefix, *origin_);
+      return respond(refusal_response(origin_refused()), body_pending);
     }
     if (options().request_filter) {
       if (auto refused = options().request_filter(request_)) return respond(std::move(*refused), body_pending);
@@ -261,12 +275,14 @@ class HttpSession : public LiveConnection, public std::enable_shared_from_this<H
   }
 
   void run_handler() {
+    end_request();
     stream_.expires_never();
     // The session waits while the handler runs, so request_ and match_ are the worker's alone.
     asio::post(shared_->lane(match_.lane), [self = shared_from_this()] {
       Response response = self->shared_->router->run(self->match_, self->request_);
       // A kept-alive connection may idle for minutes: it keeps no body it has answered.
       release_body(self->request_.body);
+      self->request_.admission.reset();
       asio::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
         if (response.upgrade) return self->upgrade(std::move(response));
         self->respond(std::move(response), false);
@@ -276,6 +292,7 @@ class HttpSession : public LiveConnection, public std::enable_shared_from_this<H
 
   // Paths without a route on a server that has a fallback; its answers are outside the CORS rule.
   void run_fallback(bool body_pending) {
+    end_request();
     stream_.expires_never();
     asio::post(*shared_->workers, [self = shared_from_this(), body_pending] {
       Response response;
@@ -303,6 +320,7 @@ class HttpSession : public LiveConnection, public std::enable_shared_from_this<H
     setup.channel = response.upgrade->channel;
     setup.registry = shared_->connections;
     setup.send_timeout = options().websocket_send_timeout;
+    setup.address_lease = lease_;
     if (options().request_filter || request_.still_admitted) {
       setup.still_allowed = [filter = options().request_filter, request = request_] {
         return (!filter || !filter(request)) && (!request.still_admitted || request.still_admitted());
@@ -313,6 +331,7 @@ class HttpSession : public LiveConnection, public std::enable_shared_from_this<H
   }
 
   void respond(Response response, bool close_after, bool decorate = true) {
+    end_request();
     if (decorate) options().cors.decorate(response, optional_view(origin_));
     if (!response.file_path.empty()) return respond_file(std::move(response), close_after);
     if (!reserve_queued_reply(response.body.size())) {
@@ -327,6 +346,7 @@ class HttpSession : public LiveConnection, public std::enable_shared_from_this<H
     res->result(static_cast<unsigned>(response.status));
     if (!response.content_type.empty()) res->set(bhttp::field::content_type, response.content_type);
     for (const auto& [name, value] : response.headers) res->insert(name, value);
+    for (const auto& [name, value] : options().response_headers) res->set(name, value);
     const std::size_t length = response.body.size();
     // HEAD answers the GET handler's headers, Content-Length included, without the body.
     if (request_.method != Method::kHead) res->body() = std::move(response.body);
@@ -379,6 +399,7 @@ class HttpSession : public LiveConnection, public std::enable_shared_from_this<H
     res.result(static_cast<unsigned>(response.status));
     if (!response.content_type.empty()) res.set(bhttp::field::content_type, response.content_type);
     for (const auto& [name, value] : response.headers) res.insert(name, value);
+    for (const auto& [name, value] : options().response_headers) res.set(name, value);
     res.content_length(reply->remaining);
     close_after_ = close_after || !keep_alive_ || shared_->connections->stopping;
     res.keep_alive(!close_after_);
@@ -468,12 +489,24 @@ class HttpSession : public LiveConnection, public std::enable_shared_from_this<H
   bool idle_ = false;  // waiting for the next request of a kept-alive connection
   bool upgraded_ = false;
   std::size_t reserved_reply_bytes_ = 0;
+  std::shared_ptr<AddressLease> lease_;
 };
 
 }  // namespace
 
-void start_http_session(tcp::socket socket, std::shared_ptr<ServerState> shared) {
-  std::make_shared<HttpSession>(std::move(socket), std::move(shared))->start();
+// glibc raises its threshold for mapping a block apart to the size of the largest one freed so
+// far; a large body is then carved from a thread's arena, and freeing it leaves its pages there,
+// where neither its own trimming nor malloc_trim gives them back. A fixed threshold keeps every
+// large body mapped apart, so its pages go back as soon as it is freed.
+void map_large_blocks_apart() {
+  static std::once_flag once;
+  std::call_once(once, [] { ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMappedApartBytes)); });
+}
+
+void start_http_session(tcp::socket socket, std::shared_ptr<ServerState> shared, std::string peer_address,
+                        std::shared_ptr<AddressLease> lease) {
+  std::make_shared<HttpSession>(std::move(socket), std::move(shared), std::move(peer_address), std::move(lease))
+      ->start();
 }
 
 }  // namespace tavrix::http::detail

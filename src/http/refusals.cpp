@@ -15,6 +15,8 @@ Rejection header_too_large() { return {kStatusHeaderFieldsTooLarge, std::string(
 
 Rejection host_refused() { return {kStatusForbidden, std::string(kHostRefusedText)}; }
 
+Rejection origin_refused() { return {kStatusForbidden, std::string(kOriginRefusedText)}; }
+
 Rejection replies_queued() { return {kStatusServiceUnavailable, std::string(kRepliesQueuedText)}; }
 
 Rejection unsupported_content_type() { return {kStatusUnsupportedMediaType, std::string(kUnsupportedContentTypeText)}; }

@@ -13,6 +13,7 @@ inline constexpr std::string_view kBadRequestText = "Bad Request";              
 inline constexpr std::string_view kHeaderTooLargeText = "Request Header Fields Too Large";  // 431
 inline constexpr std::string_view kRepliesQueuedText = "Server busy: too many replies unread";  // 503
 inline constexpr std::string_view kHostRefusedText = "Invalid Host header";                 // 403
+inline constexpr std::string_view kOriginRefusedText = "Origin not allowed";                // 403
 inline constexpr std::string_view kUnsupportedContentTypeText =
     "Expected request with `Content-Type: application/json`";          // 415, nothing follows
 inline constexpr std::string_view kBodyUnreadableText = "Failed to buffer the request body";  // 400
@@ -37,6 +38,7 @@ std::string with_reason(std::string_view sentence, std::string_view reason);
 Rejection bad_request();
 Rejection header_too_large();
 Rejection host_refused();
+Rejection origin_refused();
 Rejection replies_queued();
 Rejection unsupported_content_type();
 Rejection body_too_large();

@@ -38,6 +38,9 @@ struct Request {
   std::function<bool()> still_admitted{};
   // Set by the router's guard when the web server's session belongs to an administrator.
   bool admin_session = false;
+  // What the guard counted for this request (a login in progress from its address); the server
+  // drops it as soon as the handler has answered.
+  std::shared_ptr<void> admission{};
 
   // First header of that name (case-insensitive), nullopt when absent.
   std::optional<std::string_view> header(std::string_view name) const;

@@ -122,7 +122,7 @@ std::vector<std::pair<Method, std::string>> Router::route_keys() const {
   return keys;
 }
 
-std::optional<Response> Router::admit(const RouteMatch& match, Request& request) const {
+std::optional<Response> Router::admit(RouteMatch& match, Request& request) const {
   if (!guard_ || !match.matched()) return std::nullopt;
   return guard_(match, request);
 }
@@ -190,7 +190,7 @@ Response Router::run(const RouteMatch& match, Request& request) const {
 }
 
 Response Router::dispatch(Request& request) const {
-  const RouteMatch m = match(request.method, request.path);
+  RouteMatch m = match(request.method, request.path);
   if (!m.matched()) return *m.refusal;
   if (auto refused = admit(m, request)) return std::move(*refused);
   return run(m, request);

@@ -17,15 +17,18 @@ namespace tavrix::http {
 using Handler = std::function<Response(Request&)>;
 struct RouteMatch;
 // Admits or refuses a matched request before its body is read (authentication and
-// permissions); it may fill in Request::user. nullopt lets the request through.
-using RouteGuard = std::function<std::optional<Response>(const RouteMatch&, Request&)>;
+// permissions); it may fill in Request::user and move the request to another lane (a login
+// whose address failed lately). nullopt lets the request through.
+using RouteGuard = std::function<std::optional<Response>(RouteMatch&, Request&)>;
 
 // Where a route's handler runs, fixed when it is registered. Most handlers may block on SQLite or
 // a device and run on the server's worker pool; cheap ones answer from memory (health probes,
 // counters) and run on a lane of their own, so they never queue behind blocked handlers.
 // Password hashing (Argon2: tens of megabytes and most of a core each) has a small lane too: a
-// flood of logins then waits there instead of taking every worker from the reads.
-enum class Lane : std::uint8_t { kBlocking, kCheap, kHashing };
+// flood of logins then waits there instead of taking every worker from the reads. Checks that
+// are likely to fail (their address failed lately, or has one running) have a lane of their own,
+// so a flood of wrong passwords cannot delay a correct login from elsewhere.
+enum class Lane : std::uint8_t { kBlocking, kCheap, kHashing, kHashingDoubtful };
 
 // The outcome of matching a method and raw path, before any body is read: either a handler
 // with its decoded path parameters, or the framework's refusal (404, 405 with Allow, 400).
@@ -74,7 +77,7 @@ class Router {
 
   // One guard for every route; dispatch() and the servers run it after matching.
   void set_guard(RouteGuard guard) { guard_ = std::move(guard); }
-  std::optional<Response> admit(const RouteMatch& match, Request& request) const;
+  std::optional<Response> admit(RouteMatch& match, Request& request) const;
 
  private:
   struct Route;

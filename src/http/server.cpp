@@ -63,6 +63,7 @@ struct Server::Impl {
   std::unique_ptr<asio::thread_pool> workers;
   std::unique_ptr<asio::thread_pool> cheap_workers;
   std::unique_ptr<asio::thread_pool> hashing_workers;
+  std::unique_ptr<asio::thread_pool> doubtful_hashing_workers;
   std::unique_ptr<tcp::acceptor> acceptor;
   // Keeps the I/O threads alive while every connection waits on a handler and, once the
   // acceptor is closed, nothing else is pending.
@@ -72,6 +73,31 @@ struct Server::Impl {
   std::atomic<bool> running{false};
   std::atomic<bool> accepting{false};
   std::mutex accept_mutex;
+
+  // Past the server's cap, or past its address's share, a new connection is closed at once.
+  void admit(tcp::socket socket) {
+    beast::error_code ec;
+    const auto remote = socket.remote_endpoint(ec);
+    std::string address = ec ? std::string() : remote.address().to_string();
+    std::shared_ptr<detail::AddressLease> lease;
+    bool refused = shared->connections->live() >= shared->connection_cap;
+    if (refused) {
+      core::logger(kHttpLogTarget)->debug("{} {} connections open; a new one is closed", shared->options.log_prefix,
+                                         shared->connection_cap);
+    } else if (shared->address_shares) {
+      lease = shared->address_shares->admit(address);
+      refused = lease == nullptr;
+      if (refused)
+        core::logger(kHttpLogTarget)->debug("{} {} has its share of connections; a new one is closed",
+                                           shared->options.log_prefix, address);
+    }
+    if (refused) {
+      beast::error_code ignored;
+      socket.close(ignored);
+      return;
+    }
+    detail::start_http_session(std::move(socket), shared, std::move(address), std::move(lease));
+  }
 
   // The connection is taken with accept_cloexec: asio's own accept would leave it open in every
   // program the process starts.
@@ -92,14 +118,7 @@ struct Server::Impl {
         });
         return;
       }
-      if (!ec && shared->connections->live() >= shared->connection_cap) {
-        core::logger(kHttpLogTarget)->debug("{} {} connections open; a new one is closed", shared->options.log_prefix,
-                                           shared->connection_cap);
-        beast::error_code ignored;
-        socket.close(ignored);
-      } else if (!ec) {
-        detail::start_http_session(std::move(socket), shared);
-      }
+      if (!ec) admit(std::move(socket));
       accept();
     });
   }
@@ -114,6 +133,7 @@ Server::~Server() { stop(); }
 
 Status Server::start(std::chrono::milliseconds retry_for) {
   if (impl_->running) return {};
+  detail::map_large_blocks_apart();
   const ServerOptions& opts = impl_->shared->options;
   const std::string where = opts.address + ":" + std::to_string(opts.port);
 
@@ -151,7 +171,14 @@ Status Server::start(std::chrono::milliseconds retry_for) {
   impl_->shared->cheap_workers = impl_->cheap_workers.get();
   impl_->hashing_workers = std::make_unique<asio::thread_pool>(std::max<std::size_t>(1, opts.hashing_threads));
   impl_->shared->hashing_workers = impl_->hashing_workers.get();
+  impl_->doubtful_hashing_workers =
+      std::make_unique<asio::thread_pool>(std::max<std::size_t>(1, opts.doubtful_hashing_threads));
+  impl_->shared->doubtful_hashing_workers = impl_->doubtful_hashing_workers.get();
   impl_->shared->connection_cap = std::max<std::size_t>(1, std::min(opts.max_connections, raise_descriptor_limit() / 4));
+  if (opts.max_connections_per_address > 0 || opts.max_unfinished_per_address > 0) {
+    impl_->shared->address_shares =
+        std::make_shared<detail::AddressShares>(opts.max_connections_per_address, opts.max_unfinished_per_address);
+  }
   impl_->accept_timer = std::make_unique<asio::steady_timer>(*impl_->ioc);
   impl_->running = true;
   impl_->accepting = true;
@@ -206,7 +233,8 @@ void Server::stop() {
   impl_->io_threads.clear();
   // Handlers already running finish; their replies go nowhere. Queued ones are dropped with
   // the pool, which must go before the io_context their sockets belong to.
-  for (auto* pool : {&impl_->workers, &impl_->cheap_workers, &impl_->hashing_workers}) {
+  for (auto* pool :
+       {&impl_->workers, &impl_->cheap_workers, &impl_->hashing_workers, &impl_->doubtful_hashing_workers}) {
     (*pool)->stop();
     (*pool)->join();
     pool->reset();
@@ -214,6 +242,7 @@ void Server::stop() {
   impl_->shared->workers = nullptr;
   impl_->shared->cheap_workers = nullptr;
   impl_->shared->hashing_workers = nullptr;
+  impl_->shared->doubtful_hashing_workers = nullptr;
   impl_->accept_timer.reset();
   impl_->acceptor.reset();
   impl_->ioc.reset();

@@ -26,6 +26,13 @@ struct ServerOptions {
   // The loopback API answers only to its own names (DNS rebinding); other servers may clear it.
   HostRule host_rule{{"127.0.0.1:{port}", "localhost:{port}"}};
   CorsPolicy cors;
+  // A request whose Origin is present and not one of cors.allowed_origins is refused (403) before
+  // it is routed: a page of another site must not command the loopback API, which has no login
+  // (browsers send a form post or a plain fetch without asking first). A client without Origin
+  // (the engines, curl) is served.
+  bool refuse_foreign_origins = false;
+  // Sent with every response, the front-end files included (the web server's security headers).
+  std::vector<std::pair<std::string, std::string>> response_headers;
   // Checked after routing, so an unknown path or method is refused before any body is read.
   std::size_t max_body_bytes = kDefaultMaxBodyBytes;
   std::size_t max_header_bytes = 64u * 1024u;
@@ -36,9 +43,16 @@ struct ServerOptions {
   std::size_t worker_threads = 8;  // handlers that may block (Lane::kBlocking)
   std::size_t cheap_threads = 2;   // the lane of cheap routes (Lane::kCheap)
   std::size_t hashing_threads = 2; // the lane of routes that hash passwords (Lane::kHashing)
+  std::size_t doubtful_hashing_threads = 1;  // checks likely to fail (Lane::kHashingDoubtful)
   // Connections served at once; past the cap a new connection is closed at once. The cap in
   // force is at most a quarter of the descriptor limit, which start() raises to its hard limit.
   std::size_t max_connections = 1024;
+  // Each client address's share (0: none): its connections, and its requests still being
+  // received (a new connection counts as one until its first request is read). Past either, a
+  // new connection from that address is closed at once, and a kept-alive one that starts a
+  // request. The loopback API has only local clients and leaves both at 0.
+  std::size_t max_connections_per_address = 0;
+  std::size_t max_unfinished_per_address = 0;
   // After an accept fails for want of descriptors or buffers: retrying at once would spin.
   std::chrono::milliseconds accept_backoff{100};
   // Reply bytes written but not yet taken by their clients, over all connections. A reply that

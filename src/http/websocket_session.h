@@ -9,6 +9,7 @@
 #include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/message.hpp>
 
+#include "http/address_shares.h"
 #include "http/connection_registry.h"
 #include "http/websocket_channel.h"
 
@@ -20,6 +21,8 @@ struct WebSocketSessionSetup {
   std::chrono::milliseconds send_timeout{5000};  // a peer that stops reading is dropped after it
   // Checked before every message; false ends the session (a token that no longer holds).
   std::function<bool()> still_allowed;
+  // The connection's place in its address's share, kept for as long as the session lives.
+  std::shared_ptr<AddressLease> address_lease;
 };
 
 // Answers the handshake (101 with Sec-WebSocket-Accept) and sends the channel's messages until a

@@ -99,6 +99,12 @@ ListenState NetworkServers::start_web(std::uint16_t port) {
   o.host_rule = http::HostRule{};  // served to the network under any name
   o.log_prefix = kWebServerPrefix;
   o.fallback = [files](http::Request& request) { return files->serve(request); };
+  o.response_headers = {{"Content-Security-Policy", kWebContentSecurityPolicy},
+                        {"X-Content-Type-Options", "nosniff"},
+                        {"Referrer-Policy", kWebReferrerPolicy}};
+  o.max_connections = options_.max_connections;
+  o.max_connections_per_address = options_.max_connections_per_address;
+  o.max_unfinished_per_address = options_.max_unfinished_per_address;
   o.max_websocket_sessions = options_.websocket_sessions_per_server;
   o.websocket_send_timeout = options_.websocket_send_timeout;
   o.stop_grace = options_.stop_grace;
@@ -112,6 +118,9 @@ ListenState NetworkServers::start_mobile() {
   o.server_type = http::ServerType::kMobile;
   o.host_rule = http::HostRule{};
   o.log_prefix = kMobileServerPrefix;
+  o.max_connections = options_.max_connections;
+  o.max_connections_per_address = options_.max_connections_per_address;
+  o.max_unfinished_per_address = options_.max_unfinished_per_address;
   o.request_filter = [settings = &mobile_settings_](const http::Request& request) {
     return check_mobile_token(*settings, request);
   };
@@ -128,6 +137,7 @@ void NetworkServers::start_loopback() {
   o.port = options_.loopback_port;
   o.server_type = http::ServerType::kLoopback;
   o.log_prefix = kLoopbackPrefix;
+  o.refuse_foreign_origins = true;  // the desktop window's origin, or none
   o.max_websocket_sessions = options_.websocket_sessions_per_server;
   o.websocket_send_timeout = options_.websocket_send_timeout;
   o.stop_grace = options_.stop_grace;

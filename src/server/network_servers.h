@@ -32,6 +32,16 @@ inline constexpr const char* kLoopbackName = "API";
 inline constexpr std::uint16_t kDefaultMobilePort = 5002;
 inline constexpr std::uint16_t kDefaultLoopbackPort = 5001;
 
+// Sent with every answer of the web server, its pages and its API alike. Scripts only from the
+// server itself (the render engine's WebAssembly is compiled from such a script), no plug-in
+// objects, and no framing by pages of other sites; styles, images and connections stay open
+// (the front end draws with inline styles and data: images, and reaches the outside services
+// the installation names).
+inline constexpr const char* kWebContentSecurityPolicy =
+    "script-src 'self' 'wasm-unsafe-eval'; object-src 'none'; frame-ancestors 'self'; base-uri 'self'; "
+    "form-action 'self'";
+inline constexpr const char* kWebReferrerPolicy = "no-referrer";
+
 struct NetworkServerOptions {
   std::string web_address = "0.0.0.0";
   std::string mobile_address = "0.0.0.0";
@@ -42,6 +52,11 @@ struct NetworkServerOptions {
   std::chrono::milliseconds loopback_bind_retry{5000};
   std::optional<std::filesystem::path> front_end_folder;  // default: "dist_ui" found beside the executable
   std::size_t websocket_sessions_per_server = 64;
+  // Each client address's share of the web and mobile servers (the loopback API has only local
+  // clients): a browser opens about six connections to a host, a station several browsers.
+  std::size_t max_connections_per_address = 64;
+  std::size_t max_unfinished_per_address = 16;
+  std::size_t max_connections = 1024;  // per server, further bounded by the descriptor limit
   std::chrono::milliseconds websocket_send_timeout{5000};
   std::chrono::milliseconds stop_grace{5000};
 };

@@ -233,6 +233,63 @@ TEST(Overload, ARefusedDenseBodyCostsItsTextNotItsDecodedSize) {
       ::testing::ExitedWithCode(0), "");
 }
 
+long resident_mib() {
+  long pages = 0;
+  long resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * ::sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
+// Runs in a child process of its own. Chunked bodies sent one at a time and refused, one past
+// the length limit and one within it that its handler cannot decode: what each took while it was
+// read goes back to the system once it is refused.
+std::string refused_chunked_bodies_return_their_memory() {
+  Server server(overload_options(), decoding_router());
+  if (!server.start().ok()) return "start failed";
+  struct Case {
+    std::size_t bytes;
+    const char* status;
+  };
+  const Case cases[] = {{2 * kDefaultMaxBodyBytes, " 413 "}, {kDefaultMaxBodyBytes - (2u << 20), " 400 "},
+                        {kDefaultMaxBodyBytes - (2u << 20), " 400 "}};
+  const long before = resident_mib();
+  for (const auto& c : cases) {
+    {
+      RawConnection conn(server.port());
+      conn.send("POST /decode HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) +
+                "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+      const std::string piece(64 * 1024, ' ');
+      char size_line[32];
+      std::snprintf(size_line, sizeof size_line, "%zx\r\n", piece.size());
+      for (std::size_t sent = 0; sent < c.bytes; sent += piece.size()) conn.send(size_line + piece + "\r\n");
+      if (c.bytes <= kDefaultMaxBodyBytes) conn.send("0\r\n\r\n");
+      const std::string reply = conn.read_until("\r\n\r\n");
+      if (reply.find(c.status) == std::string::npos) return "answered " + reply.substr(0, 40);
+    }
+#if !defined(TAVRIX_UNDER_ASAN)  // the sanitizer keeps freed memory in its quarantine
+    const bool returned = eventually([&] { return resident_mib() - before < 16; }, std::chrono::seconds(10));
+    if (!returned) {
+      return std::to_string(c.bytes) + " bytes refused:" + c.status + "resident size still grown by " +
+             std::to_string(resident_mib() - before) + " MiB";
+    }
+#endif
+  }
+  return "";
+}
+
+TEST(Overload, RefusedChunkedBodiesGiveTheirMemoryBack) {
+  EXPECT_EXIT(
+      {
+        const std::string failure = refused_chunked_bodies_return_their_memory();
+        std::fputs(failure.c_str(), stderr);
+        std::_Exit(failure.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 // A client that asks and never reads, with a receive buffer as small as the kernel allows, so
 // a large reply stays queued on the server's side for as long as the socket is open.
 class NonReader {

@@ -233,3 +233,127 @@ TEST_F(NetworkServersTest, MobileServerChecksItsToken) {
 
 }  // namespace
 }  // namespace tavrix::server
+
+namespace tavrix::server {
+namespace {
+
+using testing::NetworkServersTest;
+using tavrix::testing::RawConnection;
+
+// One host (127.0.0.2) holding half-sent requests takes only its own share of the web and the
+// mobile server; another host (127.0.0.1) is answered on new connections all the while.
+TEST_F(NetworkServersTest, OneHostTakesOnlyItsShareOfConnectionsAndUnfinishedRequests) {
+  NetworkServerOptions o = test_options();
+  o.max_connections = 32;
+  o.max_connections_per_address = 8;
+  o.max_unfinished_per_address = 4;
+  start(o);
+  const std::uint16_t web = start_web();
+  const std::uint16_t mobile = start_mobile();
+  const std::vector<std::pair<std::string, std::string>> token = {{"Authorization", "Bearer " + mobile_settings_.token()}};
+  struct Case {
+    const char* name;
+    std::uint16_t port;
+    std::vector<std::pair<std::string, std::string>> headers;
+  };
+  const Case cases[] = {{"web", web, {}}, {"mobile", mobile, token}};
+  for (const auto& c : cases) {
+    std::string head = "GET /health HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(c.port) + "\r\n";
+    for (const auto& [k, v] : c.headers) head += k + ": " + v + "\r\n";
+    const std::string request = head + "\r\n";
+
+    // Kept-alive connections that finished their request are not unfinished: 4 of them...
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 4; ++i) {
+      idle.push_back(std::make_unique<RawConnection>(c.port, "127.0.0.2"));
+      idle.back()->send(request);
+      ASSERT_NE(idle.back()->read_until("Engine OK").find(" 200 "), std::string::npos) << c.name;
+    }
+    // ...and then half-sent requests, far more than the whole server has connections.
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 64; ++i) {
+      held.push_back(std::make_unique<RawConnection>(c.port, "127.0.0.2"));
+      held.back()->send(head);
+    }
+    // The other host is answered while they are held.
+    for (int i = 0; i < 40; ++i) {
+      const auto reply = get(c.port, "/health", c.headers);
+      ASSERT_EQ(reply.status, 200) << c.name << " request " << i << " of the other host";
+    }
+    // Past its share a connection of that host is closed at once, and so is an idle one that
+    // starts another request.
+    RawConnection over(c.port, "127.0.0.2");
+    over.send(request);
+    EXPECT_EQ(over.read_some(), "") << c.name;
+    idle.front()->send(head);
+    EXPECT_EQ(idle.front()->read_some(), "") << c.name;
+  }
+}
+
+// The loopback API has no login: a page of another site that the operator opens must not run
+// its routes. A request whose Origin is not the desktop window's is refused before its handler;
+// the window's own origin and clients without Origin (the engines, curl) are served.
+TEST_F(NetworkServersTest, TheLoopbackApiRefusesAForeignOriginBeforeAnyHandlerRuns) {
+  start();
+  const std::string token = get(loopback_port(), kMobileTokenPath).json()["token"];
+  struct Case {
+    const char* origin;  // nullptr: none
+    int status;
+  };
+  const Case refused[] = {{"http://evil.example", 403}, {"null", 403}, {"http://127.0.0.1:5001", 403}};
+  for (const auto& c : refused) {
+    // No body and no preflight, as a browser sends a form post.
+    const auto reply = post(loopback_port(), kMobileTokenPath, "", {{"Origin", c.origin}});
+    EXPECT_EQ(reply.status, c.status) << c.origin;
+    EXPECT_EQ(reply.body, "Origin not allowed") << c.origin;
+    EXPECT_EQ(get(loopback_port(), kMobileTokenPath, {{"Origin", c.origin}}).status, 403) << c.origin;
+  }
+  EXPECT_EQ(get(loopback_port(), kMobileTokenPath).json()["token"], token) << "a refused request regenerated the token";
+  // The tag feed's handshake too.
+  {
+    tavrix::testing::RawConnection feed(loopback_port());
+    feed.send("GET /ws/tags HTTP/1.1\r\nHost: 127.0.0.1\r\nOrigin: http://evil.example\r\n"
+              "Connection: Upgrade\r\nUpgrade: websocket\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+              "Sec-WebSocket-Version: 13\r\n\r\n");
+    const std::string head = feed.read_until("\r\n");
+    EXPECT_EQ(head.substr(0, head.find("\r\n")), "HTTP/1.1 403 Forbidden");
+  }
+
+  const auto window = post(loopback_port(), kMobileTokenPath, "", {{"Origin", "tavrix://localhost"}});
+  EXPECT_EQ(window.status, 200);
+  EXPECT_EQ(window.header("access-control-allow-origin"), "tavrix://localhost");
+  EXPECT_NE(window.json()["token"], token);
+  EXPECT_EQ(post(loopback_port(), kMobileTokenPath).status, 200);
+}
+
+// Every answer of the web server, its pages and its API alike, carries the security headers.
+TEST_F(NetworkServersTest, EveryWebAnswerCarriesTheSecurityHeaders) {
+  std::ofstream(dist_.path() / "index.html") << "<!doctype html><title>t</title>";
+  start();
+  const std::uint16_t web = start_web();
+  struct Case {
+    const char* method;
+    const char* path;
+    int status;
+  };
+  const Case cases[] = {
+      {"GET", "/", 200},                  // the front end's page
+      {"GET", "/monitor/graphic", 200},   // a page path of the front end
+      {"GET", "/health", 200},            // an API answer
+      {"POST", "/health", 405},           // the framework's refusal
+      {"OPTIONS", "/health", 200},        // a preflight
+  };
+  for (const auto& c : cases) {
+    tavrix::testing::HttpRequest r;
+    r.method = c.method;
+    r.path = c.path;
+    const auto reply = tavrix::testing::http_request(web, r);
+    EXPECT_EQ(reply.status, c.status) << c.method << " " << c.path;
+    EXPECT_EQ(reply.header("content-security-policy"), kWebContentSecurityPolicy) << c.path;
+    EXPECT_EQ(reply.header("x-content-type-options"), "nosniff") << c.path;
+    EXPECT_EQ(reply.header("referrer-policy"), kWebReferrerPolicy) << c.path;
+  }
+}
+
+}  // namespace
+}  // namespace tavrix::server

@@ -21,9 +21,22 @@ std::optional<std::string> HttpReply::header(const std::string& name) const {
   return std::nullopt;
 }
 
-RawConnection::RawConnection(std::uint16_t port) {
+RawConnection::RawConnection(std::uint16_t port, const std::string& source) {
   fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd_ < 0) throw std::runtime_error("socket failed");
+  if (source != "127.0.0.1") {
+    // The port is chosen at connect, as for any client: binding it now would reserve it for
+    // every destination.
+    const int no_port = 1;
+    ::setsockopt(fd_, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &no_port, sizeof no_port);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, source.c_str(), &from.sin_addr) != 1 ||
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+      ::close(fd_);
+      throw std::runtime_error("cannot bind the client to " + source);
+    }
+  }
   // A stuck server fails the test instead of hanging it; a starved one (a sanitizer build on a
   // loaded machine can take over ten seconds for a large body) still gets to answer.
   timeval tv{60, 0};
@@ -126,7 +139,7 @@ HttpReply http_request(std::uint16_t port, const HttpRequest& request) {
   if (!has_host && request.default_host) text += "Host: 127.0.0.1:" + std::to_string(port) + "\r\n";
   if (!has_length && !request.body.empty()) text += "Content-Length: " + std::to_string(request.body.size()) + "\r\n";
   text += "Connection: close\r\n\r\n" + request.body;
-  RawConnection conn(port);
+  RawConnection conn(port, request.source);
   conn.send(text);
   auto replies = parse_replies(conn.read_all(), {request.method == "HEAD"});
   if (replies.empty()) return HttpReply{};

@@ -21,7 +21,9 @@ struct HttpReply {
 
 class RawConnection {
  public:
-  explicit RawConnection(std::uint16_t port);  // 127.0.0.1:port; throws when it cannot connect
+  // To 127.0.0.1:port from `source` (another loopback address, such as 127.0.0.2, stands for
+  // another host); throws when it cannot connect.
+  explicit RawConnection(std::uint16_t port, const std::string& source = "127.0.0.1");
   ~RawConnection();
   RawConnection(const RawConnection&) = delete;
   RawConnection& operator=(const RawConnection&) = delete;
@@ -46,6 +48,7 @@ struct HttpRequest {
   std::vector<std::pair<std::string, std::string>> headers;  // sent as given
   std::string body;
   bool default_host = true;  // adds "Host: 127.0.0.1:<port>" unless a Host is given
+  std::string source = "127.0.0.1";  // the client's address (RawConnection)
 };
 
 // One request on its own connection ("Connection: close").

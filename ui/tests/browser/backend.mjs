@@ -35,13 +35,16 @@ async function waitFor(check, what, boundMs = kHangMs) {
 const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png', '.svg': 'image/svg+xml', '.json': 'application/json' };
 
 // Serves a folder, and /api/ by passing it to the loopback API (only used when the application
-// does not serve the front end itself).
+// does not serve the front end itself). Behind it the page's requests are the server's own: the
+// page's Origin (this server) stays here, as the loopback API refuses every origin but the
+// desktop window's.
 export function staticServer(root, apiPort) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://x');
     if (apiPort && url.pathname.startsWith('/api/')) {
+      const { origin: _origin, ...headers } = req.headers;
       const upstream = http.request(
-        { host: '127.0.0.1', port: apiPort, path: req.url, method: req.method, headers: { ...req.headers, host: `127.0.0.1:${apiPort}` } },
+        { host: '127.0.0.1', port: apiPort, path: req.url, method: req.method, headers: { ...headers, host: `127.0.0.1:${apiPort}` } },
         (reply) => {
           res.writeHead(reply.statusCode ?? 502, reply.headers);
           reply.pipe(res);
