@@ -3,8 +3,11 @@
 namespace tavrix::http {
 
 LoopbackClient::LoopbackClient(std::string base_url, std::chrono::milliseconds connect_timeout,
-                               std::chrono::milliseconds request_timeout)
-    : base_url_(std::move(base_url)), connect_timeout_(connect_timeout), request_timeout_(request_timeout) {}
+                               std::chrono::milliseconds request_timeout, std::string user)
+    : base_url_(std::move(base_url)),
+      connect_timeout_(connect_timeout),
+      request_timeout_(request_timeout),
+      user_header_(user.empty() ? std::string() : "X-User-Id: " + user) {}
 
 LoopbackClient::~LoopbackClient() = default;
 
@@ -23,6 +26,7 @@ Result<HttpReply> LoopbackClient::perform(const std::string& path, const std::st
   options.direct = true;  // the loopback API never goes through a proxy
   client_.prepare(base_url_ + path, options);
   client_.collect_body(reply.body);
+  if (!user_header_.empty()) client_.add_header(user_header_);
   if (body != nullptr) {
     client_.add_header("Content-Type: application/json");
     client_.set_post_body(*body);

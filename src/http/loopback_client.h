@@ -18,8 +18,9 @@ struct HttpReply {
 
 class LoopbackClient {
  public:
+  // `user` names the engine in the header "X-User-Id", so the control log says who asked.
   LoopbackClient(std::string base_url, std::chrono::milliseconds connect_timeout,
-                 std::chrono::milliseconds request_timeout);
+                 std::chrono::milliseconds request_timeout, std::string user = {});
   ~LoopbackClient();
   LoopbackClient(const LoopbackClient&) = delete;
   LoopbackClient& operator=(const LoopbackClient&) = delete;
@@ -33,6 +34,7 @@ class LoopbackClient {
   std::string base_url_;
   std::chrono::milliseconds connect_timeout_;
   std::chrono::milliseconds request_timeout_;
+  std::string user_header_;
   OutboundClient client_;
 };
 

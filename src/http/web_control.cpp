@@ -8,8 +8,10 @@
 namespace tavrix::http {
 
 bool web_write_refused(ServerType server, const WebControlAllowed& allowed, std::string_view caller) {
-  if (server != ServerType::kWeb || (allowed && allowed())) return false;
-  core::console_line(fmt::format("{} {}: Web server write rejected (allow_control is false)", kApiLogPrefix, caller));
+  if (server == ServerType::kLoopback || (allowed && allowed())) return false;
+  const char* which = server == ServerType::kMobile ? "Mobile" : "Web";
+  core::console_line(
+      fmt::format("{} {}: {} server write rejected (allow_control is false)", kApiLogPrefix, caller, which));
   return true;
 }
 

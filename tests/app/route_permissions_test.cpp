@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "http/web_control.h"
+
 #include "app/api_router.h"
 #include "database/token_protect.h"
 #include "devices/modbus/write_entry.h"
@@ -150,6 +152,78 @@ TEST_F(ServedPermissions, OnlyAnAdministratorsSessionAndTheLoopbackReadDeviceTok
     EXPECT_EQ(data["restapiConfig"][0]["token"], c.token) << c.who;
     EXPECT_EQ(data["restapiConfig"][0]["endpointUrl"], "http://127.0.0.1:9/x") << c.who;
   }
+}
+
+// Values stored as read from a device without a device write: the engines' road alone.
+TEST_F(ServedPermissions, TheEnginesValueIntakeIsServedOnlyOnTheLoopbackApi) {
+  ASSERT_EQ(call(loopback_, "POST", "/api/tags", R"([{"id":"SP_TEMP","name":"t","type":"AO","value":"555"}])").json()["status"],
+            "success");
+  const std::string ingest = R"({"tags":[{"key":"SP_TEMP","type":"AO","value":"777"}]})";
+  const std::string feedback = R"({"type":"AO","id":"SP_TEMP","value":777})";
+  const Headers mobile_token = {{"Authorization", "Bearer " + mobile_settings_.token()}};
+  for (const char* path : {"/api/rtu-ingest", "/api/control-feedback"}) {
+    for (const auto& who : {"operator", "admin"}) {
+      const auto reply = call(web_, "POST", path, std::string(path) == "/api/rtu-ingest" ? ingest : feedback, bearer(tokens_[who]));
+      EXPECT_EQ(reply.status, 403) << path << " as " << who;
+      EXPECT_EQ(reply.json()["message"], kNotOnThisServerText) << path;
+    }
+    EXPECT_EQ(call(mobile_, "POST", path, feedback, mobile_token).status, 403) << path;
+  }
+  EXPECT_EQ(call(loopback_, "GET", "/api/tags").json()["AO"]["SP_TEMP"]["value"], "555");
+  EXPECT_EQ(call(loopback_, "POST", "/api/control-feedback", feedback).json()["status"], "success");
+  EXPECT_EQ(call(loopback_, "GET", "/api/tags").json()["AO"]["SP_TEMP"]["value"], "777");
+}
+
+// The web server's "monitoring only" holds for every client from the network, the mobile
+// server's too; each write that went through names who asked in the control log.
+TEST_F(ServedPermissions, MonitoringOnlyHoldsForMobileClientsAndTheControlLogNamesWhoAsked) {
+  ASSERT_EQ(call(loopback_, "POST", "/api/tags", R"([{"id":"SP1","name":"s","type":"AO","value":"1"}])").json()["status"],
+            "success");
+  const Headers mobile_token = {{"Authorization", "Bearer " + mobile_settings_.token()}};
+  const std::string write = R"({"type":"AO","id":"SP1","value":5})";
+  ASSERT_FALSE(web_settings_.allow_control());
+  EXPECT_EQ(call(mobile_, "POST", "/api/control", write, mobile_token).json(),
+            (json{{"status", "error"}, {"message", http::kWebControlRefusedText}}));
+  EXPECT_EQ(call(web_, "POST", "/api/control", write, bearer(tokens_["operator"])).json()["message"],
+            http::kWebControlRefusedText);
+  EXPECT_EQ(call(loopback_, "GET", "/api/tags").json()["AO"]["SP1"]["value"], "1");
+
+  ASSERT_TRUE(web_settings_.update([](WebServerValues& v) { v.allow_control = true; }).ok());
+  struct Case {
+    std::uint16_t port;
+    Headers headers;
+    const char* user;
+  };
+  const Case cases[] = {
+      {mobile_, mobile_token, "mobile@127.0.0.1"},
+      {web_, bearer(tokens_["operator"]), "operator"},
+      // A session shown on the loopback API names its user over the header.
+      {loopback_, {{"Authorization", "Bearer " + tokens_["admin"]}, {"X-User-Id", "someone"}}, "admin"},
+      {loopback_, {{"X-User-Id", "desk"}}, "desk"},
+      {loopback_, {}, kLoopbackClientUser},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(call(c.port, "POST", "/api/control", write, c.headers).json()["status"], "success") << c.user;
+  }
+  std::multiset<std::string> named;
+  const json logs = call(loopback_, "GET", "/api/control-logs").json();
+  for (const auto& row : logs["logs"]) named.insert(row["user_id"]);
+  std::multiset<std::string> want;
+  for (const auto& c : cases) want.insert(c.user);
+  EXPECT_EQ(named, want);
+}
+
+// A page of another site in the operator's browser sends a form post to the loopback API.
+TEST_F(ServedPermissions, AForeignPageCommandsNothingThroughTheLoopbackApi) {
+  const std::string token = mobile_settings_.token();
+  const Headers evil = {{"Origin", "http://evil.example"}};
+  // (Routes that reach devices are left out: before this rule a passing case would broadcast.)
+  for (const char* path : {"/api/mobile-server/token", "/api/web-server/stop", "/api/mobile-server/stop"}) {
+    EXPECT_EQ(call(loopback_, "POST", path, "", evil).status, 403) << path;
+  }
+  EXPECT_EQ(mobile_settings_.token(), token);
+  EXPECT_TRUE(servers_->web_state().listening);
+  EXPECT_TRUE(servers_->mobile_state().listening);
 }
 
 TEST_F(ServedPermissions, AChangedAccountLogsInAgain) {

@@ -48,7 +48,7 @@ class AccountsTest : public ::testing::Test {
   virtual http::Router build_router() {
     http::Router router;
     register_health_routes(router);
-    accounts::register_account_routes(router, pool_, accounts_options_);
+    accounts_ = accounts::register_account_routes(router, pool_, accounts_options_);
     register_server_routes(router, servers_.get(), feed_);
     return router;
   }
@@ -107,6 +107,7 @@ class AccountsTest : public ::testing::Test {
 
   // Read by start_servers().
   accounts::AccountsOptions accounts_options_;
+  std::shared_ptr<accounts::Accounts> accounts_;  // set by build_router()
   TagFeedOptions feed_options_;
 
   tavrix::testing::TempHome home_;

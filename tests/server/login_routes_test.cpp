@@ -9,6 +9,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <map>
 #include <set>
 
 #include "database/audit_log.h"
@@ -16,6 +17,7 @@
 #include "server/accounts/accounts.h"
 #include "server/accounts_fixture.h"
 #include "server/ws_peer.h"
+#include "testing/eventually.h"
 
 namespace tavrix::server::accounts {
 namespace {
@@ -136,15 +138,47 @@ TEST_F(LoginRoutes, LogoutEndsTheSessionAndBothAreInTheAccessLog) {
   EXPECT_EQ(seen, (std::multiset<std::string>{"op1 LOGIN", "op1 LOGOUT", "desk LOGOUT"}));
 }
 
-TEST_F(LoginRoutes, RepeatedFailuresLockTheUserOfThatAddress) {
-  for (int i = 0; i < 10; ++i) {
+TEST_F(LoginRoutes, TheLockCountsPerAccountOnEveryServerAndAnAdministratorUnlocksIt) {
+  // Nine failures through the web server and the tenth through the loopback API: one account.
+  for (int i = 0; i < 9; ++i) {
     ASSERT_EQ(call(web_, "POST", "/api/login", R"({"userId":"op1","password":"guess"})").status, 401);
   }
-  const auto locked = call(web_, "POST", "/api/login", R"({"userId":"op1","password":"op-pass"})");
-  EXPECT_EQ(locked.status, 401);
-  EXPECT_EQ(locked.json()["message"], kAccountLockedText);
-  // Other accounts are not locked with it.
-  EXPECT_FALSE(login(web_, "admin", kAdminPassword).empty());
+  const auto tenth = call(loopback_, "POST", "/api/login", R"({"userId":"op1","password":"guess"})");
+  EXPECT_EQ(tenth.status, 403);
+  EXPECT_EQ(tenth.json()["message"], kAccountLockedText);
+  for (const auto port : {web_, loopback_}) {
+    const auto locked = call(port, "POST", "/api/login", R"({"userId":"op1","password":"op-pass"})");
+    EXPECT_EQ(locked.status, 403) << "the right password too";
+    EXPECT_EQ(locked.json()["message"], kAccountLockedText);
+  }
+  // Other accounts are not locked with it, whatever browser or address they come from.
+  const std::string admin = login(web_, "admin", kAdminPassword);
+  ASSERT_FALSE(admin.empty());
+  const auto listed = call(web_, "GET", "/api/users", "", bearer(admin)).json()["users"];
+  std::map<std::string, bool> locked;
+  for (const auto& u : listed) locked[u["userId"]] = u["locked"];
+  EXPECT_EQ(locked, (std::map<std::string, bool>{{"admin", false}, {"old", false}, {"op1", true}}));
+
+  EXPECT_EQ(call(web_, "POST", "/api/users/op1/unlock", "", bearer(login(web_, "old", "plain-pw"))).status, 403);
+  EXPECT_EQ(call(web_, "POST", "/api/users/op1/unlock", "", bearer(admin)).json()["status"], "success");
+  EXPECT_FALSE(login(web_, "op1", "op-pass").empty());
+}
+
+TEST_F(LoginRoutes, AnAddressThatFailsTooOftenIsRefusedBeforeAnyHash) {
+  // Random names get around the account locks: the address itself is counted.
+  for (int i = 0; i < 20; ++i) {
+    const auto reply = call(web_, "POST", "/api/login", nlohmann::json{{"userId", "nobody" + std::to_string(i)}, {"password", "x"}}.dump());
+    ASSERT_EQ(reply.status, 401) << i;
+  }
+  const auto refused = call(web_, "POST", "/api/login", nlohmann::json{{"userId", "admin"}, {"password", kAdminPassword}}.dump());
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_EQ(refused.json()["message"], kTooManyFailuresText);
+  EXPECT_EQ(refused.json()["retryAfterMinutes"], 15);
+  const int retry_after = std::stoi(refused.header("retry-after").value_or("0"));
+  EXPECT_GT(retry_after, 14 * 60);
+  EXPECT_LE(retry_after, 15 * 60);
+  // The machine's own clients share the loopback address and are not counted by it.
+  EXPECT_FALSE(login(loopback_, "admin", kAdminPassword).empty());
 }
 
 // Feeds opened with a web session, on sessions whose idle clock the test moves on.
@@ -267,25 +301,97 @@ TEST_F(LoginRoutes, ReadsAreServedWhileLoginsWaitForTheirHashes) {
   for (auto& failed : logins) EXPECT_EQ(failed.get().status, 401);
 }
 
-TEST(PasswordChecks, LockRunsOutAndSuccessClearsTheCount) {
+// A flood of wrong passwords with random names from one host, each check held inside the
+// hash, must not hold up a correct login from another host.
+class LoginFlood : public testing::AccountsTest {
+ protected:
+  void SetUp() override {
+    accounts_options_.password_checks.verify_password = [this](std::string_view stored, std::string_view password) {
+      if (password == kHeldGuess) {
+        std::unique_lock lock(mutex_);
+        ++held_;
+        changed_.notify_all();
+        changed_.wait_for(lock, std::chrono::seconds(60), [&] { return released_; });
+        --held_;
+      }
+      return core::verify_password(stored, password);
+    };
+    start_servers();
+  }
+  void TearDown() override { release(); }
+  void release() {
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    changed_.notify_all();
+  }
+  static constexpr const char* kHeldGuess = "held-guess";
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int held_ = 0;
+  bool released_ = false;
+};
+
+TEST_F(LoginFlood, WrongPasswordsFromOneHostDoNotDelayACorrectLoginFromAnother) {
+  constexpr int kFlood = 60;
+  std::vector<std::future<tavrix::testing::HttpReply>> flood;
+  for (int i = 0; i < kFlood; ++i) {
+    flood.push_back(std::async(std::launch::async, [this, i] {
+      tavrix::testing::HttpRequest r;
+      r.method = "POST";
+      r.path = "/api/login";
+      r.source = "127.0.0.2";
+      r.headers = {{"Content-Type", "application/json"}};
+      r.body = nlohmann::json{{"userId", "intruder-" + std::to_string(i)}, {"password", kHeldGuess}}.dump();
+      return tavrix::testing::http_request(web_, r);
+    }));
+  }
+  // Every one of them has been admitted, and one is inside its hash.
+  ASSERT_TRUE(tavrix::testing::eventually([&] { return accounts_->checks.running_logins("127.0.0.2") == kFlood; },
+                                          std::chrono::seconds(30)));
+  {
+    std::unique_lock lock(mutex_);
+    ASSERT_TRUE(changed_.wait_for(lock, std::chrono::seconds(30), [&] { return held_ >= 1; }));
+  }
+  auto correct = std::async(std::launch::async, [this] { return login(web_, "admin", kAdminPassword); });
+  const bool answered = correct.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  release();
+  ASSERT_TRUE(answered) << "the correct login waited behind the flood";
+  EXPECT_FALSE(correct.get().empty());
+  int refused_before_hashing = 0;
+  for (auto& f : flood) {
+    const auto reply = f.get();
+    EXPECT_TRUE(reply.status == 401 || reply.status == 429) << reply.status << " " << reply.body;
+    refused_before_hashing += reply.status == 429;
+  }
+  // Past the address's budget the rest were refused without a hash.
+  EXPECT_EQ(refused_before_hashing, kFlood - 20);
+}
+
+TEST(FailureLocks, LockRunsOutSuccessClearsTheCountAndNewKeysDoNotPushALockOut) {
   auto now = std::chrono::steady_clock::time_point{};
-  PasswordCheckOptions o;
-  o.max_failures = 3;
-  o.lockout = std::chrono::minutes(15);
-  o.clock = [&] { return now; };
-  PasswordChecks checks(o);
-  checks.record_failure("k");
-  checks.record_failure("k");
-  checks.record_success("k");
-  checks.record_failure("k");
-  checks.record_failure("k");
-  EXPECT_FALSE(checks.locked("k"));
-  checks.record_failure("k");
-  EXPECT_TRUE(checks.locked("k"));
-  EXPECT_FALSE(checks.locked("other"));
+  FailureLocks locks({.max_failures = 3, .lockout = std::chrono::minutes(15), .max_tracked_keys = 3},
+                     [&] { return now; });
+  EXPECT_FALSE(locks.record_failure("k"));
+  EXPECT_FALSE(locks.record_failure("k"));
+  locks.clear("k");
+  EXPECT_FALSE(locks.record_failure("k"));
+  EXPECT_FALSE(locks.record_failure("k"));
+  EXPECT_FALSE(locks.locked("k"));
+  EXPECT_TRUE(locks.record_failure("k"));  // the third in a row locks
+  EXPECT_TRUE(locks.locked("k"));
+  EXPECT_FALSE(locks.record_failure("k"));  // a lock is not lengthened
+  EXPECT_FALSE(locks.locked("other"));
+  // A flood of other keys evicts counters, never the lock.
+  for (int i = 0; i < 10; ++i) (void)locks.record_failure("flood" + std::to_string(i));
+  EXPECT_TRUE(locks.locked("k"));
+  EXPECT_EQ(locks.locked_keys(), std::set<std::string>{"k"});
   now += std::chrono::minutes(15);
-  EXPECT_FALSE(checks.locked("k"));
+  EXPECT_FALSE(locks.locked("k"));
+  EXPECT_EQ(locks.failures("k"), 0u);
   // An unknown user is a mismatch whatever the password.
+  PasswordChecks checks;
   EXPECT_EQ(checks.verify(std::nullopt, ""), core::PasswordCheck::kMismatch);
 }
 

@@ -69,6 +69,7 @@ const RecordDesc& tavrix::core::json::RecordTraits<r::UserPayload>::desc() {
       field<&r::UserPayload::user_id>("user_id", kOptional, "userId"),
       field<&r::UserPayload::password>("password", kOptional),
       field<&r::UserPayload::permissions>("permissions", kOptional),
+      field<&r::UserPayload::current_password>("current_password", kOptional, "currentPassword"),
   };
   static const RecordDesc d{"UserPayload", fields};
   return d;

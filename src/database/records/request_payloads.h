@@ -53,6 +53,8 @@ struct UserPayload {
   std::optional<std::string> user_id;  // "user_id", also "userId"
   std::optional<std::string> password;
   std::optional<nlohmann::json> permissions;
+  // The password of the one who asks, with a new password: their own account's current one.
+  std::optional<std::string> current_password;  // "currentPassword", also "current_password"
 };
 
 // POST /api/schedule.

@@ -142,7 +142,7 @@ void LogicRunner::post_writes(const std::vector<LogicWrite>& writes, std::stop_t
     }
     if (!client_) {
       client_ = std::make_unique<http::LoopbackClient>(options_.base_url, options_.connect_timeout,
-                                                       options_.request_timeout);
+                                                       options_.request_timeout, kLogicEngineUser);
     }
     // The answer is not read: a refused or failed write is repeated by its block on the next
     // change or periodic repeat.

@@ -28,6 +28,8 @@ inline constexpr const char* kReadFailedText = "[Logic Engine] ❌ Failed to rea
 inline constexpr const char* kParseFailedText = "[Logic Engine] ❌ Failed to parse wiresheet file ";
 inline constexpr const char* kWiresheetFileName = "wiresheet.sws";
 inline constexpr const char* kControlRoute = "/api/control";
+// Who the control log names for the engine's writes.
+inline constexpr const char* kLogicEngineUser = "logic-engine";
 inline constexpr const char* kGenericTagGroup = "GENERIC";
 
 struct LogicRunnerOptions {

@@ -5,6 +5,7 @@
 #include "core/db_path.h"
 #include "core/logging.h"
 #include "http/status_reply.h"
+#include "server/accounts/login_routes.h"
 #include "server/accounts/route_permissions.h"
 #include "server/log_target.h"
 #include "server/tag_feed.h"
@@ -37,16 +38,55 @@ std::optional<std::string> query_token(std::string_view raw_query) {
 
 }  // namespace
 
-std::optional<http::Response> admit_request(const std::shared_ptr<Accounts>& shared, const http::RouteMatch& match,
+namespace {
+
+// The live session a request shows, of the open project; a session of another project ends.
+std::optional<Session> shown_session(Accounts& accounts, const std::string& token) {
+  auto session = accounts.sessions.touch(token);
+  if (!session) return std::nullopt;
+  // Accounts belong to a project: a session does not follow a project switch.
+  if (session->project != core::db_path_get().value_or("")) {
+    accounts.sessions.close(token);
+    return std::nullopt;
+  }
+  return session;
+}
+
+// The loopback API refuses nothing: it names who asks, by the session shown if any.
+void name_loopback_client(Accounts& accounts, http::Request& request) {
+  if (auto token = bearer_token(request.header("authorization"))) {
+    if (auto session = shown_session(accounts, *token)) {
+      request.user = session->user;
+      request.admin_session = session->permissions.admin;
+      return;
+    }
+  }
+  if (auto user = request.header(kUserIdHeader); user && !user->empty()) {
+    request.user = std::string(*user);
+  } else {
+    request.user = kLoopbackClientUser;
+  }
+}
+
+}  // namespace
+
+std::optional<http::Response> admit_request(const std::shared_ptr<Accounts>& shared, http::RouteMatch& match,
                                             http::Request& request) {
   Accounts& accounts = *shared;
   const auto access = required_access(match.method, match.pattern);
+  if (match.pattern == kLoginPath) {
+    bool doubtful = false;
+    if (auto refused = admit_login(accounts, request, doubtful)) return refused;
+    if (doubtful) match.lane = http::Lane::kHashingDoubtful;
+  }
   switch (request.server_type) {
     case http::ServerType::kLoopback:
-      if (auto user = request.header(kUserIdHeader)) request.user = std::string(*user);
+      name_loopback_client(accounts, request);
       return std::nullopt;
     case http::ServerType::kMobile:
-      if (!access || *access == Access::kAdmin) return refuse(403, kNotOnMobileText);
+      if (!access || *access == Access::kAdmin || *access == Access::kOwnAccount) return refuse(403, kNotOnMobileText);
+      if (*access == Access::kLoopback) return refuse(403, kNotOnThisServerText);
+      request.user = kMobileClientUserPrefix + request.peer_address;
       return std::nullopt;
     case http::ServerType::kWeb:
       break;
@@ -56,17 +96,13 @@ std::optional<http::Response> admit_request(const std::shared_ptr<Accounts>& sha
                                           http::method_name(match.method), match.pattern);
     return refuse(403, kPermissionDeniedText);
   }
+  if (*access == Access::kLoopback) return refuse(403, kNotOnThisServerText);
   if (*access == Access::kPublic) return std::nullopt;
   auto token = bearer_token(request.header("authorization"));
   if (!token && match.pattern == kTagFeedPath) token = query_token(request.raw_query);
   if (!token) return refuse(401, kLoginRequiredText);
-  auto session = accounts.sessions.touch(*token);
+  auto session = shown_session(accounts, *token);
   if (!session) return refuse(401, kLoginRequiredText);
-  // Accounts belong to a project: a session does not follow a project switch.
-  if (session->project != core::db_path_get().value_or("")) {
-    accounts.sessions.close(*token);
-    return refuse(401, kLoginRequiredText);
-  }
   if (!grants(session->permissions, *access)) return refuse(403, kPermissionDeniedText);
   request.user = session->user;
   // A feed outlives its handshake and ends with the session: logout, idle time, a project switch.
@@ -92,7 +128,7 @@ std::shared_ptr<Accounts> register_account_routes(http::Router& router, database
   register_log_routes(router, pool);
   register_plugin_routes(router, accounts->options.plugin_catalogue);
   register_bems_routes(router, pool, accounts->options.clock);
-  router.set_guard([accounts](const http::RouteMatch& match, http::Request& request) {
+  router.set_guard([accounts](http::RouteMatch& match, http::Request& request) {
     return admit_request(accounts, match, request);
   });
   return accounts;

@@ -5,8 +5,11 @@
 //   web server (1):  every route but the public ones needs "Authorization: Bearer <session>"
 //                    (the tag feed takes "?token="); 401 without a live session, 403 when the
 //                    account lacks the route's permission.
-//   mobile (2):      the mobile token is checked by the server; administration routes answer 403.
-//   loopback (0):    the engines' bus and the desktop window; Request::user is "X-User-Id".
+//   mobile (2):      the mobile token is checked by the server; administration routes answer 403;
+//                    Request::user is "mobile@" and the client's address.
+//   loopback (0):    the engines' bus and the desktop window; Request::user is the session's user
+//                    when a live session is shown, else "X-User-Id", else "loopback".
+// Routes of the loopback API alone (the engines' value intake) answer 403 on the other two.
 #pragma once
 #include <chrono>
 #include <filesystem>
@@ -25,7 +28,12 @@ namespace tavrix::server::accounts {
 inline constexpr const char* kLoginRequiredText = "Login required";
 inline constexpr const char* kPermissionDeniedText = "Permission denied";
 inline constexpr const char* kNotOnMobileText = "Not available on the mobile server";
+inline constexpr const char* kNotOnThisServerText = "Only the local engines and the desktop window may call this";
 inline constexpr const char* kUserIdHeader = "x-user-id";
+// Who the control log names when a loopback client does not say (curl on the machine).
+inline constexpr const char* kLoopbackClientUser = "loopback";
+// The mobile server's clients have no account; they are named by their address.
+inline constexpr const char* kMobileClientUserPrefix = "mobile@";
 
 struct AccountsOptions {
   SessionOptions sessions;
@@ -53,7 +61,7 @@ std::shared_ptr<Accounts> register_account_routes(http::Router& router, database
 
 // The guard alone (register_account_routes installs it). A request it admits by a session carries
 // Request::still_admitted, false once that session ends.
-std::optional<http::Response> admit_request(const std::shared_ptr<Accounts>& accounts, const http::RouteMatch& match,
+std::optional<http::Response> admit_request(const std::shared_ptr<Accounts>& accounts, http::RouteMatch& match,
                                             http::Request& request);
 
 // The routes by group; register_account_routes calls them all.

@@ -3,6 +3,7 @@
 #include "core/db_path.h"
 #include "core/json/reader.h"
 #include "core/logging.h"
+#include "core/text.h"
 #include "database/audit_log.h"
 #include "database/swappable_pool.h"
 #include "http/status_reply.h"
@@ -46,6 +47,19 @@ http::Response login_error(int status, const char* message) {
   return http::Response::json({{"status", "error"}, {"message", message}}, status);
 }
 
+http::Response account_locked() { return login_error(403, kAccountLockedText); }
+
+http::Response address_locked(std::chrono::steady_clock::duration left) {
+  const auto seconds = std::max<long long>(1, std::chrono::ceil<std::chrono::seconds>(left).count());
+  http::Response r = http::Response::json(
+      {{"status", "error"}, {"message", kTooManyFailuresText}, {"retryAfterMinutes", (seconds + 59) / 60}}, 429);
+  r.headers.emplace_back("Retry-After", std::to_string(seconds));
+  return r;
+}
+
+// The machine's own clients share the loopback address: only their accounts are locked.
+bool counts_by_address(const http::Request& request) { return request.server_type != http::ServerType::kLoopback; }
+
 http::Response login(Accounts& accounts, http::Request& request) {
   // Read as JSON whatever the Content-Type says: older clients send text/plain.
   const nlohmann::json body = lenient_body(request.body);
@@ -58,12 +72,10 @@ http::Response login(Accounts& accounts, http::Request& request) {
   const bool has_token = token && !token->empty();
   if (!user_id || user_id->empty() || (!has_password && !has_token)) return login_error(400, kMissingCredentialsText);
 
-  const std::string throttle_key = *user_id + "\n" + request.peer_address;
-  if (accounts.checks.locked(throttle_key)) return login_error(401, kAccountLockedText);
-
   Result<std::optional<StoredUser>> found = std::optional<StoredUser>{};
   std::string project;
-  {
+  // No account holds a control character, so such a name is looked up as nobody's.
+  if (!core::has_control_character(*user_id)) {
     auto guard = accounts.pool.read_pool();
     found = find_user(guard.pool(), *user_id);
     project = core::db_path_get().value_or("");
@@ -73,12 +85,19 @@ http::Response login(Accounts& accounts, http::Request& request) {
     return http::status_error(found.error());
   }
   const std::optional<StoredUser>& user = *found;
+  // A locked account is refused before its password costs a hash, the right one too; so is a
+  // login that waited while its address failed its way to a lock.
+  if (user && accounts.checks.accounts.locked(user->username)) return account_locked();
+  if (counts_by_address(request)) {
+    if (auto left = accounts.checks.addresses.locked_for(request.peer_address)) return address_locked(*left);
+  }
 
   bool accepted = false;
   if (has_password) {
     // An unknown user is checked against a dummy hash, so the time taken does not tell.
     const std::optional<std::string> stored = user ? user->password_hash : std::nullopt;
-    const auto check = accounts.checks.verify(stored, *password);
+    const auto ticket = std::static_pointer_cast<LoginTicket>(request.admission);  // set by admit_login
+    const auto check = accounts.checks.verify(stored, *password, ticket && ticket->doubtful);
     accepted = user && check != core::PasswordCheck::kMismatch;
     if (accepted && check == core::PasswordCheck::kMatchLegacy) {
       auto guard = accounts.pool.read_pool();
@@ -94,10 +113,16 @@ http::Response login(Accounts& accounts, http::Request& request) {
     }
   }
   if (!accepted) {
-    accounts.checks.record_failure(throttle_key);
+    if (counts_by_address(request)) (void)accounts.checks.addresses.record_failure(request.peer_address);
+    if (user && accounts.checks.accounts.record_failure(user->username)) {
+      core::logger(kServerLogTarget)->warn("{} account {} locked after repeated failed logins", http::kApiLogPrefix,
+                                           user->username);
+      return account_locked();
+    }
     return login_error(401, kInvalidCredentialsText);
   }
-  accounts.checks.record_success(throttle_key);
+  accounts.checks.accounts.clear(user->username);
+  if (counts_by_address(request)) accounts.checks.addresses.clear(request.peer_address);
 
   const Permissions permissions = permissions_of(user->role);
   const std::string session_token = accounts.sessions.open(Session{user->username, permissions, project});
@@ -143,9 +168,19 @@ http::Response heartbeat(Accounts& accounts, http::Request& request) {
 
 }  // namespace
 
+std::optional<http::Response> admit_login(Accounts& accounts, http::Request& request, bool& doubtful) {
+  doubtful = false;
+  if (!counts_by_address(request)) return std::nullopt;
+  LoginAdmission admission = accounts.checks.admit_login(request.peer_address);
+  if (admission.refused) return address_locked(admission.locked_for);
+  doubtful = admission.ticket->doubtful;
+  request.admission = std::move(admission.ticket);
+  return std::nullopt;
+}
+
 void register_login_routes(http::Router& router, std::shared_ptr<Accounts> accounts) {
   // The login hashes; its lane keeps a flood of them from taking the workers the reads need.
-  router.post("/api/login", [accounts](http::Request& r) { return login(*accounts, r); }, http::Lane::kHashing);
+  router.post(kLoginPath, [accounts](http::Request& r) { return login(*accounts, r); }, http::Lane::kHashing);
   router.post("/api/logout", [accounts](http::Request& r) { return logout(*accounts, r); });
   router.post("/api/heartbeat/session", [accounts](http::Request& r) { return heartbeat(*accounts, r); });
 }

@@ -54,8 +54,11 @@ constexpr RoutePermission kTable[] = {
     // Device and value writes.
     {kPost, "/api/tags/write", Access::kControl},
     {kPost, "/api/control", Access::kControl},
-    {kPost, "/api/control-feedback", Access::kControl},
-    {kPost, "/api/rtu-ingest", Access::kControl},
+    // Values stored as read from a device, without a device write: the Modbus and schedule
+    // engines' intake and the desktop window's read-back after its own serial write. From the
+    // network they would let a client show any value in place of the device's.
+    {kPost, "/api/control-feedback", Access::kLoopback},
+    {kPost, "/api/rtu-ingest", Access::kLoopback},
     {kPost, "/api/test-connection", Access::kControl},
     {kPost, "/api/connect", Access::kControl},
     {kPost, "/api/discover-tags", Access::kControl},
@@ -74,7 +77,9 @@ constexpr RoutePermission kTable[] = {
     // deletes, servers and the mobile token, projects and their maintenance, redundancy.
     {kGet, "/api/users", Access::kAdmin},
     {kPost, "/api/users", Access::kAdmin},
-    {kPut, "/api/users/{username}", Access::kAdmin},
+    // The handler lets a user change only their own password, with the current one.
+    {kPut, "/api/users/{username}", Access::kOwnAccount},
+    {kPost, "/api/users/{username}/unlock", Access::kAdmin},
     {kDel, "/api/users/{username}", Access::kAdmin},
     {kPut, "/api/auth/system-password", Access::kAdmin},
     {kPost, "/api/configs", Access::kAdmin},
@@ -113,6 +118,8 @@ bool grants(const Permissions& p, Access access) {
     case Access::kMonitoring: return p.monitoring || p.control || p.admin;
     case Access::kControl: return p.control || p.admin;
     case Access::kAdmin: return p.admin;
+    case Access::kOwnAccount: return true;
+    case Access::kLoopback: return false;
   }
   return false;
 }

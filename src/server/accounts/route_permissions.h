@@ -16,6 +16,8 @@ enum class Access {
   kMonitoring,  // reads
   kControl,     // device and value writes
   kAdmin,       // users, configuration, servers, projects, bulk deletes; never on the mobile server
+  kOwnAccount,  // a logged-in user for their own account, an administrator for any; never on mobile
+  kLoopback,    // the engines' and the desktop window's own roads: only on the loopback API
 };
 
 // What an account may do, from its stored permissions.

@@ -89,33 +89,33 @@ void register_system_password_routes(http::Router& router, std::shared_ptr<Accou
   router.post("/api/auth/verify-system-password", [accounts](http::Request& r) {
     const TextBody body = read_text_body(r);
     if (body.refusal) return *body.refusal;
-    const std::string key = "system-password\n" + r.peer_address;
-    if (accounts->checks.locked(key)) return http::status_error(kSystemPasswordLockedText);
+    const std::string& key = r.peer_address;
+    if (accounts->checks.system_password.locked(key)) return http::status_error(kSystemPasswordLockedText);
     Result<bool> valid = [&] {
       auto guard = accounts->pool.read_pool();
       return check_system_password(guard.pool(), accounts->checks, body.text("password"));
     }();
     if (!valid) return http::status_error(valid.error());
     if (*valid) {
-      accounts->checks.record_success(key);
+      accounts->checks.system_password.clear(key);
     } else {
-      accounts->checks.record_failure(key);
+      (void)accounts->checks.system_password.record_failure(key);
     }
     return http::status_success({{"valid", *valid}});
   }, http::Lane::kHashing);
   router.put("/api/auth/system-password", [accounts](http::Request& r) {
     const TextBody body = read_text_body(r);
     if (body.refusal) return *body.refusal;
-    const std::string key = "system-password\n" + r.peer_address;
-    if (accounts->checks.locked(key)) return http::status_error(kSystemPasswordLockedText);
+    const std::string& key = r.peer_address;
+    if (accounts->checks.system_password.locked(key)) return http::status_error(kSystemPasswordLockedText);
     auto guard = accounts->pool.read_pool();
     auto valid = check_system_password(guard.pool(), accounts->checks, body.text("oldPassword"));
     if (!valid) return http::status_error(valid.error());
     if (!*valid) {
-      accounts->checks.record_failure(key);
+      (void)accounts->checks.system_password.record_failure(key);
       return http::status_error(kSystemPasswordMismatchText);
     }
-    accounts->checks.record_success(key);
+    accounts->checks.system_password.clear(key);
     if (auto st = store_system_password(guard.pool(), accounts->checks, body.text("newPassword")); !st) {
       return http::status_error(st.error());
     }

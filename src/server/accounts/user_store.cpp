@@ -82,6 +82,20 @@ Status change_user(const database::Pool& pool, const std::string& username, bool
 
 }  // namespace
 
+std::optional<std::string> password_refusal(std::string_view password) {
+  std::size_t code_points = 0;
+  for (const char c : password)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++code_points;
+  if (code_points < kMinPasswordLength) return std::string(kPasswordTooShortText);
+  return std::nullopt;
+}
+
+std::optional<std::string> user_name_refusal(std::string_view name) {
+  // A NUL or a line end in a name would log in as, and log lines show, something else.
+  if (core::has_control_character(name)) return std::string(kInvalidUserNameText);
+  return std::nullopt;
+}
+
 nlohmann::json permissions_json(const std::optional<std::string>& role) {
   if (!role || role->empty()) return default_permissions();
   auto parsed = core::json::parse_limited(*role);
@@ -146,6 +160,8 @@ nlohmann::json list_users(const database::Pool& pool) {
 
 Status create_user(const database::Pool& pool, PasswordChecks& checks, const database::records::UserPayload& payload) {
   if (!payload.user_id || payload.user_id->empty()) return make_error(kUsernameRequiredText);
+  if (auto refused = user_name_refusal(*payload.user_id)) return make_error(*refused);
+  if (auto refused = password_refusal(payload.password.value_or(""))) return make_error(*refused);
   const std::string hash = checks.hash(payload.password.value_or(""));
   const std::string role = payload.permissions ? payload.permissions->dump() : "{}";
   auto existing = find_user(pool, *payload.user_id);
@@ -160,7 +176,13 @@ Status create_user(const database::Pool& pool, PasswordChecks& checks, const dat
 Status update_user(const database::Pool& pool, PasswordChecks& checks, const std::string& username,
                    const database::records::UserPayload& payload) {
   std::optional<std::string> hash;
-  if (payload.password && !payload.password->empty()) hash = checks.hash(*payload.password);
+  if (payload.user_id && !payload.user_id->empty()) {
+    if (auto refused = user_name_refusal(*payload.user_id)) return make_error(*refused);
+  }
+  if (payload.password && !payload.password->empty()) {
+    if (auto refused = password_refusal(*payload.password)) return make_error(*refused);
+    hash = checks.hash(*payload.password);
+  }
   const bool takes_admin_rights = payload.permissions && !permissions_of(payload.permissions->dump()).admin;
   return change_user(pool, username, takes_admin_rights, make_error(kUserNotFoundText),
                      [&](database::Connection& conn) -> Status {

@@ -1,8 +1,10 @@
 // The `users` table of the open project: accounts, their password hashes and permissions.
 // Functions take the pool of a read guard the caller holds; the routes turn results into replies.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +23,15 @@ inline constexpr const char* kCannotDeleteAdminText = "Cannot delete admin user"
 inline constexpr const char* kUserExistsText = "User already exists";
 inline constexpr const char* kUserNotFoundText = "User not found";
 inline constexpr const char* kLastAdminText = "The last administrator cannot be deleted or lose administration";
+inline constexpr std::size_t kMinPasswordLength = 8;  // characters (UTF-8 code points)
+inline constexpr const char* kPasswordTooShortText = "Password must be at least 8 characters";
+inline constexpr const char* kInvalidUserNameText = "Invalid user name: it holds a control character";
+inline constexpr const char* kCurrentPasswordRequiredText = "Current password required";
+inline constexpr const char* kCurrentPasswordWrongText = "Current password is incorrect";
+
+// Why a new password or user name cannot be stored; nullopt when it can.
+std::optional<std::string> password_refusal(std::string_view password);
+std::optional<std::string> user_name_refusal(std::string_view name);
 
 // The permissions as the listing shows them: the stored JSON when it parses, else
 // {"admin":false,"control":false,"monitoring":true}.

@@ -162,13 +162,18 @@ TEST_F(ModbusRoutesTest, WritesNeedAPortAndTheWebGate) {
   EXPECT_EQ(post("/api/modbus/write", R"({"fc":5,"value":1})").at("message"), kWriteWithoutPortText);
   EXPECT_EQ(post("/api/modbus/write", write, http::ServerType::kWeb).at("message"), http::kWebControlRefusedText);
   EXPECT_EQ(device.holding(3), 0);
-  EXPECT_EQ(post("/api/modbus/write", write, http::ServerType::kMobile),
+  EXPECT_EQ(post("/api/modbus/write", write, http::ServerType::kMobile).at("message"), http::kWebControlRefusedText);
+  EXPECT_EQ(device.holding(3), 0);
+  EXPECT_EQ(post("/api/modbus/write", write, http::ServerType::kLoopback),
             json({{"status", "success"}, {"success", true}, {"message", "Modbus write successful"}, {"written", 77}}));
   EXPECT_EQ(device.holding(3), 77);
   allow_control_ = true;
   const std::string again = json{{"port", device.endpoint()}, {"fc", 6}, {"address", 3}, {"value", 78}}.dump();
   EXPECT_EQ(post("/api/modbus/write", again, http::ServerType::kWeb).at("success"), true);
   EXPECT_EQ(device.holding(3), 78);
+  const std::string mobile = json{{"port", device.endpoint()}, {"fc", 6}, {"address", 3}, {"value", 79}}.dump();
+  EXPECT_EQ(post("/api/modbus/write", mobile, http::ServerType::kMobile).at("success"), true);
+  EXPECT_EQ(device.holding(3), 79);
   // A wide type goes as one fc 16 request; a write without a number or by another function is refused.
   const json wide = post("/api/modbus/write", json{{"port", device.endpoint()}, {"fc", 16}, {"address", 4},
                                                     {"value", -70000}, {"dataType", "Int32"}}.dump());

@@ -108,7 +108,7 @@ class ControlRoutesTest : public tags::testing::TagsTest {
   std::atomic<bool> allow_control_{false};
 };
 
-TEST_F(ControlRoutesTest, OnlyTheWebServerIsGatedAndOnlyForControl) {
+TEST_F(ControlRoutesTest, TheNetworkServersAreGatedAndOnlyForControl) {
   add_tag("V1", "virtual");
   auto loopback = serve(http::ServerType::kLoopback);
   auto web = serve(http::ServerType::kWeb);
@@ -125,7 +125,8 @@ TEST_F(ControlRoutesTest, OnlyTheWebServerIsGatedAndOnlyForControl) {
       {web.get(), false, "/api/control-feedback", 2, false},  // feedback has no gate
       {web.get(), true, "/api/control", 3, false},
       {loopback.get(), false, "/api/control", 4, false},
-      {mobile.get(), false, "/api/control", 5, false},
+      {mobile.get(), false, "/api/control", 5, true},  // a mobile client is a client from the network too
+      {mobile.get(), true, "/api/control", 6, false},
   };
   for (const auto& c : cases) {
     allow_control_ = c.allow;
@@ -134,13 +135,15 @@ TEST_F(ControlRoutesTest, OnlyTheWebServerIsGatedAndOnlyForControl) {
     req.path = c.path;
     req.body = json{{"tag_group", "AO"}, {"id", "V1"}, {"value", c.value}}.dump();
     req.headers = {{"Content-Type", "application/json"}, {"Content-Length", std::to_string(req.body.size())}};
+    const auto stored_before = stored_value("V1");
+    const auto cached_before = cache_.get("V1");
     const auto reply = ::tavrix::testing::http_request(c.server->port(), req);
     ASSERT_EQ(reply.status, 200) << reply.body;
     const std::string where = cat(std::to_string(static_cast<int>(c.server->options().server_type)), c.path);
     if (c.refused) {
       EXPECT_EQ(reply.json(), (json{{"status", "error"}, {"message", http::kWebControlRefusedText}})) << where;
-      EXPECT_EQ(stored_value("V1"), "7") << where;
-      EXPECT_FALSE(cache_.get("V1")) << where;
+      EXPECT_EQ(stored_value("V1"), stored_before) << where;
+      EXPECT_EQ(cache_.get("V1"), cached_before) << where;
     } else {
       EXPECT_EQ(reply.json(), (json{{"status", "success"}})) << where;
       EXPECT_EQ(stored_value("V1"), core::shortest_decimal(c.value)) << where;
