@@ -26,7 +26,8 @@ fs::path normal_form(const fs::path& path) {
 
 bool is_normal_component(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
-  if (name.find('/') != std::string_view::npos || name.find('\0') != std::string_view::npos) return false;
+  // A control character (a NUL, a line end) is no part of a name anyone gives a project or file.
+  if (name.find('/') != std::string_view::npos || core::has_control_character(name)) return false;
   return core::is_valid_utf8(name);
 }
 

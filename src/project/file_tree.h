@@ -13,7 +13,7 @@ namespace tavrix::project {
 namespace fs = std::filesystem;
 
 // A name that can only ever mean one entry of its folder: not empty, not "." or "..", no '/',
-// no NUL, valid UTF-8.
+// no control character (a NUL, a line end), valid UTF-8.
 bool is_normal_component(std::string_view name);
 
 // The whole file as text; nullopt when it cannot be read or is not valid UTF-8.

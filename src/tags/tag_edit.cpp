@@ -14,7 +14,7 @@ namespace {
 }  // namespace
 
 Status save_tag(database::Connection& conn, const TagData& tag) {
-  if (core::has_control_character(tag.id)) return make_error(kTagNotFoundOrInvalid);
+  if (has_control_in_identity(tag)) return make_error(kTagNotFoundOrInvalid);
   auto stored = upsert_tag_row(conn, tag);
   if (!stored) {
     log()->error("{} saving tag {} failed: {}", http::kApiLogPrefix, tag.id, stored.error());

@@ -142,6 +142,10 @@ TagData tag_from_put_input(const std::string& tag_key, const json& body) {
   return tag;
 }
 
+bool has_control_in_identity(const TagData& tag) {
+  return core::has_control_character(tag.id) || core::has_control_character(tag.name);
+}
+
 Result<std::int64_t> upsert_tag_row(database::Connection& conn, const TagData& t) {
   auto st = conn.prepare(upsert_tag_sql());
   if (!st) return make_error(st.error());
@@ -200,8 +204,8 @@ Result<UpsertOutcome> upsert_tags(database::Connection& conn, const std::vector<
   if (auto begun = conn.exec("BEGIN IMMEDIATE"); !begun) return database_failure("BEGIN", begun.error());
   UpsertOutcome outcome;
   for (const TagData& tag : tags) {
-    if (core::has_control_character(tag.id)) {
-      core::logger(kTagsLogTarget)->warn("{} tag id with a control character refused", http::kApiLogPrefix);
+    if (has_control_in_identity(tag)) {
+      core::logger(kTagsLogTarget)->warn("{} tag id or name with a control character refused", http::kApiLogPrefix);
       ++outcome.refused;
       continue;
     }

@@ -24,6 +24,10 @@ TagData tag_from_post_input(const nlohmann::json& element);
 // The PUT body under the path id: its own defaults, and "key"/"id" of the body are not read.
 TagData tag_from_put_input(const std::string& tag_key, const nlohmann::json& body);
 
+// Whether the tag's id or name holds a control character (a NUL, a line end): such a row is
+// refused, as an id or a name a client sends never carries one.
+bool has_control_in_identity(const TagData& tag);
+
 // The insert-or-update of every column but `comment`; the number of rows it changed.
 Result<std::int64_t> upsert_tag_row(database::Connection& conn, const TagData& tag);
 
@@ -38,7 +42,7 @@ std::vector<TagData> tags_from_post_list(const nlohmann::json& list);
 
 struct UpsertOutcome {
   std::vector<const TagData*> stored;  // into the list given, in its order
-  std::size_t refused = 0;             // rows whose own statement failed, or whose id holds a control character
+  std::size_t refused = 0;             // rows whose own statement failed, or whose id or name holds a control character
 };
 
 // The rows in one transaction. A row refused by itself is counted and the rest go on; an error

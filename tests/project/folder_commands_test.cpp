@@ -65,7 +65,7 @@ TEST_F(FolderTest, ListsTheFoldersOfTheRootWithTheirDescriptorNames) {
 TEST_F(FolderTest, CreateTakesOnlyAPlainFolderName) {
   EXPECT_EQ(call("create_project_folder", {{"projectName", ""}}),
             (json{{"success", false}, {"error", kNoProjectNameText}}));
-  for (const char* name : {"..", ".", "../evil", "a/b", "/tmp/abs"}) {
+  for (const char* name : {"..", ".", "../evil", "a/b", "/tmp/abs", "line\nbreak", "bell\x07", "tab\tname"}) {
     EXPECT_EQ(call("create_project_folder", {{"projectName", name}}),
               (json{{"success", false}, {"error", kInvalidProjectNameText}}))
         << name;

@@ -117,7 +117,7 @@ TEST_F(TagEdit, ItemPathsCarryEncodedKeys) {
   EXPECT_EQ(count("SELECT COUNT(*) FROM tags"), 2);
 }
 
-TEST_F(TagEdit, IdsWithControlCharactersAreRefused) {
+TEST_F(TagEdit, IdsAndNamesWithControlCharactersAreRefused) {
   const json put_refused = {{"status", "error"}, {"message", kTagNotFoundOrInvalid}};
   const json delete_refused = {{"status", "error"}, {"message", kTagNotFound}};
   for (const char* key : {"%00%2Fetc", "T%0A1", "T%0D", "T%091", "%1B%5B2J", "T%7F", "T%C2%85"}) {
@@ -127,8 +127,16 @@ TEST_F(TagEdit, IdsWithControlCharactersAreRefused) {
       EXPECT_EQ(request("DELETE", target).json(), delete_refused) << target;
     }
   }
-  // The same ids in a batch: each is refused, the others are stored.
-  const json batch = json::array({{{"id", std::string("A\0/b", 4)}}, {{"id", "B\n"}}, {{"id", "ok"}, {"value", "2"}}});
+  // A name with one is refused the same way.
+  for (const char* name : {R"(x\u0000y)", R"(x\u0001)", R"(x\ny)"}) {
+    EXPECT_EQ(request("PUT", "/api/tags/N1", cat(R"({"name":")", name, R"("})")).json(), put_refused) << name;
+  }
+  EXPECT_FALSE(stored("N1"));
+  // The same ids and names in a batch: each is refused, the others are stored.
+  const json batch = json::array({{{"id", std::string("A\0/b", 4)}},
+                                   {{"id", "B\n"}},
+                                   {{"id", "C"}, {"name", "line\nbreak"}},
+                                   {{"id", "ok"}, {"value", "2"}}});
   EXPECT_EQ(request("POST", "/api/tags", batch.dump()).json(),
             (json{{"status", "error"}, {"message", kSaveTagsFailed}, {"count", 1}}));
   EXPECT_EQ(count("SELECT COUNT(*) FROM tags"), 1);

@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "core/json/record.h"
+#include "core/text.h"
 #include "http/body.h"
 #include "database/records/request_payloads.h"
 #include "database/swappable_pool.h"
@@ -61,6 +62,8 @@ void register_schedule_routes(http::Router& router, database::SwappableDbPool& p
     if (!payload) return http::refusal(payload);
     const auto& p = *payload.value;
     if (!p.id || p.id->empty()) return http::status_error(kIdRequiredText);
+    // An id is also a log line's word and a path segment: no NUL, no line end.
+    if (core::has_control_character(*p.id)) return http::status_error(kInvalidIdText);
     const std::string data = stored_schedule_data(p.data ? &*p.data : nullptr);
     const std::int64_t enabled = p.enabled.value_or(true) ? 1 : 0;
     auto done = pool.read_pool()->execute(kUpsertSql, {*p.id, data, enabled});

@@ -24,6 +24,7 @@ inline constexpr const char* kSchedulePath = "/api/schedule";
 inline constexpr const char* kScheduleItemPath = "/api/schedule/{schedule_id}";
 inline constexpr const char* kSchedulesPath = "/api/schedules";
 inline constexpr const char* kIdRequiredText = "Schedule id required";
+inline constexpr const char* kInvalidIdText = "Invalid schedule id: it holds a control character";
 inline constexpr const char* kNotFoundText = "Schedule not found";
 inline constexpr const char* kNotFoundStatus = "not_found";
 

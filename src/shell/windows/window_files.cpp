@@ -16,7 +16,7 @@ nlohmann::json default_window_prefs() { return {{"sidebar", true}, {"palette", t
 std::optional<fs::path> window_prefs_file(const fs::path& folder, const std::optional<std::string>& user_id) {
   const std::string id = user_id && !user_id->empty() ? *user_id : kDefaultPrefsUser;
   if (id.find('\\') != std::string::npos || id.find('/') != std::string::npos ||
-      id.find("..") != std::string::npos || id.find('\0') != std::string::npos)
+      id.find("..") != std::string::npos || core::has_control_character(id))
     return std::nullopt;
   return folder / ("window-prefs-" + id + ".json");
 }

@@ -63,6 +63,10 @@ TEST_F(ScheduleRoutesTest, SaveRefusesMissingIdsAndBadBodies) {
   const json required = {{"status", "error"}, {"message", kIdRequiredText}};
   for (const char* body : {R"({})", R"({"id":""})", R"({"id":null,"data":{}})"})
     EXPECT_EQ(send("POST", kSchedulePath, body).json(), required) << body;
+  // An id is a word of log lines and a path segment: no NUL, no line end, no other control.
+  const json invalid = {{"status", "error"}, {"message", kInvalidIdText}};
+  for (const char* body : {R"({"id":"T\u0000x"})", R"({"id":"T\u0001"})", R"({"id":"T\n1"})", R"({"id":"T\u0085"})"})
+    EXPECT_EQ(send("POST", kSchedulePath, body).json(), invalid) << body;
   EXPECT_EQ(send("POST", kSchedulePath, R"({"id":5})").status, 422);
   EXPECT_EQ(send("POST", kSchedulePath, "{").status, 400);
   EXPECT_EQ(stored("SELECT COUNT(*) FROM schedules"), "0");
