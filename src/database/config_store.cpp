@@ -172,9 +172,10 @@ Result<std::string> get_user_setting(const Pool& pool, const std::string& key) {
   const auto* text = std::get_if<std::string>(&rows->front().front());
   if (text == nullptr) return std::string(kEmptyUserSetting);
   if (key == kRestApiConfigKey) {
-    // The tokens come back as they were saved.
+    // Opened first, so an empty token (sealed too) still reads empty; the others are masked.
     if (auto parsed = core::json::parse_limited(*text); parsed && parsed->is_structured()) {
       restore_restapi_tokens(*parsed);
+      mask_restapi_tokens(*parsed);
       return config_value_text(*parsed);
     }
   }

@@ -64,8 +64,9 @@ struct ConfigSaveOutcome {
 ConfigSaveOutcome save_configs(const Pool& pool, const nlohmann::json& body);
 
 // save_user_settings / get_user_settings: one key as raw text. The tokens of "restapiConfig" are
-// sealed at rest as by POST /api/configs and come back in clear; the system password's hash is
-// never handed out.
+// sealed at rest as by POST /api/configs and come back masked, as GET /api/configs answers a
+// reader who is not an administrator: the bridge answers the window's page before any login.
+// The system password's hash is never handed out.
 Status save_user_setting(const Pool& pool, const std::string& key, const std::string& value);
 Result<std::string> get_user_setting(const Pool& pool, const std::string& key);
 

@@ -264,7 +264,9 @@ TEST_F(ConfigStore, UserSettingsCommandsReadAndWriteRawText) {
   EXPECT_EQ(stored("db_schema_version"), std::optional<std::string>("2"));
   EXPECT_FALSE(call("save_user_settings", {{"key", "x"}}).ok());  // value is required
 
-  // The system password's hash is never handed out; REST tokens are sealed as by POST.
+  // The system password's hash is never handed out; REST tokens are sealed as by POST, and the
+  // bridge hands them to the window's page masked, as the API does to a reader who is no
+  // administrator (the page may not have logged in).
   {
     auto guard = shared_.read_pool();
     ASSERT_TRUE(guard->execute("INSERT INTO configs (key, value) VALUES ('system_password', 'HASH')").ok());
@@ -272,10 +274,11 @@ TEST_F(ConfigStore, UserSettingsCommandsReadAndWriteRawText) {
   auto hash = call("get_user_settings", {{"key", "system_password"}});
   ASSERT_FALSE(hash.ok());
   EXPECT_EQ(hash.error(), kSystemPasswordUnreadableText);
-  const std::string rest = R"([{"endpointUrl":"http://127.0.0.1:9/x","token":"SECRET123"}])";
+  const std::string rest = R"([{"endpointUrl":"http://127.0.0.1:9/x","token":"SECRET123"},{"token":""}])";
   EXPECT_EQ(call("save_user_settings", {{"key", "restapiConfig"}, {"value", rest}}).value(), json(nullptr));
   EXPECT_EQ(stored("restapiConfig")->find("SECRET123"), std::string::npos);
-  EXPECT_EQ(call("get_user_settings", {{"key", "restapiConfig"}}).value(), json(rest));
+  EXPECT_EQ(call("get_user_settings", {{"key", "restapiConfig"}}).value(),
+            json(R"([{"endpointUrl":"http://127.0.0.1:9/x","token":"********"},{"token":""}])"));
   EXPECT_EQ(get()["data"]["restapiConfig"][0]["token"], "SECRET123");
 
   {
