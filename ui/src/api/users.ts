@@ -12,12 +12,16 @@ export interface Account {
   id: string;
   userId: string;
   permissions: Permissions;
+  // Locked by the server after repeated failed logins, until it runs out or an administrator unlocks it.
+  locked: boolean;
 }
 
 export interface AccountChange {
   userId: string;
   // Left out when not typed: the stored password stays.
   password?: string;
+  // With a new password: the current password of the one who asks (their own account's).
+  currentPassword?: string;
   permissions?: Permissions;
 }
 
@@ -31,7 +35,12 @@ function account(entry: unknown): Account | null {
   const userId = typeof e.userId === 'string' ? e.userId : typeof e.id === 'string' ? e.id : '';
   if (userId === '') return null;
   const p = (e.permissions && typeof e.permissions === 'object' ? e.permissions : {}) as Record<string, unknown>;
-  return { id: typeof e.id === 'string' ? e.id : userId, userId, permissions: { monitoring: flag(p.monitoring), control: flag(p.control), admin: flag(p.admin) } };
+  return {
+    id: typeof e.id === 'string' ? e.id : userId,
+    userId,
+    permissions: { monitoring: flag(p.monitoring), control: flag(p.control), admin: flag(p.admin) },
+    locked: flag(e.locked),
+  };
 }
 
 export async function getUsers(): Promise<Account[]> {
@@ -43,11 +52,14 @@ export async function getUsers(): Promise<Account[]> {
 export const createUser = (change: AccountChange) => http.post<StatusReply>('/users', change, { timeoutMs: 10000 });
 export const updateUser = (oldUserId: string, change: AccountChange) =>
   http.put<StatusReply>(`/users/${encodeURIComponent(oldUserId)}`, change, { timeoutMs: 10000 });
+export const unlockUser = (userId: string) =>
+  http.post<StatusReply>(`/users/${encodeURIComponent(userId)}/unlock`, {}, { timeoutMs: 10000 });
 export const deleteUser = (userId: string) => http.delete<StatusReply>(`/users/${encodeURIComponent(userId)}`, { timeoutMs: 10000 });
 
 export type CredentialAnswer = { ok: true } | { ok: false; message?: string };
 
-function messageOf(error: unknown): string | undefined {
+// The server's message of a refused call, else the error's own text.
+export function messageOf(error: unknown): string | undefined {
   if (error instanceof HttpError) {
     const body = error.body as StatusReply | undefined;
     return typeof body?.message === 'string' ? body.message : undefined;

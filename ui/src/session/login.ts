@@ -1,10 +1,10 @@
-// One login, from the form or an automatic one: the lock, the checks, the project switch, the
-// request, and what a success or a refusal leaves in storage.
+// One login, from the form or an automatic one: the checks, the project switch, the request,
+// and what a success or a refusal leaves in storage.
 import type { LoginReply, LoginRequest } from '../api/auth';
 import {
+  clearRefusals,
   classifyLoginFailure,
   kServerProjectName,
-  lockedMinutes,
   loginProject,
   pushRecentId,
   recordRefusal,
@@ -44,13 +44,17 @@ function messageOf(error: unknown): string {
 }
 
 // Checks that need no request; the busy state starts only when it answers null.
-export function precheckLogin(deps: Pick<LoginDeps, 'isDesktop' | 'local' | 'now'>, input: LoginInput): LoginMessage | null {
-  const minutes = lockedMinutes(deps.local.get(SessionKey.loginLockUntil), deps.now());
-  if (minutes !== null) return { key: 'login.lockedFor', values: { minutes } };
+export function precheckLogin(deps: Pick<LoginDeps, 'isDesktop'>, input: LoginInput): LoginMessage | null {
   if (deps.isDesktop && !input.chosenId) return { key: 'login.chooseProject' };
   if (!input.userId) return { key: 'login.enterUserId' };
   if (input.token === undefined && !input.password) return { key: 'login.enterPassword' };
   return null;
+}
+
+function forgetRefusals(local: KeyStore, user: string): void {
+  const left = clearRefusals(local.get(SessionKey.loginAttempts), user);
+  if (left === null) local.remove(SessionKey.loginAttempts);
+  else local.set(SessionKey.loginAttempts, left);
 }
 
 export async function runLogin(deps: LoginDeps, input: LoginInput): Promise<LoginResult> {
@@ -85,19 +89,18 @@ export async function runLogin(deps: LoginDeps, input: LoginInput): Promise<Logi
     reply = await deps.post(request);
   } catch (error) {
     const failure = classifyLoginFailure(error);
-    if (failure.kind === 'message') return { ok: false, message: failure.message };
-    const next = recordRefusal(local.get(SessionKey.loginAttempts), deps.now());
-    if (next.lockUntil !== null) {
-      local.set(SessionKey.loginLockUntil, String(next.lockUntil));
-      local.remove(SessionKey.loginAttempts);
-    } else {
-      local.set(SessionKey.loginAttempts, String(next.attempts));
+    if (failure.kind === 'message') {
+      // Locked on the server: the next count of this id starts afresh once it is unlocked.
+      if (failure.message.key === 'login.accountLocked') forgetRefusals(local, input.userId);
+      return { ok: false, message: failure.message };
     }
+    const next = recordRefusal(local.get(SessionKey.loginAttempts), input.userId);
+    local.set(SessionKey.loginAttempts, next.stored);
     return { ok: false, message: next.message };
   }
   if (!reply || reply.status !== 'success') return { ok: false, message: { key: 'login.error' } };
 
-  local.remove(SessionKey.loginAttempts);
+  forgetRefusals(local, input.userId);
   local.set(SessionKey.recentLoginIds, JSON.stringify(pushRecentId(local.get(SessionKey.recentLoginIds), input.userId)));
   const project: Project = input.chosenItem ?? {
     id: target.id,

@@ -1,5 +1,7 @@
-// The login's rules as plain functions: what a refused login shows, the lock after repeated
-// refusals, the start mode, the recent ids, the project of a login and the automatic logins.
+// The login's rules as plain functions: what a refused login shows, the count of refusals per
+// user id, the start mode, the recent ids, the project of a login and the automatic logins. The
+// server locks an account after its failed logins, and an address after its own; the screen
+// only shows what the server answers.
 import { HttpError, TransportError } from '../platform/http';
 import { SessionKey } from './sessionKeys';
 import type { Project } from './sessionState';
@@ -13,7 +15,6 @@ export interface LoginMessage {
 export { fill as fillText } from '../i18n/translate';
 
 export const kMaxLoginAttempts = 10;
-export const kLockMs = 30 * 60 * 1000;
 export const kMaxRecentIds = 5;
 export const kUpdateAutologinMs = 180000;
 export const kBrowserDefaultProjectId = 'browser_default_project';
@@ -27,7 +28,7 @@ const kServerMessages: Record<string, string> = {
   'Account disabled': 'login.accountDisabled',
 };
 
-// A refused login: a refusal that counts toward the lock, or a text to show.
+// A refused login: a refusal the screen counts, or a text to show.
 export type LoginFailure = { kind: 'refused' } | { kind: 'message'; message: LoginMessage };
 
 function errorFields(error: unknown): { code: string; message: string; hasRequest: boolean } {
@@ -44,8 +45,12 @@ function errorFields(error: unknown): { code: string; message: string; hasReques
 // another status) as the screen reads it.
 export function classifyLoginFailure(error: unknown): LoginFailure {
   if (error instanceof HttpError) {
-    const body = (error.body ?? {}) as { error_code?: unknown; message?: unknown };
+    const body = (error.body ?? {}) as { error_code?: unknown; message?: unknown; retryAfterMinutes?: unknown };
     if (error.httpStatus === 401) return { kind: 'refused' };
+    if (error.httpStatus === 429) {
+      const minutes = typeof body.retryAfterMinutes === 'number' && body.retryAfterMinutes > 0 ? Math.ceil(body.retryAfterMinutes) : 1;
+      return { kind: 'message', message: { key: 'login.lockedFor', values: { minutes } } };
+    }
     if (error.httpStatus === 403 && body.error_code === 'ALREADY_LOGGED_IN')
       return { kind: 'message', message: { key: 'login.alreadyLoggedIn' } };
     if (error.httpStatus === 403 && body.error_code === 'ADMIN_APP_ONLY')
@@ -65,21 +70,36 @@ export function classifyLoginFailure(error: unknown): LoginFailure {
   return { kind: 'message', message: { key: 'login.otherError', values: { message } } };
 }
 
-// The lock: while it lasts, the whole minutes left (rounded up); null when logins are allowed.
-export function lockedMinutes(lockUntil: string | null, now: number): number | null {
-  const until = Number(lockUntil);
-  if (!lockUntil || !Number.isFinite(until) || until <= now) return null;
-  return Math.ceil((until - now) / 60000);
+// The refusals counted per user id in this browser (local storage, a JSON object); text that
+// does not read as one counts as none.
+function refusalCounts(stored: string | null): Record<string, number> {
+  try {
+    const value = JSON.parse(stored ?? '{}') as unknown;
+    if (!value || typeof value !== 'object' || Array.isArray(value)) return {};
+    const out: Record<string, number> = {};
+    for (const [id, n] of Object.entries(value as Record<string, unknown>)) if (typeof n === 'number' && n > 0) out[id] = n;
+    return out;
+  } catch {
+    return {};
+  }
 }
 
-// One more refusal: the new count (0 once it locks), the lock's end and the text.
-export function recordRefusal(
-  stored: string | null,
-  now: number,
-): { attempts: number; lockUntil: number | null; message: LoginMessage } {
-  const count = (Number.parseInt(stored ?? '0', 10) || 0) + 1;
-  if (count >= kMaxLoginAttempts) return { attempts: 0, lockUntil: now + kLockMs, message: { key: 'login.lockedNow' } };
-  return { attempts: count, lockUntil: null, message: { key: 'login.failedCount', values: { count } } };
+// One more refusal of `user`: the counts to store and the text, which shows that user's count.
+// Only the last few user ids are kept.
+export function recordRefusal(stored: string | null, user: string): { stored: string; message: LoginMessage } {
+  const counts = refusalCounts(stored);
+  const count = (counts[user] ?? 0) + 1;
+  delete counts[user];
+  const kept = Object.entries(counts).slice(-(kMaxRecentIds - 1));
+  const next = Object.fromEntries([...kept, [user, count]]);
+  return { stored: JSON.stringify(next), message: { key: 'login.failedCount', values: { count: Math.min(count, kMaxLoginAttempts) } } };
+}
+
+// The counts without `user` (a login of it succeeded, or the server locked it); null when none is left.
+export function clearRefusals(stored: string | null, user: string): string | null {
+  const counts = refusalCounts(stored);
+  delete counts[user];
+  return Object.keys(counts).length === 0 ? null : JSON.stringify(counts);
 }
 
 export type StartMode = 'edit' | 'monitoring';

@@ -10,8 +10,7 @@ export const SessionKey = {
   project: 'scada_project', // session
   lastSession: 'scada_last_session', // local
   recentLoginIds: 'recent_login_ids', // local: JSON array, newest first, at most 5
-  loginAttempts: 'scada_login_attempts', // local: consecutive refused logins
-  loginLockUntil: 'scada_login_lock_until', // local: ms since 1970
+  loginAttempts: 'scada_login_attempts', // local: refused logins in a row, per user id (JSON object)
   crashAutologin: 'scada_crash_autologin', // local: {user, token, project}, operation mode only
   updateAutologin: 'scada_update_autologin', // local: {user, token, project, expires}
   operationMode: 'scada_operation_mode', // local

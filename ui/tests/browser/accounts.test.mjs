@@ -134,8 +134,8 @@ describe('accounts', () => {
     // "Admin" counts as the top administrator: its id and rights locked, no delete.
     await dialog.getByRole('button', { name: '계정 추가' }).click();
     await dialog.locator('#tv-acc-user').fill('Admin');
-    await dialog.locator('#tv-acc-password').fill('x-pass');
-    await dialog.locator('#tv-acc-confirm').fill('x-pass');
+    await dialog.locator('#tv-acc-password').fill('x-pass-88');
+    await dialog.locator('#tv-acc-confirm').fill('x-pass-88');
     await dialog.getByRole('button', { name: '저장' }).click();
     await entry(dialog, 'Admin').click();
     assert.equal(await dialog.locator('#tv-acc-user').isDisabled(), true);
@@ -162,6 +162,83 @@ describe('accounts', () => {
     await confirm.getByRole('button', { name: '삭제' }).click();
     await entry(dialog, 'op2').waitFor({ state: 'detached' });
     assert.equal(users().includes('op2'), false);
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+    await page.close();
+  });
+
+  it('a password is changed with the current one: the own by its user, another by the administrator; a locked account is unlocked from its entry', async () => {
+    const made = await fetch(`${backend.baseUrl}api/users`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${backend.token}` },
+      body: JSON.stringify({ userId: 'op5', password: 'op5-pass-word', permissions: { monitoring: true, control: false, admin: false } }),
+    });
+    assert.equal((await made.json()).status, 'success');
+
+    // The operator's own change, from the user menu of its own session.
+    const login = await fetch(`${backend.baseUrl}api/login`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ userId: 'op5', password: 'op5-pass-word', clientId: 'op5_window', mode: 'monitoring' }),
+    });
+    const { token } = await login.json();
+    const own = await loggedInPage(browser.context, { user: 'op5', token, mode: 'monitoring' });
+    await own.goto(`${backend.baseUrl}index.html#/monitor/graphic`);
+    await own.getByTestId('status-bar').waitFor();
+    await own.getByTestId('user-button').click();
+    await own.getByRole('menuitem', { name: '비밀번호 변경 (Password)' }).click();
+    const change = own.getByTestId('password-change');
+    await change.getByPlaceholder('Current Password').fill('op5-pass-word');
+    await change.getByPlaceholder('New Password', { exact: true }).fill('short');
+    await change.getByPlaceholder('Confirm New Password').fill('short');
+    await change.getByRole('button', { name: '변경' }).click();
+    await change.getByTestId('password-error').filter({ hasText: '새 비밀번호는 8자 이상이어야 합니다.' }).waitFor();
+    await change.getByPlaceholder('Current Password').fill('not-the-one');
+    await change.getByPlaceholder('New Password', { exact: true }).fill('op5-own-word');
+    await change.getByPlaceholder('Confirm New Password').fill('op5-own-word');
+    await change.getByRole('button', { name: '변경' }).click();
+    await change.getByTestId('password-error').filter({ hasText: '비밀번호가 일치하지 않습니다.' }).waitFor();
+    await change.getByPlaceholder('Current Password').fill('op5-pass-word');
+    await change.getByRole('button', { name: '변경' }).click();
+    await change.getByTestId('password-done').waitFor();
+    await own.close();
+    assert.equal(await logsIn('op5', 'op5-own-word'), true);
+
+    // The administrator changing op5's gives the administrator's own current password.
+    const page = await openFrame('edit');
+    await menu(page, '도구(T)', 'tools_account');
+    const dialog = page.getByTestId('account-manager');
+    await entry(dialog, 'op5').click();
+    await dialog.getByRole('button', { name: '▸ 비밀번호 변경' }).click();
+    await dialog.getByText('다른 계정의 비밀번호를 바꾸려면 로그인한 관리자 본인의 비밀번호를 입력하세요.').waitFor();
+    await dialog.locator('#tv-acc-password').fill('op5-admin-word');
+    await dialog.locator('#tv-acc-confirm').fill('op5-admin-word');
+    await dialog.getByRole('button', { name: '저장' }).click();
+    await alerted(page, '현재 비밀번호를 입력해주세요.');
+    await dialog.locator('#tv-acc-current').fill('op5-own-word');  // op5's, not the administrator's
+    await dialog.getByRole('button', { name: '저장' }).click();
+    await alerted(page, '계정 저장 실패: 비밀번호가 일치하지 않습니다.');
+    assert.equal(await logsIn('op5', 'op5-own-word'), true);
+    await dialog.locator('#tv-acc-current').fill(adminPassword);
+    await dialog.getByRole('button', { name: '저장' }).click();
+    await dialog.getByText('좌측에서 계정을 선택하거나 새 계정을 추가하세요.').waitFor();
+    assert.equal(await logsIn('op5', 'op5-admin-word'), true);
+
+    // Ten failed logins lock op5 on the server: its entry shows it, and the unlock opens it.
+    for (let n = 0; n < 10; n++) assert.equal(await logsIn('op5', `wrong-${n}`), false);
+    assert.equal(await logsIn('op5', 'op5-admin-word'), false);
+    await page.keyboard.press('Escape');
+    await dialog.waitFor({ state: 'detached' });
+    await menu(page, '도구(T)', 'tools_account');
+    await entry(dialog, 'op5').getByTestId('account-locked-mark').waitFor();
+    assert.equal(await entry(dialog, 'admin').getByTestId('account-locked-mark').count(), 0);
+    await entry(dialog, 'op5').click();
+    const notice = dialog.getByTestId('account-locked');
+    await notice.filter({ hasText: '로그인 실패가 반복되어 잠긴 계정입니다.' }).waitFor();
+    await page.screenshot({ path: path.join(kArtefacts, 'accounts-locked.png') });
+    await notice.getByRole('button', { name: '잠금 해제' }).click();
+    await entry(dialog, 'op5').getByTestId('account-locked-mark').waitFor({ state: 'detached' });
+    assert.equal(await logsIn('op5', 'op5-admin-word'), true);
     await page.keyboard.press('Escape');
     await dialog.waitFor({ state: 'detached' });
     await page.close();

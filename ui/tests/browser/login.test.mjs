@@ -43,9 +43,12 @@ after(async () => {
   await backend?.stop();
 });
 
-// A window with no session on the login screen, its clock driven by the test.
-async function loginPage() {
+// A window with no session on the login screen, its clock driven by the test. `seen` gets each
+// console message of the page and of its workers from the first script on.
+async function loginPage(seen = () => {}) {
   const page = await browser.context.newPage();
+  page.on('console', seen);
+  page.on('worker', (worker) => worker.on('console', seen));
   await page.addInitScript((version) => localStorage.setItem('tavrix_last_seen_release_notes', version), kAppVersion);
   await page.clock.install();
   await page.goto(backend.baseUrl + 'index.html#/login');
@@ -62,7 +65,16 @@ async function submit(page, user, password) {
 const errorText = (page) => page.getByTestId('login-error');
 
 describe('login screen', () => {
-  it('ten wrong passwords lock the form for 30 minutes; inside the lock no request goes out', async () => {
+  it('ten wrong passwords lock the account on the server; another account logs in at once; an administrator unlocks it', async () => {
+    // Accounts of this case alone, made through the back end's own route.
+    for (const userId of ['op8', 'op9']) {
+      const made = await api('/users', {
+        method: 'POST',
+        token: backend.token,
+        body: { userId, password: `${userId}-pass-word`, permissions: { monitoring: true, control: false, admin: false } },
+      });
+      assert.equal((await made.json()).status, 'success');
+    }
     const page = await loginPage();
     // The brand panel's figures are not measurements: they carry the sample mark.
     await page.getByTestId('sample-mark').waitFor();
@@ -70,24 +82,37 @@ describe('login screen', () => {
     let requests = 0;
     page.on('request', (r) => r.url().endsWith('/api/login') && requests++);
     for (let n = 1; n <= 9; n++) {
-      await submit(page, 'intruder', `wrong-${n}`);
+      await submit(page, 'op9', `wrong-${n}`);
       await errorText(page).filter({ hasText: `(실패 횟수: ${n}/10)` }).waitFor();
     }
-    await submit(page, 'intruder', 'wrong-10');
-    await errorText(page).filter({ hasText: '비밀번호를 10회 틀려 로그인이 30분간 제한됩니다.' }).waitFor();
-    assert.equal(requests, 10);
+    await submit(page, 'op9', 'wrong-10');
+    await errorText(page).filter({ hasText: '계정이 잠겨있습니다. 관리자에게 문의하세요.' }).waitFor();
     await page.screenshot({ path: path.join(kArtefacts, 'login-locked.png') });
-
-    await submit(page, 'intruder', 'wrong-11');
-    await errorText(page).filter({ hasText: '로그인 시도 횟수를 초과했습니다. 30분 후에 다시 시도해주세요.' }).waitFor();
-    await page.clock.fastForward('10:30');
-    await page.getByTestId('login-submit').click();
-    await errorText(page).filter({ hasText: '로그인 시도 횟수를 초과했습니다. 20분 후에 다시 시도해주세요.' }).waitFor();
-    assert.equal(requests, 10);
+    // The right password too: the server holds the lock, whatever the browser keeps.
+    await page.evaluate(() => localStorage.clear());
+    const answered = page.waitForResponse((r) => r.url().endsWith('/api/login'));
+    await submit(page, 'op9', 'op9-pass-word');
+    assert.equal((await answered).status(), 403);
+    await errorText(page).filter({ hasText: '계정이 잠겨있습니다. 관리자에게 문의하세요.' }).waitFor();
+    assert.equal(requests, 11);
     assert.equal(await page.evaluate(() => localStorage.getItem('scada_login_attempts')), null);
-    // The lock belongs to the origin (local storage): the next cases log in from it.
-    await page.evaluate(() => localStorage.removeItem('scada_login_lock_until'));
+
+    // Nothing in the browser holds another account back.
+    await submit(page, 'op8', 'op8-pass-word');
+    await page.locator('.tv-app[data-mode="monitoring"]').waitFor();
+    assert.equal(requests, 12);
     await page.close();
+
+    // The administrator's unlock opens it again at once.
+    const listed = await (await api('/users', { token: backend.token })).json();
+    assert.equal(listed.users.find((u) => u.userId === 'op9')?.locked, true);
+    assert.equal((await api('/users/op9/unlock', { method: 'POST', token: backend.token })).status, 200);
+    const again = await loginPage();
+    await submit(again, 'op9', 'op9-pass-word');
+    await again.locator('.tv-app[data-mode="monitoring"]').waitFor();
+    // The recent ids belong to the origin (local storage): the next cases start without them.
+    await again.evaluate(() => localStorage.removeItem('recent_login_ids'));
+    await again.close();
   });
 
   it('an operator logs in to monitoring; when the server ends the session, the next heartbeat logs out without asking', async () => {
@@ -125,7 +150,11 @@ describe('login screen', () => {
   });
 
   it('the administrator starts in edit; the mode switches to monitoring, and the heartbeat runs on edit routes', async () => {
-    const page = await loginPage();
+    // Under the web server's content security policy nothing of the login screen and the frame is
+    // refused: their scripts, styles and workers.
+    const refusedByPolicy = [];
+    const page = await loginPage((m) => /Content Security Policy/i.test(m.text()) && refusedByPolicy.push(m.text()));
+    assert.match(await page.evaluate(() => fetch('/index.html').then((r) => r.headers.get('content-security-policy'))), /script-src 'self'/);
     await submit(page, 'admin', adminPassword);
     await page.locator('.tv-app[data-mode="edit"]').waitFor();
     assert.match(page.url(), /#\/edit\/graphic(\?page=[^#]*)?$/);
@@ -141,6 +170,7 @@ describe('login screen', () => {
     assert.match(page.url(), /#\/monitor\/graphic(\?page=[^#]*)?$/);
     // A browser's monitoring frame has no mode button: only the desktop's opens the studio again.
     assert.equal(await page.getByTestId('mode-button').count(), 0);
+    assert.deepEqual(refusedByPolicy, []);
     await page.close();
   });
 });

@@ -311,12 +311,26 @@ describe('render worker', () => {
     await page.close();
   });
 
-  it("an instance page's value box shows its own device's value", async () => {
+  it("an instance page's value box shows its own device's value; the web server's policy refuses nothing of the engine", async () => {
     seed('ahu_1f');
-    const page = await openPage(browser, backend, { pageId: 'ahu_1f', mode: 'monitoring', renderWorker: true });
+    const refusedByPolicy = [];
+    const seen = (m) => /Content Security Policy/i.test(m.text()) && refusedByPolicy.push(m.text());
+    const page = await openPage(browser, backend, {
+      pageId: 'ahu_1f',
+      mode: 'monitoring',
+      renderWorker: true,
+      beforeGo: async (p) => {
+        await p.addInitScript(spyOnWorkers);
+        p.on('console', seen);
+        p.on('worker', (worker) => worker.on('console', seen));
+      },
+    });
+    // The engine is WebAssembly, compiled in the worker under the policy of its script.
+    await answered(page, 'initResult:true');
     await until(async () => (await workerScene(page, 1)).texts[0] === '21.5', 'the AHU_1F value');
     await workerFrames(page);
     await page.screenshot({ path: path.join(kArtefacts, 'render-worker-instance.png') });
+    assert.deepEqual(refusedByPolicy, []);
     await page.close();
   });
 

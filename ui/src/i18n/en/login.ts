@@ -38,7 +38,6 @@ export const enLogin: Readonly<Record<string, string>> = {
   'login.networkError': 'The server is not running. Please check the back-end server.',
   'login.noResponse': 'Cannot connect to the server. Please check that it is running. (port: 5001)',
   'login.lockedFor': 'Too many login attempts. Please try again in {minutes} min.',
-  'login.lockedNow': 'Ten wrong passwords: logins are blocked for 30 minutes.',
   'login.failedCount': 'The user ID or password is incorrect. (failures: {count}/10)',
   'login.chooseProject': 'Please select a project.',
   'login.enterUserId': 'Please enter your user ID.',

@@ -38,7 +38,6 @@ export const koLogin: Readonly<Record<string, string>> = {
   'login.networkError': '서버가 실행 중이지 않습니다. 백엔드 서버를 확인해주세요.',
   'login.noResponse': '서버에 연결할 수 없습니다. 서버가 실행 중인지 확인해주세요. (포트: 5001)',
   'login.lockedFor': '로그인 시도 횟수를 초과했습니다. {minutes}분 후에 다시 시도해주세요.',
-  'login.lockedNow': '비밀번호를 10회 틀려 로그인이 30분간 제한됩니다.',
   'login.failedCount': '아이디 또는 비밀번호가 올바르지 않습니다. (실패 횟수: {count}/10)',
   'login.chooseProject': '프로젝트를 선택해주세요.',
   'login.enterUserId': '아이디를 입력해주세요.',

@@ -1,5 +1,6 @@
-// The right side of the account manager: the user id, the password (collapsible when editing)
-// and the three permission toggles.
+// The right side of the account manager: the user id, the password (collapsible when editing,
+// with the current password of whoever is logged in), the three permission toggles, and the
+// unlock of an account that failed logins have locked.
 import { useState } from 'react';
 
 import type { Permissions } from '../../api/users';
@@ -18,11 +19,16 @@ export interface AccountFormPanelProps {
   setForm: (form: AccountForm) => void;
   // The selected account's stored user id, or null when adding.
   editing: string | null;
+  // The selected account is the logged-in user's own.
+  own: boolean;
+  // The selected account is locked by the server; onUnlock opens it.
+  lockedAccount: boolean;
+  onUnlock: () => void;
   onSave: () => void;
   onCancel: () => void;
 }
 
-export function AccountFormPanel({ form, setForm, editing, onSave, onCancel }: AccountFormPanelProps) {
+export function AccountFormPanel({ form, setForm, editing, own, lockedAccount, onUnlock, onSave, onCancel }: AccountFormPanelProps) {
   const { t } = useI18n();
   const [passwordOpen, setPasswordOpen] = useState(false);
   const locked = editing !== null && isTopAdmin(editing);
@@ -38,6 +44,13 @@ export function AccountFormPanel({ form, setForm, editing, onSave, onCancel }: A
         <input id="tv-acc-confirm" type="password" autoComplete="new-password" value={form.confirm} onChange={(e) => setForm({ ...form, confirm: e.target.value })} />
         {mismatch && <div className="tv-acc-error">{t('account.mismatch')}</div>}
       </div>
+      {editing !== null && (
+        <div className="tv-acc-row">
+          <label htmlFor="tv-acc-current">{t('account.currentPassword')}</label>
+          <input id="tv-acc-current" type="password" autoComplete="current-password" value={form.current} onChange={(e) => setForm({ ...form, current: e.target.value })} />
+          <small>{t(own ? 'account.currentPasswordOwn' : 'account.currentPasswordAdmin')}</small>
+        </div>
+      )}
     </>
   );
   return (
@@ -56,6 +69,14 @@ export function AccountFormPanel({ form, setForm, editing, onSave, onCancel }: A
           </button>
           {passwordOpen && passwordFields}
         </>
+      )}
+      {lockedAccount && (
+        <div className="tv-acc-locked" data-testid="account-locked">
+          <span>{t('account.lockedNotice')}</span>
+          <button type="button" className="tv-btn" onClick={onUnlock}>
+            {t('account.unlock')}
+          </button>
+        </div>
       )}
       <div className="tv-dialog-subtitle">{t('account.permissions')}</div>
       {kPerms.map(([key, label, desc]) => (

@@ -1,16 +1,16 @@
 // The account manager: the list of accounts and the form of the selected or new one. The user
 // store checks and keeps the passwords; this window only sends what was typed.
-import { Shield, Trash2, UserPlus, UserRound, X } from 'lucide-react';
+import { Lock, Shield, Trash2, UserPlus, UserRound, X } from 'lucide-react';
 import { useCallback, useLayoutEffect, useRef, useState } from 'react';
 
-import { createUser, deleteUser, getUsers, updateUser, type Account } from '../../api/users';
+import { createUser, deleteUser, getUsers, messageOf as replyMessageOf, unlockUser, updateUser, type Account } from '../../api/users';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
 import { useDragOffset } from '../../kit/useDragOffset';
 import { useDialogs } from '../../notifications/AlertProvider';
 import type { StatusReply } from '../../platform/http';
 import { AccountFormPanel } from './AccountFormPanel';
-import { isTopAdmin, kClearedForm, kNewAccountForm, planSave, unchanged, type AccountForm, type SessionRenewal } from './accountRules';
+import { isTopAdmin, kClearedForm, kNewAccountForm, planSave, serverRefusalKey, unchanged, type AccountForm, type SessionRenewal } from './accountRules';
 import './accounts.css';
 
 export interface AccountManagerDialogProps {
@@ -24,7 +24,7 @@ export interface AccountManagerDialogProps {
 
 type Selection = { kind: 'none' } | { kind: 'new' } | { kind: 'edit'; userId: string };
 
-const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
+const messageOf = (error: unknown) => replyMessageOf(error) ?? String(error);
 
 export function AccountManagerDialog({ isOpen, onClose, currentUser, renew }: AccountManagerDialogProps) {
   const { t } = useI18n();
@@ -37,7 +37,7 @@ export function AccountManagerDialog({ isOpen, onClose, currentUser, renew }: Ac
 
   const select = useCallback((account: Account) => {
     setSelection({ kind: 'edit', userId: account.userId });
-    setForm({ userId: account.userId, password: '', confirm: '', permissions: { ...account.permissions } });
+    setForm({ userId: account.userId, password: '', confirm: '', current: '', permissions: { ...account.permissions } });
   }, []);
 
   const load = useCallback(async () => {
@@ -93,13 +93,25 @@ export function AccountManagerDialog({ isOpen, onClose, currentUser, renew }: Ac
       failure = await send();
     }
     if (failure !== null) {
-      window.alert(t('account.saveFailed') + failure);
+      const known = serverRefusalKey(failure);
+      window.alert(t('account.saveFailed') + (known ? t(known) : failure));
       return;
     }
     await load();
     setSelection({ kind: 'none' });
     setForm(kClearedForm);
   };
+  const unlock = async (userId: string) => {
+    try {
+      const reply = await unlockUser(userId);
+      if (reply?.status !== 'success') throw new Error(reply?.message ?? '');
+    } catch (error) {
+      window.alert(t('account.unlockFailed') + messageOf(error));
+      return;
+    }
+    await load();
+  };
+  const selected = editing !== null ? accounts.find((a) => a.userId === editing) : undefined;
   const remove = (account: Account) => {
     if (isTopAdmin(account.userId)) {
       window.alert(t('account.cannotDeleteAdmin'));
@@ -164,6 +176,7 @@ export function AccountManagerDialog({ isOpen, onClose, currentUser, renew }: Ac
             >
               {account.permissions.admin ? <Shield size={14} aria-label="admin" /> : <UserRound size={14} />}
               <span className="tv-acc-entry-name">{account.userId}</span>
+              {account.locked && <Lock size={14} aria-label={t('account.lockedMark')} data-testid="account-locked-mark" />}
               <button
                 type="button"
                 className="tv-icon-btn"
@@ -186,6 +199,11 @@ export function AccountManagerDialog({ isOpen, onClose, currentUser, renew }: Ac
             form={form}
             setForm={setForm}
             editing={editing}
+            own={editing !== null && editing === currentUser}
+            lockedAccount={selected?.locked === true}
+            onUnlock={() => {
+              if (editing !== null) void unlock(editing);
+            }}
             onSave={() => void save()}
             onCancel={() => {
               setSelection({ kind: 'none' });

@@ -1,13 +1,13 @@
-// The user's own password change: the current password checked by the server, the new one
-// stored by the user store.
+// The user's own password change: the user store checks the current password and stores the
+// new one in the same request.
 import { X } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 
-import { checkCredentials, updateUser } from '../../api/users';
+import { messageOf, updateUser } from '../../api/users';
 import { fill } from '../../i18n/translate';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
-import { passwordRefusal, type PasswordFields, type SessionRenewal } from './accountRules';
+import { passwordRefusal, serverRefusalKey, type PasswordFields, type SessionRenewal } from './accountRules';
 import './accounts.css';
 
 export const kCloseAfterSuccessMs = 1500;
@@ -49,23 +49,19 @@ export function PasswordChangeDialog({ isOpen, onClose, user, renew }: PasswordC
     setBusy(true);
     setError('');
     try {
-      const answer = await checkCredentials(user.userId, fields.current);
-      if (!answer.ok) {
-        setError(t('admin.wrongPassword'));
-        return;
-      }
       // No permissions in the body: the stored ones stay.
       const change = async (): Promise<string | null> => {
         try {
-          const reply = await updateUser(user.userId, { userId: user.userId, password: fields.next });
+          const reply = await updateUser(user.userId, { userId: user.userId, password: fields.next, currentPassword: fields.current });
           return reply?.status === 'success' ? null : reply?.message || 'error';
         } catch (e) {
-          return e instanceof Error ? e.message : String(e);
+          return messageOf(e) ?? String(e);
         }
       };
       const message = renew ? await renew(change, fields.next) : await change();
       if (message !== null) {
-        setError(message);
+        const known = serverRefusalKey(message);
+        setError(known ? t(known) : message);
         return;
       }
       setFields(kEmpty);

@@ -13,19 +13,26 @@ export function roleName(p: Permissions): 'Administrator' | 'Operator' | 'Viewer
   return 'Viewer';
 }
 
+// The server's shortest password, in characters.
+export const kMinPasswordLength = 8;
+
+const tooShort = (password: string) => [...password].length < kMinPasswordLength;
+
 export interface AccountForm {
   userId: string;
   password: string;
   confirm: string;
+  // With a new password on an existing account: the current password of whoever is logged in.
+  current: string;
   permissions: Permissions;
 }
 
-export const kNewAccountForm: AccountForm = { userId: '', password: '', confirm: '', permissions: { monitoring: true, control: false, admin: false } };
+export const kNewAccountForm: AccountForm = { userId: '', password: '', confirm: '', current: '', permissions: { monitoring: true, control: false, admin: false } };
 // After a save: the form emptied, every permission off.
-export const kClearedForm: AccountForm = { userId: '', password: '', confirm: '', permissions: { monitoring: false, control: false, admin: false } };
+export const kClearedForm: AccountForm = { userId: '', password: '', confirm: '', current: '', permissions: { monitoring: false, control: false, admin: false } };
 
 export type SavePlan =
-  | { refusal: 'account.enterUserId' | 'account.mismatch' | 'account.enterPassword' }
+  | { refusal: 'account.enterUserId' | 'account.mismatch' | 'account.enterPassword' | 'account.passwordTooShort' | 'account.enterCurrentPassword' }
   | { method: 'PUT'; target: string; change: AccountChange }
   | { method: 'POST'; change: AccountChange };
 
@@ -36,11 +43,18 @@ export function planSave(form: AccountForm, editing: string | null): SavePlan {
   if (form.password !== form.confirm) return { refusal: 'account.mismatch' };
   if (editing === null) {
     if (form.password === '') return { refusal: 'account.enterPassword' };
+    if (tooShort(form.password)) return { refusal: 'account.passwordTooShort' };
     return { method: 'POST', change: { userId, password: form.password, permissions: form.permissions } };
   }
   // The top administrator keeps its name whatever the form holds (its toggles are locked).
   const change: AccountChange = { userId: isTopAdmin(editing) ? editing : userId, permissions: form.permissions };
-  if (form.password !== '') change.password = form.password;
+  if (form.password !== '') {
+    if (tooShort(form.password)) return { refusal: 'account.passwordTooShort' };
+    // The server asks whoever changes a password for their own current one.
+    if (form.current === '') return { refusal: 'account.enterCurrentPassword' };
+    change.password = form.password;
+    change.currentPassword = form.current;
+  }
   return { method: 'PUT', target: editing, change };
 }
 
@@ -60,10 +74,24 @@ export function unchanged(stored: { userId: string; permissions: Permissions }, 
 
 export type PasswordFields = { current: string; next: string; confirm: string };
 
-export function passwordRefusal(f: PasswordFields): 'password.fillAll' | 'password.mismatch' | null {
+export function passwordRefusal(f: PasswordFields): 'password.fillAll' | 'password.mismatch' | 'password.tooShort' | null {
   if (f.current === '' || f.next === '' || f.confirm === '') return 'password.fillAll';
   if (f.next !== f.confirm) return 'password.mismatch';
+  if (tooShort(f.next)) return 'password.tooShort';
   return null;
+}
+
+// The server's refusals of a password change, as the screens say them; other texts as they come.
+const kServerRefusals: Record<string, string> = {
+  'Current password is incorrect': 'admin.wrongPassword',
+  'Current password required': 'account.enterCurrentPassword',
+  'Password must be at least 8 characters': 'account.passwordTooShort',
+  'Permission denied': 'account.permissionDenied',
+  'Account locked': 'account.lockedAccount',
+};
+
+export function serverRefusalKey(message: string): string | null {
+  return kServerRefusals[message] ?? null;
 }
 
 // The newest LOGIN of the user (the log is newest first; the timestamp decides when not).

@@ -91,40 +91,39 @@ describe('login reply -> shown text', () => {
   });
 });
 
-describe('lock after refused logins', () => {
-  it('ten refusals lock for 30 minutes; inside the lock no request, minutes rounded up; a success clears the count', async () => {
+describe('refused logins', () => {
+  it('are counted per user id; the server locks an account, never the browser; a success clears that id', async () => {
     const h = harness({}, async () => Promise.reject(httpError(401, { message: 'Invalid credentials' })));
     const texts: string[] = [];
-    for (let i = 0; i < 10; i++) {
+    for (let i = 0; i < 3; i++) {
       const r = await runLogin(h.deps, form());
       if (!r.ok) texts.push(ko(r.message));
     }
-    expect(texts[0]).toBe('아이디 또는 비밀번호가 올바르지 않습니다. (실패 횟수: 1/10)');
-    expect(texts[8]).toBe('아이디 또는 비밀번호가 올바르지 않습니다. (실패 횟수: 9/10)');
-    expect(texts[9]).toBe('비밀번호를 10회 틀려 로그인이 30분간 제한됩니다.');
-    expect(h.local.data).toEqual({ scada_login_lock_until: String(h.clock.now + 1800000) });
-    expect(h.posted).toHaveLength(10);
+    const other = await runLogin(h.deps, form({ userId: 'op2' }));
+    expect(texts).toEqual([1, 2, 3].map((n) => `아이디 또는 비밀번호가 올바르지 않습니다. (실패 횟수: ${n}/10)`));
+    expect(!other.ok && ko(other.message)).toBe('아이디 또는 비밀번호가 올바르지 않습니다. (실패 횟수: 1/10)');
+    expect(JSON.parse(h.local.get('scada_login_attempts') ?? '')).toEqual({ op1: 3, op2: 1 });
 
-    const remaining: Array<[number, number]> = [
-      [0, 30],
-      [1, 30], // 29:59.999 left
-      [60000, 29],
-      [29 * 60000 + 1, 1],
-      [30 * 60000 - 1, 1],
-    ];
-    const start = h.clock.now;
-    for (const [elapsed, minutes] of remaining) {
-      h.clock.now = start + elapsed;
-      const r = await runLogin(h.deps, form());
-      expect(!r.ok && ko(r.message)).toBe(`로그인 시도 횟수를 초과했습니다. ${minutes}분 후에 다시 시도해주세요.`);
-    }
-    expect(h.posted).toHaveLength(10);
+    // The server's lock of op1: shown as it says, and its count starts afresh.
+    h.deps.post = async () => Promise.reject(httpError(403, { status: 'error', message: 'Account locked' }));
+    const locked = await runLogin(h.deps, form());
+    expect(!locked.ok && ko(locked.message)).toBe('계정이 잠겨있습니다. 관리자에게 문의하세요.');
+    expect(JSON.parse(h.local.get('scada_login_attempts') ?? '')).toEqual({ op2: 1 });
 
-    h.clock.now = start + 30 * 60000;
+    // Nothing in the browser holds the next request back: another account logs in at once.
     h.deps.post = async () => ({ status: 'success', token: 't' });
-    h.local.set('scada_login_attempts', '4');
-    expect((await runLogin(h.deps, form())).ok).toBe(true);
+    expect((await runLogin(h.deps, form({ userId: 'op2' }))).ok).toBe(true);
     expect(h.local.get('scada_login_attempts')).toBeNull();
+  });
+
+  it.each([
+    [{ status: 'error', message: 'Too many failed logins', retryAfterMinutes: 14 }, 14],
+    [{ status: 'error', message: 'Too many failed logins' }, 1],
+  ])('an address over its budget (429 %j) names the minutes to wait and counts nothing', async (body, minutes) => {
+    const h = harness({}, async () => Promise.reject(httpError(429, body)));
+    const r = await runLogin(h.deps, form());
+    expect(!r.ok && ko(r.message)).toBe(`로그인 시도 횟수를 초과했습니다. ${minutes}분 후에 다시 시도해주세요.`);
+    expect(h.local.data).toEqual({});
   });
 
   it('texts other than a 401 do not count', async () => {

@@ -4,7 +4,7 @@ import type { AccessEntry } from '../../../../src/api/logs';
 import { isTopAdmin, kNewAccountForm, lastLoginOf, passwordRefusal, planSave, roleName, unchanged, type AccountForm } from '../../../../src/screens/accounts/accountRules';
 
 const perms = (monitoring: boolean, control: boolean, admin: boolean) => ({ monitoring, control, admin });
-const form = (userId: string, password = '', confirm = password, p = perms(true, false, false)): AccountForm => ({ userId, password, confirm, permissions: p });
+const form = (userId: string, password = '', confirm = password, p = perms(true, false, false), current = ''): AccountForm => ({ userId, password, confirm, current, permissions: p });
 
 describe('accounts', () => {
   it.each([
@@ -29,10 +29,18 @@ describe('accounts', () => {
     ['blank id', form('  ', 'a'), null, { refusal: 'account.enterUserId' }],
     ['mismatch', form('op1', 'a', 'b'), null, { refusal: 'account.mismatch' }],
     ['new without password', form('op1'), null, { refusal: 'account.enterPassword' }],
-    ['new', form('op1', 'pw'), null, { method: 'POST', change: { userId: 'op1', password: 'pw', permissions: perms(true, false, false) } }],
+    ['new with a short password', form('op1', 'seven77'), null, { refusal: 'account.passwordTooShort' }],
+    ['new', form('op1', 'pw-eight'), null, { method: 'POST', change: { userId: 'op1', password: 'pw-eight', permissions: perms(true, false, false) } }],
     ['edit without password sends none', form('op1'), 'op1', { method: 'PUT', target: 'op1', change: { userId: 'op1', permissions: perms(true, false, false) } }],
     ['rename goes to the old id', form('op2'), 'op1', { method: 'PUT', target: 'op1', change: { userId: 'op2', permissions: perms(true, false, false) } }],
-    ['edit with password', form('op1', 'new'), 'op1', { method: 'PUT', target: 'op1', change: { userId: 'op1', password: 'new', permissions: perms(true, false, false) } }],
+    ['edit with password but no current one', form('op1', 'new-pass'), 'op1', { refusal: 'account.enterCurrentPassword' }],
+    ['edit with a short password', form('op1', 'new', 'new', perms(true, false, false), 'mine'), 'op1', { refusal: 'account.passwordTooShort' }],
+    [
+      'edit with password',
+      form('op1', 'new-pass', 'new-pass', perms(true, false, false), 'mine'),
+      'op1',
+      { method: 'PUT', target: 'op1', change: { userId: 'op1', password: 'new-pass', currentPassword: 'mine', permissions: perms(true, false, false) } },
+    ],
     ['the top administrator keeps its name', form('boss', '', '', perms(true, true, true)), 'Admin', { method: 'PUT', target: 'Admin', change: { userId: 'Admin', permissions: perms(true, true, true) } }],
   ] as const)('%s', (_name, f, editing, want) => expect(planSave(f, editing)).toEqual(want));
 
@@ -40,7 +48,8 @@ describe('accounts', () => {
     [{ current: '', next: 'a', confirm: 'a' }, 'password.fillAll'],
     [{ current: 'x', next: '', confirm: '' }, 'password.fillAll'],
     [{ current: 'x', next: 'a', confirm: 'b' }, 'password.mismatch'],
-    [{ current: 'x', next: 'a', confirm: 'a' }, null],
+    [{ current: 'x', next: 'seven77', confirm: 'seven77' }, 'password.tooShort'],
+    [{ current: 'x', next: '한글여덟글자입니', confirm: '한글여덟글자입니' }, null],
   ])('password fields %j: %s', (f, want) => expect(passwordRefusal(f)).toBe(want));
 
   it.each([
