@@ -76,7 +76,7 @@ TEST_F(LoginRoutes, AnswersTheTableOfCredentials) {
         continue;
       }
       EXPECT_EQ(json["status"], "success");
-      EXPECT_EQ(json["project_name"], kLoginProjectName);
+      EXPECT_EQ(json["project_name"], "project");  // the open project's folder
       EXPECT_EQ(json["user"]["role"], c.role);
       EXPECT_GE(json["token"].get<std::string>().size(), 43u);  // 256 bits in base64url
     }
@@ -181,6 +181,117 @@ TEST_F(LoginRoutes, AnAddressThatFailsTooOftenIsRefusedBeforeAnyHash) {
   EXPECT_FALSE(login(loopback_, "admin", kAdminPassword).empty());
 }
 
+// A 401 says why the window's session is gone, so the window can tell its user.
+TEST_F(LoginRoutes, ARefusalSaysWhyTheSessionEnded) {
+  struct Case {
+    const char* name;
+    std::function<std::string()> end;  // ends a session, answers its token ("" for none)
+    const char* code;
+  };
+  const Case cases[] = {
+      {"no token", [] { return std::string(); }, kNoSessionCode},
+      {"a token never given", [] { return std::string("not-a-session"); }, kUnknownSessionCode},
+      {"logout",
+       [&] {
+         const std::string token = login(web_, "op1", "op-pass");
+         call(web_, "POST", "/api/logout", "", bearer(token));
+         return token;
+       },
+       "SESSION_LOGGED_OUT"},
+      {"the token handed in for a new one",
+       [&] {
+         const std::string token = login(web_, "op1", "op-pass");
+         call(web_, "POST", "/api/login", nlohmann::json{{"userId", "op1"}, {"token", token}}.dump());
+         return token;
+       },
+       "SESSION_RENEWED"},
+      {"the account deleted",
+       [&] {
+         add_user("gone", "gone-pass", {{"monitoring", true}});
+         const std::string token = login(web_, "gone", "gone-pass");
+         const std::string admin = login(web_, "admin", kAdminPassword);
+         EXPECT_EQ(call(web_, "DELETE", "/api/users/gone", "", bearer(admin)).status, 200);
+         return token;
+       },
+       "SESSION_ACCOUNT_CHANGED"},
+      {"another project opened",
+       [&] {
+         const std::string token = login(web_, "op1", "op-pass");
+         const auto open_project = core::db_path_get();
+         core::db_path_set("/elsewhere/other-project/scada.db");
+         call(web_, "POST", "/api/heartbeat/session", "", bearer(token));
+         if (open_project) core::db_path_set(*open_project);
+         return token;
+       },
+       "SESSION_PROJECT_SWITCHED"},
+  };
+  for (const auto& c : cases) {
+    const std::string token = c.end();
+    for (const auto port : {web_, loopback_}) {
+      // The loopback API lets a request without a token through: the desktop window's own.
+      if (token.empty() && port == loopback_) continue;
+      const auto refused = call(port, "POST", "/api/heartbeat/session", "", token.empty() ? Headers{} : bearer(token));
+      ASSERT_EQ(refused.status, 401) << c.name << " " << port;
+      EXPECT_EQ(refused.json()["error_code"], c.code) << c.name << " " << refused.body;
+      EXPECT_EQ(refused.json()["message"], kLoginRequiredText) << c.name;
+    }
+    if (!token.empty()) {
+      EXPECT_EQ(call(web_, "GET", "/api/bems/dashboard", "", bearer(token)).json()["error_code"], c.code) << c.name;
+    }
+  }
+}
+
+// A page going away (a close or a reload) releases its session: a reload uses it again at once and
+// goes on; nothing that comes back lets it end after the grace.
+TEST_F(LoginRoutes, AnUnloadingPageLeavesItsSessionForTheReload) {
+  const std::string reloaded = login(web_, "op1", "op-pass");
+  const std::string closed = login(web_, "op1", "op-pass");
+  for (const auto& token : {reloaded, closed}) {
+    EXPECT_EQ(call(web_, "POST", "/api/logout", R"({"userId":"op1","unloading":true})", bearer(token)).status, 200);
+  }
+  EXPECT_EQ(call(web_, "POST", "/api/heartbeat/session", "", bearer(reloaded)).json()["status"], "success");
+  // Only a boolean true releases: anything else is a logout.
+  const std::string strict = login(web_, "op1", "op-pass");
+  call(web_, "POST", "/api/logout", R"({"unloading":"true"})", bearer(strict));
+  EXPECT_EQ(call(web_, "POST", "/api/heartbeat/session", "", bearer(strict)).status, 401);
+}
+
+TEST(SessionStore, AReleasedSessionEndsAfterTheGraceUnlessUsed) {
+  auto now = std::chrono::steady_clock::time_point{};
+  SessionOptions o;
+  o.release_grace = std::chrono::seconds(60);
+  o.remembered_ends = 2;
+  o.clock = [&] { return now; };
+  SessionStore store(o);
+  const std::string back = store.open({"a", {}, "p"});
+  const std::string away = store.open({"b", {}, "p"});
+  EXPECT_EQ(store.release(back), "a");
+  EXPECT_EQ(store.release(away), "b");
+  EXPECT_EQ(store.release("unknown"), std::nullopt);
+  now += std::chrono::seconds(59);
+  ASSERT_TRUE(store.touch(back));
+  EXPECT_TRUE(store.peek(away));
+  now += std::chrono::seconds(1);
+  EXPECT_FALSE(store.peek(away));
+  EXPECT_FALSE(store.touch(away));
+  EXPECT_EQ(store.ended(away), SessionEnd::kLoggedOut);
+  // The used one is no longer released.
+  now += std::chrono::minutes(10);
+  EXPECT_TRUE(store.touch(back));
+  EXPECT_EQ(store.ended(back), std::nullopt);
+
+  // Only the last few ends are remembered.
+  const std::string one = store.open({"c", {}, "p"});
+  const std::string two = store.open({"d", {}, "p"});
+  store.close(one, SessionEnd::kRenewed);
+  store.close(two, SessionEnd::kProjectSwitched);
+  EXPECT_EQ(store.ended(one), SessionEnd::kRenewed);
+  store.close(back);
+  EXPECT_EQ(store.ended(one), std::nullopt);
+  EXPECT_EQ(store.ended(two), SessionEnd::kProjectSwitched);
+  EXPECT_EQ(store.ended(back), SessionEnd::kLoggedOut);
+}
+
 // Feeds opened with a web session, on sessions whose idle clock the test moves on.
 class SessionFeeds : public testing::AccountsTest {
  protected:
@@ -202,18 +313,22 @@ TEST_F(SessionFeeds, EndingASessionClosesItsFeeds) {
   struct Case {
     const char* name;
     std::function<void(const std::string& token, Peer& feed)> end;
+    const char* code;  // the refusal's after it
   };
   const Case cases[] = {
-      {"logout", [&](const std::string& token, Peer&) { call(web_, "POST", "/api/logout", "", bearer(token)); }},
+      {"logout", [&](const std::string& token, Peer&) { call(web_, "POST", "/api/logout", "", bearer(token)); },
+       "SESSION_LOGGED_OUT"},
       {"idle time",
        [&](const std::string&, Peer& feed) {
          // The feed's messages are no use of the session: it still runs out.
          idle_minutes_ += 20;
          ASSERT_TRUE(feed.message_after(std::chrono::steady_clock::now(), kTicks));
          idle_minutes_ += 20;
-       }},
+       },
+       "SESSION_EXPIRED"},
       {"project switch",
-       [&](const std::string&, Peer&) { core::db_path_set("/elsewhere/other-project/scada.db"); }},
+       [&](const std::string&, Peer&) { core::db_path_set("/elsewhere/other-project/scada.db"); },
+       "SESSION_PROJECT_SWITCHED"},
   };
   const auto project = core::db_path_get().value_or("");
   for (const auto& c : cases) {
@@ -225,7 +340,9 @@ TEST_F(SessionFeeds, EndingASessionClosesItsFeeds) {
     c.end(token, feed);
     EXPECT_TRUE(feed.closed_within(50)) << c.name;
     core::db_path_set(project);
-    EXPECT_EQ(call(web_, "POST", "/api/heartbeat/session", "", bearer(token)).status, 401) << c.name;
+    const auto refused = call(web_, "POST", "/api/heartbeat/session", "", bearer(token));
+    EXPECT_EQ(refused.status, 401) << c.name;
+    EXPECT_EQ(refused.json()["error_code"], c.code) << c.name;
     idle_minutes_ = 0;
   }
 }

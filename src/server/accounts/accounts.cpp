@@ -46,7 +46,7 @@ std::optional<Session> shown_session(Accounts& accounts, const std::string& toke
   if (!session) return std::nullopt;
   // Accounts belong to a project: a session does not follow a project switch.
   if (session->project != core::db_path_get().value_or("")) {
-    accounts.sessions.close(token);
+    accounts.sessions.close(token, SessionEnd::kProjectSwitched);
     return std::nullopt;
   }
   return session;
@@ -69,6 +69,29 @@ void name_loopback_client(Accounts& accounts, http::Request& request) {
 }
 
 }  // namespace
+
+const char* session_end_code(SessionEnd why) {
+  switch (why) {
+    case SessionEnd::kLoggedOut: return "SESSION_LOGGED_OUT";
+    case SessionEnd::kIdle: return "SESSION_EXPIRED";
+    case SessionEnd::kAccountChanged: return "SESSION_ACCOUNT_CHANGED";
+    case SessionEnd::kProjectSwitched: return "SESSION_PROJECT_SWITCHED";
+    case SessionEnd::kRenewed: return "SESSION_RENEWED";
+    case SessionEnd::kDisplaced: return "SESSION_DISPLACED";
+  }
+  return kUnknownSessionCode;
+}
+
+http::Response session_refusal(const SessionStore& sessions, const std::optional<std::string>& token) {
+  const char* code = kNoSessionCode;
+  if (token) {
+    const auto why = sessions.ended(*token);
+    code = why ? session_end_code(*why) : kUnknownSessionCode;
+  }
+  http::Response r = http::Response::json({{"status", "error"}, {"message", kLoginRequiredText}, {"error_code", code}}, 401);
+  r.headers.emplace_back("WWW-Authenticate", "Bearer");
+  return r;
+}
 
 std::optional<http::Response> admit_request(const std::shared_ptr<Accounts>& shared, http::RouteMatch& match,
                                             http::Request& request) {
@@ -100,9 +123,9 @@ std::optional<http::Response> admit_request(const std::shared_ptr<Accounts>& sha
   if (*access == Access::kPublic) return std::nullopt;
   auto token = bearer_token(request.header("authorization"));
   if (!token && match.pattern == kTagFeedPath) token = query_token(request.raw_query);
-  if (!token) return refuse(401, kLoginRequiredText);
+  if (!token) return session_refusal(accounts.sessions, std::nullopt);
   auto session = shown_session(accounts, *token);
-  if (!session) return refuse(401, kLoginRequiredText);
+  if (!session) return session_refusal(accounts.sessions, token);
   if (!grants(session->permissions, *access)) return refuse(403, kPermissionDeniedText);
   request.user = session->user;
   // A feed outlives its handshake and ends with the session: logout, idle time, a project switch.
@@ -110,7 +133,7 @@ std::optional<http::Response> admit_request(const std::shared_ptr<Accounts>& sha
     auto accounts = weak.lock();
     if (!accounts || !accounts->sessions.peek(token)) return false;
     if (project == core::db_path_get().value_or("")) return true;
-    accounts->sessions.close(token);
+    accounts->sessions.close(token, SessionEnd::kProjectSwitched);
     return false;
   };
   request.admin_session = session->permissions.admin;

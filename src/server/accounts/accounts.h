@@ -35,6 +35,14 @@ inline constexpr const char* kLoopbackClientUser = "loopback";
 // The mobile server's clients have no account; they are named by their address.
 inline constexpr const char* kMobileClientUserPrefix = "mobile@";
 
+// "error_code" of a 401: no token at all, a token the server never knew (or forgot: a restart),
+// or why its session ended.
+inline constexpr const char* kNoSessionCode = "LOGIN_REQUIRED";
+inline constexpr const char* kUnknownSessionCode = "SESSION_UNKNOWN";
+const char* session_end_code(SessionEnd why);
+// The 401 for a request whose token is absent (nullopt) or names no live session.
+http::Response session_refusal(const SessionStore& sessions, const std::optional<std::string>& token);
+
 struct AccountsOptions {
   SessionOptions sessions;
   PasswordCheckOptions password_checks;

@@ -1,5 +1,7 @@
 #include "server/accounts/login_routes.h"
 
+#include <filesystem>
+
 #include "core/db_path.h"
 #include "core/json/reader.h"
 #include "core/logging.h"
@@ -60,6 +62,12 @@ http::Response address_locked(std::chrono::steady_clock::duration left) {
 // The machine's own clients share the loopback address: only their accounts are locked.
 bool counts_by_address(const http::Request& request) { return request.server_type != http::ServerType::kLoopback; }
 
+// The open project's name: the folder its database lies in (<data>/<project>/scada.db).
+std::string project_name_of(const std::string& database) {
+  const std::string name = std::filesystem::path(database).parent_path().filename().string();
+  return name.empty() ? kLoginProjectName : name;
+}
+
 http::Response login(Accounts& accounts, http::Request& request) {
   // Read as JSON whatever the Content-Type says: older clients send text/plain.
   const nlohmann::json body = lenient_body(request.body);
@@ -108,7 +116,7 @@ http::Response login(Accounts& accounts, http::Request& request) {
     // Only a session of the open project: the same name in another project is another account.
     if (auto session = accounts.sessions.touch(*token);
         session && session->user == user->username && session->project == project) {
-      accounts.sessions.close(*token);
+      accounts.sessions.close(*token, SessionEnd::kRenewed);
       accepted = true;
     }
   }
@@ -134,13 +142,18 @@ http::Response login(Accounts& accounts, http::Request& request) {
                                {"message", kLoggedInText},
                                {"token", session_token},
                                {"user", {{"username", user->username}, {"role", permissions.admin ? kAdminRoleText : kUserRoleText}}},
-                               {"project_name", kLoginProjectName}});
+                               {"project_name", project_name_of(project)}});
 }
 
 http::Response logout(Accounts& accounts, http::Request& request) {
   const nlohmann::json body = lenient_body(request.body);
   std::optional<std::string> user;
-  if (auto token = bearer_token(request.header("authorization"))) user = accounts.sessions.close(*token);
+  // A page that goes away cannot tell a close from a reload: its session waits a moment for the
+  // reloaded page before it ends.
+  const bool unloading = body.is_object() && body.contains("unloading") && body["unloading"].is_boolean() &&
+                         body["unloading"].get<bool>();
+  if (auto token = bearer_token(request.header("authorization")))
+    user = unloading ? accounts.sessions.release(*token) : accounts.sessions.close(*token);
   // The desktop window on the loopback API names its user itself.
   if (!user && request.server_type == http::ServerType::kLoopback) {
     if (!request.user.empty()) {
@@ -160,7 +173,7 @@ http::Response heartbeat(Accounts& accounts, http::Request& request) {
   // On the web server the guard has already checked and refreshed the session.
   if (request.server_type != http::ServerType::kWeb) {
     if (auto token = bearer_token(request.header("authorization")); token && !accounts.sessions.touch(*token)) {
-      return login_error(401, kLoginRequiredText);
+      return session_refusal(accounts.sessions, token);
     }
   }
   return http::status_success();
