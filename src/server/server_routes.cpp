@@ -24,6 +24,8 @@ std::optional<http::Response> refuse_bad_optional_body(const http::Request& requ
 // Beside the saved flag, what the server really does: listening, and why not after a failed bind.
 void add_listen_state(nlohmann::json& reply, const ListenState& state) {
   reply["isRunning"] = state.listening;
+  // The port it really listens on (the saved one may be 0: any the kernel gives).
+  if (state.listening) reply["listeningPort"] = state.port;
   if (!state.bind_error.empty()) reply["bindError"] = state.bind_error;
 }
 

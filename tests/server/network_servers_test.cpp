@@ -67,6 +67,7 @@ TEST_F(NetworkServersTest, WebServerStartsStopsAndReportsItsState) {
   EXPECT_EQ(status["autoStart"], false);
   EXPECT_EQ(status["port"], 80);
   EXPECT_EQ(status["host"], "0.0.0.0");
+  EXPECT_FALSE(status.contains("listeningPort"));
 
   const auto started = post(loopback_port(), kWebStartPath, R"({"port":0,"allowControl":true})").json();
   EXPECT_EQ(started, (nlohmann::json{{"status", "success"}, {"port", 0}, {"allowControl", true}}));
@@ -77,6 +78,7 @@ TEST_F(NetworkServersTest, WebServerStartsStopsAndReportsItsState) {
   EXPECT_EQ(status["isRunning"], true);
   EXPECT_EQ(status["autoStart"], true);
   EXPECT_EQ(status["allowControl"], true);
+  EXPECT_EQ(status["listeningPort"], web_port);  // the saved port asks for any
   EXPECT_FALSE(status.contains("bindError"));
   EXPECT_TRUE(web_settings_.allow_control());
 
@@ -89,6 +91,7 @@ TEST_F(NetworkServersTest, WebServerStartsStopsAndReportsItsState) {
   EXPECT_EQ(status["isRunning"], false);
   EXPECT_EQ(status["autoStart"], false);
   EXPECT_EQ(status["allowControl"], true);  // kept for the next start
+  EXPECT_FALSE(status.contains("listeningPort"));
   EXPECT_EQ(load_web_auto_start(), (WebServerValues{0, false, true}));
 
   // A stop when nothing runs answers success too.
