@@ -35,9 +35,10 @@ export const postConfigureProject = (path: string, timeoutMs: number) =>
   http.post<StatusReply>('/configure-project', { path }, { timeoutMs });
 
 // The logout sent as the page unloads: a keep-alive request (it carries the session header the
-// web server asks for), else a beacon.
+// web server asks for), else a beacon. A page cannot tell a close from a reload, so it says it is
+// unloading: the server keeps the session a moment for the reloaded page, which uses it at once.
 export function sendLogoutBeacon(session: SessionRef): void {
-  const body = JSON.stringify(session);
+  const body = JSON.stringify({ ...session, unloading: true });
   try {
     void fetch(`${apiBase}/logout`, {
       method: 'POST',

@@ -49,23 +49,39 @@ export class TransportError extends Error {
   }
 }
 
-// Told of every 401 to a request that carried a session: the server ended it (idle time, logout
-// elsewhere, a project switch), so the window's session is over too.
-let onUnauthorized: (() => void) | undefined;
-export function setUnauthorizedHandler(handler: (() => void) | undefined): void {
+// Told of a 401 to a request that carried the window's current session: the server ended it
+// (idle time, logout, a project switch, a change of the account), so the window's session is
+// over too. The refusal's body comes along: it may say which of these happened.
+let onUnauthorized: ((body: unknown) => void) | undefined;
+export function setUnauthorizedHandler(handler: ((body: unknown) => void) | undefined): void {
   onUnauthorized = handler;
 }
 
 // While the window replaces its own session (the server ends every session of an account whose
-// record changed), a refusal of the old token is expected and ends nothing.
+// record changed), a refusal of the old token is expected and ends nothing: neither for a request
+// sent before or during the renewal, nor for one whose answer comes after it, when the token it
+// carried is no longer the window's.
 let renewals = 0;
+let renewalsStarted = 0;
 export async function whileRenewingSession<T>(run: () => Promise<T>): Promise<T> {
   renewals += 1;
+  renewalsStarted += 1;
   try {
     return await run();
   } finally {
     renewals -= 1;
   }
+}
+
+interface SentSession {
+  authorization: string | undefined;
+  renewalsStarted: number;
+  renewing: boolean;
+}
+
+function endsSession(sent: SentSession): boolean {
+  if (sent.authorization === undefined || sent.renewing || renewals > 0) return false;
+  return sent.renewalsStarted === renewalsStarted && sessionHeaders().Authorization === sent.authorization;
 }
 
 export class HttpError extends Error {
@@ -84,6 +100,7 @@ function isTimeout(error: unknown): boolean {
 
 async function request<T>(method: string, path: string, body: unknown, options: RequestOptions): Promise<T> {
   const session = options.withoutSession ? {} : sessionHeaders();
+  const sent: SentSession = { authorization: session.Authorization, renewalsStarted, renewing: renewals > 0 };
   const headers: Record<string, string> = { ...session, ...(options.headers ?? {}) };
   if (body !== undefined) headers['Content-Type'] = 'application/json';
   const init: RequestInit = { method, headers };
@@ -109,7 +126,6 @@ async function request<T>(method: string, path: string, body: unknown, options: 
     if (isTimeout(error)) throw new TransportError(`timeout of ${options.timeoutMs ?? 0}ms exceeded`, 'ECONNABORTED');
     throw new TransportError('No response', 'ERR_NO_RESPONSE');
   }
-  if (reply.status === 401 && session.Authorization !== undefined && renewals === 0) onUnauthorized?.();
   let parsed: unknown = undefined;
   if (reply.ok && options.parse) {
     parsed = options.parse(text);
@@ -120,6 +136,7 @@ async function request<T>(method: string, path: string, body: unknown, options: 
       parsed = text;
     }
   }
+  if (reply.status === 401 && endsSession(sent)) onUnauthorized?.(parsed);
   if (!reply.ok) {
     const message =
       parsed && typeof parsed === 'object' && typeof (parsed as StatusReply).message === 'string'

@@ -53,3 +53,18 @@ export function followLogoutBroadcast(deps: Pick<LogoutDeps, 'isChildWindow' | '
   if (deps.isChildWindow) deps.closeWindow();
   else deps.restoreMainWindow();
 }
+
+// The text a window shows when the server refused its session, by the refusal's "error_code".
+const kSessionEndTexts: Readonly<Record<string, string>> = {
+  SESSION_LOGGED_OUT: 'session.end.loggedOut',
+  SESSION_EXPIRED: 'session.end.expired',
+  SESSION_ACCOUNT_CHANGED: 'session.end.accountChanged',
+  SESSION_PROJECT_SWITCHED: 'session.end.projectSwitched',
+  SESSION_RENEWED: 'session.end.renewed',
+  SESSION_DISPLACED: 'session.end.displaced',
+};
+
+export function sessionEndTextKey(refusal: unknown): string {
+  const code = refusal && typeof refusal === 'object' ? (refusal as { error_code?: unknown }).error_code : undefined;
+  return (typeof code === 'string' && kSessionEndTexts[code]) || 'session.end.unknown';
+}

@@ -13,9 +13,9 @@ import {
 } from '../api/auth';
 import { useI18n } from '../i18n/I18nProvider';
 import { isDesktop } from '../platform/desktop';
-import { HttpError, setUnauthorizedHandler } from '../platform/http';
+import { setUnauthorizedHandler } from '../platform/http';
 import { StorageKey } from '../platform/storageKeys';
-import { followLogoutBroadcast, logoutSession, type LogoutDeps } from './logout';
+import { followLogoutBroadcast, logoutSession, sessionEndTextKey, type LogoutDeps } from './logout';
 import { localKeys, SessionKey, sessionKeys } from './sessionKeys';
 import { sessionStore, useSessionStore } from './sessionStore';
 
@@ -57,40 +57,46 @@ export function endSession(place: WindowPlace): Promise<void> {
   return logoutSession(logoutDeps(place));
 }
 
-export function useSessionLifecycle(place: WindowPlace): { forcedLogout: () => void } {
+// `refusal`: the body of the server's 401, which names why the session ended.
+export function useSessionLifecycle(place: WindowPlace): { forcedLogout: (refusal?: unknown) => void } {
   const { t } = useI18n();
   const isAuthenticated = useSessionStore((s) => s.isAuthenticated);
   const placeRef = useRef(place);
   placeRef.current = place;
   const ending = useRef(false);
 
-  const forcedLogout = useCallback(() => {
-    if (ending.current || !sessionStore.getState().isAuthenticated) return;
-    ending.current = true;
-    endSession(placeRef.current).finally(() => {
-      ending.current = false;
-    });
-    window.alert(t('login.alreadyLoggedIn'));
-  }, [t]);
+  const forcedLogout = useCallback(
+    (refusal?: unknown) => {
+      if (ending.current || !sessionStore.getState().isAuthenticated) return;
+      ending.current = true;
+      endSession(placeRef.current).finally(() => {
+        ending.current = false;
+      });
+      window.alert(t(sessionEndTextKey(refusal)));
+    },
+    [t],
+  );
 
-  // Any call the server refuses for want of a session ends this window's session.
+  // Any call the server refuses for want of the window's session ends it here (the HTTP road
+  // leaves out refusals of a token the window no longer holds, as during its renewal).
   useEffect(() => {
     setUnauthorizedHandler(forcedLogout);
     return () => setUnauthorizedHandler(undefined);
   }, [forcedLogout]);
 
-  // The heartbeat runs in every mode: the server ends a session left idle.
+  // The heartbeat runs in every mode: the server ends a session left idle. Its first beat goes at
+  // once, so a reloaded page takes its session back before the server lets it go.
   useEffect(() => {
     if (!place.isMainWindow || !isAuthenticated) return;
-    const timer = window.setInterval(() => {
+    const beat = () => {
       const clientId = sessionKeys.get(SessionKey.clientId);
       if (!clientId || !sessionStore.getState().isAuthenticated) return;
-      postHeartbeat({ userId: sessionStore.getState().currentUser, clientId }).catch((error: unknown) => {
-        if (error instanceof HttpError && error.httpStatus === 401) forcedLogout();
-      });
-    }, kHeartbeatMs);
+      postHeartbeat({ userId: sessionStore.getState().currentUser, clientId }).catch(() => undefined);
+    };
+    beat();
+    const timer = window.setInterval(beat, kHeartbeatMs);
     return () => window.clearInterval(timer);
-  }, [place.isMainWindow, isAuthenticated, forcedLogout]);
+  }, [place.isMainWindow, isAuthenticated]);
 
   // The logout as the page goes away, unless the page reloads itself.
   useLayoutEffect(() => {

@@ -138,7 +138,8 @@ describe('login screen', () => {
     await page.clock.runFor(30000);
     await refused;
     await page.getByTestId('login-screen').waitFor();
-    await page.getByTestId('alert-dialog').getByText('이미 다른 기기 또는 브라우저에서 로그인되어 있습니다.').waitFor();
+    // The alert says what happened to the session.
+    await page.getByTestId('alert-dialog').getByText('이 세션은 로그아웃되었습니다. 다시 로그인해 주세요.').waitFor();
     assert.equal(await page.getByTestId('confirm-dialog').count(), 0);
     const left = await page.evaluate(() => ({
       auth: sessionStorage.getItem('scada_auth'),
@@ -149,7 +150,7 @@ describe('login screen', () => {
     await page.close();
   });
 
-  it('the administrator starts in edit; the mode switches to monitoring, and the heartbeat runs on edit routes', async () => {
+  it('the administrator starts in edit; the mode switches to monitoring and back, and the heartbeat runs on edit routes', async () => {
     // Under the web server's content security policy nothing of the login screen and the frame is
     // refused: their scripts, styles and workers.
     const refusedByPolicy = [];
@@ -168,8 +169,11 @@ describe('login screen', () => {
     await page.getByTestId('mode-button').click();
     await page.locator('.tv-app[data-mode="monitoring"]').waitFor();
     assert.match(page.url(), /#\/monitor\/graphic(\?page=[^#]*)?$/);
-    // A browser's monitoring frame has no mode button: only the desktop's opens the studio again.
-    assert.equal(await page.getByTestId('mode-button').count(), 0);
+    // The administrator's browser opens the editor again from monitoring.
+    assert.equal(await page.getByTestId('mode-button').textContent(), '편집모드(Studio) 열기');
+    await page.getByTestId('mode-button').click();
+    await page.locator('.tv-app[data-mode="edit"]').waitFor();
+    assert.match(page.url(), /#\/edit\/graphic(\?page=[^#]*)?$/);
     assert.deepEqual(refusedByPolicy, []);
     await page.close();
   });

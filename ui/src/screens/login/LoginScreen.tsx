@@ -81,14 +81,17 @@ export function LoginScreen({
   const itemOf = (id: string | null, list: readonly Project[], chosenItem: Project | null): Project | null =>
     list.find((p) => p.id === id) ?? (chosenItem && chosenItem.id === id ? chosenItem : null);
 
-  // On mount: the project's preferences, the window's client id.
+  // On mount: the project's preferences, the window's client id. The web server answers the
+  // settings only within a session, so a browser without one does not ask.
   useEffect(() => {
-    getConfigs().then(
-      (reply) => {
-        if (reply && typeof reply.data === 'object' && reply.data !== null) copyProjectSettings(reply.data as Record<string, unknown>);
-      },
-      () => undefined,
-    );
+    if (isDesktop || sessionKeys.get(SessionKey.sessionToken)) {
+      getConfigs().then(
+        (reply) => {
+          if (reply && typeof reply.data === 'object' && reply.data !== null) copyProjectSettings(reply.data as Record<string, unknown>);
+        },
+        () => undefined,
+      );
+    }
     if (!sessionKeys.get(SessionKey.clientId)) sessionKeys.set(SessionKey.clientId, newClientId());
     // The known projects, before any automatic login looks its project up among them.
     const env = { api: projectsApi, isDesktop, now: Date.now, t, appVersion: kAppVersion, readLocal, writeLocal };

@@ -6,12 +6,15 @@ import type { AddressInfo, Socket } from 'node:net';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { translate } from '../../../src/i18n/translate';
-import { http as api, setUnauthorizedHandler } from '../../../src/platform/http';
+import { http as api, setUnauthorizedHandler, whileRenewingSession } from '../../../src/platform/http';
 import { classifyLoginFailure, fillText } from '../../../src/session/loginRules';
 
 let server: http.Server;
 let base: string;
 const sockets = new Set<Socket>();
+// Requests to /api/held wait here until the test answers them with a refusal.
+const held: Array<() => void> = [];
+let heldArrived: (() => void) | undefined;
 
 beforeAll(async () => {
   server = http.createServer((req, res) => {
@@ -20,6 +23,14 @@ beforeAll(async () => {
       res.writeHead(200, { 'Content-Type': 'application/json', 'Content-Length': '100' });
       res.write('{"status":');
       setImmediate(() => res.socket?.destroy());
+      return;
+    }
+    if (req.url === '/api/held') {
+      held.push(() => {
+        res.writeHead(401, { 'Content-Type': 'application/json' });
+        res.end('{"status":"error","message":"Login required","error_code":"SESSION_RENEWED"}');
+      });
+      heldArrived?.();
       return;
     }
     if (req.url === '/api/refuse') {
@@ -96,5 +107,77 @@ describe('a 401 ends the session only when the request carried one', () => {
       setUnauthorizedHandler(undefined);
       delete (globalThis as { sessionStorage?: unknown }).sessionStorage;
     }
+  });
+});
+
+describe('a refusal of the token a renewal replaces ends nothing', () => {
+  const stored: Record<string, string> = {};
+  function arrival(): Promise<void> {
+    return new Promise((resolve) => (heldArrived = resolve));
+  }
+  // The request's answer, boxed: an async function would otherwise wait for it.
+  async function heldRequest(): Promise<{ answer: Promise<unknown> }> {
+    const arrived = arrival();
+    const answer = api.get('/held', { base }).catch((error: unknown) => error);
+    await arrived;
+    return { answer };
+  }
+  function answerHeld() {
+    held.splice(0).forEach((answer) => answer());
+  }
+  let told: unknown[] = [];
+  beforeAll(() => {
+    (globalThis as { sessionStorage?: unknown }).sessionStorage = { getItem: (k: string) => stored[k] ?? null };
+  });
+  afterAll(() => {
+    setUnauthorizedHandler(undefined);
+    delete (globalThis as { sessionStorage?: unknown }).sessionStorage;
+  });
+
+  it.each([
+    ['sent before the renewal, answered during it', 'during'],
+    ['sent before the renewal, answered after it under the new token', 'after'],
+    ['sent during the renewal, answered after it', 'sentDuring'],
+  ] as const)('%s', async (_name, when) => {
+    told = [];
+    setUnauthorizedHandler((body) => told.push(body));
+    stored.scada_session_token = 'old';
+    let finish!: () => void;
+    const renewing = new Promise<void>((resolve) => (finish = resolve));
+    let answer: Promise<unknown>;
+    if (when === 'sentDuring') {
+      const renewal = whileRenewingSession(() => renewing);
+      ({ answer } = await heldRequest());
+      stored.scada_session_token = 'new';
+      finish();
+      await renewal;
+      answerHeld();
+    } else {
+      ({ answer } = await heldRequest());
+      const renewal = whileRenewingSession(() => renewing);
+      if (when === 'during') {
+        answerHeld();
+        await answer;
+      }
+      stored.scada_session_token = 'new';
+      finish();
+      await renewal;
+      answerHeld();
+    }
+    expect(await answer).toMatchObject({ httpStatus: 401 });
+    expect(told).toEqual([]);
+  });
+
+  it('a refusal of the new token after the renewal ends the session, and says why', async () => {
+    told = [];
+    setUnauthorizedHandler((body) => told.push(body));
+    stored.scada_session_token = 'old';
+    await whileRenewingSession(async () => {
+      stored.scada_session_token = 'new';
+    });
+    const { answer } = await heldRequest();
+    answerHeld();
+    expect(await answer).toMatchObject({ httpStatus: 401 });
+    expect(told).toEqual([{ status: 'error', message: 'Login required', error_code: 'SESSION_RENEWED' }]);
   });
 });
