@@ -7,6 +7,8 @@ import { kTagsRoute, type TagAnswer } from './tags';
 export interface WebServerStatus extends StatusReply {
   isRunning?: boolean;
   port?: number;
+  // The port it is bound to, while it runs.
+  listeningPort?: number;
   allowControl?: boolean;
 }
 

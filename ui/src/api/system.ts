@@ -3,7 +3,7 @@ import { http, type StatusReply } from '../platform/http';
 import { invoke, send } from '../platform/invoke';
 
 export const getCommStatus = () => http.get<Record<string, unknown>>('/comm-status');
-export const getWebServerStatus = () => http.get<StatusReply & { isRunning?: boolean }>('/web-server/status');
+export const getWebServerStatus = () => http.get<StatusReply & { isRunning?: boolean; port?: number; listeningPort?: number }>('/web-server/status');
 export const getMobileServerStatus = () => http.get<StatusReply & { isRunning?: boolean }>('/mobile-server/status');
 // Ends the back end's services; the exit sequence does not wait for it long.
 export const postShutdown = (timeoutMs: number) => http.post('/shutdown', {}, { timeoutMs });

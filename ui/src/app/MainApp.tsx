@@ -5,7 +5,9 @@ import { useLocation, useNavigate, useSearchParams } from 'react-router-dom';
 
 import { launchViewerWindow, restoreMainWindow, toggleDevtools } from '../api/system';
 import { isDesktop } from '../platform/desktop';
-import { http, type StatusReply } from '../platform/http';
+import { loadCommSettings } from '../settings/comm/commActions';
+import { useCommStore } from '../settings/comm/useCommStore';
+import { useCommDeps } from '../screens/comm/useCommDeps';
 import { loadShell } from '../platform/shell';
 import { LanguageDialog } from '../i18n/LanguageDialog';
 import { kAppVersion } from '../platform/version';
@@ -95,7 +97,8 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
   const [projectDialog, setProjectDialog] = useState<'none' | 'manager' | 'new'>('none');
   const knownProjects = useProjectListStore((s) => s.projects);
   const [sidebar, setSidebar] = useState<SidebarState>({ open: !role.isPopout, tab: null });
-  const [comm, setComm] = useState<CommConfig>({});
+  // The window's one communication state: the dialog edits it, the poller and the frame read it.
+  const comm = useCommStore() as unknown as CommConfig;
   const [languageOpen, setLanguageOpen] = useState(false);
   const [systemLogOpen, setSystemLogOpen] = useState(false);
   const [releaseNotesOpen, setReleaseNotesOpen] = useState(false);
@@ -128,9 +131,10 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
     isAuthenticated,
     hasUnsavedChanges,
     setHasUnsavedChanges,
-    onUnreadable: (files) => toast.warning(files.map((file) => fill(t('projects.unreadableFile'), { file })).join('\n')),
+    onUnreadable: (files, road) =>
+      toast.warning(files.map((file) => fill(t(road === 'desktop' ? 'projects.unreadableFile' : 'projects.unreadableServed'), { file })).join('\n')),
     onAutosaved: () => toast.success(t('projects.autosaved')),
-    onNothingToSave: () => toast.warning(t('projects.nothingSaved')),
+    onNothingToSave: (reason) => toast.warning(t(reason === 'browser' ? 'road.cannotSave' : 'projects.nothingSaved')),
   });
 
   // Routing guard; pop-out and viewer windows keep the path they were opened with.
@@ -145,14 +149,13 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
     if ('redirect' in route && isAuthenticated) navigate(route.redirect, { replace: true });
   }, [route, isAuthenticated, navigate]);
 
-  // The communication settings name the device interval the poller follows.
+  // The communication settings name the device interval the poller follows. The frame's tool
+  // dialogs load them (and keep them current); a pop-out window has no frame and loads them here.
+  const commDeps = useCommDeps();
   useEffect(() => {
-    if (!isAuthenticated) return;
-    http.get<StatusReply>('/configs').then(
-      (reply) => setComm((reply.data as CommConfig) ?? {}),
-      () => undefined,
-    );
-  }, [isAuthenticated]);
+    if (!isAuthenticated || !role.isPopout) return;
+    void loadCommSettings(commDeps);
+  }, [isAuthenticated, role.isPopout]);
 
   const chatAlarms = useChatAlarms();
   const poller = useTagPoller({
@@ -183,7 +186,7 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
 
   // Every save of the window (menus, keys, close requests, exit, mode switch) goes through this one.
   const forceSave = projectFiles.forceSave;
-  const { saving, save } = useSaveCommands(forceSave);
+  const { saving, save } = useSaveCommands(forceSave, projectFiles.savePages);
   const fullscreen = useFullscreen();
 
   const launchViewer = useCallback(() => {
@@ -216,19 +219,21 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
       toastError: (m) => toast.error(m),
       toastWarning: (m) => toast.warning(m),
       restoreMainWindow,
+      t,
       enterEdit: () => {
         writeSession(StorageKey.mode, 'edit');
         setSidebar((s) => ({ ...s, open: true }));
         navigate('/edit/graphic');
       },
     });
-  }, [isEditMode, hasUnsavedChanges, role.windowLabel, launchViewer, forceSave, showConfirm, toast, navigate]);
+  }, [isEditMode, hasUnsavedChanges, role.windowLabel, launchViewer, forceSave, showConfirm, toast, navigate, t]);
 
   useShortcuts(isEditMode, {
     systemLog: () => setSystemLogOpen(true),
     devtools: toggleDevtools,
     fullscreen: () => isAuthenticated && fullscreen.toggle(),
-    saveAll: () => isAuthenticated && void save('frame.savedAll'),
+    saveAll: () => isAuthenticated && void save('all'),
+    savePages: () => isAuthenticated && void save('pages'),
     sidebarProject: () => isAuthenticated && setSidebar({ open: true, tab: 'project' }),
   });
 

@@ -56,9 +56,22 @@ export interface SwitchContext {
   toastWarning: (message: string) => void;
   restoreMainWindow: () => void;
   enterEdit: () => void;
+  // The dictionary, for the texts of the browser road.
+  t: (key: string) => string;
 }
 
 export function switchMode(c: SwitchContext): void {
+  // A browser cannot save: the question says so and offers no save.
+  if (c.isEditMode && c.hasUnsavedChanges && !c.isDesktop) {
+    c.showConfirm({
+      title: kUnsavedTitle,
+      message: c.t('road.unsavedSwitch'),
+      confirmText: c.t('road.switchAnyway'),
+      cancelText: c.t('common.cancel'),
+      onConfirm: () => c.launchViewer(),
+    });
+    return;
+  }
   if (c.isEditMode && c.hasUnsavedChanges) {
     c.showConfirm({
       title: kUnsavedTitle,

@@ -11,6 +11,8 @@ export const WindowEvent = {
   ToggleSidebar: 'toggle-sidebar',
   EditAction: 'scada-edit-action',
   MobileServerChanged: 'mobile-server-changed',
+  // The web server was started or stopped from this window: the status bar asks again.
+  WebServerChanged: 'web-server-changed',
   BacnetDevicesRegistered: 'bacnet-devices-registered',
   OpenMinimap: 'scada-open-minimap',
 } as const;

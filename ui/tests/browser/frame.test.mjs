@@ -33,10 +33,10 @@ describe('monitoring frame', () => {
     await page.goto(backend.baseUrl + 'index.html#/monitor/graphic');
     await page.locator('.tv-app[data-mode="monitoring"]').waitFor();
     assert.deepEqual(await menuTitles(page), ['설정 조회(S)', '상태 이력(L)', '경보(A)', '시스템(S)', '업데이트(U)', '도움말(H)']);
-    // A browser has no way back to the editor from monitoring.
-    assert.equal(await page.getByTestId('mode-button').count(), 0);
-    // The web server of this test serves the page, so its status says it runs.
-    await page.getByTestId('web-server').filter({ hasText: '웹 서버: 실행중 (localhost:8080)' }).waitFor();
+    // The administrator opens the editor from a browser's monitoring too.
+    assert.equal(await page.getByTestId('mode-button').textContent(), '편집모드(Studio) 열기');
+    // The web server of this test serves the page, so its status says it runs, where it answers.
+    await page.getByTestId('web-server').filter({ hasText: `웹 서버: 실행중 (127.0.0.1:${backend.webPort})` }).waitFor();
     assert.equal(await page.getByTestId('mobile-server').textContent(), '모바일 서버: 중단');
     assert.equal(await page.getByTestId('comm-server').textContent(), '통신 서버: 연결 끊김');
     assert.equal(await page.getByTestId('user-button').textContent(), ' 사용자: ADMIN');
@@ -129,7 +129,7 @@ describe('edit frame', () => {
     const page = await loggedInPage(browser.context, { mode: 'edit', token: backend.token });
     await page.goto(backend.baseUrl + 'index.html#/edit/graphic');
     await page.locator('.tv-app[data-mode="edit"]').waitFor();
-    assert.deepEqual(await menuTitles(page), ['파일(F)', '보기(V)', '도구(T)', '경보(A)', '시스템(S)', '업데이트(U)', '도움말(H)']);
+    assert.deepEqual(await menuTitles(page), ['파일(F)', '편집(E)', '보기(V)', '도구(T)', '경보(A)', '시스템(S)', '업데이트(U)', '도움말(H)']);
     assert.equal(await page.getByTestId('mode-button').textContent(), '감시모드 실행');
     assert.deepEqual(await page.locator('.tv-header .tv-tab').allTextContents(), ['통합 감시', '트렌드 & 리포트', '운전 스케줄']);
     await page.getByTestId('edit-sidebar').filter({ hasText: '프로토콜 설정 필요' }).waitFor();
@@ -140,6 +140,7 @@ describe('edit frame', () => {
       '페이지 열기(O)...',
       '닫기(E)',
       '모두닫기',
+      '새 프로젝트 생성(T)...',
       '현재 창에 프로젝트 열기(R)...',
       '새 창으로 프로젝트 열기(W)...',
       '저장(S)',
@@ -174,7 +175,7 @@ describe('edit frame', () => {
     await page.close();
   });
 
-  it('keys: Ctrl+1 reopens the sidebar, Ctrl+Shift+S saves with the indicator', async () => {
+  it('keys: Ctrl+1 reopens the sidebar; Ctrl+Shift+S and Ctrl+S in a browser say it cannot save', async () => {
     const page = await loggedInPage(browser.context, { mode: 'edit', token: backend.token });
     await page.goto(backend.baseUrl + 'index.html#/edit/graphic');
     await page.getByTestId('edit-sidebar').waitFor();
@@ -182,10 +183,15 @@ describe('edit frame', () => {
     await page.getByTestId('edit-sidebar').waitFor({ state: 'detached' });
     await page.keyboard.press('Control+1');
     await page.getByTestId('edit-sidebar').waitFor();
-    await page.keyboard.press('Control+Shift+S');
-    await page.getByTestId('saving-indicator').waitFor();
-    await page.getByTestId('toast').filter({ hasText: '전체 프로젝트가 저장되었습니다.' }).waitFor();
-    await page.getByTestId('saving-indicator').waitFor({ state: 'detached' });
+    const cannot = page.getByTestId('toast').filter({ hasText: '브라우저에서는 저장할 수 없습니다 — 데스크톱 창에서 편집하세요.' });
+    for (const keys of ['Control+Shift+S', 'Control+S']) {
+      await page.keyboard.press(keys);
+      await cannot.waitFor();
+      await page.getByTestId('saving-indicator').waitFor({ state: 'detached' });
+      await page.evaluate(() => window.dispatchEvent(new Event('clear-toasts')));
+      await cannot.waitFor({ state: 'detached' });
+    }
+    assert.equal(await page.getByTestId('toast').filter({ hasText: '저장되었습니다.' }).count(), 0);
     await page.close();
   });
 

@@ -18,12 +18,13 @@ import { isDesktop } from '../../platform/desktop';
 import { on } from '../../platform/invoke';
 import { readLocal, removeLocal } from '../../platform/storage';
 import { kAppVersion } from '../../platform/version';
-import { ShellEvent, WindowEvent } from '../../platform/windowEvents';
+import { dispatchWindowEvent, ShellEvent, WindowEvent } from '../../platform/windowEvents';
 import { useApp, type SaveOutcome } from '../AppContext';
 import { useUpdateMenu } from '../../screens/update/useUpdateMenu';
 import { useCloseRequests } from '../hooks/useCloseRequests';
+import type { SaveCommand } from '../hooks/useSaveCommands';
 import { useCommStatus } from '../hooks/useCommStatus';
-import { useServerStatus } from '../hooks/useServerStatus';
+import { useServerStatus, webServerAddress } from '../hooks/useServerStatus';
 import { useIdleRotation } from '../hooks/useIdleRotation';
 import { useLogicLoop } from '../hooks/useLogicLoop';
 import { useTelemetryRelay } from '../hooks/useTelemetryRelay';
@@ -93,7 +94,7 @@ export interface FrameProps {
   sidebar: SidebarState;
   setSidebar: (update: (s: SidebarState) => SidebarState) => void;
   saving: boolean;
-  save: (doneKey: 'frame.saved' | 'frame.savedAll') => Promise<void>;
+  save: (command: SaveCommand) => Promise<void>;
   isFullscreen: boolean;
   toggleFullscreen: () => void;
   openLanguage: () => void;
@@ -205,7 +206,7 @@ export function Frame(p: FrameProps) {
     navigate,
     isEditMode,
     openNewProject: app.openNewProject,
-    save: () => void p.save('frame.saved'),
+    save: () => void p.save('project'),
     openProjectFile: () => void projectActions.open(),
     openProjectFileInNewWindow: () => void projectActions.openInNewWindow(),
     changeProject: () => void projectActions.change(),
@@ -244,6 +245,7 @@ export function Frame(p: FrameProps) {
     promptCanvasSize: pageActions.promptCanvasSize,
     setActiveStartPage: pageActions.setActiveStartPage,
     undo,
+    editAction: (action) => dispatchWindowEvent(WindowEvent.EditAction, { action }),
     checkForUpdate: update.check,
     downgrade: update.downgrade,
     doUpdate: update.doUpdate,
@@ -262,7 +264,13 @@ export function Frame(p: FrameProps) {
     return on(ShellEvent.Menu, (first: unknown, second?: unknown) => dispatchMenu(latestActions.current, second ?? first));
   }, []);
 
-  const conditions = { isEditMode, isDesktop, psychrometricOn: settings.isPsychrometricEnabled, updateKnown: update.kept !== null };
+  const conditions = {
+    isEditMode,
+    isDesktop,
+    psychrometricOn: settings.isPsychrometricEnabled,
+    updateKnown: update.kept !== null,
+    mayEdit: app.currentUser === 'admin' && !app.role.isViewer,
+  };
   const recent = () => parseRecentProjects(readLocal(kRecentProjectsKey));
   const tab = activeTab(p.path);
   const editView = useEditView(isEditMode, (open) => p.setSidebar((s) => ({ ...s, open })));
@@ -287,7 +295,14 @@ export function Frame(p: FrameProps) {
       data-sidebar={p.sidebar.open ? 'open' : 'closed'}
     >
       {!p.isFullscreen && (
-        <MenuBar menus={menuBar(conditions)} modeButton={modeButtonLabel(conditions)} recent={recent} onCommand={command} updateVersions={update.versions} />
+        <MenuBar
+          menus={menuBar(conditions)}
+          modeButton={modeButtonLabel(conditions)}
+          recent={recent}
+          onCommand={command}
+          onRefused={(reason) => toast.warning(reason)}
+          updateVersions={update.versions}
+        />
       )}
       <Header
         isEditMode={isEditMode}
@@ -341,6 +356,11 @@ export function Frame(p: FrameProps) {
           setHasUnsavedChanges={app.setHasUnsavedChanges}
           componentListShown={componentListShown}
         />
+      )}
+      {isEditMode && !isDesktop && (
+        <div className="tv-road-banner" role="note" data-testid="road-banner">
+          {t('road.editBanner')}
+        </div>
       )}
       <div className="tv-frame-body">
         {isEditMode && p.sidebar.open && !wireSheetShown && (
@@ -421,6 +441,7 @@ export function Frame(p: FrameProps) {
         protocol={enabledProtocolLabel(p.comm)}
         modbusPolling={comm.modbusPolling}
         webServerRunning={servers.webServerRunning}
+        webServerAddress={webServerAddress(servers.webServerPort, isDesktop, window.location.hostname)}
         mobileServerRunning={servers.mobileServerRunning}
         saving={p.saving}
         theme={settings.globalTheme}

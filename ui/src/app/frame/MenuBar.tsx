@@ -13,13 +13,15 @@ export interface MenuBarProps {
   // Read when a menu opens: another window or a project load may have changed the list since.
   recent: () => RecentProject[];
   onCommand: (id: MenuId, project?: RecentProject) => void;
+  // An entry this road cannot do was chosen: the reason is said.
+  onRefused: (reason: string) => void;
   // The versions of the update menu's text line.
   updateVersions?: { current: string; latest: string };
 }
 
 // The in-page menu bar: a press outside closes an open menu, hovering another title while one
 // is open switches to it, and a press on its empty part moves the desktop window.
-export function MenuBar({ menus, modeButton, recent: readRecent, onCommand, updateVersions }: MenuBarProps) {
+export function MenuBar({ menus, modeButton, recent: readRecent, onCommand, onRefused, updateVersions }: MenuBarProps) {
   const { t } = useI18n();
   const [open, setOpen] = useState<MenuName | null>(null);
   const bar = useRef<HTMLDivElement>(null);
@@ -55,7 +57,24 @@ export function MenuBar({ menus, modeButton, recent: readRecent, onCommand, upda
           {open === shown.menu && (
             <div className="tv-menu-items" role="menu">
               {shown.rows.map((row) =>
-                row.id === 'recent' ? (
+                row.refused ? (
+                  <button
+                    key={`${row.id}`}
+                    type="button"
+                    role="menuitem"
+                    aria-disabled="true"
+                    className="tv-menu-item disabled"
+                    data-id={row.id}
+                    title={t(row.refused)}
+                    onClick={() => {
+                      setOpen(null);
+                      onRefused(t(row.refused!));
+                    }}
+                  >
+                    {t(row.label)}
+                    {row.id === 'recent' ? ' ▸' : ''}
+                  </button>
+                ) : row.id === 'recent' ? (
                   <div key="recent" className="tv-menu-sub">
                     <div className="tv-menu-item tv-menu-sub-title">{t(row.label)} ▸</div>
                     <div className="tv-menu-sub-items" role="menu">
@@ -82,6 +101,7 @@ export function MenuBar({ menus, modeButton, recent: readRecent, onCommand, upda
                 ) : (
                   <button key={`${row.id}`} type="button" role="menuitem" className="tv-menu-item" data-id={row.id} onClick={() => run(row.id as MenuId)}>
                     {t(row.label)}
+                    {row.shortcut && <span className="tv-menu-shortcut">{row.shortcut}</span>}
                   </button>
                 ),
               )}

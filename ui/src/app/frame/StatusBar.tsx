@@ -1,6 +1,7 @@
 import { Moon, Sun } from 'lucide-react';
 
 import { useI18n } from '../../i18n/I18nProvider';
+import { fill } from '../../i18n/translate';
 import { showFeature } from './featureDialogs';
 import { commServerState } from './protocolSummary';
 import { UserMenu } from './UserMenu';
@@ -11,6 +12,8 @@ export interface StatusBarProps {
   // Whether the back end's Modbus engine polls (GET /api/comm-status); null before it said.
   modbusPolling: boolean | null;
   webServerRunning: boolean;
+  // Where the running web server answers ("localhost:8080").
+  webServerAddress: string;
   mobileServerRunning: boolean;
   saving: boolean;
   theme: string;
@@ -38,7 +41,7 @@ export function StatusBar(p: StatusBarProps) {
       </span>
       <span className="tv-status-item tv-status-click" role="button" data-testid="web-server" onClick={() => showFeature('webServer')}>
         {t('frame.webServer')}
-        {t(p.webServerRunning ? 'frame.webRunning' : 'frame.stopped')}
+        {p.webServerRunning ? fill(t('frame.webRunning'), { address: p.webServerAddress }) : t('frame.stopped')}
       </span>
       <span
         className="tv-status-item tv-status-click"

@@ -50,6 +50,8 @@ export interface MenuDeps {
   promptCanvasSize: () => void;
   setActiveStartPage: () => void;
   undo: () => void;
+  // The canvas's cut, copy, paste and delete of the selection.
+  editAction: (action: 'cut' | 'copy' | 'paste' | 'delete') => void;
   checkForUpdate: () => void;
   downgrade: () => void;
   doUpdate: () => void;
@@ -73,6 +75,10 @@ export function menuActions(d: MenuDeps): MenuActions {
     file_page_setup: () => d.promptCanvasSize(),
     file_fixed_page: () => d.setActiveStartPage(),
     edit_undo: () => d.undo(),
+    edit_cut: () => d.editAction('cut'),
+    edit_copy: () => d.editAction('copy'),
+    edit_paste: () => d.editAction('paste'),
+    edit_delete: () => d.editAction('delete'),
     file_new_proj: () => d.openNewProject(),
     file_open_proj: () => d.openProjectFile(),
     file_open_proj_new_window: () => d.openProjectFileInNewWindow(),

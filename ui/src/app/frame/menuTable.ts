@@ -2,6 +2,7 @@
 // the conditions under which it shows. The bar and the handler both read from here.
 export type MenuName =
   | 'file'
+  | 'edit'
   | 'view'
   | 'tools'
   | 'settingsView'
@@ -21,6 +22,10 @@ export const kMenuIds = [
   'file_page_setup',
   'file_fixed_page',
   'edit_undo',
+  'edit_cut',
+  'edit_copy',
+  'edit_paste',
+  'edit_delete',
   'file_new_proj',
   'file_open_proj',
   'file_open_proj_new_window',
@@ -85,14 +90,23 @@ export interface MenuRow {
   id: MenuId | 'recent' | 'update_info';
   label: string;
   mode?: 'edit' | 'monitoring';
+  // Not shown in a browser.
   desktopOnly?: boolean;
+  // Shown in a browser, but refused there with this reason: it saves project files or needs the
+  // desktop shell, which a browser has not.
+  browser?: BrowserReason;
+  // The key the entry stands for, shown beside it.
+  shortcut?: string;
   module?: 'psychrometric';
   // Shown only while an update is known (the last check found one and it was not dismissed).
   update?: true;
 }
 
+export type BrowserReason = 'road.cannotSave' | 'road.desktopOnly';
+
 export const kMenuTitles: Record<MenuName, string> = {
   file: 'menu.file',
+  edit: 'menu.edit',
   view: 'menu.view',
   tools: 'menu.tools',
   settingsView: 'menu.settingsView',
@@ -105,23 +119,28 @@ export const kMenuTitles: Record<MenuName, string> = {
 };
 
 // The menus of each mode, left to right.
-export const kEditMenus: readonly MenuName[] = ['file', 'view', 'tools', 'alarm', 'system', 'update', 'help', 'updateAvailable'];
+export const kEditMenus: readonly MenuName[] = ['file', 'edit', 'view', 'tools', 'alarm', 'system', 'update', 'help', 'updateAvailable'];
 export const kMonitoringMenus: readonly MenuName[] = ['settingsView', 'statusHistory', 'alarm', 'system', 'update', 'help', 'updateAvailable'];
 
 export const kMenuRows: readonly MenuRow[] = [
   { menu: 'file', id: 'file_new_page', label: 'menu.file.newPage' },
-  { menu: 'file', id: 'file_open', label: 'menu.file.openPage' },
+  { menu: 'file', id: 'file_open', label: 'menu.file.openPage', browser: 'road.desktopOnly' },
   { menu: 'file', id: 'file_close', label: 'menu.file.close' },
   { menu: 'file', id: 'file_close_all', label: 'menu.file.closeAll' },
-  { menu: 'file', id: 'file_new_proj', label: 'menu.file.newProject', desktopOnly: true },
-  { menu: 'file', id: 'file_open_proj', label: 'menu.file.openProject' },
-  { menu: 'file', id: 'file_open_proj_new_window', label: 'menu.file.openProjectWindow' },
-  { menu: 'file', id: 'file_save', label: 'menu.file.save' },
-  { menu: 'file', id: 'file_save_as', label: 'menu.file.saveAs' },
-  { menu: 'file', id: 'file_save_all', label: 'menu.file.saveAll' },
-  { menu: 'file', id: 'recent', label: 'menu.file.recent' },
+  { menu: 'file', id: 'file_new_proj', label: 'menu.file.newProject', browser: 'road.desktopOnly' },
+  { menu: 'file', id: 'file_open_proj', label: 'menu.file.openProject', browser: 'road.desktopOnly' },
+  { menu: 'file', id: 'file_open_proj_new_window', label: 'menu.file.openProjectWindow', browser: 'road.desktopOnly' },
+  { menu: 'file', id: 'file_save', label: 'menu.file.save', browser: 'road.cannotSave' },
+  { menu: 'file', id: 'file_save_as', label: 'menu.file.saveAs', browser: 'road.cannotSave' },
+  { menu: 'file', id: 'file_save_all', label: 'menu.file.saveAll', browser: 'road.cannotSave' },
+  { menu: 'file', id: 'recent', label: 'menu.file.recent', browser: 'road.desktopOnly' },
   { menu: 'file', id: 'file_logout', label: 'menu.file.logout' },
-  { menu: 'file', id: 'file_exit', label: 'menu.file.exit' },
+  { menu: 'file', id: 'file_exit', label: 'menu.file.exit', browser: 'road.desktopOnly' },
+  { menu: 'edit', id: 'edit_undo', label: 'menu.edit.undo', shortcut: 'Ctrl+Z' },
+  { menu: 'edit', id: 'edit_cut', label: 'menu.edit.cut', shortcut: 'Ctrl+X' },
+  { menu: 'edit', id: 'edit_copy', label: 'menu.edit.copy', shortcut: 'Ctrl+C' },
+  { menu: 'edit', id: 'edit_paste', label: 'menu.edit.paste', shortcut: 'Ctrl+V' },
+  { menu: 'edit', id: 'edit_delete', label: 'menu.edit.delete', shortcut: 'Del' },
   { menu: 'view', id: 'view_zoom_in', label: 'menu.view.zoomIn' },
   { menu: 'view', id: 'view_zoom_out', label: 'menu.view.zoomOut' },
   { menu: 'view', id: 'view_reset', label: 'menu.view.reset' },
@@ -153,19 +172,19 @@ export const kMenuRows: readonly MenuRow[] = [
   { menu: 'system', id: 'tools_system_settings', label: 'menu.system.settings' },
   { menu: 'system', id: 'tools_security_dashboard', label: 'menu.system.securityDashboard' },
   { menu: 'system', id: 'help_system_log', label: 'menu.system.log' },
-  { menu: 'system', id: 'help_backup', label: 'menu.system.backup' },
+  { menu: 'system', id: 'help_backup', label: 'menu.system.backup', browser: 'road.desktopOnly' },
   { menu: 'system', id: 'toggle_devtools', label: 'menu.system.devtools', desktopOnly: true },
   { menu: 'system', id: 'help_about', label: 'menu.system.about' },
   { menu: 'system', id: 'file_logout', label: 'menu.file.logout', mode: 'monitoring' },
-  { menu: 'system', id: 'file_exit', label: 'menu.file.exit', mode: 'monitoring' },
-  { menu: 'update', id: 'help_check_update', label: 'menu.update.check' },
+  { menu: 'system', id: 'file_exit', label: 'menu.file.exit', mode: 'monitoring', browser: 'road.desktopOnly' },
+  { menu: 'update', id: 'help_check_update', label: 'menu.update.check', browser: 'road.desktopOnly' },
   { menu: 'update', id: 'help_downgrade', label: 'menu.update.downgrade' },
   { menu: 'updateAvailable', id: 'update_info', label: 'menu.updateAvailable.info', update: true },
   { menu: 'updateAvailable', id: 'do_update', label: 'menu.updateAvailable.do', update: true },
   { menu: 'updateAvailable', id: 'dismiss_update', label: 'menu.updateAvailable.dismiss', update: true },
   { menu: 'help', id: 'help_view', label: 'menu.help.view' },
   { menu: 'help', id: 'help_release_notes', label: 'menu.help.releaseNotes' },
-  { menu: 'help', id: 'help_remote_support', label: 'menu.help.remoteSupport' },
+  { menu: 'help', id: 'help_remote_support', label: 'menu.help.remoteSupport', browser: 'road.desktopOnly' },
 ];
 
 export interface MenuConditions {
@@ -173,12 +192,19 @@ export interface MenuConditions {
   isDesktop: boolean;
   psychrometricOn: boolean;
   updateKnown?: boolean;
+  // The administrator of a window that is not the viewer: it may open the editor from monitoring.
+  mayEdit?: boolean;
+}
+
+// A row as the bar shows it: `refused` holds the reason when this road cannot do it.
+export interface ShownRow extends MenuRow {
+  refused?: BrowserReason;
 }
 
 export interface ShownMenu {
   menu: MenuName;
   title: string;
-  rows: MenuRow[];
+  rows: ShownRow[];
 }
 
 // The menus the bar shows; a menu left without entries is not shown.
@@ -189,16 +215,17 @@ export function menuBar(c: MenuConditions): ShownMenu[] {
     (!row.desktopOnly || c.isDesktop) &&
     (row.module !== 'psychrometric' || c.psychrometricOn) &&
     (!row.update || c.updateKnown === true);
+  const shown = (row: MenuRow): ShownRow => (row.browser && !c.isDesktop ? { ...row, refused: row.browser } : row);
   return (c.isEditMode ? kEditMenus : kMonitoringMenus)
-    .map((menu) => ({ menu, title: kMenuTitles[menu], rows: kMenuRows.filter((row) => row.menu === menu && shows(row)) }))
-    .filter((shown) => shown.rows.length > 0);
+    .map((menu) => ({ menu, title: kMenuTitles[menu], rows: kMenuRows.filter((row) => row.menu === menu && shows(row)).map(shown) }))
+    .filter((menu) => menu.rows.length > 0);
 }
 
 // The button at the right end of the bar: to monitoring from edit mode, to the editor from a
-// desktop monitoring window.
+// desktop monitoring window, and from a browser's monitoring for the administrator.
 export function modeButtonLabel(c: MenuConditions): string | null {
   if (c.isEditMode) return 'menu.toMonitoring';
-  return c.isDesktop ? 'menu.toEdit' : null;
+  return c.isDesktop || c.mayEdit === true ? 'menu.toEdit' : null;
 }
 
 export interface RecentProject {

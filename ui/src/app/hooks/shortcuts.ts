@@ -1,5 +1,5 @@
 // The window's keyboard commands. Some are ignored while the key goes to a text field.
-export type Shortcut = 'fullscreen' | 'devtools' | 'saveAll' | 'sidebarProject' | 'systemLog' | 'newPage' | 'closePage' | 'undo' | 'redo' | 'zoomIn' | 'zoomOut' | 'help';
+export type Shortcut = 'fullscreen' | 'devtools' | 'saveAll' | 'savePages' | 'sidebarProject' | 'systemLog' | 'newPage' | 'closePage' | 'undo' | 'redo' | 'zoomIn' | 'zoomOut' | 'help';
 
 export interface KeyPress {
   key: string;
@@ -26,6 +26,7 @@ export function shortcutFor(press: KeyPress, isEditMode: boolean, isDesktop: boo
   if (ctrl && press.shiftKey && key === 'l') return 'systemLog';
   if (inTextField(press.target)) return null;
   if (ctrl && press.shiftKey && key === 's') return 'saveAll';
+  if (ctrl && !press.altKey && !press.shiftKey && key === 's') return 'savePages';
   if (ctrl && !press.altKey && key === 'z') return press.shiftKey ? 'redo' : 'undo';
   if (ctrl && !press.altKey && !press.shiftKey && key === 'y') return 'redo';
   if (ctrl && !press.altKey && (key === '=' || key === '+')) return 'zoomIn';

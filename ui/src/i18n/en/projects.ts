@@ -47,6 +47,7 @@ export const enProjects: Readonly<Record<string, string>> = {
   'projects.nameTaken': 'A project with this name already exists. Please enter another name.',
   'projects.newHint': 'A folder and the default template environment are created under this name.',
   'projects.unreadableFile': 'The project file {file} cannot be read. Automatic saving will not overwrite it.',
+  'projects.unreadableServed': 'The project file {file} cannot be read. Its content is not shown.',
   'projects.autosaved': 'Saved automatically.',
   'projects.nothingSaved': 'Nothing was saved: the project has no folder.',
   'projects.newerDescriptor':

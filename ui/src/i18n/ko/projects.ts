@@ -47,6 +47,7 @@ export const koProjects: Readonly<Record<string, string>> = {
   'projects.nameTaken': '이미 동일한 이름의 프로젝트가 존재합니다. 다른 이름을 입력해주세요.',
   'projects.newHint': '입력하신 이름으로 저장 폴더와 기본 템플릿 환경이 자동 생성됩니다.',
   'projects.unreadableFile': '프로젝트 파일 {file}을(를) 읽을 수 없습니다. 이 파일은 자동 저장으로 덮어쓰지 않습니다.',
+  'projects.unreadableServed': '프로젝트 파일 {file}을(를) 읽을 수 없습니다. 이 파일의 내용은 표시되지 않습니다.',
   'projects.autosaved': '자동 저장되었습니다.',
   'projects.nothingSaved': '프로젝트 폴더가 없어 저장되지 않았습니다.',
   'projects.newerDescriptor':

@@ -6,7 +6,10 @@ import { useEffect, useState } from 'react';
 import { startWebServer, stopWebServer, webServerStatus } from '../../api/servers';
 import { useI18n } from '../../i18n/I18nProvider';
 import { fill } from '../../i18n/translate';
+import { useDialogs } from '../../notifications/AlertProvider';
+import { isDesktop } from '../../platform/desktop';
 import { HttpError } from '../../platform/http';
+import { dispatchWindowEvent, WindowEvent } from '../../platform/windowEvents';
 import { Modal } from '../../kit/Modal';
 import { Switch } from '../../kit/Switch';
 import { kDefaultWebPort, parsePort } from './rules/webServer';
@@ -21,11 +24,16 @@ function replyMessage(error: unknown): string | undefined {
 
 export function WebServerDialog({ onClose }: { onClose: () => void }) {
   const { t } = useI18n();
+  const { showConfirm } = useDialogs();
   const [running, setRunning] = useState(false);
   const [port, setPort] = useState(String(kDefaultWebPort));
   const [allowControl, setAllowControl] = useState(false);
   const [busy, setBusy] = useState(false);
   const [banner, setBanner] = useState<string | null>(null);
+  // The port it listens on while it runs (the saved one may ask for any).
+  const [listening, setListening] = useState<number | null>(null);
+  // This browser stopped the server that serves it: nothing it sends arrives any more.
+  const [cutOff, setCutOff] = useState(false);
 
   useEffect(() => {
     let live = true;
@@ -33,6 +41,7 @@ export function WebServerDialog({ onClose }: { onClose: () => void }) {
       (s) => {
         if (!live) return;
         setRunning(s?.isRunning === true);
+        setListening(typeof s?.listeningPort === 'number' ? s.listeningPort : null);
         setPort(String(typeof s?.port === 'number' ? s.port : kDefaultWebPort));
         setAllowControl(s?.allowControl === true);
       },
@@ -44,6 +53,13 @@ export function WebServerDialog({ onClose }: { onClose: () => void }) {
   }, []);
 
   const shownPort = parsePort(port) ?? kDefaultWebPort;
+  // A start that replaces the server carrying this very request may lose its answer although it
+  // worked: the status says what happened.
+  const runsNow = () =>
+    webServerStatus().then(
+      (s) => s?.isRunning === true,
+      () => null,
+    );
   const toggle = async () => {
     setBusy(true);
     setBanner(null);
@@ -51,16 +67,36 @@ export function WebServerDialog({ onClose }: { onClose: () => void }) {
       if (running) {
         await stopWebServer();
         setRunning(false);
+        setListening(null);
+        if (!isDesktop) {
+          setCutOff(true);
+          setBanner(t('servers.web.stoppedHere'));
+        }
       } else {
         const reply = await startWebServer(shownPort, allowControl);
         if (reply?.status === 'success') setRunning(true);
         else setBanner(reply?.message || t('servers.web.startFailed'));
       }
     } catch (error) {
-      setBanner(replyMessage(error) ?? t('servers.web.networkError'));
+      const message = replyMessage(error);
+      if (message === undefined && !running && (await runsNow()) === true) setRunning(true);
+      else setBanner(message ?? t('servers.web.networkError'));
     } finally {
       setBusy(false);
+      dispatchWindowEvent(WindowEvent.WebServerChanged);
     }
+  };
+  // A browser is served by this server: stopping it cuts the browser off, so it asks first.
+  const onToggle = () => {
+    if (!running || isDesktop) return void toggle();
+    showConfirm({
+      title: t('servers.web.stopQuestionTitle'),
+      message: t('servers.web.stopQuestion'),
+      type: 'danger',
+      confirmText: t('servers.web.stopConfirm'),
+      cancelText: t('common.cancel'),
+      onConfirm: () => void toggle(),
+    });
   };
 
   return (
@@ -74,7 +110,7 @@ export function WebServerDialog({ onClose }: { onClose: () => void }) {
       </div>
       <div className={`tv-srv-state ${running ? 'on' : 'off'}`} data-testid="web-server-state">
         <b>{t(running ? 'servers.web.running' : 'servers.web.stopped')}</b>
-        <span>{running ? fill(t('servers.web.runningAt'), { port: shownPort }) : t('servers.web.stoppedHint')}</span>
+        <span>{running ? fill(t('servers.web.runningAt'), { port: listening ?? shownPort }) : t('servers.web.stoppedHint')}</span>
       </div>
       {banner && (
         <div className="tv-srv-banner" role="alert">
@@ -100,7 +136,14 @@ export function WebServerDialog({ onClose }: { onClose: () => void }) {
         <code data-testid="web-server-address">http://localhost:{shownPort}</code>
       </div>
       <div className="tv-dialog-buttons">
-        <button type="button" className={running ? 'danger' : 'tv-btn-primary'} disabled={busy} data-testid="web-server-toggle" onClick={() => void toggle()}>
+        <button
+          type="button"
+          className={running ? 'danger' : 'tv-btn-primary'}
+          disabled={busy || cutOff}
+          title={cutOff ? t('servers.web.startInWindow') : undefined}
+          data-testid="web-server-toggle"
+          onClick={onToggle}
+        >
           {busy ? t('servers.web.busy') : t(running ? 'servers.web.stop' : 'servers.web.start')}
         </button>
       </div>

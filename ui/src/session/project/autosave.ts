@@ -12,8 +12,9 @@ export interface Timers {
 export interface AutosaveHooks {
   save: () => Promise<SaveOutcome>;
   onSaved: () => void;
-  // Nothing could be saved: said once per page life, not on every burst of edits.
-  onNoFolder: () => void;
+  // Nothing could be saved (no folder, or a browser): said once per page life, not on every
+  // burst of edits.
+  onNothingSaved: (reason: 'no-folder' | 'browser') => void;
 }
 
 export function createAutosave(timers: Timers, hooks: AutosaveHooks, delayMs = kAutosaveDelayMs) {
@@ -33,9 +34,9 @@ export function createAutosave(timers: Timers, hooks: AutosaveHooks, delayMs = k
         hooks.save().then(
           (outcome) => {
             if (outcome.saved) hooks.onSaved();
-            else if (outcome.reason === 'no-folder' && !toldNoFolder) {
+            else if ((outcome.reason === 'no-folder' || outcome.reason === 'browser') && !toldNoFolder) {
               toldNoFolder = true;
-              hooks.onNoFolder();
+              hooks.onNothingSaved(outcome.reason);
             }
           },
           () => undefined,

@@ -2,7 +2,7 @@
 import type { ProjectApi } from '../../api/projects';
 import { chooseActivePage, emptyPage, renameOldOverview } from './activePage';
 import { breakParentCycles, startPageFirst } from './pageOrder';
-import { postProjectSettings, readAlarmRules, readProjectFiles, roadOf, type ProjectFileName } from './projectFiles';
+import { postProjectSettings, readAlarmRules, readProjectFiles, roadOf, type ProjectFileName, type Road } from './projectFiles';
 import type { ProjectContentState } from './projectStore';
 import { parseRecent, pushRecent, kRecentProjectsKey } from './recentProjects';
 
@@ -30,8 +30,10 @@ export interface LoadOutcome {
   content: Partial<ProjectContentState>;
   // Files left as they are on disk: what failed to read, and what was not reached.
   unwritable: ProjectFileName[];
-  // Worth a warning only where this window would otherwise write them back.
+  // Worth a warning in the window that opens the project (not in a pop-out or viewer, which only
+  // show a page): the desktop road would otherwise write them back, a browser shows less.
   unreadable: ProjectFileName[];
+  road: Road;
 }
 
 export async function loadProject(project: OpenedProject, c: LoadContext): Promise<LoadOutcome | null> {
@@ -65,6 +67,7 @@ export async function loadProject(project: OpenedProject, c: LoadContext): Promi
       isProjectLoading: false,
     },
     unwritable: [...files.unreadable, ...files.unread],
-    unreadable: road === 'desktop' && !c.isPopoutOrViewer ? files.unreadable : [],
+    unreadable: c.isPopoutOrViewer ? [] : files.unreadable,
+    road,
   };
 }

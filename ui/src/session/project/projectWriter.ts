@@ -84,6 +84,20 @@ export class ProjectWriter {
     });
   }
 
+  // Ctrl+S: the page list alone, to "pages.spg".
+  savePages(state: () => ProjectState): Promise<SaveOutcome> {
+    return this.enqueue(async () => {
+      const current = state();
+      if (!current.folder) return { saved: false, reason: 'no-folder' } as const;
+      try {
+        await this.api.writeFile(current.folder, ProjectFile.pages, JSON.stringify(current.pages));
+        return { saved: true } as const;
+      } catch (error) {
+        return { saved: false, reason: 'error', message: error instanceof Error ? error.message : String(error) } as const;
+      }
+    });
+  }
+
   // Settles once every queued write has run.
   idle(): Promise<void> {
     return this.tail.then(() => undefined);

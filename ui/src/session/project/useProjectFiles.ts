@@ -28,9 +28,9 @@ export interface ProjectFilesOptions {
   hasUnsavedChanges: boolean;
   setHasUnsavedChanges: (unsaved: boolean) => void;
   // Texts are worded by the caller (it holds the dictionary and the toasts).
-  onUnreadable: (files: string[]) => void;
+  onUnreadable: (files: string[], road: 'desktop' | 'browser') => void;
   onAutosaved: () => void;
-  onNothingToSave: () => void;
+  onNothingToSave: (reason: 'no-folder' | 'browser') => void;
   api?: ProjectApi;
 }
 
@@ -82,7 +82,7 @@ export function useProjectFiles(o: ProjectFilesOptions) {
       justLoaded.current = true;
       useProjectStore.getState().patch(outcome.content);
       useProjectStore.getState().clearHistory();
-      if (outcome.unreadable.length > 0) latest.current.onUnreadable(outcome.unreadable);
+      if (outcome.unreadable.length > 0) latest.current.onUnreadable(outcome.unreadable, outcome.road);
     });
     return () => {
       current = false;
@@ -111,8 +111,17 @@ export function useProjectFiles(o: ProjectFilesOptions) {
     });
   }, [s.pages, s.activePageId, s.startupPageId, s.wireData, s.historyModels, s.reportModels, projectKey, s.isProjectLoading]);
 
+  // A browser writes no project files: its saves say so instead of failing at the shell.
   const forceSave = useCallback(async (): Promise<SaveOutcome> => {
+    if (!latest.current.isDesktop) return { saved: false, reason: 'browser' };
     const outcome = await writer.forceSave(snapshot);
+    if (outcome.saved) latest.current.setHasUnsavedChanges(false);
+    return outcome;
+  }, [writer, snapshot]);
+
+  const savePages = useCallback(async (): Promise<SaveOutcome> => {
+    if (!latest.current.isDesktop) return { saved: false, reason: 'browser' };
+    const outcome = await writer.savePages(snapshot);
     if (outcome.saved) latest.current.setHasUnsavedChanges(false);
     return outcome;
   }, [writer, snapshot]);
@@ -135,7 +144,7 @@ export function useProjectFiles(o: ProjectFilesOptions) {
         {
           save: forceSave,
           onSaved: () => latest.current.onAutosaved(),
-          onNoFolder: () => latest.current.onNothingToSave(),
+          onNothingSaved: (reason) => latest.current.onNothingToSave(reason),
         },
       ),
     [forceSave],
@@ -145,5 +154,5 @@ export function useProjectFiles(o: ProjectFilesOptions) {
   }, [s.pages, o.isEditMode, o.isAuthenticated, o.hasUnsavedChanges, autosave]);
   useEffect(() => () => autosave.cancel(), [autosave]);
 
-  return { forceSave, writer };
+  return { forceSave, savePages, writer };
 }

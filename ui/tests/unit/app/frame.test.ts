@@ -13,6 +13,7 @@ import {
 } from '../../../src/app/frame/menuTable';
 import { editSidebarDrag, editSidebarShownWidth, monitorSidebarDrag } from '../../../src/app/frame/sidebarDrag';
 import { shortcutFor, type KeyPress } from '../../../src/app/hooks/shortcuts';
+import { runningPort, webServerAddress } from '../../../src/app/hooks/useServerStatus';
 
 const ids = (menus: ReturnType<typeof menuBar>) => menus.map((m) => [m.menu, m.rows.map((r) => r.id)]);
 
@@ -20,6 +21,7 @@ describe('menu bar', () => {
   it('shows the menus of each mode in order, entries by window kind and module', () => {
     expect(ids(menuBar({ isEditMode: true, isDesktop: true, psychrometricOn: true }))).toEqual([
       ['file', ['file_new_page', 'file_open', 'file_close', 'file_close_all', 'file_new_proj', 'file_open_proj', 'file_open_proj_new_window', 'file_save', 'file_save_as', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
+      ['edit', ['edit_undo', 'edit_cut', 'edit_copy', 'edit_paste', 'edit_delete']],
       ['view', ['view_zoom_in', 'view_zoom_out', 'view_reset', 'view_language', 'view_font']],
       ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_logic_designer', 'tools_mobile_server', 'tools_web_server', 'tools_psychrometric', 'tools_toolbox', 'tools_insert_image', 'tools_insert_anim', 'tools_network_status', 'tools_access_log', 'tools_account']],
       ['alarm', ['alarm_settings', 'alarm_history']],
@@ -27,9 +29,11 @@ describe('menu bar', () => {
       ['update', ['help_check_update', 'help_downgrade']],
       ['help', ['help_view', 'help_release_notes', 'help_remote_support']],
     ]);
-    // A browser has no project creation or developer tools; a menu left empty is not shown.
-    expect(ids(menuBar({ isEditMode: true, isDesktop: false, psychrometricOn: false }))).toEqual([
-      ['file', ['file_new_page', 'file_open', 'file_close', 'file_close_all', 'file_open_proj', 'file_open_proj_new_window', 'file_save', 'file_save_as', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
+    // A browser has no developer tools; a menu left empty is not shown.
+    const browserEdit = menuBar({ isEditMode: true, isDesktop: false, psychrometricOn: false });
+    expect(ids(browserEdit)).toEqual([
+      ['file', ['file_new_page', 'file_open', 'file_close', 'file_close_all', 'file_new_proj', 'file_open_proj', 'file_open_proj_new_window', 'file_save', 'file_save_as', 'file_save_all', 'recent', 'file_logout', 'file_exit']],
+      ['edit', ['edit_undo', 'edit_cut', 'edit_copy', 'edit_paste', 'edit_delete']],
       ['view', ['view_zoom_in', 'view_zoom_out', 'view_reset', 'view_language', 'view_font']],
       ['tools', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_logic_designer', 'tools_mobile_server', 'tools_web_server', 'tools_toolbox', 'tools_insert_image', 'tools_insert_anim', 'tools_network_status', 'tools_access_log', 'tools_account']],
       ['alarm', ['alarm_settings', 'alarm_history']],
@@ -37,6 +41,23 @@ describe('menu bar', () => {
       ['update', ['help_check_update', 'help_downgrade']],
       ['help', ['help_view', 'help_release_notes', 'help_remote_support']],
     ]);
+    // What saves project files or needs the shell shows in a browser refused, with the reason.
+    const refused = (menus: ReturnType<typeof menuBar>) => menus.flatMap((m) => m.rows.filter((r) => r.refused).map((r) => [r.id, r.refused]));
+    expect(refused(browserEdit)).toEqual([
+      ['file_open', 'road.desktopOnly'],
+      ['file_new_proj', 'road.desktopOnly'],
+      ['file_open_proj', 'road.desktopOnly'],
+      ['file_open_proj_new_window', 'road.desktopOnly'],
+      ['file_save', 'road.cannotSave'],
+      ['file_save_as', 'road.cannotSave'],
+      ['file_save_all', 'road.cannotSave'],
+      ['recent', 'road.desktopOnly'],
+      ['file_exit', 'road.desktopOnly'],
+      ['help_backup', 'road.desktopOnly'],
+      ['help_check_update', 'road.desktopOnly'],
+      ['help_remote_support', 'road.desktopOnly'],
+    ]);
+    expect(refused(menuBar({ isEditMode: true, isDesktop: true, psychrometricOn: false }))).toEqual([]);
     expect(ids(menuBar({ isEditMode: false, isDesktop: true, psychrometricOn: true }))).toEqual([
       ['settingsView', ['tools_tag', 'tools_comm', 'tools_data_collection', 'tools_logic_designer', 'tools_psychrometric']],
       ['statusHistory', ['tools_network_status', 'tools_access_log']],
@@ -52,10 +73,11 @@ describe('menu bar', () => {
     ]);
   });
 
-  it('offers the mode button from edit mode everywhere, back to the editor only in the desktop', () => {
+  it('offers the mode button from edit mode everywhere, back to the editor in the desktop and for a browser administrator', () => {
     expect(modeButtonLabel({ isEditMode: true, isDesktop: false, psychrometricOn: false })).toBe('menu.toMonitoring');
     expect(modeButtonLabel({ isEditMode: false, isDesktop: true, psychrometricOn: false })).toBe('menu.toEdit');
-    expect(modeButtonLabel({ isEditMode: false, isDesktop: false, psychrometricOn: false })).toBeNull();
+    expect(modeButtonLabel({ isEditMode: false, isDesktop: false, psychrometricOn: false, mayEdit: true })).toBe('menu.toEdit');
+    expect(modeButtonLabel({ isEditMode: false, isDesktop: false, psychrometricOn: false, mayEdit: false })).toBeNull();
   });
 
   it('labels recent projects by path, name or "Unknown" and keeps nine', () => {
@@ -96,6 +118,10 @@ describe('menu handler', () => {
     file_page_setup: { want: [['promptCanvasSize', []]] },
     file_fixed_page: { want: [['setActiveStartPage', []]] },
     edit_undo: { want: [['undo', []]] },
+    edit_cut: { want: [['editAction', ['cut']]] },
+    edit_copy: { want: [['editAction', ['copy']]] },
+    edit_paste: { want: [['editAction', ['paste']]] },
+    edit_delete: { want: [['editAction', ['delete']]] },
     file_new_proj: { want: [['openNewProject', []]] },
     file_open_proj: { want: [['openProjectFile', []]] },
     file_open_proj_new_window: { want: [['openProjectFileInNewWindow', []]] },
@@ -245,7 +271,31 @@ describe('keyboard commands', () => {
     ['F12 in the desktop', key('F12', {}, input), { edit: true, desktop: true }, 'devtools'],
     ['F12 in a browser is the browser\'s', key('F12'), { edit: true, desktop: false }, null],
     ['a plain letter', key('s'), { edit: true, desktop: true }, null],
+    ['Ctrl+S saves the page list', key('s', { ctrlKey: true }), { edit: true, desktop: true }, 'savePages'],
+    ['Ctrl+S in a browser too (it says why it cannot)', key('S', { metaKey: true }), { edit: false, desktop: false }, 'savePages'],
+    ['Ctrl+Shift+S saves the whole project', key('S', { ctrlKey: true, shiftKey: true }), { edit: true, desktop: true }, 'saveAll'],
+    ['Ctrl+S in an input is the input\'s', key('s', { ctrlKey: true }, input), { edit: true, desktop: true }, null],
+    ['Ctrl+Alt+S is not a command', key('s', { ctrlKey: true, altKey: true }), { edit: true, desktop: true }, null],
     ['F1 opens the help, in either mode and inside inputs', key('F1', {}, input), { edit: false, desktop: false }, 'help'],
   ];
   it.each(cases)('%s', (_name, press, c, want) => expect(shortcutFor(press, c.edit, c.desktop)).toBe(want));
+});
+
+describe('web server address', () => {
+  it.each([
+    [{ isRunning: true, port: 8080, listeningPort: 43117 }, 43117],
+    [{ isRunning: true, port: 9090 }, 9090],
+    [{ isRunning: false, port: 8080, listeningPort: 8080 }, null],
+    [{ isRunning: true }, null],
+    [undefined, null],
+  ])('a status reply %j answers on %s', (reply, want) => expect(runningPort(reply)).toBe(want));
+
+  it.each([
+    [9090, true, '192.168.0.7', 'localhost:9090'],
+    [9090, false, '192.168.0.7', '192.168.0.7:9090'],
+    [9090, false, '', 'localhost:9090'],
+    [null, false, 'plant.local', 'plant.local'],
+  ] as const)('port %s, desktop %s, page host %j -> %s', (port, desktop, host, want) =>
+    expect(webServerAddress(port, desktop, host)).toBe(want),
+  );
 });

@@ -6,6 +6,7 @@ import { confirmWithDefaults } from '../../../src/notifications/AlertProvider';
 import { alertKind } from '../../../src/notifications/alertStyle';
 import { readAllSettings } from '../../../src/settings/settingsKeys';
 import { memoryStore } from '../testing/memoryStore';
+import { translate } from '../../../src/i18n/translate';
 
 describe('settings read back', () => {
   it('defaults when nothing is stored', () => {
@@ -68,6 +69,7 @@ describe('mode switch', () => {
       toastWarning: (m) => calls.push('warning ' + m),
       restoreMainWindow: () => calls.push('restore'),
       enterEdit: () => calls.push('enterEdit'),
+      t: (key) => translate('ko', key),
       ...over,
     };
     switchMode(c);
@@ -81,7 +83,7 @@ describe('mode switch', () => {
   ])('%j', (over, want) => expect(context(over).calls).toEqual(want));
 
   it('unsaved changes ask first; cancel keeps edit mode, "저장 안 함" leaves without saving', async () => {
-    const asked = context({ hasUnsavedChanges: true });
+    const asked = context({ hasUnsavedChanges: true, isDesktop: true });
     const request = confirmWithDefaults(asked.confirm()!);
     expect([request.title, request.cancelText, request.thirdButtonText, request.confirmText, request.showThirdButton]).toEqual([
       '저장되지 않은 변경사항',
@@ -97,11 +99,11 @@ describe('mode switch', () => {
   });
 
   it('"저장 후 실행" saves, says so, then hands over; a failed save stays', async () => {
-    const ok = context({ hasUnsavedChanges: true });
+    const ok = context({ hasUnsavedChanges: true, isDesktop: true });
     ok.confirm()!.onConfirm?.();
     await new Promise((r) => setTimeout(r, 0));
     expect(ok.calls).toEqual(['save', 'toast 저장되었습니다.', 'launchViewer']);
-    const bad = context({ hasUnsavedChanges: true, forceSave: () => Promise.reject(new Error('disk full')) });
+    const bad = context({ hasUnsavedChanges: true, isDesktop: true, forceSave: () => Promise.reject(new Error('disk full')) });
     bad.confirm()!.onConfirm?.();
     await new Promise((r) => setTimeout(r, 0));
     expect(bad.calls).toEqual(['error 저장 실패: disk full']);
@@ -111,10 +113,24 @@ describe('mode switch', () => {
     [{ saved: false, reason: 'no-folder' } as const, ['warning 프로젝트 폴더가 없어 저장되지 않았습니다.', 'launchViewer']],
     [{ saved: false, reason: 'error', message: 'disk full' } as const, ['error 저장 실패: disk full']],
   ])('"저장 후 실행" that saved nothing says so and keeps the unsaved mark: %j', async (outcome, want) => {
-    const c = context({ hasUnsavedChanges: true, forceSave: async () => outcome });
+    const c = context({ hasUnsavedChanges: true, isDesktop: true, forceSave: async () => outcome });
     c.confirm()!.onConfirm?.();
     await new Promise((r) => setTimeout(r, 0));
     expect(c.calls).toEqual(want);
+  });
+
+  it.each([
+    ['ko', '브라우저에서는 저장할 수 없습니다 — 데스크톱 창에서 편집하세요.', '감시 모드로 전환'],
+    ['en', 'A browser cannot save — edit in the desktop window.', 'Switch to monitoring'],
+  ] as const)('a browser with unsaved changes says it cannot save and offers no save (%s)', (lang, reason, leave) => {
+    const asked = context({ hasUnsavedChanges: true, isDesktop: false, t: (key) => translate(lang, key) });
+    const request = confirmWithDefaults(asked.confirm()!);
+    expect(request.message?.split('\n')[0]).toBe(reason);
+    expect([request.confirmText, request.showThirdButton]).toEqual([leave, false]);
+    request.onCancel?.();
+    expect(asked.calls).toEqual([]);
+    request.onConfirm?.();
+    expect(asked.calls).toEqual(['launchViewer']);
   });
 
   it('a confirmation without texts after an unsaved-changes one has only the defaults', () => {
