@@ -124,7 +124,9 @@ describe('alarms in a browser', () => {
     await a.locator('.tv-menu-title', { hasText: '경보(A)' }).click();
     await a.getByText('경보 설정(S)... (읽기전용)').click();
     const editor = a.getByTestId('alarm-rule-editor');
-    await editor.getByText('읽기 전용').waitFor();
+    const note = editor.getByTestId('read-only-note');
+    await note.waitFor();
+    assert.deepEqual(await note.locator('span').allTextContents(), ['읽기 전용', '브라우저에서는 저장할 수 없습니다 — 데스크톱 창에서 편집하세요.']);
     assert.equal(await editor.getByTestId('alarm-entry').count(), 2);
     assert.equal(await editor.getByTestId('alarm-add').isDisabled(), true);
     assert.equal(await editor.getByTestId('alarm-name').isDisabled(), true);

@@ -115,14 +115,15 @@ async function pickTag(page, id) {
 }
 
 describe('collection models', () => {
-  it('a model with a picked tag lands in historyModels; the built-in model saved adds nothing; screenshot kept', async () => {
+  it('the built-in model saved becomes the list\'s first entry; a new model with a picked tag follows it in historyModels; screenshot kept', async () => {
     const page = await browser.context.newPage();
     await page.goto(`http://127.0.0.1:${served.port}/collection.html?mode=edit`);
     const form = page.getByTestId('collection-form');
     await form.waitFor();
     assert.equal(await page.locator('#models').textContent(), '[]');
+    assert.equal(await page.getByTestId('read-only-note').count(), 0);
 
-    // The built-in model: complete and saved, yet it has no list entry.
+    // The built-in model, completed and saved: what was said saved is in the list.
     assert.equal(await form.locator('input[name=name]').inputValue(), '기본 수집 모델');
     await pickTag(page, 'ai_1');
     assert.equal(await form.locator('input[name=name]').inputValue(), 'Supply air');
@@ -130,11 +131,13 @@ describe('collection models', () => {
     await form.locator('select[name=unit]').selectOption('kW');
     await page.getByTestId('collection-dialog').getByRole('button', { name: '저장', exact: true }).click();
     await closeAlert(page, '저장되었습니다.');
-    assert.equal(await page.locator('#models').textContent(), '[]');
+    const first = JSON.parse(await page.locator('#models').textContent());
+    assert.deepEqual(first.map((m) => [m.id, m.name, m.tags, m.unit]), [['demo_hist', 'Supply air', ['ai_1'], 'kW']]);
+    await page.getByTestId('collection-list').locator('.tv-coll-entry.selected', { hasText: 'Supply air' }).waitFor();
 
     // A new model under its default name takes the tag's name, a custom period and a free unit.
     await page.getByTestId('collection-list').getByRole('button', { name: '추가', exact: true }).click();
-    assert.equal(await form.locator('input[name=name]').inputValue(), '새 수집 모델 1');
+    assert.equal(await form.locator('input[name=name]').inputValue(), '새 수집 모델 2');
     await pickTag(page, 'ai_2');
     assert.equal(await form.locator('input[name=name]').inputValue(), 'Return air');
     await form.locator('select[name=interval]').selectOption('직접입력');
@@ -151,8 +154,9 @@ describe('collection models', () => {
       const list = (await storedConfigs()).historyModels;
       return Array.isArray(list) && list.some((m) => m.unit === 'hPa') ? list : null;
     }, 'the saved model in historyModels');
-    assert.equal(models.length, 1);
-    const [model] = models;
+    assert.equal(models.length, 2);
+    const [builtIn, model] = models;
+    assert.deepEqual([builtIn.id, builtIn.name, builtIn.tags], ['demo_hist', 'Supply air', ['ai_1']]);
     assert.match(model.id, /^coll_\d+$/);
     assert.deepEqual(
       [model.name, model.tags, model.method, model.interval, model.unit, model.savePath, model.saveMethod, model.retentionDays, model.retentionMB],
@@ -166,4 +170,25 @@ describe('collection models', () => {
     assert.deepEqual(JSON.parse(file), models);
     await page.close();
   });
+
+  // A browser writes no project files: the editor says why it is read-only and offers no save.
+  for (const [lang, mark, reason, road, mode] of [
+    ['ko', '읽기 전용', '브라우저에서는 저장할 수 없습니다 — 데스크톱 창에서 편집하세요.', 'browser', 'edit'],
+    ['en', 'Read-only', 'A browser cannot save — edit in the desktop window.', 'browser', 'edit'],
+    ['ko', '읽기 전용', '감시 모드에서는 바꿀 수 없습니다 — 편집 모드에서 변경하세요.', 'desktop', 'monitoring'],
+    ['en', 'Read-only', 'Nothing can be changed in monitoring mode — change it in edit mode.', 'desktop', 'monitoring'],
+  ]) {
+    it(`${road} ${mode} (${lang}): read-only with the reason, no save, the form disabled`, async () => {
+      const page = await browser.context.newPage();
+      await page.addInitScript((l) => localStorage.setItem('scada_language', l), lang);
+      await page.goto(`http://127.0.0.1:${served.port}/collection.html?mode=${mode}&road=${road}`);
+      const note = page.getByTestId('read-only-note');
+      await note.waitFor();
+      assert.deepEqual(await note.locator('span').allTextContents(), [mark, reason]);
+      const dialog = page.getByTestId('collection-dialog');
+      assert.equal(await dialog.locator('.tv-dialog-buttons button').count(), 1); // only the close button
+      assert.equal(await page.getByTestId('collection-form').evaluate((f) => f.disabled), true);
+      await page.close();
+    });
+  }
 });

@@ -10,6 +10,7 @@ import { isDesktop } from '../../platform/desktop';
 import { WindowEvent, dispatchWindowEvent } from '../../platform/windowEvents';
 import { ProjectFile } from '../../session/project/projectFiles';
 import { useProjectStore } from '../../session/project/projectStore';
+import { readOnlyReasonKey } from '../../session/readOnly';
 import { AlarmHistoryDialog } from './AlarmHistoryDialog';
 import { AlarmRuleEditor } from './AlarmRuleEditor';
 import { useAlarmView } from './alarmStore';
@@ -59,6 +60,7 @@ export function AlarmManagerHost(p: AlarmManagerHostProps) {
   }, []);
 
   // Only the desktop road writes the project folder; a browser shows the rules read-only.
+  const readOnly = readOnlyReasonKey({ isEditMode: p.isEditMode, isDesktop, writesProjectFiles: true, hasFolder: !!p.projectFolder });
   const writable = isDesktop && !!p.projectFolder;
   const write = async (next: AlarmRule[]): Promise<boolean> => {
     if (!writable) return false;
@@ -81,7 +83,7 @@ export function AlarmManagerHost(p: AlarmManagerHostProps) {
         tags={p.tags}
         alarms={rules}
         onAlarmsChange={write}
-        readOnly={!p.isEditMode || !writable}
+        readOnlyReason={readOnly === null ? null : t(readOnly)}
       />
       <AlarmHistoryDialog
         isOpen={p.historyOpen}

@@ -8,6 +8,7 @@ import type { TagAnswer } from '../../api/tags';
 import { useI18n } from '../../i18n/I18nProvider';
 import { fill } from '../../i18n/translate';
 import { Modal } from '../../kit/Modal';
+import { ReadOnlyNote } from '../../kit/ReadOnlyNote';
 import { useDragOffset } from '../../kit/useDragOffset';
 import { useDialogs } from '../../notifications/AlertProvider';
 import { isDesktop } from '../../platform/desktop';
@@ -42,7 +43,8 @@ export interface AlarmRuleEditorProps {
   alarms: readonly AlarmRule[];
   // Stores and writes the whole list; false when it could not be written.
   onAlarmsChange: (rules: AlarmRule[]) => Promise<boolean>;
-  readOnly: boolean;
+  // Why the rules cannot be changed here; null when they can.
+  readOnlyReason: string | null;
 }
 
 export const kAlarmTagTypes = ['AI', 'BI', 'VA', 'VD', 'BD', 'AD'] as const;
@@ -96,7 +98,7 @@ function Editor(props: AlarmRuleEditorProps) {
       },
     });
   };
-  const ro = props.readOnly;
+  const ro = props.readOnlyReason !== null;
 
   // A list changed elsewhere (a reset, another load) is taken while the selection still exists.
   useLayoutEffect(() => {
@@ -220,7 +222,7 @@ function Editor(props: AlarmRuleEditorProps) {
       <Modal width={900} testId="alarm-rule-editor" onEscape={picker || confirming ? undefined : props.onClose} panelStyle={{ height: 680, display: 'flex', flexDirection: 'column', transform }}>
         <div className="tv-dialog-header" {...handlers}>
           <span className="tv-dialog-title">{t('alarms.editor.title')}</span>
-          {ro && <span className="tv-alarm-readonly">{t('alarms.editor.readOnly')}</span>}
+          {props.readOnlyReason !== null && <ReadOnlyNote label={t('alarms.editor.readOnly')} reason={props.readOnlyReason} />}
           <button type="button" className="tv-dialog-close" onClick={props.onClose} aria-label={t('alarms.editor.close')}>
             <X size={16} />
           </button>

@@ -8,9 +8,11 @@ import type { TagAnswer, TagsApi } from '../../api/tags';
 import { fillText } from '../../canvas/runtime/controlTexts';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
+import { ReadOnlyNote } from '../../kit/ReadOnlyNote';
 import { useDialogs } from '../../notifications/AlertProvider';
 import { isDesktop as platformIsDesktop } from '../../platform/desktop';
 import { invoke as platformInvoke } from '../../platform/invoke';
+import { readOnlyReasonKey } from '../../session/readOnly';
 import { TagPickerDialog } from '../tagPicker/TagPickerDialog';
 import { CollectionModelForm } from './CollectionModelForm';
 import {
@@ -80,7 +82,10 @@ function CollectionEditor(props: CollectionModelDialogProps) {
 function CollectionEditorIn(props: CollectionModelDialogProps & { base: string; desktop: boolean }) {
   const { t } = useI18n();
   const { showConfirm } = useDialogs();
-  const { base, desktop, isEditMode: edit } = props;
+  const { base, desktop } = props;
+  // The models are a project file: only the desktop window writes it.
+  const readOnly = readOnlyReasonKey({ isEditMode: props.isEditMode, isDesktop: desktop, writesProjectFiles: true, hasFolder: true });
+  const edit = readOnly === null;
   const invoke = props.invoke ?? platformInvoke;
   const now = props.now ?? Date.now;
   const list = asModels(props.historyModels);
@@ -149,11 +154,9 @@ function CollectionEditorIn(props: CollectionModelDialogProps & { base: string; 
   const save = () => {
     const next = saveModel(latest.current, selection.key, form);
     if (next === null) return;
-    if (selection.key !== null) {
-      store(next);
-      // A model without an id is known by its name, which the form may have changed.
-      setSelection({ key: modelKey(form), model: form });
-    }
+    store(next);
+    // A model without an id is known by its name, which the form may have changed.
+    setSelection({ key: modelKey(form), model: form });
     window.alert(t('collection.saved'));
   };
 
@@ -193,6 +196,7 @@ function CollectionEditorIn(props: CollectionModelDialogProps & { base: string; 
         >
           <Database size={18} />
           <span className="tv-dialog-title">{t('collection.titleBar')}</span>
+          {readOnly !== null && <ReadOnlyNote label={t('road.readOnly')} reason={t(readOnly)} />}
           <button type="button" className="tv-icon-btn" aria-label={t('collection.close')} title={t('collection.close')} onClick={close}>
             <X size={16} />
           </button>
@@ -235,7 +239,7 @@ function CollectionEditorIn(props: CollectionModelDialogProps & { base: string; 
           </div>
           <CollectionModelForm
             form={form}
-            disabled={false}
+            disabled={!edit}
             canBrowse={desktop}
             tagName={(id) => tagNameOf(props.tags, id)}
             onChange={setForm}

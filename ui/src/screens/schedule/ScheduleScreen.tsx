@@ -8,9 +8,12 @@ import { schedulesApi, type SchedulesApi, type StoredSchedule } from '../../api/
 import { kScheduleKeys } from '../../canvas/runtime/clickActions';
 import { fillText } from '../../canvas/runtime/controlTexts';
 import { useI18n } from '../../i18n/I18nProvider';
+import { ReadOnlyNote } from '../../kit/ReadOnlyNote';
 import { useToast } from '../../notifications/ToastProvider';
 import { isSuccess } from '../../platform/http';
+import { isDesktop } from '../../platform/desktop';
 import { readLocal, readSession, removeSession, writeLocal, writeSession } from '../../platform/storage';
+import { readOnlyReasonKey } from '../../session/readOnly';
 import { TagPickerDialog } from '../tagPicker/TagPickerDialog';
 import { HelpDialog } from './HelpDialog';
 import { IndividualTab } from './IndividualTab';
@@ -213,6 +216,8 @@ export function ScheduleScreen({ isEditMode, api: given }: { isEditMode: boolean
     window.addEventListener('mouseup', up);
   };
 
+  // Schedules are the back end's: a browser in edit mode changes them too.
+  const readOnly = readOnlyReasonKey({ isEditMode, isDesktop, writesProjectFiles: false, hasFolder: true });
   const nothingAtAll = schedules.length === 0 && scheduleIds(tree).length === 0;
   const selectedNode = selected ? findNode(tree, selected.id) : undefined;
   return (
@@ -237,6 +242,7 @@ export function ScheduleScreen({ isEditMode, api: given }: { isEditMode: boolean
           <button type="button" className={`tv-sched-tab${tab === 'individual' ? ' active' : ''}`} data-testid="tab-individual" onClick={() => setTab('individual')}>
             {t('schedule.tabIndividual')}
           </button>
+          {readOnly !== null && <ReadOnlyNote label={t('road.readOnly')} reason={t(readOnly)} />}
           <button type="button" className="tv-icon-btn tv-sched-help" title={t('schedule.helpTitle')} aria-label={t('schedule.help')} onClick={() => setHelpOpen(true)}>
             <HelpCircle size={16} />
           </button>

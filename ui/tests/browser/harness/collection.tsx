@@ -1,7 +1,7 @@
 // The collection model editor on a page of its own, on the project state of the main view: its
 // changes go through the project files' writer, whose folder writes land in window.__projectFiles
-// (a browser has no shell) while the tag list and the configuration are the origin's API. The
-// store's list is shown in #models.
+// (a stand-in for the desktop shell) while the tag list and the configuration are the origin's
+// API. The store's list is shown in #models. ?road=browser shows the dialog as a browser does.
 import { createRoot } from 'react-dom/client';
 import { useEffect, useState } from 'react';
 
@@ -73,7 +73,8 @@ function Page() {
           tags={tags}
           historyModels={models}
           setHistoryModels={setHistoryModels}
-          isDesktop={false}
+          isDesktop={query.get('road') !== 'browser'}
+          invoke={folderShell}
         />
       )}
     </div>

@@ -149,9 +149,11 @@ export function canSave(form: CollectionModel): boolean {
   return Array.isArray(form.tags) && form.tags.length > 0;
 }
 
-// The list after a save: the selected entry replaced; the built-in model adds nothing.
+// The list after a save: the selected entry replaced; the built-in model, which has no entry yet,
+// becomes the list's first (a save that kept nothing would lose what the form holds).
 export function saveModel(list: readonly CollectionModel[], key: string | null, form: CollectionModel): CollectionModel[] | null {
   if (!canSave(form)) return null;
+  if (key === null || !list.some((m) => modelKey(m) === key)) return [...list, { ...form }];
   return writeBack(list, key, form);
 }
 

@@ -59,13 +59,15 @@ describe('save conditions', () => {
     ['no save path', { savePath: '' }, false],
   ] as Array<[string, Partial<CollectionModel>, boolean]>)('%s', (_, changes, want) => expect(canSave({ ...complete, ...changes })).toBe(want));
 
-  it('a save replaces the selected entry; one that fails writes nothing; the built-in model adds nothing', () => {
+  it('a save replaces the selected entry; one that fails writes nothing; the built-in model becomes an entry', () => {
     const other = newModel(1, 2000, kBase);
     const list = [newModel(0, 1000, kBase), other];
     const saved = saveModel(list, 'coll_1000', { ...complete, interval: '60' });
     expect(saved?.map((m) => [m.id, m.interval, m.unit])).toEqual([['coll_1000', '60', 'kW'], ['coll_2000', '15분', '']]);
     expect(saveModel(list, 'coll_1000', { ...complete, interval: '' })).toBeNull();
-    expect(saveModel([], null, { ...builtInModel(kBase), tags: ['ai_1'], unit: 'kW' })).toEqual([]);
+    const builtIn = { ...builtInModel(kBase), tags: ['ai_1'], unit: 'kW' };
+    expect(saveModel([], null, builtIn)).toEqual([builtIn]);
+    expect(saveModel([], null, { ...builtInModel(kBase), unit: 'kW' })).toBeNull();
   });
 });
 
