@@ -1,7 +1,10 @@
 import { RefreshCw, Trash2, X } from 'lucide-react';
 import { useCallback, useEffect, useState } from 'react';
 
-import { invoke } from '../platform/invoke';
+import { useI18n } from '../i18n/I18nProvider';
+import { fill } from '../i18n/translate';
+import { isDesktop as platformIsDesktop } from '../platform/desktop';
+import { invoke as platformInvoke } from '../platform/invoke';
 import { Modal } from '../kit/Modal';
 
 export interface SystemLogEntry {
@@ -12,69 +15,98 @@ export interface SystemLogEntry {
   resolved?: boolean;
 }
 
-export const kClearLogsQuestion = '모든 시스템 로그를 삭제하시겠습니까? (이 작업은 되돌릴 수 없습니다)';
-
 export function stackText(entry: SystemLogEntry): string {
   let text = entry.stack || 'No Stack Trace';
   if (entry.componentStack) text += '\n\nComponent Stack:\n' + entry.componentStack;
   return text;
 }
 
-// Menu id help_system_log, Ctrl+Shift+L. The entries come newest first from the shell.
-export function SystemLogViewer({ open, onClose }: { open: boolean; onClose: () => void }) {
-  const [entries, setEntries] = useState<SystemLogEntry[] | null>(null);
+// What the list shows: the entries, or why there are none to show.
+type Shown = { kind: 'loading' } | { kind: 'entries'; entries: SystemLogEntry[] } | { kind: 'failed'; text: string };
+
+export interface SystemLogViewerProps {
+  open: boolean;
+  onClose: () => void;
+  isDesktop?: boolean;
+  invoke?: <T>(command: string, ...args: unknown[]) => Promise<T>;
+}
+
+// Menu id help_system_log, Ctrl+Shift+L. The entries come newest first from the shell, which only
+// the desktop window has.
+export function SystemLogViewer({ open, onClose, isDesktop = platformIsDesktop, invoke = platformInvoke }: SystemLogViewerProps) {
+  const { t } = useI18n();
+  const [shown, setShown] = useState<Shown>({ kind: 'loading' });
+  // A change the shell refused, shown above the list.
+  const [problem, setProblem] = useState<string | null>(null);
 
   const load = useCallback(() => {
-    setEntries(null);
+    setProblem(null);
+    if (!isDesktop) {
+      setShown({ kind: 'failed', text: t('road.desktopOnly') });
+      return;
+    }
+    setShown({ kind: 'loading' });
     invoke<SystemLogEntry[]>('get-system-logs').then(
-      (list) => setEntries(Array.isArray(list) ? list : []),
-      () => setEntries([]),
+      (list) => setShown({ kind: 'entries', entries: Array.isArray(list) ? list : [] }),
+      (error: unknown) => setShown({ kind: 'failed', text: fill(t('systemLog.readFailed'), { error: String(error) }) }),
     );
-  }, []);
+  }, [isDesktop, invoke, t]);
 
   useEffect(() => {
     if (open) load();
   }, [open, load]);
 
   if (!open) return null;
+  const refused = (error: unknown) => setProblem(fill(t('systemLog.changeFailed'), { error: String(error) }));
   const clear = () => {
-    if (!window.confirm(kClearLogsQuestion)) return;
-    invoke('clear-system-logs').catch(() => undefined);
-    setEntries([]);
+    if (!window.confirm(t('systemLog.clearQuestion'))) return;
+    invoke('clear-system-logs').then(() => setShown({ kind: 'entries', entries: [] }), refused);
   };
   const resolve = (index: number) => {
-    setEntries((list) => (list ?? []).map((e, i) => (i === index ? { ...e, resolved: true } : e)));
-    invoke('resolve-system-log', index).catch(() => undefined);
+    invoke('resolve-system-log', index).then(
+      () => setShown((s) => (s.kind === 'entries' ? { kind: 'entries', entries: s.entries.map((e, i) => (i === index ? { ...e, resolved: true } : e)) } : s)),
+      refused,
+    );
   };
+  const canChange = shown.kind === 'entries';
   return (
     <Modal width={720} onEscape={onClose} testId="system-log">
       <div className="tv-dialog-header">
-        <span className="tv-dialog-title">시스템 로그 (System Log)</span>
-        <button type="button" className="tv-icon-btn" title="새로고침" onClick={load}>
+        <span className="tv-dialog-title">{t('systemLog.title')}</span>
+        <button type="button" className="tv-icon-btn" title={t('systemLog.refresh')} onClick={load}>
           <RefreshCw size={16} />
         </button>
-        <button type="button" className="tv-icon-btn" title="로그 초기화" onClick={clear}>
+        <button type="button" className="tv-icon-btn" title={t('systemLog.clear')} disabled={!canChange} onClick={clear}>
           <Trash2 size={16} />
         </button>
-        <button type="button" className="tv-dialog-close" aria-label="close" onClick={onClose}>
+        <button type="button" className="tv-dialog-close" aria-label={t('systemLog.close')} onClick={onClose}>
           <X size={16} />
         </button>
       </div>
+      {problem !== null && (
+        <div className="tv-error-text" role="alert" data-testid="system-log-problem">
+          {problem}
+        </div>
+      )}
       <div className="tv-log-list">
-        {entries === null ? (
-          <div className="tv-empty">로딩 중...</div>
-        ) : entries.length === 0 ? (
-          <div className="tv-empty">기록된 시스템 로그가 없습니다. 정상 작동 중입니다!</div>
+        {shown.kind === 'loading' ? (
+          <div className="tv-empty">{t('systemLog.loading')}</div>
+        ) : shown.kind === 'failed' ? (
+          <div className="tv-empty tv-error-text" role="alert" data-testid="system-log-failed">
+            {shown.text}
+          </div>
+        ) : shown.entries.length === 0 ? (
+          <div className="tv-empty">{t('systemLog.empty')}</div>
         ) : (
-          entries.map((entry, index) => (
+          shown.entries.map((entry, index) => (
             <div key={index} className="tv-log-entry">
               <div className="tv-log-head">
-                <span className="tv-log-error">{entry.error || 'Unknown Error'}</span>
-                {entry.resolved && <span className="tv-badge">해결완료</span>}
+                <span className="tv-log-error">{entry.error || t('systemLog.unknownError')}</span>
+                {entry.resolved && <span className="tv-badge">{t('systemLog.resolved')}</span>}
                 <span className="tv-log-time">{entry.time}</span>
                 {!entry.resolved && (
                   <button type="button" className="tv-btn" onClick={() => resolve(index)}>
-                    해결 처리
+                    {t('systemLog.resolve')}
                   </button>
                 )}
               </div>
@@ -85,7 +117,7 @@ export function SystemLogViewer({ open, onClose }: { open: boolean; onClose: () 
       </div>
       <div className="tv-dialog-buttons">
         <button type="button" className="tv-btn" onClick={onClose}>
-          닫기
+          {t('systemLog.close')}
         </button>
       </div>
     </Modal>

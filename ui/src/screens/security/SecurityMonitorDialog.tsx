@@ -5,16 +5,22 @@ import { useLayoutEffect } from 'react';
 
 import { useControlLog } from '../../canvas/runtime/controlLog';
 import { useI18n } from '../../i18n/I18nProvider';
+import { fill } from '../../i18n/translate';
+import { isDesktop } from '../../platform/desktop';
 import { Modal } from '../../kit/Modal';
 import { useDragOffset } from '../../kit/useDragOffset';
-import { cpuAlert, cpuBar, cpuText, logStatus, memoryBar, sizeText, timeOfDay } from './monitorRules';
+import { cpuAlert, cpuBar, cpuText, logStatus, memoryBar, memoryText, sizeText, timeOfDay } from './monitorRules';
 import { startTelemetry, useMonitorStore } from './monitorStore';
 import './security.css';
 
 export function SecurityMonitorDialog({ onClose }: { onClose: () => void }) {
   const { t } = useI18n();
   const { transform, handlers } = useDragOffset();
-  const { telemetry, integrity, isChecking, checkIntegrity } = useMonitorStore();
+  const { telemetry, telemetryFailure, integrity, integrityFailure, isChecking, checkIntegrity } = useMonitorStore();
+  // Only the desktop window's shell measures and checks; a browser says so instead of a figure.
+  const failure = (key: string, error: string | null) => (error === null ? null : isDesktop ? fill(t(key), { error }) : t('road.desktopOnly'));
+  const telemetryProblem = failure('security.readFailed', telemetryFailure);
+  const integrityProblem = failure('security.checkFailed', integrityFailure);
   const logs = useControlLog((s) => s.logs);
   useLayoutEffect(() => startTelemetry(), []);
   useLayoutEffect(() => void useMonitorStore.getState().checkIntegrity(), []);
@@ -32,7 +38,7 @@ export function SecurityMonitorDialog({ onClose }: { onClose: () => void }) {
         <h4>{t('security.resources')}</h4>
         <div className="tv-sec-meter">
           <span>{t('security.cpu')}</span>
-          <b className={hot ? 'tv-sec-red' : 'tv-sec-green'} data-testid="security-cpu">
+          <b className={telemetry.cpu_usage === null ? 'tv-sec-unmeasured' : hot ? 'tv-sec-red' : 'tv-sec-green'} data-testid="security-cpu">
             {cpuText(telemetry.cpu_usage)}
           </b>
           <div className="tv-sec-bar">
@@ -41,14 +47,18 @@ export function SecurityMonitorDialog({ onClose }: { onClose: () => void }) {
         </div>
         <div className="tv-sec-meter">
           <span>{t('security.memory')}</span>
-          <b data-testid="security-memory">
-            {telemetry.memory_mb}
-            {t('security.mb')}
+          <b className={telemetry.memory_mb === null ? 'tv-sec-unmeasured' : undefined} data-testid="security-memory">
+            {memoryText(telemetry.memory_mb, t('security.mb'))}
           </b>
           <div className="tv-sec-bar">
             <div className="tv-sec-fill" style={{ width: `${memoryBar(telemetry.memory_mb)}%` }} />
           </div>
         </div>
+        {telemetryProblem !== null && (
+          <div className="tv-error-text" role="alert" data-testid="security-telemetry-problem">
+            {telemetryProblem}
+          </div>
+        )}
       </section>
 
       <section className="tv-sec-section">
@@ -68,12 +78,21 @@ export function SecurityMonitorDialog({ onClose }: { onClose: () => void }) {
             </tr>
           </thead>
           <tbody>
-            {integrity.length === 0 ? (
+            {integrityProblem !== null && (
               <tr>
-                <td colSpan={4} className="tv-sec-empty">
-                  {t('security.noIntegrity')}
+                <td colSpan={4} className="tv-sec-empty tv-error-text" data-testid="security-integrity-problem">
+                  {integrityProblem}
                 </td>
               </tr>
+            )}
+            {integrity.length === 0 ? (
+              integrityProblem === null && (
+                <tr>
+                  <td colSpan={4} className="tv-sec-empty">
+                    {t('security.noIntegrity')}
+                  </td>
+                </tr>
+              )
             ) : (
               integrity.map((row) => (
                 <tr key={row.file_name} data-testid="security-file">

@@ -6,12 +6,13 @@ export const kTelemetryRefreshMs = 3000;
 export const kCpuAlertPercent = 90;
 export const kMemoryScaleMb = 4096;
 
+// null: never measured in this window.
 export interface Telemetry {
-  cpu_usage: number;
-  memory_mb: number;
+  cpu_usage: number | null;
+  memory_mb: number | null;
 }
 
-export const kNoTelemetry: Telemetry = { cpu_usage: 0, memory_mb: 0 };
+export const kNoTelemetry: Telemetry = { cpu_usage: null, memory_mb: null };
 
 const finite = (value: unknown): number | undefined => (typeof value === 'number' && Number.isFinite(value) ? value : undefined);
 
@@ -21,10 +22,13 @@ export function nextTelemetry(last: Telemetry, answer: unknown): Telemetry {
   return { cpu_usage: finite(a.cpu_usage) ?? last.cpu_usage, memory_mb: finite(a.memory_mb) ?? last.memory_mb };
 }
 
-export const cpuText = (cpu: number) => `${cpu.toFixed(1)}%`;
-export const cpuAlert = (cpu: number) => cpu > kCpuAlertPercent;
-export const cpuBar = (cpu: number) => Math.max(0, Math.min(cpu, 100));
-export const memoryBar = (mb: number) => Math.max(0, Math.min((mb / kMemoryScaleMb) * 100, 100));
+// What was never measured reads as a dash, not as an idle machine.
+export const kUnmeasured = '—';
+export const cpuText = (cpu: number | null) => (cpu === null ? kUnmeasured : `${cpu.toFixed(1)}%`);
+export const memoryText = (mb: number | null, unit: string) => (mb === null ? kUnmeasured : `${mb}${unit}`);
+export const cpuAlert = (cpu: number | null) => cpu !== null && cpu > kCpuAlertPercent;
+export const cpuBar = (cpu: number | null) => (cpu === null ? 0 : Math.max(0, Math.min(cpu, 100)));
+export const memoryBar = (mb: number | null) => (mb === null ? 0 : Math.max(0, Math.min((mb / kMemoryScaleMb) * 100, 100)));
 
 export type StatusTone = 'red' | 'amber' | 'green';
 

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 
 import { kControlLogLimit, withEntry, type LoggedControl } from '../../../../src/canvas/runtime/controlLog';
 import { kControlBlocked } from '../../../../src/canvas/runtime/controlWrite';
-import { cpuAlert, cpuBar, cpuText, integrityRows, logStatus, memoryBar, nextTelemetry, sizeText } from '../../../../src/screens/security/monitorRules';
+import { cpuAlert, cpuBar, cpuText, integrityRows, kNoTelemetry, logStatus, memoryBar, memoryText, nextTelemetry, sizeText } from '../../../../src/screens/security/monitorRules';
 
 describe('resource meters', () => {
   it.each([
@@ -10,7 +10,8 @@ describe('resource meters', () => {
     [90, '90.0%', false, 90],
     [12.345, '12.3%', false, 12.345],
     [140, '140.0%', true, 100],
-  ])('cpu %d', (cpu, text, red, bar) => {
+    [null, '—', false, 0],
+  ])('cpu %s', (cpu, text, red, bar) => {
     expect([cpuText(cpu), cpuAlert(cpu), cpuBar(cpu)]).toEqual([text, red, bar]);
   });
 
@@ -18,9 +19,16 @@ describe('resource meters', () => {
     [8192, 100],
     [2048, 50],
     [0, 0],
-  ])('memory %d MB fills %d %%', (mb, bar) => {
+    [null, 0],
+  ])('memory %s MB fills %d %%', (mb, bar) => {
     expect(memoryBar(mb)).toBe(bar);
   });
+
+  it.each([
+    [300, '300 MB'],
+    [0, '0 MB'],
+    [null, '—'],
+  ])('memory %s reads %s', (mb, text) => expect(memoryText(mb, ' MB')).toBe(text));
 
   it.each([
     ['a full answer', { cpu_usage: 5, memory_mb: 300 }, { cpu_usage: 5, memory_mb: 300 }],
@@ -28,6 +36,10 @@ describe('resource meters', () => {
     ['no answer keeps both', null, { cpu_usage: 1, memory_mb: 200 }],
   ])('telemetry: %s', (_, answer, expected) => {
     expect(nextTelemetry({ cpu_usage: 1, memory_mb: 200 }, answer)).toEqual(expected);
+  });
+
+  it('a first reading without a figure leaves that figure unmeasured', () => {
+    expect(nextTelemetry(kNoTelemetry, { memory_mb: 90 })).toEqual({ cpu_usage: null, memory_mb: 90 });
   });
 });
 
