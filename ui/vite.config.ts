@@ -1,4 +1,4 @@
-import { cpSync, createReadStream, existsSync, readFileSync, statSync } from 'node:fs';
+import { cpSync, createReadStream, existsSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -12,13 +12,30 @@ const versionMatch = /kAppVersion = "([^"]+)"/.exec(versionHeader);
 if (!versionMatch) throw new Error('src/core/app_version.h holds no kAppVersion');
 const appVersion = versionMatch[1];
 
-// The shipped pictures have one source, resources/graphics and resources/icons, which the back
-// end also ships and seeds the symbol library from. The front end finds them at its root as
-// graphics/ and icons/: served by the dev server, copied beside the built files.
-const kShippedFolders = ['graphics', 'icons'] as const;
+// The shipped pictures and page templates have one source, resources/graphics, resources/icons and
+// resources/templates, which the back end also ships and seeds the symbol library from. The front
+// end finds them at its root as graphics/, icons/ and templates/: served by the dev server, copied
+// beside the built files. A browser cannot list a folder, so templates/index.json names every
+// template file (its path below templates/, "/" between folders).
+const kShippedFolders = ['graphics', 'icons', 'templates'] as const;
 const kResourceDir = fileURLToPath(new URL('../resources', import.meta.url));
+const kTemplateIndex = 'index.json';
 
-const kTypes: Record<string, string> = { '.svg': 'image/svg+xml', '.webp': 'image/webp', '.png': 'image/png' };
+const kTypes: Record<string, string> = {
+  '.svg': 'image/svg+xml',
+  '.webp': 'image/webp',
+  '.png': 'image/png',
+  '.sgx': 'application/json',
+  '.json': 'application/json',
+};
+
+function templateIndex(templatesDir: string): string[] {
+  if (!existsSync(templatesDir)) return [];
+  return readdirSync(templatesDir, { recursive: true, encoding: 'utf8' })
+    .map((entry) => entry.split(path.sep).join('/'))
+    .filter((entry) => entry.endsWith('.sgx') && statSync(path.join(templatesDir, entry)).isFile())
+    .sort();
+}
 
 function shippedPictures(resourceDir = kResourceDir): Plugin {
   let outDir = '';
@@ -29,8 +46,13 @@ function shippedPictures(resourceDir = kResourceDir): Plugin {
     },
     configureServer(server) {
       server.middlewares.use((req, res, next) => {
-        const match = /^\/(graphics|icons)\/([^?#]+)/.exec(req.url ?? '');
+        const match = /^\/(graphics|icons|templates)\/([^?#]+)/.exec(req.url ?? '');
         if (!match) return next();
+        if (match[1] === 'templates' && match[2] === kTemplateIndex) {
+          res.setHeader('Content-Type', 'application/json');
+          res.end(JSON.stringify(templateIndex(path.join(resourceDir, 'templates'))));
+          return;
+        }
         const base = path.join(resourceDir, match[1]!);
         const file = path.join(base, path.normalize(decodeURIComponent(match[2]!)));
         if (!file.startsWith(base + path.sep) || !existsSync(file) || !statSync(file).isFile()) return next();
@@ -43,6 +65,8 @@ function shippedPictures(resourceDir = kResourceDir): Plugin {
         const from = path.join(resourceDir, folder);
         if (existsSync(from)) cpSync(from, path.join(outDir, folder), { recursive: true });
       }
+      const templates = path.join(resourceDir, 'templates');
+      if (existsSync(templates)) writeFileSync(path.join(outDir, 'templates', kTemplateIndex), JSON.stringify(templateIndex(templates)));
     },
   };
 }
