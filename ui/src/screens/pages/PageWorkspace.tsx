@@ -49,10 +49,13 @@ export function PageWorkspace({ isEditMode, actions, onChoose, children }: PageW
   const pages = useProjectStore((s) => s.pages);
   const activePageId = useProjectStore((s) => s.activePageId);
   const startupPageId = useProjectStore((s) => s.startupPageId);
+  const loading = useProjectStore((s) => s.isProjectLoading);
   const dialogs = usePageDialogs();
   const active = pages.find((page) => page.id === activePageId);
   const menu = pageMenuHandlers(actions);
 
+  // A project being read has no pages yet: that is not an empty project.
+  if (pages.length === 0 && loading) return <div className="tv-page-workspace" data-testid="pages-loading" />;
   if (pages.length === 0) {
     return (
       <div className="tv-no-pages" data-testid="no-pages">
