@@ -1,6 +1,8 @@
-// The overlay every shared dialog stands on: above everything, Escape and a click outside
-// reported to the owner.
-import { useLayoutEffect, useRef, type ReactNode } from 'react';
+// The overlay every shared dialog stands on: above everything, Escape, Enter and a click outside
+// reported to the owner. Keys reach only the dialog on top.
+import type { ReactNode } from 'react';
+
+import { useKeyLayer } from './escapeLayers';
 
 export interface ModalProps {
   children: ReactNode;
@@ -14,22 +16,7 @@ export interface ModalProps {
 }
 
 export function Modal({ children, width, onEscape, onEnter, onBackdrop, closing, testId, panelStyle }: ModalProps) {
-  const keys = useRef({ onEscape, onEnter });
-  keys.current = { onEscape, onEnter };
-  // Listening from the commit on, so a key pressed as the dialog appears is not lost.
-  useLayoutEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape' && keys.current.onEscape) {
-        event.preventDefault();
-        keys.current.onEscape();
-      } else if (event.key === 'Enter' && keys.current.onEnter) {
-        event.preventDefault();
-        keys.current.onEnter();
-      }
-    };
-    window.addEventListener('keydown', onKey, true);
-    return () => window.removeEventListener('keydown', onKey, true);
-  }, []);
+  useKeyLayer(true, { onEscape, onEnter });
   return (
     <div
       className={`tv-modal-backdrop${closing ? ' closing' : ''}`}

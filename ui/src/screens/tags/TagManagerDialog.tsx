@@ -479,7 +479,7 @@ function TagManager(props: TagManagerDialogProps) {
   const addLabel = node?.kind === 'VD' ? 'tags.entry.addVD' : node?.kind === 'SV' ? 'tags.entry.addSV' : node?.kind === 'VA' ? 'tags.entry.addVA' : 'tags.entry.addVirtual';
 
   return (
-    <Modal width={1180} testId="tag-manager" panelStyle={{ height: '86vh', display: 'flex', flexDirection: 'column' }}>
+    <Modal width={1180} testId="tag-manager" onEscape={close} panelStyle={{ height: '86vh', display: 'flex', flexDirection: 'column' }}>
       <div className="tv-dialog-title tv-tags-header">
         <span>{t('discover.title')}</span>
         <label className="tv-tags-live-switch">
