@@ -126,11 +126,18 @@ describe('wire-sheet editor', () => {
     await card.click();
     // A sheet left by an earlier case asks first: replace it.
     await until(async () => (await page.getByTestId('alert-dialog').count()) + (await page.getByTestId('confirm-dialog').count()) > 0, 'the template question or message');
-    if ((await page.getByTestId('confirm-dialog').count()) > 0) await page.getByTestId('confirm-dialog').getByRole('button', { name: '취소' }).click();
+    if ((await page.getByTestId('confirm-dialog').count()) > 0) await page.getByTestId('confirm-dialog').getByRole('button', { name: '덮어쓰기 (Overwrite)' }).click();
     await page.getByTestId('alert-dialog').getByRole('button').first().click();
     assert.deepEqual(await counts(page), ['블록: 11', '연결: 10']);
+    // Escape answers the question with its cancel: the sheet stays as it is.
     await card.click();
-    await page.getByTestId('confirm-dialog').getByRole('button', { name: '확인' }).click();
+    await page.getByTestId('confirm-dialog').waitFor();
+    await page.keyboard.press('Escape');
+    await page.getByTestId('confirm-dialog').waitFor({ state: 'detached' });
+    assert.equal(await page.getByTestId('alert-dialog').count(), 0);
+    assert.deepEqual(await counts(page), ['블록: 11', '연결: 10']);
+    await card.click();
+    await page.getByTestId('confirm-dialog').getByRole('button', { name: '추가 (Append)' }).click();
     await page.getByTestId('alert-dialog').getByRole('button').first().click();
     assert.deepEqual(await counts(page), ['블록: 22', '연결: 20']);
     const ids = (await blockIds(page)).map((b) => b.id);

@@ -100,13 +100,17 @@ export function WireSheetEditor(p: WireSheetEditorProps) {
       window.alert(fill(t('ws.templateLoaded'), { name: template.name, count: sheet.nodes.length }));
     };
     if (sheetRef.current.nodes.length === 0) return done(sheet, []);
+    // Overwriting is a choice of its own: Escape and "취소" leave the sheet as it is.
     showConfirm({
       message: fill(t('ws.templateAppend'), { name: template.name }),
+      confirmText: t('ws.choiceAppend'),
+      showThirdButton: true,
+      thirdButtonText: t('ws.choiceOverwrite'),
       onConfirm: () => {
         const r = append(sheetRef.current, sheet, now(), random);
         done(r.sheet, r.added);
       },
-      onCancel: () => done(sheet, []),
+      onThirdButton: () => done(sheet, []),
     });
   };
 
@@ -186,11 +190,14 @@ export function WireSheetEditor(p: WireSheetEditorProps) {
     };
     showConfirm({
       message: t('ws.importAppend'),
+      confirmText: t('ws.choiceAppend'),
+      showThirdButton: true,
+      thirdButtonText: t('ws.choiceOverwrite'),
       onConfirm: () => {
         const r = append(sheetRef.current, result.sheet, now(), random);
         done(r.sheet, r.added);
       },
-      onCancel: () => done(result.sheet, []),
+      onThirdButton: () => done(result.sheet, []),
     });
   };
 
