@@ -97,6 +97,8 @@ function OpenDialog({ onClose, isEditMode, deps: given }: CommSettingsDialogProp
   const requestClose = () => {
     const snap = snapshot.current!;
     if (!changedSince(snap, commStateOf(useCommStore.getState()))) {
+      // Only looked around: the page shown last stays the saved one.
+      useCommStore.getState().setKey('ui_commType', snap.ui_commType);
       onClose();
       return;
     }

@@ -1,5 +1,5 @@
-// The copy the dialog takes on opening, and whether closing would lose anything: the selected
-// page counts as a change too.
+// The copy the dialog takes on opening, and whether closing would lose anything. Looking at another
+// page loses nothing: the page is put back on closing without asking.
 import type { CommState } from './commState';
 
 export const kSnapshotLists = ['tcpConfig', 'rtuConfig', 'bacnetIpConfig', 'bacnetMstpConfig', 'restapiConfig', 'lonworksConfig'] as const;
@@ -20,6 +20,6 @@ export function takeSnapshot(state: CommState): CommSnapshot {
 }
 
 export function changedSince(snapshot: CommSnapshot, state: CommState): boolean {
-  if (snapshot.ui_commType !== state.ui_commType || snapshot.commType !== state.commType) return true;
+  if (snapshot.commType !== state.commType) return true;
   return kSnapshotLists.some((key) => JSON.stringify(snapshot[key]) !== JSON.stringify(state[key]));
 }

@@ -266,7 +266,7 @@ describe('change detection on close', () => {
   const base = state({ ui_commType: 'tcp', commType: 'tcp', tcpConfig: [{ ip: '127.0.0.1', port: '502' }] });
   it.each([
     ['nothing', (s: CommState) => s, false],
-    ['a page change only', (s: CommState) => ({ ...s, ui_commType: 'rtu' }), true],
+    ['a page change only', (s: CommState) => ({ ...s, ui_commType: 'rtu' }), false],
     ['the enabled protocol only', (s: CommState) => ({ ...s, commType: null }), true],
     ['a field', (s: CommState) => ({ ...s, tcpConfig: [{ ip: '127.0.0.1', port: '503' }] }), true],
     ['an added record', (s: CommState) => ({ ...s, rtuConfig: [{ port: 'COM1' }] }), true],
