@@ -124,7 +124,7 @@ export const kMonitoringMenus: readonly MenuName[] = ['settingsView', 'statusHis
 
 export const kMenuRows: readonly MenuRow[] = [
   { menu: 'file', id: 'file_new_page', label: 'menu.file.newPage' },
-  { menu: 'file', id: 'file_open', label: 'menu.file.openPage', browser: 'road.desktopOnly' },
+  { menu: 'file', id: 'file_open', label: 'menu.file.openPage' },
   { menu: 'file', id: 'file_close', label: 'menu.file.close' },
   { menu: 'file', id: 'file_close_all', label: 'menu.file.closeAll' },
   { menu: 'file', id: 'file_new_proj', label: 'menu.file.newProject', browser: 'road.desktopOnly' },

@@ -44,7 +44,6 @@ describe('menu bar', () => {
     // What saves project files or needs the shell shows in a browser refused, with the reason.
     const refused = (menus: ReturnType<typeof menuBar>) => menus.flatMap((m) => m.rows.filter((r) => r.refused).map((r) => [r.id, r.refused]));
     expect(refused(browserEdit)).toEqual([
-      ['file_open', 'road.desktopOnly'],
       ['file_new_proj', 'road.desktopOnly'],
       ['file_open_proj', 'road.desktopOnly'],
       ['file_open_proj_new_window', 'road.desktopOnly'],
