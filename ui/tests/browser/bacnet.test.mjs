@@ -175,6 +175,7 @@ if (process.env[kInside] !== '1') {
       // An unsaved change, then closing without saving restores the opening copy, which holds
       // the device; the next save keeps it.
       await dialog.locator('[data-page="tcp"]').click();
+      await dialog.getByTestId('comm-enable').getByRole('switch').click();
       await dialog.getByRole('button', { name: '취소', exact: true }).click();
       await page.getByTestId('confirm-dialog').getByRole('button', { name: '닫기 (저장 안 함)' }).click();
       await dialog.waitFor({ state: 'detached' });

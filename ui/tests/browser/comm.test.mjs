@@ -139,19 +139,22 @@ describe('communication settings', () => {
     await page.close();
   });
 
-  it('a page change alone also asks; without any change the dialog just closes', async () => {
+  it('looking at another page loses nothing: the dialog closes without asking and the page is put back', async () => {
     const page = await openPage({ ui_commType: 'tcp', commType: null, tcpConfig: records });
     await page.click('#open');
     const dialog = page.getByTestId('comm-settings-dialog');
     await page.keyboard.press('Escape');
     await dialog.waitFor({ state: 'detached' });
 
-    await page.click('#open');
-    await dialog.locator('[data-page="rtu"]').click();
-    await page.keyboard.press('Escape');
-    await page.getByTestId('confirm-dialog').getByRole('button', { name: '닫기 (저장 안 함)' }).click();
-    await dialog.waitFor({ state: 'detached' });
-    assert.equal((await stateOf(page)).ui_commType, 'tcp');
+    for (const close of [() => page.keyboard.press('Escape'), () => dialog.getByRole('button', { name: '취소', exact: true }).click()]) {
+      await page.click('#open');
+      await dialog.locator('[data-page="rtu"]').click();
+      await dialog.getByTestId('comm-rtu-page').waitFor();
+      await close();
+      await dialog.waitFor({ state: 'detached' });
+      assert.equal(await page.getByTestId('confirm-dialog').count(), 0);
+      assert.equal((await stateOf(page)).ui_commType, 'tcp');
+    }
     await page.close();
   });
 
