@@ -198,9 +198,9 @@ describe('security monitor', () => {
     assert.ok(cells[3].startsWith('차단됨'), cells[3]);
     assert.ok(cells[3].includes('Too many requests in 5s'));
     assert.equal(await first.locator('.tv-sec-red').textContent(), '차단됨');
-    // Outside the desktop window the shell's check has nothing to list; the button comes back.
+    // Outside the desktop window the shell's check cannot run, and says so; the button comes back.
     await until(async () => (await dialog.getByTestId('security-check').textContent()) === '무결성 검사', 'the check to end');
-    assert.equal(await dialog.getByTestId('security-integrity').locator('td').first().textContent(), '무결성 검사 기록이 없습니다.');
+    assert.equal(await dialog.getByTestId('security-integrity').locator('td').first().textContent(), '브라우저에서는 할 수 없습니다 — 데스크톱 창에서 사용하세요.');
     await page.screenshot({ path: path.join(kArtefacts, 'security-monitor-burst.png') });
     await dialog.getByTestId('security-close').click();
     await dialog.waitFor({ state: 'detached' });

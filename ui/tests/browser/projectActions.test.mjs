@@ -1,6 +1,7 @@
 // The project actions a browser window offers, in Chromium against the real application: the
-// information dialog from the header name, the backup's refusal without a project folder, and
-// the recent submenu with its numbering, its switch through the back end and its clearing.
+// information dialog from the header name, the backup's refusal (only the desktop window backs a
+// project up), and the recent submenu with its numbering, its switch through the back end and its
+// clearing.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -56,11 +57,14 @@ describe('project actions in a browser window', () => {
     await page.close();
   });
 
-  it('a backup without a project folder is refused with its toast', async () => {
+  it('a backup is refused with the reason: only the desktop window backs a project up', async () => {
     const page = await editPage();
     await page.locator('.tv-menu-title', { hasText: '시스템(S)' }).click();
-    await page.locator('.tv-menu-item', { hasText: '프로젝트 백업(B)...' }).click();
-    await toast(page, '먼저 프로젝트를 열거나 생성해주세요.');
+    const entry = page.locator('.tv-menu-item', { hasText: '프로젝트 백업(B)...' });
+    assert.equal(await entry.getAttribute('aria-disabled'), 'true');
+    // A click as a user's on an entry marked aria-disabled, which Playwright would otherwise refuse.
+    await entry.click({ force: true });
+    await toast(page, '브라우저에서는 할 수 없습니다 — 데스크톱 창에서 사용하세요.');
     assert.equal(await page.getByTestId('confirm-dialog').count(), 0);
     await page.close();
   });

@@ -133,7 +133,7 @@ export const kMenuRows: readonly MenuRow[] = [
   { menu: 'file', id: 'file_save', label: 'menu.file.save', browser: 'road.cannotSave' },
   { menu: 'file', id: 'file_save_as', label: 'menu.file.saveAs', browser: 'road.cannotSave' },
   { menu: 'file', id: 'file_save_all', label: 'menu.file.saveAll', browser: 'road.cannotSave' },
-  { menu: 'file', id: 'recent', label: 'menu.file.recent', browser: 'road.desktopOnly' },
+  { menu: 'file', id: 'recent', label: 'menu.file.recent' },
   { menu: 'file', id: 'file_logout', label: 'menu.file.logout' },
   { menu: 'file', id: 'file_exit', label: 'menu.file.exit', browser: 'road.desktopOnly' },
   { menu: 'edit', id: 'edit_undo', label: 'menu.edit.undo', shortcut: 'Ctrl+Z' },

@@ -54,10 +54,12 @@ export function PropertyEditorDialog({ component, pages, theme, onSave, onCancel
   const latest = useRef({ copy, pickerRole, onSave, onCancel });
   latest.current = { copy, pickerRole, onSave, onCancel };
   // Keys reach the editor only while it is the dialog on top: the picker and any alert above it
-  // take their own Escape and Enter.
+  // take their own Escape and Enter (a key one of them took is not the editor's, even when the
+  // closed picker left the editor on top by the time it arrives here).
   useLayoutEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.key !== 'Escape' && event.key !== 'Enter') return;
+      if (event.defaultPrevented) return;
       const own = panel.current?.closest('[role="dialog"]');
       const dialogs = document.querySelectorAll('[role="dialog"]');
       if (latest.current.pickerRole !== null || !own || dialogs[dialogs.length - 1] !== own) return;

@@ -50,7 +50,6 @@ describe('menu bar', () => {
       ['file_save', 'road.cannotSave'],
       ['file_save_as', 'road.cannotSave'],
       ['file_save_all', 'road.cannotSave'],
-      ['recent', 'road.desktopOnly'],
       ['file_exit', 'road.desktopOnly'],
       ['help_backup', 'road.desktopOnly'],
       ['help_check_update', 'road.desktopOnly'],
