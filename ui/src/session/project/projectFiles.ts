@@ -1,7 +1,7 @@
 // Reading a project's files when it becomes current. A file that could not be read is reported,
 // so that the writer never replaces it with the empty value it was left at.
 import type { ProjectApi } from '../../api/projects';
-import { isSuccess } from '../../platform/http';
+import { HttpError, isSuccess } from '../../platform/http';
 import type { PageRecord } from './activePage';
 
 export const ProjectFile = {
@@ -68,6 +68,11 @@ export async function readProjectFiles(api: ProjectApi, road: Road, folder: stri
       const text = await read(file);
       if (text !== null && text !== undefined && text !== '') value = parseFile(file, text);
     } catch (error) {
+      // A refused session read nothing: the files are not known to be unreadable.
+      if (error instanceof HttpError && error.httpStatus === 401) {
+        out.unread = kReadOrder.slice(i);
+        return out;
+      }
       out.unreadable.push(file);
       if (!(error instanceof Unreadable) || kEndsReading.has(file)) {
         out.unread = kReadOrder.slice(i + 1);

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import { projectApi } from '../../../../src/api/projects';
+import { HttpError } from '../../../../src/platform/http';
 import { readProjectFiles } from '../../../../src/session/project/projectFiles';
 import { ProjectWriter, type ProjectState } from '../../../../src/session/project/projectWriter';
 
@@ -104,6 +105,16 @@ describe('reading a project', () => {
       'GET /project-file?name=history.shs',
       'GET /project-file?name=report.srp',
     ]);
+  });
+
+  it('a browser whose session is refused reads nothing and calls no file unreadable', async () => {
+    const p = fakeProject();
+    const refused = { ...p.api, readServedFile: () => Promise.reject(new HttpError('Unauthorized', 401, {})) };
+    const loaded = await readProjectFiles(refused, 'browser', undefined);
+    expect(loaded.unreadable).toEqual([]);
+    expect(loaded.unread).toEqual(['pages.spg', 'state.sst', 'wiresheet.sws', 'history.shs', 'report.srp']);
+    const failing = { ...p.api, readServedFile: () => Promise.reject(new HttpError('Server error', 500, {})) };
+    expect((await readProjectFiles(failing, 'browser', undefined)).unreadable).toEqual(['pages.spg']);
   });
 });
 
