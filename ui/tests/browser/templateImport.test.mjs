@@ -71,10 +71,10 @@ async function exportedPage(page, pageId) {
   return { name: file.suggestedFilename(), text, template: JSON.parse(text) };
 }
 
-// To monitoring without saving: the active page is shown as an operator sees it.
+// To monitoring (a browser saves nothing): the active page is shown as an operator sees it.
 async function monitor(page, pageId) {
   await page.getByTestId('mode-button').click();
-  await page.getByTestId('confirm-dialog').getByRole('button', { name: '저장 안 함' }).click();
+  await page.getByTestId('confirm-dialog').getByRole('button', { name: '감시 모드로 전환' }).click();
   await page.locator(`.tv-app[data-mode="monitoring"] [data-testid="active-page"][data-rendered-page="${pageId}"]`).waitFor();
 }
 
