@@ -78,3 +78,16 @@ export const createProjectStore = (now: () => number = Date.now) =>
   }));
 
 export const useProjectStore = createProjectStore();
+
+// Settles once the current project has been read. A save asked for meanwhile waits for it, so it
+// never writes the empty content the store holds while the files are read.
+export function projectLoaded(store: Pick<typeof useProjectStore, 'getState' | 'subscribe'> = useProjectStore): Promise<void> {
+  if (!store.getState().isProjectLoading) return Promise.resolve();
+  return new Promise((resolve) => {
+    const stop = store.subscribe((s) => {
+      if (s.isProjectLoading) return;
+      stop();
+      resolve();
+    });
+  });
+}

@@ -7,7 +7,7 @@ import { readLocal, writeLocal } from '../../platform/storage';
 import { createAutosave } from './autosave';
 import { loadProject, type OpenedProject } from './loadProject';
 import { roadOf } from './projectFiles';
-import { useProjectStore } from './projectStore';
+import { projectLoaded, useProjectStore } from './projectStore';
 import { autoWriteAllowed, ProjectWriter, type ProjectState } from './projectWriter';
 import type { SaveOutcome } from './saveOutcome';
 
@@ -114,6 +114,7 @@ export function useProjectFiles(o: ProjectFilesOptions) {
   // A browser writes no project files: its saves say so instead of failing at the shell.
   const forceSave = useCallback(async (): Promise<SaveOutcome> => {
     if (!latest.current.isDesktop) return { saved: false, reason: 'browser' };
+    if (latest.current.project) await projectLoaded();
     const outcome = await writer.forceSave(snapshot);
     if (outcome.saved) latest.current.setHasUnsavedChanges(false);
     return outcome;
@@ -121,6 +122,7 @@ export function useProjectFiles(o: ProjectFilesOptions) {
 
   const savePages = useCallback(async (): Promise<SaveOutcome> => {
     if (!latest.current.isDesktop) return { saved: false, reason: 'browser' };
+    if (latest.current.project) await projectLoaded();
     const outcome = await writer.savePages(snapshot);
     if (outcome.saved) latest.current.setHasUnsavedChanges(false);
     return outcome;
