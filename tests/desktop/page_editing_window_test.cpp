@@ -408,8 +408,8 @@ TEST_F(DesktopPageEditing, AnImportedWireSheetIsRunByTheEngineAndTheViewShowsIts
                           "input.files = dt.files; input.dispatchEvent(new Event('change', { bubbles: true })); window.__imported = true; return 'sent';",
                           "sent"))
       << window.last();
-  // An empty sheet is replaced ("취소" = overwrite), then the count is reported.
-  ASSERT_TRUE(window.step("const d = $t('confirm-dialog'); if (!d) return ''; $btn(d, '취소').click(); return 'replaced';", "replaced")) << window.last();
+  // The sheet is replaced by the question's own overwrite button, then the count is reported.
+  ASSERT_TRUE(window.step("const d = $t('confirm-dialog'); if (!d) return ''; $btn(d, '덮어쓰기 (Overwrite)').click(); return 'replaced';", "replaced")) << window.last();
   ASSERT_TRUE(window.step("const a = $t('alert-dialog'); if (!a || !a.textContent.includes('노드 4개')) return a ? a.textContent : '';"
                           "$btn(a, '확인').click(); return 'imported';",
                           "imported"))
