@@ -117,13 +117,16 @@ describe('pipe fittings', () => {
   it('a running pipe with the flow animation moves its dashes forward or back; one whose value is off shows none', async () => {
     const page = await open('monitoring');
     const flowOf = (id) => page.evaluate((id) => window.Konva.stages.at(-1).findOne(`#${id}`)?.findOne('.pipe-flow')?.dashOffset() ?? null, id);
-    await page.waitForFunction(() => {
+    // The offsets wrap around the dash pattern as they run: both are read in the frame that
+    // showed them moved, not again afterwards.
+    const moved = await page.waitForFunction(() => {
       const stage = window.Konva.stages.at(-1);
       const offset = (id) => stage.findOne(`#${id}`)?.findOne('.pipe-flow')?.dashOffset() ?? 0;
-      return offset('flow_fwd') <= -4 && offset('flow_rev') >= 4;
+      const seen = { fwd: offset('flow_fwd'), rev: offset('flow_rev') };
+      return seen.fwd <= -4 && seen.rev >= 4 && seen;
     });
-    assert.ok((await flowOf('flow_fwd')) < 0);
-    assert.ok((await flowOf('flow_rev')) > 0);
+    const seen = await moved.jsonValue();
+    assert.ok(seen.fwd < 0 && seen.rev > 0, JSON.stringify(seen));
     assert.equal(await flowOf('flow_off'), null);
     await page.close();
   });
