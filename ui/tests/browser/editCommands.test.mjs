@@ -96,7 +96,7 @@ describe('canvas edit commands', () => {
   const kPng = Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAIAAAD91JpzAAAAFklEQVR4nGP8z8DAwMDAxMDAwMDAAAANHQEDasKb6QAAAABJRU5ErkJggg==', 'base64');
 
   for (const { item, file, want } of [
-    { item: 'LampLED', want: { type: 'Lamp', style: { lampShape: 'led' }, label: 'Lamp' } },
+    { item: 'LampLED', want: { type: 'Lamp', style: { lampShape: 'led' }, label: '램프' } },
     { item: 'Image', file: true, want: { type: 'Image', width: 100, height: 100, style: { enableZoomOnClick: false } } },
   ]) {
     it(`a dropped ${item} is centred on the drop point: ${JSON.stringify(want)}`, async () => {

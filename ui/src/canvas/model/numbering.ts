@@ -3,12 +3,16 @@ import { isDrawable } from './records';
 
 const escape = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
 
-// Types whose label base is not the type name; "Boiler" takes its palette entry from the dictionary.
+// The base of a new component's label: the type's name in the interface's language, as the
+// palette shows it without its note in parentheses ("보일러 (난방/급탕)" gives "보일러"); a type
+// the dictionary does not name keeps its type string. An operator reads labels in status pop-ups
+// and the keypad's title, so an internal name such as "CentrifugalPump" is no label.
 export function labelBase(type: string, t: (key: string) => string): string {
   if (type === 'Boiler') return t('palette.boiler');
-  if (type === 'SettingButton') return '설정버튼';
-  if (type === 'ChangeImage') return 'FrameImage';
-  return type;
+  const key = `symbol.${type}`;
+  const named = t(key);
+  if (named === key) return type;
+  return named.replace(/\s*\([^()]*\)\s*$/, '').trim() || type;
 }
 
 // The base of a pasted copy: the source label without trailing digits and a "(Copy)"/"(Dup)" mark.

@@ -3,6 +3,9 @@ export const enEditCommands: Readonly<Record<string, string>> = {
   // The caption of a text placed by click and the label base of a boiler.
   'palette.text': 'Text',
   'palette.boiler': 'Boiler',
+  // The label bases of an inserted image and of a user graphic without a name.
+  'palette.imageLabel': 'Image',
+  'palette.userGraphicLabel': 'User graphic',
   'ctx.settings': 'Settings',
   'ctx.copy': 'Copy',
   'ctx.paste': 'Paste',

@@ -3,6 +3,9 @@ export const koEditCommands: Readonly<Record<string, string>> = {
   // The caption of a text placed by click and the label base of a boiler.
   'palette.text': '텍스트',
   'palette.boiler': '보일러',
+  // The label bases of an inserted image and of a user graphic without a name.
+  'palette.imageLabel': '이미지',
+  'palette.userGraphicLabel': '사용자 그래픽',
   'ctx.settings': '설정',
   'ctx.copy': '복사',
   'ctx.paste': '붙여넣기',

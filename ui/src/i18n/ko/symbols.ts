@@ -9,6 +9,7 @@ export const koSymbols: Readonly<Record<string, string>> = {
   'symbol.Button': '버튼',
   'symbol.SettingButton': '설정버튼',
   'symbol.Switch': '스위치',
+  'symbol.Lamp': '램프',
   'symbol.LampDome': '돌출 램프',
   'symbol.DashboardCard': '대시보드 패널',
   'symbol.ChangeImage': '프레임 그래픽',

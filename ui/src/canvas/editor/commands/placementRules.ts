@@ -127,7 +127,7 @@ function userGraphic(payload: PlacementPayload, point: Point, ctx: PlacementCont
     y: at.y,
     width: kImageSize,
     height: kImageSize,
-    label: nextLabel(graphicName || '사용자 그래픽', taken.labels),
+    label: nextLabel(graphicName || ctx.t('palette.userGraphicLabel'), taken.labels),
     tags: {},
     showLabel: false,
     src: svg ? `data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}` : raster,
@@ -150,7 +150,7 @@ export function imageComponent(dataUrl: string, point: Point, ctx: PlacementCont
     y: at.y,
     width: kImageSize,
     height: kImageSize,
-    label: nextLabel('Image', taken.labels),
+    label: nextLabel(ctx.t('palette.imageLabel'), taken.labels),
     name: nextName('Image', taken.names),
     tags: {},
     showLabel: false,
@@ -174,7 +174,7 @@ export function placement(payload: PlacementPayload, point: Point, ctx: Placemen
   const taken = labelsAndNames(ctx.page);
   const at = centredAt(point, size.w, size.h, ctx.canvas);
   const defaults = ctx.mode === 'drop' ? dropDefaults(type, size.w, size.h, lampShape) : clickDefaults(type, size.w, size.h, lampShape, ctx.t);
-  const base = ctx.mode === 'drop' ? labelBase(type, ctx.t) : type;
+  const base = labelBase(type, ctx.t);
   const component: ComponentRecord = {
     id: uniqueId(placedComponentId(ctx.now, ctx.random), taken.ids),
     type,

@@ -57,9 +57,10 @@ describe('label numbering', () => {
     expect(nextName('Pump', ['Pump', 'pump_4', 'Pump3'])).toBe('Pump_5');
   });
 
-  it('some types take another base', () => {
-    const t = (key: string) => (key === 'palette.boiler' ? '보일러' : key);
-    expect(['Boiler', 'SettingButton', 'ChangeImage', 'Pump'].map((type) => labelBase(type, t))).toEqual(['보일러', '설정버튼', 'FrameImage', 'Pump']);
+  it('a type is labelled by its name in the dictionary without the note in parentheses, else by itself', () => {
+    const texts: Record<string, string> = { 'palette.boiler': '보일러', 'symbol.Boiler': '보일러 (난방/급탕)', 'symbol.SettingButton': '설정버튼', 'symbol.Pump': '펌프' };
+    const t = (key: string) => texts[key] ?? key;
+    expect(['Boiler', 'SettingButton', 'Pump', 'Unnamed'].map((type) => labelBase(type, t))).toEqual(['보일러', '설정버튼', '펌프', 'Unnamed']);
   });
 });
 

@@ -5,7 +5,8 @@ import type { PlacementPayload } from '../../../../../src/canvas/tools/placement
 import { translate } from '../../../../../src/i18n/translate';
 import { symbolRegistry } from '../../../../../src/symbols/registry';
 
-// Placement with the application's own default sizes and Korean texts.
+// Placement with the application's own default sizes and Korean texts: a new component's label
+// is its type's name in the interface's language.
 const ctx = (mode: PlacementMode, page: unknown[] = []): PlacementContext => ({
   mode,
   page,
@@ -23,7 +24,7 @@ const drop = (type: string, at?: { x: number; y: number }, page?: unknown[]) => 
 
 describe('creation defaults of a drop', () => {
   it.each([
-    ['LampLED', { type: 'Lamp', width: 40, height: 40, x: 480, y: 480, style: { lampShape: 'led' }, label: 'Lamp', name: 'Lamp' }],
+    ['LampLED', { type: 'Lamp', width: 40, height: 40, x: 480, y: 480, style: { lampShape: 'led' }, label: '램프', name: 'Lamp' }],
     ['LampDome', { type: 'Lamp', width: 50, height: 80, style: { lampShape: 'dome' } }],
     ['LampPanel', { type: 'Lamp', width: 60, height: 60, style: { lampShape: 'panel' } }],
     ['Boiler', { width: 120, height: 200, x: 440, y: 400, label: '보일러', name: 'Boiler' }],
@@ -35,8 +36,8 @@ describe('creation defaults of a drop', () => {
     ['PipeHeatingCoil', { width: 160, height: 50, style: { strokeColor: '#94a3b8', strokeWidth: 6, lineType: 'solid' } }],
     ['Arrow', { width: 150, height: 30, points: 'M 0 15 L 150 15', style: { arrowHeadStyle: 'open', strokeColor: '#94a3b8' } }],
     ['Polyline', { width: 200, height: 100, points: 'M 0 100 L 40 20 L 80 70 L 120 30 L 160 80 L 200 10' }],
-    ['ChangeImage', { width: 200, height: 200, frames: [], frameInterval: 1000, label: 'FrameImage', name: 'ChangeImage' }],
-    ['Trend', { width: 60, height: 60, label: 'Trend', style: {} }],
+    ['ChangeImage', { width: 200, height: 200, frames: [], frameInterval: 1000, label: '프레임 그래픽', name: 'ChangeImage' }],
+    ['Trend', { width: 60, height: 60, label: '트렌드', style: {} }],
   ])('%s', (type, want) => {
     const c = drop(type);
     expect(c).toMatchObject({ id: 'comp_1700000000000_iiiiii', tags: {}, showLabel: false, ...want });
@@ -65,15 +66,15 @@ describe('creation defaults of a drop', () => {
 
 describe('click placement', () => {
   it.each([
-    ['Text', { width: 100, height: 20, text: '텍스트', style: { fontSize: 20 }, label: 'Text' }],
+    ['Text', { width: 100, height: 20, text: '텍스트', style: { fontSize: 20 }, label: '문자' }],
     ['SymbolText', { text: '텍스트', style: { fontSize: 20 } }],
     ['DashboardCard', { width: 400, height: 300, color: 'transparent', style: { backgroundColor: 'transparent', strokeColor: '#ffffff', strokeWidth: 1, cornerRadius: 8, textColor: '#ffffff', fontSize: 16 } }],
     ['Arrow', { points: 'M 0 15 L 150 15', style: { arrowHeadStyle: 'open' } }],
     ['Pipe', { points: 'M 0 0 L 150 0', style: {} }],
     ['LampLED', { type: 'Lamp', width: 40, height: 40, style: { lampShape: 'led' } }],
-    ['Boiler', { label: 'Boiler', style: {} }],
-    ['SettingButton', { label: 'SettingButton', style: {} }],
-    ['ChangeImage', { label: 'ChangeImage', style: {} }],
+    ['Boiler', { label: '보일러', style: {} }],
+    ['SettingButton', { label: '설정버튼', style: {} }],
+    ['ChangeImage', { label: '프레임 그래픽', style: {} }],
     ['Table', { style: {} }],
     ['StatusIndicator', { style: {} }],
   ])('%s', (type, want) => {
@@ -94,19 +95,32 @@ describe('click placement', () => {
   });
 });
 
+describe('labels in English', () => {
+  it.each([
+    ['Text', 'Text'],
+    ['CentrifugalPump', 'Centrifugal pump'],
+    ['SettingButton', 'Set-point entry'],
+    ['Boiler', 'Boiler'],
+    ['NoSuchType', 'NoSuchType'],
+  ])('%s is labelled %j', (type, label) => {
+    const c = placement({ componentType: type }, { x: 500, y: 500 }, { ...ctx('drop'), t: (key) => translate('en', key) });
+    expect(c?.kind === 'component' && c.component.label).toBe(label);
+  });
+});
+
 describe('numbering', () => {
   const rec = (label: string, name = label) => ({ id: `id_${label}_${name}`, type: 'X', label, name });
   it.each([
-    ['an empty page', 'drop', 'Pump', [], 'Pump', 'Pump'],
-    ['Pump and Pump3 on the page', 'drop', 'Pump', [rec('Pump'), rec('Pump3', 'Pump_3')], 'Pump4', 'Pump_4'],
-    ['only Pump: it counts as 1', 'drop', 'Pump', [rec('Pump')], 'Pump2', 'Pump_2'],
-    ['only numbered ones', 'drop', 'Pump', [rec('Pump7', 'Pump_7')], 'Pump8', 'Pump_8'],
-    ['other types do not count', 'drop', 'Pump', [rec('PumpX', 'Pump_x'), rec('Valve3', 'Valve_3')], 'Pump', 'Pump'],
+    ['an empty page', 'drop', 'Pump', [], '펌프', 'Pump'],
+    ['펌프 and 펌프3 on the page', 'drop', 'Pump', [rec('펌프', 'Pump'), rec('펌프3', 'Pump_3')], '펌프4', 'Pump_4'],
+    ['only 펌프: it counts as 1', 'drop', 'Pump', [rec('펌프', 'Pump')], '펌프2', 'Pump_2'],
+    ['only numbered ones', 'drop', 'Pump', [rec('펌프7', 'Pump_7')], '펌프8', 'Pump_8'],
+    ['other types do not count', 'drop', 'Pump', [rec('펌프X', 'Pump_x'), rec('밸브3', 'Valve_3')], '펌프', 'Pump'],
     ['a boiler by its Korean name', 'drop', 'Boiler', [rec('보일러', 'Boiler')], '보일러2', 'Boiler_2'],
-    ['a frame graphic', 'drop', 'ChangeImage', [rec('FrameImage', 'ChangeImage')], 'FrameImage2', 'ChangeImage_2'],
+    ['a frame graphic', 'drop', 'ChangeImage', [rec('프레임 그래픽', 'ChangeImage')], '프레임 그래픽2', 'ChangeImage_2'],
     ['a settings button', 'drop', 'SettingButton', [], '설정버튼', 'SettingButton'],
-    ['a boiler by click: the type string', 'click', 'Boiler', [rec('보일러', 'Boiler'), rec('Boiler2', 'Boiler_2')], 'Boiler3', 'Boiler_3'],
-    ['a lamp variant counts as Lamp', 'click', 'LampFlat', [rec('Lamp', 'Lamp')], 'Lamp2', 'Lamp_2'],
+    ['a boiler by click: its Korean name too', 'click', 'Boiler', [rec('보일러', 'Boiler'), rec('Boiler2', 'Boiler_2')], '보일러2', 'Boiler_3'],
+    ['a lamp variant counts as Lamp', 'click', 'LampFlat', [rec('램프', 'Lamp')], '램프2', 'Lamp_2'],
   ] as const)('%s', (_n, mode, type, page, label, name) => {
     expect(place(mode, { componentType: type }, undefined, [...page])).toMatchObject({ label, name });
   });

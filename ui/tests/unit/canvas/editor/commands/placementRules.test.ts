@@ -4,7 +4,7 @@ import { centredAt, imageComponent, placement, polylinePoints, takeArmedPress, t
 import { useArmedItem } from '../../../../../src/canvas/tools/placement';
 
 const sizes: Record<string, { w: number; h: number }> = { LampLED: { w: 50, h: 80 }, Arrow: { w: 150, h: 30 }, Button: { w: 100, h: 40 }, Text: { w: 100, h: 20 }, DashboardCard: { w: 400, h: 300 }, Pipe: { w: 200, h: 20 } };
-const texts: Record<string, string> = { 'palette.text': '텍스트', 'palette.boiler': '보일러' };
+const texts: Record<string, string> = { 'palette.text': '텍스트', 'palette.boiler': '보일러', 'palette.imageLabel': '이미지', 'palette.userGraphicLabel': '사용자 그래픽' };
 const ctx = (mode: 'drop' | 'click', page: unknown[] = []): PlacementContext => ({
   mode,
   page,
@@ -26,7 +26,7 @@ describe('drop and click placement', () => {
     ['Button', 'drop', 'Button', { text: '버튼', style: { backgroundColor: '#3b82f6' } }],
     ['Button by click: no defaults', 'click', 'Button', { style: {} }],
     ['Boiler label from the dictionary', 'drop', 'Boiler', { label: '보일러', name: 'Boiler' }],
-    ['Boiler by click: the type string', 'click', 'Boiler', { label: 'Boiler' }],
+    ['Boiler by click: the dictionary too', 'click', 'Boiler', { label: '보일러' }],
     ['Arrow', 'drop', 'Arrow', { points: 'M 0 15 L 150 15', style: { arrowHeadStyle: 'open', strokeColor: '#94a3b8' } }],
     ['Arrow by click', 'click', 'Arrow', { points: 'M 0 15 L 150 15', style: { arrowHeadStyle: 'open' } }],
     ['Pipe', 'drop', 'Pipe', { points: 'M 0 0 L 200 0', style: { strokeColor: '#94a3b8', strokeWidth: 6, lineType: 'solid' } }],
@@ -34,7 +34,7 @@ describe('drop and click placement', () => {
     ['Text by click', 'click', 'Text', { text: '텍스트', style: { fontSize: 20 } }],
     ['DashboardCard by click', 'click', 'DashboardCard', { color: 'transparent', style: { backgroundColor: 'transparent', strokeColor: '#ffffff', strokeWidth: 1, cornerRadius: 8, textColor: '#ffffff', fontSize: 16 } }],
     ['StatusIndicator', 'drop', 'StatusIndicator', { statusMode: 'text', onText: '', offText: '', onTextColor: '#10b981', offTextColor: '#ef4444', onTextSize: 14, offTextSize: 14, onBgColor: 'transparent', offBgColor: 'transparent' }],
-    ['ChangeImage', 'drop', 'ChangeImage', { frames: [], frameInterval: 1000, label: 'FrameImage' }],
+    ['ChangeImage', 'drop', 'ChangeImage', { frames: [], frameInterval: 1000, label: 'ChangeImage' }],
     ['ValueBox', 'drop', 'ValueBox', { style: { fontSize: 30 } }],
   ] as const)('%s', (_n, mode, type, want) => {
     const component = place(mode, { componentType: type });
@@ -48,7 +48,7 @@ describe('drop and click placement', () => {
 
   it('a plain Image asks for a file first; the file becomes a 100 x 100 image', () => {
     expect(placement({ componentType: 'Image' }, { x: 0, y: 0 }, ctx('drop'))).toEqual({ kind: 'pickImage' });
-    expect(imageComponent('data:image/png;base64,AA', { x: 300, y: 300 }, ctx('drop'))).toMatchObject({ type: 'Image', x: 250, y: 250, width: 100, height: 100, label: 'Image', src: 'data:image/png;base64,AA', style: { enableZoomOnClick: false } });
+    expect(imageComponent('data:image/png;base64,AA', { x: 300, y: 300 }, ctx('drop'))).toMatchObject({ type: 'Image', x: 250, y: 250, width: 100, height: 100, label: '이미지', src: 'data:image/png;base64,AA', style: { enableZoomOnClick: false } });
   });
 
   it.each([
