@@ -9,7 +9,7 @@ import { CollectionModelDialog } from '../../screens/collection/CollectionModelD
 import { CommSettingsDialog } from '../../screens/comm/CommSettingsDialog';
 import { useCommDeps } from '../../screens/comm/useCommDeps';
 import { TagManagerDialog } from '../../screens/tags/TagManagerDialog';
-import { WindowEvent } from '../../platform/windowEvents';
+import { WindowEvent, dispatchWindowEvent } from '../../platform/windowEvents';
 import { autoConnectOnce, deleteBacnetDevice, loadCommSettings, registerBacnetDevices } from '../../settings/comm/commActions';
 import { useCommStore } from '../../settings/comm/useCommStore';
 import { useProjectStore } from '../../session/project/projectStore';
@@ -57,6 +57,9 @@ export function ToolDialogs({ open, onClose, isEditMode, projectName, onTagsDele
         isOpen={open === 'tag'}
         isEditMode={isEditMode}
         onTagsDeleted={onTagsDeleted}
+        // The window's tag list is read again (in edit mode it is read only on demand), so the
+        // property editor and the screens name the new tags at once.
+        onTagsAdded={() => dispatchWindowEvent(WindowEvent.RefreshTags)}
         onClose={onClose}
         enabledCommType={comm.commType}
         isConnected={comm.commType !== null}

@@ -12,6 +12,7 @@ export const enPicker: Readonly<Record<string, string>> = {
   'picker.current': 'Current',
   'picker.noResults': 'No results',
   'picker.noTags': 'No tags registered',
+  'picker.noneOfKinds': 'This binding takes only tags of the kinds {kinds}. The {count} registered tags are of other kinds.',
   'picker.detail': 'Tag details',
   'picker.detailEmpty': 'Select a tag',
   'picker.status.selected': 'Selected: {name}',

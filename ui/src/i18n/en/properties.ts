@@ -312,4 +312,13 @@ export const enProperties: Readonly<Record<string, string>> = {
   'props.dash.target.schedule': 'Schedule',
   'props.dash.target.reports': 'Reports',
   'props.dash.target.bems': 'BEMS',
+  // Titles of the tag picker by binding role.
+  'props.picker.combo': 'Command/value tag',
+  'props.picker.action': 'Command tag',
+  'props.picker.analog': 'Analogue tag',
+  'props.picker.temp': 'Temperature tag',
+  'props.picker.level': 'Level tag',
+  'props.picker.status': 'Status tag',
+  'props.picker.marker': 'Marker tag',
+  'props.picker.other': 'Component settings',
 };

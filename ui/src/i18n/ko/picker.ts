@@ -12,6 +12,7 @@ export const koPicker: Readonly<Record<string, string>> = {
   'picker.current': '현재',
   'picker.noResults': '검색 결과가 없습니다',
   'picker.noTags': '등록된 태그가 없습니다',
+  'picker.noneOfKinds': '이 연결에는 {kinds} 종류의 태그만 선택할 수 있습니다. 등록된 태그 {count}개는 다른 종류입니다.',
   'picker.detail': '태그 정보',
   'picker.detailEmpty': '태그를 선택하세요',
   'picker.status.selected': '선택: {name}',

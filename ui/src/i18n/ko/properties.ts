@@ -322,4 +322,13 @@ export const koProperties: Readonly<Record<string, string>> = {
   'props.dash.target.schedule': '스케줄',
   'props.dash.target.reports': '리포트',
   'props.dash.target.bems': 'BEMS',
+  // Titles of the tag picker by binding role.
+  'props.picker.combo': '명령/값 태그',
+  'props.picker.action': '명령태그',
+  'props.picker.analog': '아날로그 태그',
+  'props.picker.temp': '온도태그',
+  'props.picker.level': '수위태그',
+  'props.picker.status': '상태태그',
+  'props.picker.marker': '마커태그',
+  'props.picker.other': '컴포넌트설정',
 };

@@ -95,7 +95,7 @@ export function PropertyEditorDialog({ component, pages, theme, onSave, onCancel
           <Settings2 size={18} />
           <span className="tv-dialog-title">{title}</span>
           <span className="tv-props-kind" data-testid="property-editor-kind">
-            {titleKind(component)}
+            {titleKind(component, t)}
           </span>
           <input
             className="tv-props-input tv-props-name"
@@ -153,7 +153,7 @@ export function PropertyEditorDialog({ component, pages, theme, onSave, onCancel
           currentTagId={currentPicked(copy, pickerRole)}
           filterTypes={setup.filterTypes}
           defaultGroupIds={setup.defaultGroups}
-          title={setup.title}
+          title={t(setup.titleKey)}
           onSelect={(id, tag) => setCopy((c) => applyPicked(c, pickerRole, id, tag))}
         />
       )}

@@ -17,6 +17,7 @@ import { allKeys } from '../tags/rules/tagRows';
 import { QuickTagForm } from './QuickTagForm';
 import {
   allTags,
+  emptyText,
   firstSelection,
   groupTags,
   middleScrollTop,
@@ -131,6 +132,7 @@ function TagPicker(props: TagPickerDialogProps) {
     if (!id) return undefined;
     return every.find((tag) => tag.id === id) ?? every.find((tag) => tag.name === id);
   }, [every, props.currentTagId]);
+  const empty = emptyText(source, props.filterTypes, search, t);
   const shown = useMemo(() => {
     const inKind = kind === null ? every : (groups.find((g) => g.kind === kind)?.tags ?? []);
     return searchTags(inKind, search);
@@ -328,7 +330,9 @@ function TagPicker(props: TagPickerDialogProps) {
               <span className="tv-picker-td tv-picker-col-id">{t('picker.col.id')}</span>
             </div>
             {shown.length === 0 ? (
-              <div className="tv-picker-empty">{search.trim() !== '' ? t('picker.noResults') : t('picker.noTags')}</div>
+              <div className="tv-picker-empty" data-testid="picker-empty">
+                {fillText(t(empty.key), empty.values)}
+              </div>
             ) : (
               <VirtualRows ref={rows} count={shown.length} rowHeight={kRowHeight} renderRow={renderRow} testId="picker-rows" />
             )}

@@ -8,21 +8,22 @@ export const kMarkerPrefix = 'marker_';
 export interface PickerSetup {
   filterTypes: readonly string[] | undefined;
   defaultGroups: readonly string[] | undefined;
-  title: string;
+  // The dictionary key of the picker's title.
+  titleKey: string;
 }
 
 const kAnalogue = ['AI', 'AO', 'VA', 'AD'];
 const kAnalogueGroups = ['AI', 'AO', 'AD'];
 
 export function pickerSetup(role: string): PickerSetup {
-  if (role === kComboRole) return { filterTypes: ['AO', 'BO', 'VA', 'VD', 'AD', 'BD'], defaultGroups: ['BO', 'BD'], title: '명령/값 태그' };
-  if (role === 'action') return { filterTypes: ['BO', 'VD', 'BD', 'AO', 'VA', 'AD'], defaultGroups: ['BO', 'BD'], title: '명령태그' };
-  if (['val', 'val2', 'x1', 'x2', 'y1', 'y2'].includes(role)) return { filterTypes: kAnalogue, defaultGroups: kAnalogueGroups, title: '아날로그 태그' };
-  if (role === 'temp') return { filterTypes: kAnalogue, defaultGroups: kAnalogueGroups, title: '온도태그' };
-  if (role === 'lvl') return { filterTypes: kAnalogue, defaultGroups: kAnalogueGroups, title: '수위태그' };
-  if (role.startsWith('sts') || role === 'alarm') return { filterTypes: ['BI', 'BD', 'VD', 'AI', 'AD', 'VA'], defaultGroups: ['BI', 'BD'], title: '상태태그' };
-  if (role.startsWith(kMarkerPrefix)) return { filterTypes: undefined, defaultGroups: undefined, title: '마커태그' };
-  return { filterTypes: undefined, defaultGroups: undefined, title: '컴포넌트설정' };
+  if (role === kComboRole) return { filterTypes: ['AO', 'BO', 'VA', 'VD', 'AD', 'BD'], defaultGroups: ['BO', 'BD'], titleKey: 'props.picker.combo' };
+  if (role === 'action') return { filterTypes: ['BO', 'VD', 'BD', 'AO', 'VA', 'AD'], defaultGroups: ['BO', 'BD'], titleKey: 'props.picker.action' };
+  if (['val', 'val2', 'x1', 'x2', 'y1', 'y2'].includes(role)) return { filterTypes: kAnalogue, defaultGroups: kAnalogueGroups, titleKey: 'props.picker.analog' };
+  if (role === 'temp') return { filterTypes: kAnalogue, defaultGroups: kAnalogueGroups, titleKey: 'props.picker.temp' };
+  if (role === 'lvl') return { filterTypes: kAnalogue, defaultGroups: kAnalogueGroups, titleKey: 'props.picker.level' };
+  if (role.startsWith('sts') || role === 'alarm') return { filterTypes: ['BI', 'BD', 'VD', 'AI', 'AD', 'VA'], defaultGroups: ['BI', 'BD'], titleKey: 'props.picker.status' };
+  if (role.startsWith(kMarkerPrefix)) return { filterTypes: undefined, defaultGroups: undefined, titleKey: 'props.picker.marker' };
+  return { filterTypes: undefined, defaultGroups: undefined, titleKey: 'props.picker.other' };
 }
 
 const tagName = (tag: Record<string, unknown> | undefined) => (tag && typeof tag.name === 'string' && tag.name !== '' ? tag.name : undefined);

@@ -56,8 +56,8 @@ export function tabCaptionKey(tab: PropertyTab, type: string): string {
 }
 
 // The kind after the title: a text of its own, or null for the title's dictionary entry.
-export function titleKind(component: { type: string; src?: unknown; image?: unknown; isCustomSvg?: unknown }): string {
-  if (component.type === 'SettingButton') return '설정버튼';
+export function titleKind(component: { type: string; src?: unknown; image?: unknown; isCustomSvg?: unknown }, t: (key: string) => string): string {
+  if (component.type === 'SettingButton') return t('symbol.SettingButton');
   if (component.type !== 'Image') return component.type;
   const src = typeof component.src === 'string' ? component.src : typeof component.image === 'string' ? component.image : '';
   if (/CoolingTowerIsometric/i.test(src)) return 'CoolingTowerIsometric (Legacy)';

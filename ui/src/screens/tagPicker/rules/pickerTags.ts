@@ -84,6 +84,22 @@ export function allTags(groups: readonly PickerGroup[]): PickerTag[] {
   return groups.flatMap((g) => g.tags);
 }
 
+export interface EmptyText {
+  key: 'picker.noResults' | 'picker.noTags' | 'picker.noneOfKinds';
+  values?: Record<string, string | number>;
+}
+
+// What an empty table says: nothing found by the search; no tag at all; or, when the kind filter
+// of the binding leaves none of the registered tags, which kinds the binding takes and how many
+// tags of other kinds there are, so an engineer does not take the list for empty.
+export function emptyText(answer: TagAnswer | null | undefined, filterTypes: readonly string[] | undefined, search: string, t: (key: string) => string): EmptyText {
+  if (search.trim() !== '') return { key: 'picker.noResults' };
+  const others = allTags(groupTags(answer)).length;
+  if (!filterTypes || filterTypes.length === 0 || others === 0) return { key: 'picker.noTags' };
+  const kinds = filterTypes.map((kind) => tagKindLabel(kind, t)).join(', ');
+  return { key: 'picker.noneOfKinds', values: { kinds, count: others } };
+}
+
 // Rows whose name, id or kind holds the text, without case.
 export function searchTags(tags: readonly PickerTag[], search: string): PickerTag[] {
   const needle = search.trim().toLowerCase();

@@ -89,7 +89,7 @@ describe('tabs by family', () => {
     [comp('Image', { src: 'data:image/svg+xml;base64,AAAA' }), 'SVG'],
     [comp('Image', { src: 'data:image/png;base64,AAAA' }), 'Image'],
     [comp('Pump'), 'Pump'],
-  ])('title kind of %j', (record, kind) => expect(titleKind(record)).toBe(kind));
+  ])('title kind of %j', (record, kind) => expect(titleKind(record, (key) => ko[key] ?? key)).toBe(kind));
 
   it.each([
     [comp('Pump', { name: 'P-1', label: 'Pump3' }), 'P-1'],
@@ -112,7 +112,10 @@ describe('tag picker roles', () => {
     ['marker_2', undefined, undefined, '마커태그'],
     ['val3', undefined, undefined, '컴포넌트설정'],
     ['custom_1', undefined, undefined, '컴포넌트설정'],
-  ])('%s', (role, filterTypes, defaultGroups, title) => expect(pickerSetup(role)).toEqual({ filterTypes, defaultGroups, title }));
+  ])('%s', (role, filterTypes, defaultGroups, title) => {
+    const { titleKey, ...rest } = pickerSetup(role);
+    expect([rest, ko[titleKey]]).toEqual([{ filterTypes, defaultGroups }, title]);
+  });
 
   const pump1 = { id: 'P1_RUN', name: 'Pump 1 Run', type: 'BO' };
   it.each([
