@@ -4,7 +4,7 @@
 import { Database, Folder, X } from 'lucide-react';
 import { useLayoutEffect, useRef, useState } from 'react';
 
-import type { TagAnswer, TagsApi } from '../../api/tags';
+import { tagsApi as platformTagsApi, type TagAnswer, type TagsApi } from '../../api/tags';
 import { fillText } from '../../canvas/runtime/controlTexts';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
@@ -107,6 +107,21 @@ function CollectionEditorIn(props: CollectionModelDialogProps & { base: string; 
   const [pickerOpen, setPickerOpen] = useState(false);
   const [confirming, setConfirming] = useState(false);
   const { transform, handlers: dragHandlers } = useDragOffset();
+  // The model's tags are shown by name: from the list the frame hands in, else from the back end's
+  // list read when the dialog opens (a frame without one would show bare ids).
+  const [fetched, setFetched] = useState<TagAnswer | undefined>(undefined);
+  useLayoutEffect(() => {
+    if (props.tags) return;
+    let current = true;
+    (props.tagsApi ?? platformTagsApi()).list(now()).then(
+      (answer) => current && setFetched(answer ?? {}),
+      () => undefined,
+    );
+    return () => {
+      current = false;
+    };
+  }, [props.tags]);
+  const tags = props.tags ?? fetched;
 
   const show = (models: CollectionModel[], key: string | null) => {
     const next = selectModel(models, key, base);
@@ -241,7 +256,7 @@ function CollectionEditorIn(props: CollectionModelDialogProps & { base: string; 
             form={form}
             disabled={!edit}
             canBrowse={desktop}
-            tagName={(id) => tagNameOf(props.tags, id)}
+            tagName={(id) => tagNameOf(tags, id)}
             onChange={setForm}
             onName={(name) => setForm((f) => withName(f, name, base))}
             onBrowse={() => void browse()}
@@ -267,12 +282,12 @@ function CollectionEditorIn(props: CollectionModelDialogProps & { base: string; 
       <TagPickerDialog
         isOpen={pickerOpen}
         onClose={() => setPickerOpen(false)}
-        availableTags={props.tags}
+        availableTags={tags}
         currentTagId={Array.isArray(form.tags) ? (form.tags[0] ?? null) : null}
         api={props.tagsApi}
         onSelect={(id, tag) => {
           if (id === '') setForm((f) => ({ ...f, tags: [] }));
-          else setForm((f) => withTag(f, id, typeof tag?.name === 'string' ? tag.name : tagNameOf(props.tags, id), base));
+          else setForm((f) => withTag(f, id, typeof tag?.name === 'string' ? tag.name : tagNameOf(tags, id), base));
         }}
       />
     </>

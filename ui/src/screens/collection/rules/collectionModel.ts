@@ -15,7 +15,8 @@ export type CollectionModel = Record<string, unknown> & {
   retentionMB?: number;
 };
 
-export const kBrowserBaseFolder = 'Documents\\Tavrix\\history';
+// The history folder as this platform writes it (the back end runs on Linux).
+export const kBrowserBaseFolder = 'Documents/Tavrix/history';
 export const kBuiltInId = 'demo_hist';
 export const kBuiltInName = '기본 수집 모델';
 export const kNewModelPrefix = '새 수집 모델';
@@ -28,9 +29,10 @@ export const kCustom = '직접입력';
 // What the unit field holds while its free input is still empty; it is no unit.
 export const kUnitMarker = '직접입력_temp';
 
-// Base folder + name, with the separator the base folder already uses.
+// Base folder + name, with the separator the base folder already uses ("/" unless it is a
+// Windows path kept from an older project).
 export function joinPath(base: string, name: string): string {
-  const separator = base.includes('/') && !base.includes('\\') ? '/' : '\\';
+  const separator = base.includes('\\') && !base.includes('/') ? '\\' : '/';
   return base.endsWith(separator) ? base + name : base + separator + name;
 }
 
@@ -92,14 +94,14 @@ export function writeBack(list: readonly CollectionModel[], key: string | null, 
   return list.map((m) => (modelKey(m) === key ? { ...form } : m));
 }
 
-const kOldFolders = /AppData\\Roaming\\Tavrix\\logs|Documents\\Tavrix\\logs/gi;
-const kHistoryFolder = 'Documents\\Tavrix\\history';
+const kOldFolders = /AppData([\\/])Roaming\1Tavrix\1logs|Documents([\\/])Tavrix\2logs/gi;
 
 export function migratePaths(list: readonly CollectionModel[]): { list: CollectionModel[]; changed: boolean } {
   let changed = false;
   const out = list.map((m) => {
     if (typeof m.savePath !== 'string') return m;
-    const moved = m.savePath.replace(kOldFolders, kHistoryFolder);
+    // The history folder in the separator the stored path uses.
+    const moved = m.savePath.replace(kOldFolders, (_all, a?: string, b?: string) => ['Documents', 'Tavrix', 'history'].join(a ?? b ?? '/'));
     if (moved === m.savePath) return m;
     changed = true;
     return { ...m, savePath: moved };

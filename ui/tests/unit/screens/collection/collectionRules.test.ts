@@ -85,12 +85,9 @@ describe('models', () => {
       retentionDays: 30,
       retentionMB: 1000,
     });
-    expect([builtInModel('Documents\\Tavrix\\history').id, builtInModel('Documents\\Tavrix\\history').savePath]).toEqual([
-      'demo_hist',
-      'Documents\\Tavrix\\history\\기본 수집 모델',
-    ]);
+    // This platform's separators, also without the shell's folder (a browser).
+    expect([builtInModel(baseFolder(null)).id, builtInModel(baseFolder(null)).savePath]).toEqual(['demo_hist', 'Documents/Tavrix/history/기본 수집 모델']);
     expect(baseFolder('/home/kim/Documents/Tavrix')).toBe('/home/kim/Documents/Tavrix/history');
-    expect(baseFolder(null)).toBe('Documents\\Tavrix\\history');
     expect([loadedModel('D:\\data\\Boiler\\', 5, kBase).name, loadedModel('D:\\data\\Boiler\\', 5, kBase).savePath]).toEqual(['Boiler', 'D:\\data\\Boiler\\']);
     expect(loadedModel('\\', 5, kBase).name).toBe('불러온 수집 모델');
   });
@@ -128,6 +125,7 @@ describe('models', () => {
       { id: 'a', savePath: 'C:\\Users\\kim\\AppData\\Roaming\\Tavrix\\logs\\Boiler' },
       { id: 'b', savePath: 'C:\\Users\\kim\\documents\\tavrix\\LOGS\\Pump' },
       { id: 'c', savePath: `${kBase}\\Fan` },
+      { id: 'd', savePath: '/home/kim/Documents/Tavrix/logs/Valve' },
     ];
     const { list: moved, changed } = migratePaths(list);
     expect(changed).toBe(true);
@@ -135,6 +133,7 @@ describe('models', () => {
       'C:\\Users\\kim\\Documents\\Tavrix\\history\\Boiler',
       'C:\\Users\\kim\\Documents\\Tavrix\\history\\Pump',
       `${kBase}\\Fan`,
+      '/home/kim/Documents/Tavrix/history/Valve',
     ]);
     expect(moved[2]).toBe(list[2]);
     expect(migratePaths([list[2]!]).changed).toBe(false);
