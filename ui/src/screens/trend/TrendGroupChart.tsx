@@ -5,7 +5,7 @@ import { Area, CartesianGrid, ComposedChart, ReferenceDot, ReferenceLine, Respon
 
 import { useI18n } from '../../i18n/I18nProvider';
 import type { Pen } from './trendPens';
-import { pointLabel, type TimeRange } from './trendRanges';
+import { pointLabel, timeTicks, type TimeRange } from './trendRanges';
 import { chartRows, yDomain, type PenStats, type Series } from './trendSeries';
 import { TrendTooltip } from './TrendTooltip';
 
@@ -51,7 +51,7 @@ export function TrendGroupChart(p: TrendGroupChartProps) {
   const t0 = hasData ? p.series.timeAt(p.from) : 0;
   const t1 = hasData ? p.series.timeAt(p.to) : 1;
   // Stable props: the chart re-registers an axis or grid whose props changed.
-  const ticks = useMemo(() => evenTicks(t0, t1), [t0, t1]);
+  const ticks = useMemo(() => timeTicks(p.range, t0, t1), [p.range, t0, t1]);
   const xDomain = useMemo(() => [t0, t1], [t0, t1]);
   const gridX = useCallback(
     ({ offset }: { offset: { left?: number; width?: number } }) => ticks.map((tick) => (offset.left ?? 0) + (t1 > t0 ? ((tick - t0) / (t1 - t0)) * (offset.width ?? 0) : 0)),
@@ -142,11 +142,6 @@ const yLabel = (v: number) => String(Number(v.toFixed(2)));
 
 // Six ticks spread over the span (the time scale's own ticks crowd on short spans); the grid's
 // vertical lines are placed from them too, which spares the library measuring every label.
-function evenTicks(t0: number, t1: number): number[] {
-  if (!(t1 > t0)) return [t0];
-  return Array.from({ length: 6 }, (_, i) => t0 + ((t1 - t0) * i) / 5);
-}
-
 // A small triangle on the plot's top or bottom edge, pointing out of the plot.
 function outlierMark(m: MarkProps, up: boolean, color: string, title: string) {
   if (m.cx === undefined || m.cy === undefined) return <g />;

@@ -53,7 +53,7 @@ export function TrendScreen({ tags, historyModels, isOperationMode, onOpenCollec
   const demoOn = demo && !isOperationMode && s.trendPens.length === 0;
   const pens: readonly Pen[] = demoOn ? kDemoPens : s.trendPens;
   const keys = useMemo(() => (demoOn ? [] : s.trendPens.map((p) => p.key)), [demoOn, s.trendPens]);
-  const query = useTrendQuery(keys, s.timeRange, s.timeRange === 'custom' ? applied : null);
+  const query = useTrendQuery(keys, s.timeRange, s.timeRange === 'custom' ? applied : null, s.subTab === 'chart');
   const [demoData, setDemoData] = useState<HistoryPoint[]>(kNoRows);
   // Fresh waveforms when the demo starts or its range changes, not on every render's clock.
   const clock = useRef({ now, random });
@@ -115,9 +115,9 @@ export function TrendScreen({ tags, historyModels, isOperationMode, onOpenCollec
     s.update({ timeRange: range });
   };
   const onCsv = useCallback(() => {
-    const text = trendCsv(t('trend.csvTime'), pens.map((p) => ({ key: p.key, name: p.name, unit: p.unit })), series.rows);
+    const text = trendCsv(t('trend.csvTime'), pens.map((p, i) => ({ key: p.key, name: names[i]!, unit: p.unit })), series.rows);
     downloadText(text, csvFileName(now()), 'text/csv;charset=utf-8;');
-  }, [pens, series, t, now]);
+  }, [pens, names, series, t, now]);
 
   const models = useMemo(() => readModels(historyModels), [historyModels]);
   const chart = s.subTab === 'chart';

@@ -112,13 +112,23 @@ export function readPens(value: unknown): Pen[] {
   return out;
 }
 
-// The name shown for a pen's tag: its alias, else its name, else its id.
+// The pen's tag in the current list: under its type, else under any type (a pen made while the
+// list was not yet read took the type "AI").
+function recordOf(pen: Pen, tags: NestedTags): Record<string, unknown> | undefined {
+  const own = tags[pen.tagType]?.[pen.key];
+  if (own) return own;
+  for (const group of Object.values(tags)) if (group && Object.hasOwn(group, pen.key)) return group[pen.key];
+  return undefined;
+}
+
+// The name shown for a pen's tag: its alias, else its name in the current list, else the name the
+// pen was made with, else its id.
 export function displayName(pen: Pen, tags: NestedTags): string {
-  const record = tags[pen.tagType]?.[pen.key];
+  const record = recordOf(pen, tags);
   return text(record?.alias) || text(record?.name) || pen.name || pen.key;
 }
 
 export function tagRange(pen: Pen, tags: NestedTags): { min: string; max: string } {
-  const record = tags[pen.tagType]?.[pen.key];
+  const record = recordOf(pen, tags);
   return { min: text(record?.range_min).trim(), max: text(record?.range_max).trim() };
 }

@@ -82,6 +82,46 @@ export function pointLabel(range: TimeRange, ms: number): string {
   return `${md} ${hm}`;
 }
 
+// Where the time axis puts its labels: on whole steps of local time, so that no two labels read
+// the same. A label names the minute (hour ranges) or the day (month and year ranges); a span
+// shorter than one such step gets one label at its start.
+const kMinuteStepsMin = [1, 2, 5, 10, 15, 30, 60, 120, 180, 360, 720, 1440, 2880, 10080, 20160, 43200];
+const kDayStepsDays = [1, 2, 7, 14, 30, 61, 91];
+
+export function timeTicks(range: TimeRange, t0: number, t1: number, most = 6): number[] {
+  if (!(t1 > t0)) return [t0];
+  const byDay = range === '1m' || range === '1y';
+  const unitMs = byDay ? 86_400_000 : 60_000;
+  const steps = byDay ? kDayStepsDays : kMinuteStepsMin;
+  const span = (t1 - t0) / unitMs;
+  const step = steps.find((s) => span / s < most) ?? steps[steps.length - 1]!;
+  const at = new Date(t0);
+  at.setSeconds(0, 0);
+  if (byDay || step >= 1440) {
+    at.setHours(0, 0);
+  } else if (step >= 60) {
+    at.setMinutes(0);
+    at.setHours(Math.floor(at.getHours() / (step / 60)) * (step / 60));
+  } else {
+    at.setMinutes(Math.floor(at.getMinutes() / step) * step);
+  }
+  const ticks: number[] = [];
+  // Local steps: days and hours by the calendar, so a change of summer time keeps them whole.
+  const advance = () => {
+    if (byDay) at.setDate(at.getDate() + step);
+    else if (step >= 1440) at.setDate(at.getDate() + step / 1440);
+    else at.setMinutes(at.getMinutes() + step);
+  };
+  // Days have no whole multiples to meet: they start at the first midnight in the span.
+  if (byDay) while (at.getTime() < t0) at.setDate(at.getDate() + 1);
+  while (at.getTime() < t0) advance();
+  for (let guard = 0; at.getTime() <= t1 && guard < 1000; guard++) {
+    ticks.push(at.getTime());
+    advance();
+  }
+  return ticks.length > 0 ? ticks : [t0];
+}
+
 export type Preset = 'today' | 'yesterday' | 'thisWeek' | 'lastWeek' | 'thisMonth' | 'lastMonth' | 'last7' | 'last30';
 export const kPresets: readonly Preset[] = ['today', 'yesterday', 'thisWeek', 'lastWeek', 'thisMonth', 'lastMonth', 'last7', 'last30'];
 

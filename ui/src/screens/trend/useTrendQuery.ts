@@ -1,8 +1,11 @@
 // The chart's query: on a change of pens, range or custom bounds, on demand, and every 30 s in
-// range "1h". A failed or empty answer empties the chart without a message.
+// range "1h", while the chart is shown; the table tab, or a window the operator cannot see,
+// asks for nothing, and the chart is read again when it shows once more. A failed or empty
+// answer empties the chart without a message.
 import { useCallback, useEffect, useRef, useState } from 'react';
 
 import { getTagHistoryPage, type HistoryPoint } from '../../api/history';
+import { usePageVisible } from '../../kit/usePageVisible';
 import { fetchRange, kMaxRangeSamples, type FetchPage } from './historyPaging';
 import { kLiveRefreshMs, rangeWindow, type TimeRange } from './trendRanges';
 
@@ -14,7 +17,13 @@ export interface TrendQueryResult {
 
 const kEmpty: TrendQueryResult = { rows: [], cut: false, lastQueryAt: null };
 
-export function useTrendQuery(keys: readonly string[], range: TimeRange, custom: { start: string; end: string } | null, maxSamples = kMaxRangeSamples) {
+export function useTrendQuery(
+  keys: readonly string[],
+  range: TimeRange,
+  custom: { start: string; end: string } | null,
+  shown = true,
+  maxSamples = kMaxRangeSamples,
+) {
   const [result, setResult] = useState<TrendQueryResult>(kEmpty);
   const serial = useRef(0);
   const keyText = keys.join(',');
@@ -38,15 +47,18 @@ export function useTrendQuery(keys: readonly string[], range: TimeRange, custom:
     setResult({ rows: paged?.rows ?? [], cut: paged?.cut ?? false, lastQueryAt: new Date() });
   }, [keyText, range, custom, maxSamples]);
 
-  useEffect(() => {
-    void run();
-  }, [run]);
+  const visible = usePageVisible();
+  const active = shown && visible;
 
   useEffect(() => {
-    if (range !== '1h' || !keyText) return;
+    if (active) void run();
+  }, [run, active]);
+
+  useEffect(() => {
+    if (!active || range !== '1h' || !keyText) return;
     const timer = setInterval(() => void run(), kLiveRefreshMs);
     return () => clearInterval(timer);
-  }, [range, keyText, run]);
+  }, [range, keyText, run, active]);
 
   // A late answer after leaving the screen is dropped.
   useEffect(() => () => void (serial.current += 1), []);

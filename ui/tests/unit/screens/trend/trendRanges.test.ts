@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { checkCustom, customBounds, csvFileName, pointLabel, presetFields, queryTime, rangeWindow, storedTimeMs, type Preset } from '../../../../src/screens/trend/trendRanges';
+import { checkCustom, customBounds, csvFileName, pointLabel, presetFields, queryTime, rangeWindow, storedTimeMs, timeTicks, type Preset } from '../../../../src/screens/trend/trendRanges';
 
 const at = (y: number, m: number, d: number, h = 0, mi = 0, s = 0) => new Date(y, m - 1, d, h, mi, s);
 
@@ -84,5 +84,22 @@ describe('labels and times', () => {
   });
   it('names the CSV file by the clock', () => {
     expect(csvFileName(at(2025, 3, 5, 7, 8))).toBe('trend_20250305_0708.csv');
+  });
+});
+
+describe('time axis labels', () => {
+  const at = (text: string) => new Date(text).getTime();
+  it.each([
+    ['1h', '2026-03-05T10:00:10', '2026-03-05T10:03:40', ['10:01', '10:02', '10:03']],
+    ['1h', '2026-03-05T10:00:10', '2026-03-05T10:59:50', ['10:10', '10:20', '10:30', '10:40', '10:50']],
+    ['1h', '2026-03-05T10:00:10', '2026-03-05T10:00:50', ['10:00']],
+    ['1d', '2026-03-04T11:20:00', '2026-03-05T11:20:00', ['12:00', '18:00', '00:00', '06:00']],
+    ['1m', '2026-03-05T01:00:00', '2026-03-05T23:00:00', ['3/5']],
+    ['1m', '2026-02-03T10:00:00', '2026-03-05T10:00:00', ['2/4', '2/11', '2/18', '2/25', '3/4']],
+    ['custom', '2026-03-05T00:00:00', '2026-03-07T00:00:00', ['3/5 00:00', '3/5 12:00', '3/6 00:00', '3/6 12:00', '3/7 00:00']],
+  ] as const)('%s from %s to %s: %j, none repeated', (range, from, to, want) => {
+    const labels = timeTicks(range, at(from), at(to)).map((ms) => pointLabel(range, ms));
+    expect(labels).toEqual(want);
+    expect(new Set(labels).size).toBe(labels.length);
   });
 });
