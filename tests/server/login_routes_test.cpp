@@ -29,6 +29,7 @@ class LoginRoutes : public testing::AccountsTest {
  protected:
   void SetUp() override {
     add_user("op1", "op-pass", {{"monitoring", true}, {"control", true}, {"admin", false}});
+    add_user("viewer", "view-pass", {{"monitoring", true}, {"control", false}, {"admin", false}});
     // An older database: the password in plain text.
     ASSERT_TRUE(db_.execute("INSERT INTO users (username, password_hash, role) VALUES ('old', 'plain-pw', '{}')").ok());
     start_servers();
@@ -42,11 +43,13 @@ TEST_F(LoginRoutes, AnswersTheTableOfCredentials) {
     int status;
     const char* message;
     const char* role;
+    const char* rights = "";  // of the reply's user: monitoring, control, admin as 0 and 1
   };
   const Case cases[] = {
-      {R"({"userId":"admin","password":"initial-admin-pw"})", "application/json", 200, kLoggedInText, "admin"},
-      {R"({"user_id":"op1","password":"op-pass","clientId":"c1"})", "application/json", 200, kLoggedInText, "user"},
-      {R"({"userId":"old","password":"plain-pw"})", "application/json", 200, kLoggedInText, "user"},
+      {R"({"userId":"admin","password":"initial-admin-pw"})", "application/json", 200, kLoggedInText, "admin", "111"},
+      {R"({"user_id":"op1","password":"op-pass","clientId":"c1"})", "application/json", 200, kLoggedInText, "user", "110"},
+      {R"({"userId":"old","password":"plain-pw"})", "application/json", 200, kLoggedInText, "user", "000"},
+      {R"({"userId":"viewer","password":"view-pass"})", "application/json", 200, kLoggedInText, "user", "100"},
       {R"({"userId":"op1","password":"op-pass"})", "text/plain", 200, kLoggedInText, "user"},
       {R"({"userId":"op1","password":"op-pass"})", nullptr, 200, kLoggedInText, "user"},
       {R"({"userId":"op1","password":"wrong"})", "application/json", 401, kInvalidCredentialsText, nullptr},
@@ -78,6 +81,12 @@ TEST_F(LoginRoutes, AnswersTheTableOfCredentials) {
       EXPECT_EQ(json["status"], "success");
       EXPECT_EQ(json["project_name"], "project");  // the open project's folder
       EXPECT_EQ(json["user"]["role"], c.role);
+      if (*c.rights != '\0') {
+        const auto& p = json["user"]["permissions"];
+        const std::string rights{p.value("monitoring", false) ? '1' : '0', p.value("control", false) ? '1' : '0',
+                                 p.value("admin", false) ? '1' : '0'};
+        EXPECT_EQ(rights, c.rights) << c.body;
+      }
       EXPECT_GE(json["token"].get<std::string>().size(), 43u);  // 256 bits in base64url
     }
   }

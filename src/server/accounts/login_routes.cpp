@@ -141,7 +141,13 @@ http::Response login(Accounts& accounts, http::Request& request) {
   return http::Response::json({{"status", "success"},
                                {"message", kLoggedInText},
                                {"token", session_token},
-                               {"user", {{"username", user->username}, {"role", permissions.admin ? kAdminRoleText : kUserRoleText}}},
+                               // The front end refuses a write the session may not make before it asks the
+                               // operator anything; the server checks every write all the same.
+                               {"user",
+                                {{"username", user->username},
+                                 {"role", permissions.admin ? kAdminRoleText : kUserRoleText},
+                                 {"permissions",
+                                  {{"monitoring", permissions.monitoring}, {"control", permissions.control}, {"admin", permissions.admin}}}}},
                                {"project_name", project_name_of(project)}});
 }
 

@@ -14,7 +14,7 @@ export interface LoginRequest {
 
 export interface LoginReply extends StatusReply {
   token?: string;
-  user?: { username?: string; role?: string };
+  user?: { username?: string; role?: string; permissions?: { monitoring?: boolean; control?: boolean; admin?: boolean } };
   project_name?: string;
 }
 

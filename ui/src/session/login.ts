@@ -32,7 +32,7 @@ export interface LoginInput {
   token?: string; // an automatic login
   chosenId: string | null;
   chosenItem: Project | null; // the list item of chosenId, when the list has it
-  mode: StartMode; // the request's mode
+  mode: StartMode; // the form's mode; the request names the mode the session starts in
   clientId: string;
 }
 
@@ -80,7 +80,10 @@ export async function runLogin(deps: LoginDeps, input: LoginInput): Promise<Logi
     }
   }
 
-  const request: LoginRequest = { userId: input.userId, clientId: input.clientId, isDesktop: deps.isDesktop, mode: input.mode };
+  // The access log records the mode the session starts in, which the form's default mode is
+  // not for an administrator (who starts in edit mode outside operation mode).
+  const mode = startMode(input.userId, local.get(SessionKey.operationMode));
+  const request: LoginRequest = { userId: input.userId, clientId: input.clientId, isDesktop: deps.isDesktop, mode };
   if (input.token !== undefined) request.token = input.token;
   else request.password = input.password ?? '';
 
@@ -117,7 +120,11 @@ export async function runLogin(deps: LoginDeps, input: LoginInput): Promise<Logi
     session.set(SessionKey.sessionUser, input.userId);
     session.set(SessionKey.sessionProject, String(project.id ?? ''));
   }
-  const mode = startMode(input.userId, local.get(SessionKey.operationMode));
+  // What this user may do, so a write a monitoring-only account may not make is refused
+  // before the operator is asked anything.
+  const rights = reply.user?.permissions;
+  if (rights && typeof rights === 'object') session.set(SessionKey.userRights, JSON.stringify(rights));
+  else session.remove(SessionKey.userRights);
   if (local.get(SessionKey.operationMode) === 'true') {
     local.set(SessionKey.crashAutologin, JSON.stringify({ user: input.userId, token, project: project.id ?? '' }));
   } else {

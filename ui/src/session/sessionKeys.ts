@@ -6,6 +6,7 @@ export const SessionKey = {
   sessionUser: 'scada_session_user', // session
   sessionProject: 'scada_session_project', // session
   sessionToken: 'scada_session_token', // session: the token of this login's reply
+  userRights: 'scada_user_rights', // session: JSON {monitoring, control, admin} of this login's reply
   auth: 'scada_auth', // session
   project: 'scada_project', // session
   lastSession: 'scada_last_session', // local

@@ -9,6 +9,8 @@ import { approvalSecondsLeft, useApprovalStore, type ApprovalRequest } from './a
 
 const kTickMs = 200;
 
+const valueText = (value: unknown, unit: string) => (unit === '' ? String(value) : `${String(value)} ${unit}`);
+
 function ApprovalPanel({ request, answer }: { request: ApprovalRequest; answer: (approved: boolean) => void }) {
   const { t } = useI18n();
   const [openedAt] = useState(() => Date.now());
@@ -23,7 +25,10 @@ function ApprovalPanel({ request, answer }: { request: ApprovalRequest; answer: 
       <div className="tv-dialog-title">{t('control.approval.title')}</div>
       <div className="tv-dialog-message">{t('control.approval.text')}</div>
       <div className="tv-dialog-message" data-testid="control-approval-target">
-        {request.tag} → {String(request.val)}
+        <b>{request.name}</b> → <b>{valueText(request.val, request.unit)}</b>
+      </div>
+      <div className="tv-dialog-subtitle" data-testid="control-approval-key">
+        {fillText(t('control.approval.key'), { key: request.tag })}
       </div>
       <div className="tv-dialog-buttons">
         <button type="button" className="tv-btn" onClick={() => answer(false)}>

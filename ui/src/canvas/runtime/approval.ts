@@ -8,6 +8,9 @@ export interface ApprovalRequest {
   isOpen: boolean;
   tag: string;
   val: unknown;
+  // The tag's name and the value's unit, as the operator knows them.
+  name: string;
+  unit: string;
   resolve: (approved: boolean) => void;
   // Tells one request from the next, so the dialog counts from three again.
   serial: number;
@@ -15,7 +18,7 @@ export interface ApprovalRequest {
 
 interface ApprovalState {
   request: ApprovalRequest | null;
-  ask: (tag: string, val: unknown) => Promise<boolean>;
+  ask: (tag: string, val: unknown, target?: { name: string; unit: string }) => Promise<boolean>;
   answer: (approved: boolean) => void;
 }
 
@@ -23,10 +26,10 @@ let serial = 0;
 
 export const useApprovalStore = create<ApprovalState>((set, get) => ({
   request: null,
-  ask: (tag, val) =>
+  ask: (tag, val, target) =>
     new Promise<boolean>((resolve) => {
       get().request?.resolve(false);
-      set({ request: { isOpen: true, tag, val, resolve, serial: ++serial } });
+      set({ request: { isOpen: true, tag, val, name: target?.name ?? tag, unit: target?.unit ?? '', resolve, serial: ++serial } });
     }),
   answer: (approved) => {
     const request = get().request;
@@ -36,7 +39,8 @@ export const useApprovalStore = create<ApprovalState>((set, get) => ({
 }));
 
 // The write road's confirm seam.
-export const requestApproval = (tag: string, val: unknown): Promise<boolean> => useApprovalStore.getState().ask(tag, val);
+export const requestApproval = (tag: string, val: unknown, target?: { name: string; unit: string }): Promise<boolean> =>
+  useApprovalStore.getState().ask(tag, val, target);
 
 // Whole seconds until the approve button may be pressed: 3, 2, 1, then 0.
 export function approvalSecondsLeft(elapsedMs: number): number {

@@ -2,7 +2,7 @@
 import type { NestedTags, TagRecord, TagStore } from '../../polling/tagValues';
 import type { ControlOutcome } from '../symbol';
 import { parseDecimal } from '../../polling/tagValues';
-import { countsAsOn, writeValue, type ComponentMeta } from './controlRules';
+import { countsAsOn, needsApproval, writeValue, type ComponentMeta } from './controlRules';
 import type { WriteOutcome } from './controlWrite';
 
 export interface SetValuePrompt {
@@ -61,6 +61,18 @@ function text(value: unknown): string | undefined {
   return typeof value === 'string' && value !== '' ? value : undefined;
 }
 
+// The tag type a direct set-point write goes out with: the group that holds the tag, else the
+// symbol's resolved type, else "AO".
+export function setPointWriteType(tags: NestedTags | undefined, tagId: string, meta?: ComponentMeta): string {
+  return findTag(tags, tagId)?.group ?? text(meta?.resolvedType) ?? 'AO';
+}
+
+// Whether the write road would ask to approve this set-point: then the entry's own confirmation
+// carries the countdown and the road does not ask a second time.
+export function setPointAsksApproval(isDesktop: boolean, tags: NestedTags | undefined, tagId: string, meta?: ComponentMeta): boolean {
+  return needsApproval(isDesktop, setPointWriteType(tags, tagId, meta));
+}
+
 export async function handleComponentControl(
   deps: ComponentControlDeps,
   componentType: string,
@@ -76,7 +88,7 @@ export async function handleComponentControl(
     const stored = writeValue(value, meta, found?.record ?? {}, true);
     const componentId = text(meta?.id);
     if (componentId !== undefined) deps.storeComponentValue(componentId, stored);
-    return deps.controlWrite(tagType ?? 'AO', tagId, value, meta);
+    return deps.controlWrite(setPointWriteType(deps.store.__SCADA_TAGS_NESTED__, tagId, meta), tagId, value, meta);
   }
 
   if (componentType === 'SettingButton') {

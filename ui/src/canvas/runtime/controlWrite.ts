@@ -26,6 +26,7 @@ import {
   type ComponentMeta,
   type ModbusEndpoint,
 } from './controlRules';
+import { serverRefusal } from './controlGate';
 import { fillText } from './controlTexts';
 
 export type WriteOutcome = 'written' | 'refused' | 'failed';
@@ -55,8 +56,11 @@ export interface ControlWriteDeps {
   toast: { success(message: string): void; error(message: string): void };
   // The current language's text of a dictionary key.
   text: (key: string) => string;
-  // Opens the approval dialog for the control key and value; true on approval.
-  confirm: (key: string, value: unknown) => Promise<boolean>;
+  // Opens the approval dialog for the control key and value, naming the tag and its unit; true on
+  // approval.
+  confirm: (key: string, value: unknown, target: ApprovalTarget) => Promise<boolean>;
+  // Why this window may not write at all (said before anything is asked), or null.
+  refusal?: () => Promise<string | null>;
   recordControlLog: (entry: ControlLogEntry) => void;
   store: TagStore;
   tagsUpdated: () => void;
@@ -76,6 +80,20 @@ function errorText(error: unknown): string {
   if (typeof error === 'string') return error;
   if (error instanceof Error) return error.message;
   return String(error);
+}
+
+// What the approval names: the tag by its name (its id when it has none) and the unit of the value.
+export interface ApprovalTarget {
+  name: string;
+  unit: string;
+}
+
+export function approvalTarget(store: TagStore, tagType: string, tagId: string, meta?: ComponentMeta): ApprovalTarget {
+  const record = recordOf(store.__SCADA_TAGS_NESTED__, tagType, tagId);
+  const name = typeof record?.name === 'string' && record.name.trim() !== '' ? record.name : tagId;
+  const own = meta?.style?.unit;
+  const unit = typeof own === 'string' && own !== '' ? own : typeof record?.unit === 'string' ? record.unit : '';
+  return { name, unit };
 }
 
 export function recordOf(tags: NestedTags | undefined, tagType: string, tagId: string): TagRecord | undefined {
@@ -107,12 +125,19 @@ export class ControlWriter {
   async controlWrite(tagType: string, tagId: string, value: unknown, meta?: ComponentMeta): Promise<WriteOutcome> {
     const d = this.deps;
     const key = controlKey(tagType, tagId);
+    const refused = d.refusal ? await d.refusal() : null;
+    if (refused) {
+      d.toast.error(refused);
+      return 'refused';
+    }
     if (!this.burst.admit(key, d.now())) {
       d.toast.error(d.text('control.burstBlocked'));
       d.recordControlLog({ tag: key, value: String(value), ...kControlBlocked });
       return 'refused';
     }
-    if (needsApproval(d.isDesktop, tagType) && !(await d.confirm(key, value))) {
+    // A set-point entry that asked with its own countdown is not asked twice.
+    const asked = meta?.approved === true;
+    if (!asked && needsApproval(d.isDesktop, tagType) && !(await d.confirm(key, value, approvalTarget(d.store, tagType, tagId, meta)))) {
       d.recordControlLog({ tag: key, value: String(value), ...kControlCancelled });
       return 'refused';
     }
@@ -201,12 +226,14 @@ export class ControlWriter {
   private async roadB(tagType: string, tagId: string, written: unknown, meta: ComponentMeta | undefined, release: () => void): Promise<WriteOutcome> {
     const d = this.deps;
     let reply: StatusReply;
+    let httpStatus: number | undefined;
     try {
       reply = await this.api.control({ type: tagType, id: tagId, value: written }, d.currentUser() || 'unknown');
     } catch (error) {
       // A refusal with an HTTP status is an answer too; anything else is not.
       if (!(error instanceof HttpError)) throw error;
       reply = { status: 'error', message: error.message };
+      httpStatus = error.httpStatus;
     }
     if (isSuccess(reply)) {
       d.toast.success(successText(written, meta, d.text('control.feedbackSuccess')));
@@ -216,7 +243,8 @@ export class ControlWriter {
     release();
     d.poll();
     const reason = typeof reply?.message === 'string' && reply.message !== '' ? reply.message : d.text('control.noAnswer');
-    d.toast.error(fillText(d.text('control.failed'), { reason }));
+    // Not a communication problem: the account or the web server may not write.
+    d.toast.error(serverRefusal(httpStatus, reason, d.text, d.currentUser() || '') ?? fillText(d.text('control.failed'), { reason }));
     return 'failed';
   }
 

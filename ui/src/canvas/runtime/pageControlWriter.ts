@@ -4,6 +4,7 @@ import { sessionStore } from '../../session/sessionStore';
 import { useCommStore } from '../../settings/comm/useCommStore';
 import { pageControlDeps } from './controlDeps';
 import { recordControlLog } from './controlLog';
+import { pageControlRefusal } from './pageControlGate';
 import { ControlWriter } from './controlWrite';
 
 let writer: ControlWriter | undefined;
@@ -12,6 +13,7 @@ export function pageControlWriter(): ControlWriter {
   return (writer ??= new ControlWriter({
     ...pageControlDeps(),
     recordControlLog: (entry) => recordControlLog(entry),
+    refusal: pageControlRefusal,
     comm: () => {
       const s = useCommStore.getState();
       return { enabledCommType: s.commType, commType: s.commType, tcpConfig: s.tcpConfig, rtuConfig: s.rtuConfig, restapiConfig: s.restapiConfig };

@@ -19,4 +19,8 @@ export const enControl: Readonly<Record<string, string>> = {
   'control.approval.cancel': 'Cancel',
   'control.approval.wait': 'Approve available in {seconds}s...',
   'control.approval.approve': 'Approve',
+  'control.approval.key': 'Tag ID: {key}',
+  // A write this window may not make, said before anything is asked.
+  'control.refused.monitoringOnly': 'The account "{user}" is for monitoring only and may not control. Ask an administrator for control rights.',
+  'control.refused.webMonitorOnly': 'This web server runs in monitoring-only mode, so browsers may not control. An administrator must allow remote control in the web server settings.',
 };

@@ -4,7 +4,6 @@ export const enControls: Readonly<Record<string, string>> = {
   'controls.settingPlaceholder': 'Enter value...',
   'controls.settingButton': 'Set',
   'controls.keypadTitle': 'Enter value',
-  'controls.appliedToast': 'Applied',
   'controls.noTarget': 'No target tag is set for the command.\n(Choose a command tag in the component settings)',
   'controls.emptyEntry': 'Please enter a number.',
   'controls.notANumber': 'Please enter a valid number.',
@@ -15,4 +14,7 @@ export const enControls: Readonly<Record<string, string>> = {
   'controls.confirmAgain': 'Are you sure you want to change it?',
   'controls.no': 'No',
   'controls.yes': 'Yes',
+  'controls.confirmCritical': 'This is an important control command. Change the hardware control value?',
+  'controls.yesIn': 'Approve available in {seconds}s...',
+  'controls.appliedValueToast': '{name} set to {value}',
 };

@@ -19,4 +19,8 @@ export const koControl: Readonly<Record<string, string>> = {
   'control.approval.cancel': '취소',
   'control.approval.wait': '{seconds}초 후 승인 가능...',
   'control.approval.approve': '승인',
+  'control.approval.key': '태그 ID: {key}',
+  // A write this window may not make, said before anything is asked.
+  'control.refused.monitoringOnly': '"{user}" 계정은 감시 전용 계정이라 제어할 수 없습니다. 제어 권한은 관리자에게 요청하세요.',
+  'control.refused.webMonitorOnly': '이 웹 서버는 감시 전용으로 실행 중이라 브라우저에서는 제어할 수 없습니다. 원격 제어는 관리자가 웹 서버 설정에서 허용해야 합니다.',
 };

@@ -4,7 +4,6 @@ export const koControls: Readonly<Record<string, string>> = {
   'controls.settingPlaceholder': '값 입력...',
   'controls.settingButton': '설정',
   'controls.keypadTitle': '값 입력',
-  'controls.appliedToast': '적용완료',
   'controls.noTarget': '명령을 전송할 대상 태그가 지정되지 않았습니다.\n(컴포넌트 설정에서 명령 태그를 선택해주세요)',
   'controls.emptyEntry': '숫자를 입력해주세요.',
   'controls.notANumber': '올바른 숫자를 입력해주세요.',
@@ -15,4 +14,7 @@ export const koControls: Readonly<Record<string, string>> = {
   'controls.confirmAgain': '정말로 변경하시겠습니까?',
   'controls.no': '아니요',
   'controls.yes': '예',
+  'controls.confirmCritical': '중요 제어 명령입니다. 하드웨어 제어 값을 변경하시겠습니까?',
+  'controls.yesIn': '{seconds}초 후 승인 가능...',
+  'controls.appliedValueToast': '{name} {value} 적용완료',
 };

@@ -1,13 +1,21 @@
-// The confirmation of a set-point write: current and new value (only the new one when they are
-// the same), then no or yes. A click outside is a no.
-import type { CSSProperties } from 'react';
+// The confirmation of a set-point write: the tag by its name, current and new value (only the new
+// one when they are the same) with the unit, then no or yes. A click outside is a no. Where the
+// write road would ask for approval (an output written from a browser), this is that approval:
+// "yes" waits out the same countdown, so the operator is asked once.
+import { useEffect, useState, type CSSProperties } from 'react';
 import { createPortal } from 'react-dom';
+
+import { approvalSecondsLeft } from '../../canvas/runtime/approval';
+import { fill } from '../../i18n/translate';
 
 export interface ConfirmModalProps {
   t: (key: string) => string;
+  tagName: string;
   current: string | undefined;
   next: string;
   unit: string;
+  // "yes" waits out the approval countdown.
+  countdown: boolean;
   onYes: () => void;
   onNo: () => void;
 }
@@ -26,8 +34,22 @@ function ValueBox({ label, value, unit, accent, testId }: { label?: string; valu
   );
 }
 
-export function ConfirmModal({ t, current, next, unit, onYes, onNo }: ConfirmModalProps) {
+const kTickMs = 200;
+
+function useSecondsLeft(counting: boolean): number {
+  const [openedAt] = useState(() => Date.now());
+  const [left, setLeft] = useState(() => (counting ? approvalSecondsLeft(0) : 0));
+  useEffect(() => {
+    if (left === 0) return;
+    const tick = setInterval(() => setLeft(approvalSecondsLeft(Date.now() - openedAt)), kTickMs);
+    return () => clearInterval(tick);
+  }, [left, openedAt]);
+  return left;
+}
+
+export function ConfirmModal({ t, tagName, current, next, unit, countdown, onYes, onNo }: ConfirmModalProps) {
   const differs = current !== undefined && current !== next;
+  const left = useSecondsLeft(countdown);
   return createPortal(
     <div
       data-testid="setting-confirm-backdrop"
@@ -41,8 +63,11 @@ export function ConfirmModal({ t, current, next, unit, onYes, onNo }: ConfirmMod
         data-testid="setting-confirm"
         style={{ width: 380, boxSizing: 'border-box', padding: 20, borderRadius: 12, background: '#1e293b', color: '#f8fafc', border: '1px solid #334155', boxShadow: '0 16px 40px rgba(0,0,0,0.5)', fontFamily: "'Noto Sans KR', sans-serif" }}
       >
-        <div style={{ fontSize: 17, fontWeight: 700, marginBottom: 12 }}>{t('controls.confirmTitle')}</div>
-        <div style={{ fontSize: 14, color: '#cbd5e1', marginBottom: 14 }}>{t('controls.confirmQuestion')}</div>
+        <div style={{ fontSize: 17, fontWeight: 700, marginBottom: 6 }}>{t('controls.confirmTitle')}</div>
+        <div data-testid="confirm-tag" style={{ fontSize: 15, fontWeight: 600, color: '#93c5fd', marginBottom: 10 }}>
+          {tagName}
+        </div>
+        <div style={{ fontSize: 14, color: '#cbd5e1', marginBottom: 14 }}>{t(countdown ? 'controls.confirmCritical' : 'controls.confirmQuestion')}</div>
         <div style={{ display: 'flex', gap: 10, marginBottom: 14 }}>
           {differs && <ValueBox label={t('controls.currentValue')} value={current} unit={unit} accent="#cbd5e1" testId="confirm-current" />}
           <ValueBox label={differs ? t('controls.newValue') : undefined} value={next} unit={unit} accent="#60a5fa" testId="confirm-new" />
@@ -52,8 +77,8 @@ export function ConfirmModal({ t, current, next, unit, onYes, onNo }: ConfirmMod
           <button type="button" className="tv-btn" onClick={onNo}>
             {t('controls.no')}
           </button>
-          <button type="button" className="tv-btn tv-btn-primary" onClick={onYes}>
-            {t('controls.yes')}
+          <button type="button" className="tv-btn tv-btn-primary" data-testid="confirm-yes" disabled={left > 0} onClick={onYes}>
+            {left > 0 ? fill(t('controls.yesIn'), { seconds: left }) : t('controls.yes')}
           </button>
         </div>
       </div>

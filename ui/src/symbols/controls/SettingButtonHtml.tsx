@@ -21,6 +21,7 @@ export function SettingButtonHtml({ inputs, disabled }: HtmlSymbolProps) {
       display={face.display}
       current={face.current}
       unit={face.unit}
+      tagName={face.tagName}
       useKeypad={styleOf(inputs.comp).useKeypad !== false}
       dark={inputs.theme !== 'light'}
       disabled={disabled}

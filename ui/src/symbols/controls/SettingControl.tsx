@@ -3,12 +3,17 @@
 // then written. While the operator types, polled values do not overwrite the field.
 import { useRef, useState } from 'react';
 
+import { setPointAsksApproval } from '../../canvas/runtime/componentControl';
+import { pageControlRefusal } from '../../canvas/runtime/pageControlGate';
 import type { ControlOutcome } from '../../canvas/symbol';
+import { fill } from '../../i18n/translate';
+import { isDesktop } from '../../platform/desktop';
+import type { TagStore } from '../../polling/tagValues';
 import { str } from '../foundation/boundValues';
 import { ConfirmModal } from './ConfirmModal';
 import { showInputError } from './inputErrors';
 import { NumericKeypad } from './NumericKeypad';
-import { applyEntry, type SettingLayout } from './settingRules';
+import { applyEntry, keypadTitle, type SettingLayout } from './settingRules';
 import type { Rect } from './keypadRules';
 
 export interface SettingControlProps {
@@ -23,6 +28,8 @@ export interface SettingControlProps {
   // The value as entered and confirmed (decimals, no unit); undefined without one.
   current: string | undefined;
   unit: string;
+  // The control tag's name, as the confirmation and the result name it.
+  tagName: string | undefined;
   useKeypad: boolean;
   dark: boolean;
   // The disable condition holds: nothing opens or applies.
@@ -30,7 +37,22 @@ export interface SettingControlProps {
   onControl: (type: string, tagId: string, value: unknown, comp: Record<string, unknown>) => Promise<ControlOutcome>;
 }
 
-type Pending = { tagId: string; value: number; text: string };
+type Pending = { tagId: string; value: number; text: string; countdown: boolean };
+
+// Before the keypad or the confirmation opens: a window that may not write says why, once.
+async function refusedHere(): Promise<boolean> {
+  const refused = await pageControlRefusal();
+  if (refused) showInputError(refused);
+  return refused !== null;
+}
+
+// The result names the tag and the value written, not the on/off texts a binding made for it.
+export function setPointToast(comp: Record<string, unknown>, tagName: string | undefined, valueText: string, t: (key: string) => string): string {
+  const own = str(comp.toastOn);
+  const made = own === undefined || (tagName !== undefined && own === `${tagName} ON`);
+  if (made) return fill(t('controls.appliedValueToast'), { name: tagName ?? '', value: valueText }).trim();
+  return `${own} (${valueText})`;
+}
 
 export function SettingControl(p: SettingControlProps) {
   const [draft, setDraft] = useState<string | undefined>(undefined);
@@ -39,7 +61,7 @@ export function SettingControl(p: SettingControlProps) {
   const field = useRef<HTMLElement | null>(null);
   const { layout } = p;
 
-  const apply = (entry: string) => {
+  const apply = async (entry: string) => {
     if (p.disabled) return;
     const result = applyEntry(p.comp, entry);
     if ('error' in result) {
@@ -47,7 +69,17 @@ export function SettingControl(p: SettingControlProps) {
       showInputError(p.t(result.error));
       return;
     }
-    setConfirm(result);
+    if (await refusedHere()) {
+      setDraft(undefined);
+      return;
+    }
+    const store = window as unknown as TagStore;
+    setConfirm({ ...result, countdown: setPointAsksApproval(isDesktop, store.__SCADA_TAGS_NESTED__, result.tagId, p.comp) });
+  };
+  const openKeypad = async () => {
+    if (p.disabled || (await refusedHere())) return;
+    const r = field.current?.getBoundingClientRect();
+    if (r) setKeypad({ left: r.left, top: r.top, width: r.width, height: r.height });
   };
   const close = () => {
     setConfirm(undefined);
@@ -55,7 +87,9 @@ export function SettingControl(p: SettingControlProps) {
   };
   const yes = (pending: Pending) => {
     close();
-    void p.onControl('SettingButtonDirect', pending.tagId, pending.value, { ...p.comp, toastOn: str(p.comp.toastOn) ?? p.t('controls.appliedToast') });
+    const toast = setPointToast(p.comp, p.tagName, p.unit === '' ? pending.text : `${pending.text} ${p.unit}`, p.t);
+    // One question per write: the countdown shown here is the write road's approval.
+    void p.onControl('SettingButtonDirect', pending.tagId, pending.value, { ...p.comp, toastOn: toast, toastOff: toast, approved: pending.countdown });
   };
 
   const common = {
@@ -66,7 +100,7 @@ export function SettingControl(p: SettingControlProps) {
     fontFamily: "'Noto Sans KR', sans-serif",
   };
   const fieldStyle = { ...common, width: layout.fieldWidth, border: '1px solid #cbd5e1', background: '#f1f5f9', color: p.display.hasValue ? '#0f172a' : '#94a3b8', padding: '0 8px' };
-  const title = str(p.comp.text) ?? str(p.comp.label) ?? p.t('controls.keypadTitle');
+  const title = keypadTitle(p.comp, p.tagName, p.t('controls.keypadTitle'));
 
   return (
     <div data-testid="setting-control" style={{ display: 'flex', gap: layout.gap, width: '100%', height: '100%', cursor: p.disabled ? 'not-allowed' : undefined }}>
@@ -77,10 +111,7 @@ export function SettingControl(p: SettingControlProps) {
           data-testid="setting-field"
           style={{ ...fieldStyle, textAlign: 'left', cursor: 'pointer', overflow: 'hidden', whiteSpace: 'nowrap', textOverflow: 'ellipsis' }}
           disabled={p.disabled}
-          onClick={() => {
-            const r = field.current!.getBoundingClientRect();
-            setKeypad({ left: r.left, top: r.top, width: r.width, height: r.height });
-          }}
+          onClick={() => void openKeypad()}
         >
           {p.display.text}
         </button>
@@ -98,7 +129,7 @@ export function SettingControl(p: SettingControlProps) {
               if (!confirm) setDraft(undefined);
             }}
             onKeyDown={(e) => {
-              if (e.key === 'Enter') apply(e.currentTarget.value);
+              if (e.key === 'Enter') void apply(e.currentTarget.value);
             }}
           />
           {p.unit !== '' && <span style={{ color: '#64748b' }}>{p.unit}</span>}
@@ -112,7 +143,7 @@ export function SettingControl(p: SettingControlProps) {
         // The number input keeps its focus, so its entry is still there to apply.
         onPointerDown={(e) => e.preventDefault()}
         onMouseDown={(e) => e.preventDefault()}
-        onClick={() => apply(p.useKeypad ? p.current ?? '' : draft ?? p.current ?? '')}
+        onClick={() => void apply(p.useKeypad ? p.current ?? '' : draft ?? p.current ?? '')}
       >
         {p.buttonText}
       </button>
@@ -125,11 +156,22 @@ export function SettingControl(p: SettingControlProps) {
           onClose={() => setKeypad(undefined)}
           onEnter={(entry) => {
             setKeypad(undefined);
-            apply(entry);
+            void apply(entry);
           }}
         />
       )}
-      {confirm && <ConfirmModal t={p.t} current={p.current} next={confirm.text} unit={p.unit} onYes={() => yes(confirm)} onNo={close} />}
+      {confirm && (
+        <ConfirmModal
+          t={p.t}
+          tagName={p.tagName ?? confirm.tagId}
+          current={p.current}
+          next={confirm.text}
+          unit={p.unit}
+          countdown={confirm.countdown}
+          onYes={() => yes(confirm)}
+          onNo={close}
+        />
+      )}
     </div>
   );
 }

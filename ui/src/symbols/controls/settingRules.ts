@@ -47,6 +47,13 @@ export function settingButtonText(comp: Rec, fallback: string): string {
   return str(comp.text) ?? (label !== undefined && label !== 'SettingButton' ? label : undefined) ?? fallback;
 }
 
+// The keypad's title: the button text, else the label unless it is the type's own name, else
+// the tag's name, else the default.
+export function keypadTitle(comp: Rec, tagName: string | undefined, fallback: string): string {
+  const label = str(comp.label);
+  return str(comp.text) ?? (label !== undefined && label !== 'SettingButton' ? label : undefined) ?? (tagName || undefined) ?? fallback;
+}
+
 function ratioOf(value: unknown): [number, number] | undefined {
   if (typeof value !== 'string') return undefined;
   const m = /^\s*(\d+(?:\.\d+)?)\s*:\s*(\d+(?:\.\d+)?)\s*$/.exec(value);

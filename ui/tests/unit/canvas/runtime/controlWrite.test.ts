@@ -37,7 +37,26 @@ describe('controlWrite: burst and approval', () => {
   ])('%s asks for approval: %s', async (_name, isDesktop, type, asked) => {
     const h = harness({ isDesktop, comm: { commType: 'restapi' } });
     await h.writer.controlWrite(type, 't1', 5);
-    expect(h.approvals).toEqual(asked ? [{ key: `${type}_t1`, value: 5 }] : []);
+    expect(h.approvals).toEqual(asked ? [{ key: `${type}_t1`, value: 5, target: { name: 't1', unit: '' } }] : []);
+  });
+
+  it('the approval names the tag by its name and the unit of the value; a set-point that asked itself is not asked again', async () => {
+    const h = harness({ tags: { AO: { sp: { name: 'Supply setpoint', unit: '℃', value: '20.0' } } } });
+    await h.writer.controlWrite('AO', 'sp', 25);
+    await h.writer.controlWrite('AO', 'sp', 26, { style: { unit: '°F' } });
+    await h.writer.controlWrite('AO', 'sp', 27, { approved: true });
+    expect(h.approvals).toEqual([
+      { key: 'AO_sp', value: 25, target: { name: 'Supply setpoint', unit: '℃' } },
+      { key: 'AO_sp', value: 26, target: { name: 'Supply setpoint', unit: '°F' } },
+    ]);
+    expect(h.posted.map((p) => (p.body as { value: unknown }).value)).toEqual([25, 26, 27]);
+  });
+
+  it('a window that may not write says why before asking anything, writes nothing and counts no burst', async () => {
+    const h = harness({ refusal: 'monitoring only', tags: { AO: { sp: { value: '20.0' } } } });
+    for (let i = 0; i < 5; i++) expect(await h.writer.controlWrite('AO', 'sp', 25)).toBe('refused');
+    expect([h.approvals, h.posted, h.logs, h.store.__SCADA_CONTROL_LOCKS__]).toEqual([[], [], [], undefined]);
+    expect(h.toasts).toEqual(Array(5).fill({ type: 'error', message: 'monitoring only' }));
   });
 
   it('a cancelled approval writes nothing and leaves the value', async () => {
@@ -199,6 +218,8 @@ describe('controlWrite: road B', () => {
     ['an error reply', () => ({ status: 'error', message: 'Tag not found' }), '통신 문제: 제어 실패 (Tag not found)'],
     ['an error reply without message', () => ({ status: 'error' }), '통신 문제: 제어 실패 (응답 없음)'],
     ['an HTTP refusal', httpError('Request failed with status code 422', 422), '통신 문제: 제어 실패 (Request failed with status code 422)'],
+    ['a refusal of the account', httpError('Permission denied', 403), ko('control.refused.monitoringOnly').replace('{user}', '')],
+    ['the web server in monitoring-only mode', () => ({ status: 'error', message: '웹 원격 제어가 비활성화되어 있습니다. (모니터링 전용)' }), ko('control.refused.webMonitorOnly')],
     [
       'no answer at all',
       () => {

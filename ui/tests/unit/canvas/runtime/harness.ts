@@ -12,6 +12,8 @@ export interface HarnessOptions {
   tags?: NestedTags;
   user?: string;
   approve?: boolean;
+  // Why the window may not write at all; null lets it.
+  refusal?: string | null;
   // Answers of the shell by command; a thrown value rejects the call.
   invoke?: Record<string, (args: unknown[]) => unknown>;
   // Answer of the HTTP API by path.
@@ -27,7 +29,7 @@ export function harness(options: HarnessOptions = {}) {
   const posted: Array<{ path: string; body: unknown; headers: Record<string, string> | undefined }> = [];
   const toasts: Array<{ type: 'success' | 'error'; message: string }> = [];
   const logs: ControlLogEntry[] = [];
-  const approvals: Array<{ key: string; value: unknown }> = [];
+  const approvals: Array<{ key: string; value: unknown; target?: { name: string; unit: string } }> = [];
   const events = { polls: 0, tagsUpdated: 0 };
   const store: TagStore = { __SCADA_TAGS_NESTED__: options.tags ?? {} };
 
@@ -50,10 +52,11 @@ export function harness(options: HarnessOptions = {}) {
     },
     toast: { success: (message) => toasts.push({ type: 'success', message }), error: (message) => toasts.push({ type: 'error', message }) },
     text: ko,
-    confirm: async (key, value) => {
-      approvals.push({ key, value });
+    confirm: async (key, value, target) => {
+      approvals.push({ key, value, target });
       return options.approve ?? true;
     },
+    refusal: async () => options.refusal ?? null,
     recordControlLog: (entry) => logs.push(entry),
     store,
     tagsUpdated: () => void events.tagsUpdated++,
