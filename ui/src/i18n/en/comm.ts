@@ -152,6 +152,12 @@ export const enComm: Readonly<Record<string, string>> = {
   'comm.test.error': '{label} error: {reason}',
   'comm.test.allOk': '🎉 All devices ({n}) tested!',
   'comm.test.summary': '⚠️ {ok} of {n} succeeded, {failed} failed',
+  // Causes of a failed connection, as the operating system names them.
+  'comm.cause.refused': 'The device refused the connection (nothing answers at that IP/port). Check the device power and the port number.',
+  'comm.cause.unreachable': 'There is no network route to the device. Check the IP address and the network connection.',
+  'comm.cause.noHost': 'The address cannot be found. Check the IP address or host name.',
+  'comm.cause.reset': 'The device closed the connection.',
+  'comm.cause.timeout': 'The device did not answer within 5 s. Check the IP address and the cable.',
   'comm.testFail.timeout': 'Timed out or refused. Check the settings and cable',
   'comm.testFail.modbus': 'Modbus connection failed. No answer from the device',
   'comm.testFail.unsupported': 'This protocol cannot be tested',

@@ -152,6 +152,12 @@ export const koComm: Readonly<Record<string, string>> = {
   'comm.test.error': '{label} 오류: {reason}',
   'comm.test.allOk': '🎉 모든 장치({n}개) 접속 테스트 완료!',
   'comm.test.summary': '⚠️ 총 {n}개 중 {ok}개 성공, {failed}개 실패',
+  // Causes of a failed connection, as the operating system names them.
+  'comm.cause.refused': '장치가 연결을 거부했습니다 (해당 IP/포트에서 응답하는 장치가 없음). 장치 전원과 포트 번호를 확인하세요.',
+  'comm.cause.unreachable': '장치까지 가는 네트워크 경로가 없습니다. IP 주소와 네트워크 연결을 확인하세요.',
+  'comm.cause.noHost': '주소를 찾을 수 없습니다. IP 주소 또는 호스트 이름을 확인하세요.',
+  'comm.cause.reset': '장치가 연결을 끊었습니다.',
+  'comm.cause.timeout': '5초 안에 장치가 응답하지 않았습니다. IP 주소와 케이블을 확인하세요.',
   'comm.testFail.timeout': '연결 시간 초과 또는 거절됨. 설정/케이블 확인 요망',
   'comm.testFail.modbus': 'Modbus 연결 실패. 장비 응답 없음',
   'comm.testFail.unsupported': '해당 프로토콜 테스트 지원 안됨',

@@ -235,7 +235,11 @@ describe('message maps', () => {
     ['Access is denied.', '접근 거부: 포트가 이미 사용 중이거나 권한 없음'],
     ['FileNotFoundError', '해당 포트를 찾을 수 없음'],
     ['port COM7 does not exist', '해당 포트를 찾을 수 없음'],
-    ['연결 실패: Connection refused', '연결 실패: Connection refused'],
+    // The back end's answer: its own prefix is not said twice, the cause is said in words.
+    ['연결 실패: Connection refused', ko('comm.cause.refused')],
+    ['연결 실패: No route to host', ko('comm.cause.unreachable')],
+    ['연결 타임아웃 (5초)', ko('comm.cause.timeout')],
+    ['연결 실패: Protocol error', 'Protocol error'],
   ])('test failure %j', (message, want) => expect(mapMessage(kTestFailureMap, message, ko)).toBe(want));
 
   it.each([
