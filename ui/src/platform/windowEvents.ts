@@ -4,6 +4,7 @@ export const WindowEvent = {
   TagsUpdated: 'tags-updated',
   RefreshTags: 'refresh-tags',
   ShowToast: 'show-toast',
+  DismissToast: 'dismiss-toast',
   ClearToasts: 'clear-toasts',
   OpenAlarmHistory: 'scada-open-alarm-history',
   ShowCompStatus: 'show-comp-status',
@@ -25,6 +26,8 @@ export interface ToastDetail {
   detail?: unknown;
   duration?: number;
   label?: string;
+  // A toast sent with a key is taken away by "dismiss-toast" with the same key.
+  key?: string;
 }
 
 export interface CompStatusDetail {

@@ -81,8 +81,9 @@ describe('alarms in a browser', () => {
     const engineFolder = path.join(backend.home, '.local/share/com.tavrix.scada/projects/default_project');
     mkdirSync(engineFolder, { recursive: true });
     writeFileSync(path.join(engineFolder, 'alarms.alrm'), ruleText);
-    const open = async () => {
+    const open = async ({ record = false } = {}) => {
       const page = await loggedInPage(browser.context, { token: backend.token });
+      if (record) await recordRaises(page);
       await page.addInitScript((url) => {
         localStorage.setItem('scada_mobile_server_running', 'true');
         localStorage.setItem('scada_push_relay_url', url);
@@ -92,7 +93,7 @@ describe('alarms in a browser', () => {
       await page.locator('.tv-app[data-mode="monitoring"]').waitFor();
       return page;
     };
-    const a = await open();
+    const a = await open({ record: true });
     const b = await open();
     await feedback('T2', 50);
     await until(() => rows().filter((r) => r.tag_id === 'T2' && r.status === 'Active').length === 2, 'the engine’s rows', 20000);
@@ -101,6 +102,8 @@ describe('alarms in a browser', () => {
       const time = await page.getByTestId('alarm-ticker-time').first().textContent();
       assert.match(time, /^\(\d{2}:\d{2}:\d{2}\)$/);
     }
+    // Raised by the answer of the poll that first carried the value, not at a later check.
+    assert.deepEqual(await a.evaluate(() => window.__raises), [{ message: '🚨 경보 발생: Chiller high 발생', withAnswer: true }]);
     // The toast opens the history.
     await a.getByText('🚨 경보 발생: Chiller high 발생').click();
     await a.getByTestId('alarm-history').waitFor();
@@ -112,6 +115,11 @@ describe('alarms in a browser', () => {
     await until(async () => (await unacked(b)) === '미확인 1', 'the ack of page A in page B');
     await b.getByTestId('alarm-row').filter({ hasText: 'Chiller very high' }).getByTestId('alarm-row-ack').click();
     await until(async () => (await unacked(a)) === '미확인 0', 'the ack of page B in page A');
+    // Acknowledged: the alarm toast and the banner go, in both pages.
+    for (const page of [a, b]) {
+      await page.getByText('🚨 경보 발생:').waitFor({ state: 'detached' });
+      await page.getByTestId('alarm-ticker').waitFor({ state: 'detached' });
+    }
     await shoot(a, 'alarm-history-browser.png');
     // The browser pushes nothing; its acknowledgements are stored on the engine's rows.
     assert.equal(pushes, 0);
@@ -134,18 +142,70 @@ describe('alarms in a browser', () => {
     await a.keyboard.press('Escape');
     await editor.waitFor({ state: 'detached' });
     await feedback('T2', 10);
-    await until(async () => (await a.getByTestId('alarm-ticker').count()) === 0, 'the clear in page A');
     await a.getByText('✅ 경보 해제:').first().waitFor();
     await until(() => rows().filter((r) => r.tag_id === 'T2').every((r) => r.status === 'Cleared' && r.end_time), 'the engine ends its rows', 20000);
     await a.close();
     await b.close();
   });
+
+  it('in English the alarm toast, the banner and the history say it in English, and go when acknowledged', async () => {
+    seedPages(backend, [{ id: 'page_1', name: 'Main', components: [] }]);
+    const rule = { ...englishRule, id: 'alarm_en', name: 'Chiller high', tagName: 'T2', condition: '>', threshold: 30, message: 'Chiller too warm' };
+    writeFileSync(path.join(backend.home, 'alarms.alrm'), JSON.stringify([rule]));
+    const page = await loggedInPage(browser.context, { token: backend.token, lang: 'en' });
+    await recordRaises(page);
+    await page.goto(`${backend.baseUrl}index.html#/monitor/graphic`);
+    await page.locator('.tv-app[data-mode="monitoring"]').waitFor();
+    await feedback('T2', 50);
+    const toast = page.getByTestId('toast').filter({ hasText: '🚨 Alarm raised: Chiller too warm' });
+    await toast.waitFor();
+    assert.equal(await toast.locator('.tv-toast-label').textContent(), 'Critical alarm');
+    assert.deepEqual(await page.evaluate(() => window.__raises), [{ message: '🚨 Alarm raised: Chiller too warm', withAnswer: true }]);
+    const ticker = page.getByTestId('alarm-ticker');
+    assert.match(await ticker.textContent(), /^ Live alarmsDangerT2Chiller too warm\(\d{2}:\d{2}:\d{2}\)/);
+    await toast.click();
+    const history = page.getByTestId('alarm-history');
+    await history.waitFor();
+    const row = history.getByTestId('alarm-row').first();
+    assert.doesNotMatch(await row.textContent(), /[\uAC00-\uD7A3]/);
+    await shoot(page, 'alarm-history-english.png');
+    await row.getByTestId('alarm-row-ack').click();
+    await ticker.waitFor({ state: 'detached' });
+    await toast.waitFor({ state: 'detached' });
+    await page.keyboard.press('Escape');
+    await feedback('T2', 10);
+    await page.getByTestId('toast').filter({ hasText: '✅ Alarm cleared: Chiller too warm' }).waitFor();
+    await page.close();
+  });
 });
+
+const englishRule = { severity: '위험', enabled: true, sound: 'none', customSoundName: '', customSoundData: '', soundDuration: 1 };
+
+// Records each alarm toast and whether it was raised while the poll's answer that carries T2
+// above 30 was being handed out (added before the page's own scripts, this listener is the
+// window's first, so it sees the answer before the alarm check does).
+async function recordRaises(page) {
+  await page.addInitScript(() => {
+    window.__raises = [];
+    let withAnswer = false;
+    window.addEventListener('tags-updated', () => {
+      const t2 = window.__SCADA_TAGS_NESTED__?.AI?.T2;
+      withAnswer = Number(t2?.value ?? t2?.val) > 30;
+      queueMicrotask(() => (withAnswer = false));
+    });
+    window.addEventListener('show-toast', (event) => {
+      if (event.detail?.key?.startsWith('alarm:') && !event.detail.key.endsWith(':cleared')) window.__raises.push({ message: event.detail.message, withAnswer });
+    });
+  });
+}
 
 describe('alarms with the desktop bridge', () => {
   let out;
   let served;
   const folder = () => path.join(backend.home, 'desktop_project');
+  // A moment as the application writes it: its local "YYYY-MM-DD HH:MM:SS" (it runs in this zone).
+  const pad = (n) => String(n).padStart(2, '0');
+  const localText = (d) => `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())} ${pad(d.getHours())}:${pad(d.getMinutes())}:${pad(d.getSeconds())}`;
 
   before(async () => {
     out = await buildHarness('alarms', { root: 'alarms' });
@@ -259,11 +319,16 @@ describe('alarms with the desktop bridge', () => {
     assert.equal(raised.priority, '위험');
     assert.match(raised.start_time, /^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$/, 'the text of SQLite’s local time');
 
+    // The row began a minute ago: the main window saw the alarm then; the pop-out opens now and
+    // gets the engine's current pass, stamped with the pass's time. Both show the moment it began.
+    const began = new Date(Date.now() - 60000);
+    raised.start_time = localText(began);
+    sql(backend.dbPath, `UPDATE alarm_history SET start_time = '${raised.start_time}' WHERE id = ${raised.id}`);
     const popout = await bridgedPage('popout_alarm', 'popout');
     await popout.page.getByTestId('alarm-popout').waitFor();
     const entry = {
       id: saved.id,
-      time: raised.start_time.slice(11),
+      time: localText(new Date()).slice(11),
       tag: 'T1',
       msg: 'Boiler high 발생',
       level: 'Critical',
@@ -275,16 +340,24 @@ describe('alarms with the desktop bridge', () => {
       _sound: 'siren',
       _soundDuration: 2,
     };
-    for (const p of [main.page, popout.page]) await p.evaluate((e) => window.__feed([e]), entry);
-    await main.page.getByTestId('alarm-ticker-time').filter({ hasText: `(${entry.time})` }).waitFor();
-    await popout.page.getByTestId('alarm-row').filter({ hasText: 'Boiler high 발생' }).waitFor();
+    const seen = { ...entry, time: raised.start_time.slice(11) };
+    await main.page.evaluate((e) => window.__feed([e]), seen);
+    await popout.page.evaluate((e) => window.__feed([e]), entry);
+    await main.page.getByTestId('alarm-ticker-time').filter({ hasText: `(${seen.time})` }).waitFor();
+    const current = popout.page.getByTestId('alarm-row').filter({ hasText: 'Boiler high 발생' });
+    await current.waitFor();
+    assert.equal((await current.getByTestId('alarm-row-time').textContent()).slice(-8), seen.time);
     await shoot(popout.page, 'alarm-popout-current.png');
     // The same list again: nothing new.
-    for (const p of [main.page, popout.page]) await p.evaluate((e) => window.__feed([e]), entry);
+    await main.page.evaluate((e) => window.__feed([e]), seen);
+    await popout.page.evaluate((e) => window.__feed([e]), entry);
 
     // Acknowledged in the pop-out: the main window follows and marks the tag's open row.
     await popout.page.getByTestId('alarm-row').getByTestId('alarm-row-ack').click();
     await until(() => rows().find((r) => r.id === raised.id)?.ack === 1, 'the acknowledged row');
+    // Its toast and the banner of the main window go with it.
+    await main.page.getByText('🚨 경보 발생: Boiler high 발생').waitFor({ state: 'detached' });
+    await main.page.getByTestId('alarm-ticker').waitFor({ state: 'detached' });
     await main.page.locator('#open-history').click();
     await main.page.getByTestId('alarm-row').first().waitFor();
     assert.equal(await main.page.getByTestId('alarm-row').first().getAttribute('data-acked'), 'true');

@@ -5,7 +5,7 @@ import { useState } from 'react';
 import { useI18n } from '../../i18n/I18nProvider';
 import type { AlarmEvent } from './rules/activeAlarms';
 import { severityColour } from './rules/alarmRule';
-import { counters, kStartSort, nextSort, rowTint, visibleRows, type SeverityChip, type SortKey } from './rules/historyView';
+import { counters, kStartSort, nextSort, rowTint, severityText, visibleRows, type SeverityChip, type SortKey } from './rules/historyView';
 
 export interface AlarmEventTableProps {
   rows: readonly AlarmEvent[];
@@ -89,7 +89,7 @@ export function AlarmEventTable(p: AlarmEventTableProps) {
               >
                 <td data-testid="alarm-row-time">{r.timestamp}</td>
                 {p.withClearedTime && <td data-testid="alarm-row-cleared">{r.clearedTime || '-'}</td>}
-                <td style={{ color: severityColour(r.severity), fontWeight: 600 }}>{r.severity}</td>
+                <td style={{ color: severityColour(r.severity), fontWeight: 600 }}>{severityText(r.severity, t)}</td>
                 <td>{r.alarmName}</td>
                 <td>{r.tagName}</td>
                 <td>{r.message}</td>

@@ -8,6 +8,7 @@ import { useI18n } from '../../i18n/I18nProvider';
 import { fill } from '../../i18n/translate';
 import { isDesktop } from '../../platform/desktop';
 import { WindowEvent, dispatchWindowEvent } from '../../platform/windowEvents';
+import { tagStore } from '../../polling/useTagPoller';
 import { ProjectFile } from '../../session/project/projectFiles';
 import { useProjectStore } from '../../session/project/projectStore';
 import { readOnlyReasonKey } from '../../session/readOnly';
@@ -41,6 +42,15 @@ export function AlarmManagerHost(p: AlarmManagerHostProps) {
   const rules = useMemo(() => normaliseRules(stored, Date.now()), [stored]);
   const tagsRef = useRef<PolledTags | null>(p.tags);
   tagsRef.current = p.tags;
+  // The poller's store holds a new answer before the frame renders it; the manager checks it when
+  // the answer lands (this listener is added first, so it runs first).
+  useLayoutEffect(() => {
+    const fresh = () => {
+      tagsRef.current = tagStore().__SCADA_TAGS_NESTED__ ?? tagsRef.current;
+    };
+    window.addEventListener(WindowEvent.TagsUpdated, fresh);
+    return () => window.removeEventListener(WindowEvent.TagsUpdated, fresh);
+  }, []);
   const manager = useAlarmManager(tagsRef, rules, p.comm, false, { isMainWindow: p.isMainWindow });
 
   useEffect(() => {

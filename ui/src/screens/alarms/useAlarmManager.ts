@@ -7,6 +7,7 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type MutableRefObject } from 'react';
 
 import { alarmsApi, postAlarmPush, type AlarmsApi } from '../../api/alarms';
+import { useI18n } from '../../i18n/I18nProvider';
 import { isDesktop } from '../../platform/desktop';
 import { readLocal, writeLocal } from '../../platform/storage';
 import { WindowEvent, dispatchWindowEvent } from '../../platform/windowEvents';
@@ -19,6 +20,7 @@ import {
   mergeAlarms,
   notificationsFor,
   openRowsOfTag,
+  openSince,
   preAckedTags,
   prependEvents,
   pushBody,
@@ -29,7 +31,7 @@ import {
   type CommInput,
 } from './rules/activeAlarms';
 import type { AlarmRule } from './rules/alarmRule';
-import { localStamp, localTimeOfDay } from './rules/alarmTime';
+import { localStamp, localTimeOfDay, timeOfDayToDate } from './rules/alarmTime';
 import { checkRules, hasTagsAndRules, type PolledTags } from './rules/browserCheck';
 
 export const kAckAlarmKey = 'scada_ack_alarm';
@@ -46,12 +48,13 @@ export interface AlarmManagerOptions {
 const logFailure = (what: string) => (error: unknown) => console.error(`[alarms] ${what}`, error);
 
 // The engine's times are local already.
-function feedRecords(payload: unknown): ActiveAlarm[] {
+function feedRecords(payload: unknown, now: Date): ActiveAlarm[] {
   if (!Array.isArray(payload)) return [];
   return payload
     .filter((a): a is Record<string, unknown> => !!a && typeof a === 'object' && typeof (a as { id?: unknown }).id === 'string')
     .map((a) => {
       const time = typeof a.time === 'string' ? a.time : '';
+      const at = timeOfDayToDate(time, now);
       return {
         ...(a as unknown as ActiveAlarm),
         time,
@@ -59,6 +62,7 @@ function feedRecords(payload: unknown): ActiveAlarm[] {
         msg: typeof a.msg === 'string' ? a.msg : '',
         ack: false,
         _localTime: time,
+        ...(at ? { _at: at.getTime() } : {}),
       };
     });
 }
@@ -84,6 +88,12 @@ export function useAlarmManager(
   rules.current = alarms;
   const quiet = useRef(disableNotification);
   quiet.current = disableNotification;
+  const { t: translate } = useI18n();
+  const texts = useRef(translate);
+  texts.current = translate;
+  const t = useCallback((key: string) => texts.current(key), []);
+  // The alarms already active when the window opened begin at their open rows' start (desktop).
+  const since = useRef<Map<string, number> | undefined>(undefined);
 
   const setActiveAlarms = useCallback((next: ActiveAlarm[]) => {
     activeRef.current = next;
@@ -96,8 +106,9 @@ export function useAlarmManager(
 
   const notify = useCallback(
     (before: ActiveAlarm[], after: ActiveAlarm[]) => {
-      const n = notificationsFor(before, after, quiet.current);
+      const n = notificationsFor(before, after, quiet.current, t);
       if (n.stopSounds) stopAlarmSounds();
+      for (const key of n.dismiss) dispatchWindowEvent(WindowEvent.DismissToast, { key });
       if (n.sound) playAlarmSound(n.sound.id, n.sound.data, n.sound.seconds);
       for (const toast of [n.raisedToast, n.clearedToast]) if (toast) dispatchWindowEvent(WindowEvent.ShowToast, toast);
       if (!writes || n.pushes.length === 0) return;
@@ -106,7 +117,7 @@ export function useAlarmManager(
       if (readLocal('scada_mobile_server_running') !== 'true' || !url || !topic) return;
       for (const a of n.pushes) postAlarmPush(url, pushBody(a, topic)).catch(() => undefined);
     },
-    [writes],
+    [t, writes],
   );
 
   const apply = useCallback(
@@ -115,8 +126,10 @@ export function useAlarmManager(
       const result = mergeAlarms(activeRef.current, incoming, {
         now,
         stamp: localStamp(new Date(now)),
-        ...(fromFeed ? { preAcked: preAcked.current } : {}),
+        t,
+        ...(fromFeed ? { preAcked: preAcked.current, ...(since.current ? { since: since.current } : {}) } : {}),
       });
+      if (fromFeed) since.current = undefined;
       if (!result) return;
       const before = activeRef.current;
       setActiveAlarms(result.active);
@@ -129,7 +142,7 @@ export function useAlarmManager(
       }
       notify(before, result.active);
     },
-    [api, notify, setActiveAlarms, setLog, writes],
+    [api, notify, setActiveAlarms, setLog, t, writes],
   );
 
   // Desktop: the engine's feed, after the rows acknowledged before this window opened.
@@ -141,13 +154,15 @@ export function useAlarmManager(
       .historyLogs(1000, 0)
       .then((rows) => {
         preAcked.current = preAckedTags(rows);
+        since.current = openSince(rows);
       }, logFailure('get_alarm_history_logs'))
       .finally(() => {
         if (!live) return;
         stop = api.onBackendAlarms((payload) => {
-          const list = feedRecords(payload);
-          const c = commAlarm(comm.current, localTimeOfDay(new Date()));
-          if (c) list.push({ ...c, _localTime: c.time });
+          const now = new Date();
+          const list = feedRecords(payload, now);
+          const c = commAlarm(comm.current, localTimeOfDay(now), t);
+          if (c) list.push({ ...c, _localTime: c.time, _at: now.getTime() });
           apply(list, true);
         });
       });
@@ -155,7 +170,7 @@ export function useAlarmManager(
       live = false;
       stop?.();
     };
-  }, [api, apply, desktop]);
+  }, [api, apply, desktop, t]);
 
   // Browser: its own check of the rules, for display only.
   useEffect(() => {
@@ -163,16 +178,22 @@ export function useAlarmManager(
     const check = () => {
       const now = new Date();
       const time = localTimeOfDay(now);
-      const list = checkRules(tagsRef.current, rules.current, time).map((a) => ({ ...a, _localTime: time }));
+      const at = now.getTime();
+      const list = checkRules(tagsRef.current, rules.current, time).map((a) => ({ ...a, _localTime: time, _at: at }));
       // Without tags or rules the list is empty, the communication alarm included.
-      const c = hasTagsAndRules(tagsRef.current, rules.current) ? commAlarm(comm.current, time) : null;
-      if (c) list.push({ ...c, _localTime: time });
+      const c = hasTagsAndRules(tagsRef.current, rules.current) ? commAlarm(comm.current, time, t) : null;
+      if (c) list.push({ ...c, _localTime: time, _at: at });
       apply(list, false);
     };
     check();
+    // A new answer of the poller is checked when it lands, not at the next tick.
+    window.addEventListener(WindowEvent.TagsUpdated, check);
     const timer = setInterval(check, kBrowserCheckMs);
-    return () => clearInterval(timer);
-  }, [apply, desktop, tagsRef]);
+    return () => {
+      window.removeEventListener(WindowEvent.TagsUpdated, check);
+      clearInterval(timer);
+    };
+  }, [apply, desktop, t, tagsRef]);
 
   // The database side of an acknowledgement: in the desktop main window through the shell (for
   // whichever window made it), in a browser over HTTP by the page that made it. A row id is acked

@@ -1,6 +1,8 @@
 // The active alarm list and the alarm event log of a window: the merge of a new list, the
 // notifications it calls for, acknowledgements, and the communication alarm.
+import { fill } from '../../../i18n/translate';
 import { levelOf, type AlarmLevel } from './alarmRule';
+import { localStamp, localTimeOfDay, rowStartMs } from './alarmTime';
 
 export const kCommFailId = '__COMM_FAIL__';
 export const kEventLogSize = 200;
@@ -21,7 +23,11 @@ export interface ActiveAlarm {
   _soundDuration?: number | null;
   // Local time of day for display, filled when the record becomes active.
   _localTime?: string;
+  // The moment, in milliseconds, the record says it was raised (the feed's time, the check's).
+  _at?: number;
 }
+
+type Texts = (key: string) => string;
 
 export interface AlarmEvent {
   id: string;
@@ -43,17 +49,17 @@ export interface CommInput {
   protocol?: string;
 }
 
-export function commAlarm(comm: CommInput | null | undefined, time: string): ActiveAlarm | null {
+export function commAlarm(comm: CommInput | null | undefined, time: string, t: Texts): ActiveAlarm | null {
   if (!comm || comm.connected || !(comm.fail_count > 2)) return null;
   return {
     id: kCommFailId,
     time,
     tag: 'SYSTEM',
-    msg: comm.error || '통신 장치 연결 실패',
+    msg: comm.error || t('alarms.comm.message'),
     level: 'Critical',
     ack: false,
-    _originalName: '통신 경보',
-    _condition: `실패 ${comm.fail_count}회`,
+    _originalName: t('alarms.comm.name'),
+    _condition: fill(t('alarms.comm.condition'), { count: comm.fail_count }),
     _currentValue: comm.protocol ? comm.protocol.toUpperCase() : 'N/A',
     _severity: '위험',
     _sound: 'none',
@@ -69,9 +75,14 @@ export interface MergeContext {
   now: number;
   // Local date and time text of `now` for the event log.
   stamp: string;
+  t: Texts;
   // Tags acknowledged in the database before the window opened (desktop feed only); a tag is
   // taken out once used.
   preAcked?: Set<string>;
+  // The start of each tag's open history row, in milliseconds, for the alarms already active
+  // when the window opened (desktop feed only): those show when they began, not when this
+  // window first saw them.
+  since?: ReadonlyMap<string, number>;
 }
 
 export interface MergeResult {
@@ -89,20 +100,22 @@ export function mergeAlarms(current: readonly ActiveAlarm[], incoming: readonly 
   const raised: ActiveAlarm[] = [];
   const active = incoming.map((a) => {
     const old = before.get(a.id);
-    if (old) return { ...a, time: old.time, ack: old.ack, _localTime: old._localTime ?? a._localTime };
+    if (old) return { ...a, time: old.time, ack: old.ack, _localTime: old._localTime ?? a._localTime, ...(old._at !== undefined ? { _at: old._at } : {}) };
     let ack = false;
     if (c.preAcked?.has(a.tag)) {
       ack = true;
       c.preAcked.delete(a.tag);
     }
-    const record = { ...a, ack };
+    // The banner and the event log show one moment for one alarm.
+    const at = c.since?.get(a.tag) ?? a._at;
+    const record = at === undefined ? { ...a, ack } : { ...a, ack, _at: at, _localTime: localTimeOfDay(new Date(at)) };
     raised.push(record);
     events.push({
       id: `${a.id}_${c.now}`,
       originalAlarmId: a.id,
-      timestamp: c.stamp,
+      timestamp: at === undefined ? c.stamp : localStamp(new Date(at)),
       severity: a._severity || '경고',
-      alarmName: a._originalName || '알람',
+      alarmName: a._originalName || c.t('alarms.event.alarm'),
       tagName: a.tag,
       message: a.msg,
       acknowledged: false,
@@ -118,9 +131,9 @@ export function mergeAlarms(current: readonly ActiveAlarm[], incoming: readonly 
       originalAlarmId: a.id,
       timestamp: c.stamp,
       severity: '해지',
-      alarmName: a._originalName || '알람',
+      alarmName: a._originalName || c.t('alarms.event.alarm'),
       tagName: a.tag,
-      message: `${a.msg} 해지`,
+      message: fill(c.t('alarms.event.clearedMessage'), { msg: a.msg }),
       acknowledged: true,
       isClearEvent: true,
     });
@@ -142,6 +155,8 @@ export interface ToastCall {
   message: string;
   label: string;
   duration: number;
+  // Names the toast so that it can be taken away again.
+  key: string;
 }
 export interface Notification {
   stopSounds: boolean;
@@ -149,15 +164,26 @@ export interface Notification {
   raisedToast: ToastCall | null;
   clearedToast: ToastCall | null;
   pushes: ActiveAlarm[];
+  // Keys of the raised toasts whose alarm was acknowledged or cleared: they go.
+  dismiss: string[];
 }
 
-export function notificationsFor(before: readonly ActiveAlarm[], after: readonly ActiveAlarm[], disabled: boolean): Notification {
+export const alarmToastKey = (id: string) => `alarm:${id}`;
+
+export function notificationsFor(before: readonly ActiveAlarm[], after: readonly ActiveAlarm[], disabled: boolean, t: Texts): Notification {
   const was = new Map(before.map((a) => [a.id, a]));
   const is = new Set(after.map((a) => a.id));
   const raised = after.filter((a) => !was.has(a.id));
   const cleared = before.filter((a) => !is.has(a.id));
-  const newlyAcked = after.some((a) => a.ack && was.has(a.id) && !was.get(a.id)!.ack);
-  const out: Notification = { stopSounds: cleared.length > 0 || newlyAcked, sound: null, raisedToast: null, clearedToast: null, pushes: [] };
+  const acked = after.filter((a) => a.ack && was.has(a.id) && !was.get(a.id)!.ack);
+  const out: Notification = {
+    stopSounds: cleared.length > 0 || acked.length > 0,
+    sound: null,
+    raisedToast: null,
+    clearedToast: null,
+    pushes: [],
+    dismiss: [...acked, ...cleared].map((a) => alarmToastKey(a.id)),
+  };
   if (disabled) return out;
   if (raised.length > 0) {
     const first = raised.find((a) => a._severity === '위험') ?? raised[0]!;
@@ -171,9 +197,10 @@ export function notificationsFor(before: readonly ActiveAlarm[], after: readonly
     const danger = first._severity === '위험';
     out.raisedToast = {
       type: danger ? 'error' : 'warning',
-      label: danger ? '위험 경보' : '경고 알람',
-      message: `🚨 경보 발생: ${first.msg || first._originalName || '새로운 알람'}`,
+      label: t(danger ? 'alarms.toast.dangerLabel' : 'alarms.toast.warningLabel'),
+      message: fill(t('alarms.toast.raised'), { text: first.msg || first._originalName || t('alarms.toast.newAlarm') }),
       duration: 0,
+      key: alarmToastKey(first.id),
     };
     out.pushes = raised.filter((a) => a._severity === '위험' || a._severity === '경고');
   }
@@ -181,9 +208,10 @@ export function notificationsFor(before: readonly ActiveAlarm[], after: readonly
     const first = cleared[0]!;
     out.clearedToast = {
       type: 'success',
-      label: '경보 정상화',
-      message: `✅ 경보 해제: ${first.msg || first._originalName || '알람'}`,
+      label: t('alarms.toast.clearedLabel'),
+      message: fill(t('alarms.toast.cleared'), { text: first.msg || first._originalName || t('alarms.event.alarm') }),
       duration: 4000,
+      key: `${alarmToastKey(first.id)}:cleared`,
     };
   }
   return out;
@@ -240,6 +268,17 @@ export function openRowsOfTag(rows: readonly HistoryRow[], tag: string): number[
 
 export function preAckedTags(rows: readonly HistoryRow[]): Set<string> {
   return new Set(rows.filter((r) => r.status === 'Active' && r.ack).map((r) => r.tag_id));
+}
+
+// The latest start of each tag's open rows, in milliseconds.
+export function openSince(rows: readonly HistoryRow[]): Map<string, number> {
+  const since = new Map<string, number>();
+  for (const r of rows) {
+    if (r.status !== 'Active') continue;
+    const at = rowStartMs(r.start_time);
+    if (at !== undefined && at > (since.get(r.tag_id) ?? -Infinity)) since.set(r.tag_id, at);
+  }
+  return since;
 }
 
 export { levelOf };

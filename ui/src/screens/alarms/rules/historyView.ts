@@ -4,6 +4,14 @@ import type { AlarmEvent, HistoryRow } from './activeAlarms';
 import { rowTimeToLocal } from './alarmTime';
 
 export type SeverityChip = 'all' | '위험' | '경고';
+
+const kSeverityKeys: Readonly<Record<string, string>> = { 위험: 'alarms.severity.danger', 경고: 'alarms.severity.warning', 해지: 'alarms.severity.cleared' };
+
+// A severity as the UI language says it; one a rule names itself stays as written.
+export function severityText(severity: string, t: (key: string) => string): string {
+  const key = kSeverityKeys[severity];
+  return key ? t(key) : severity;
+}
 export type SortKey = 'timestamp' | 'clearedTime' | 'severity' | 'alarmName' | 'tagName' | 'message' | 'acknowledged';
 export interface SortState {
   key: SortKey;

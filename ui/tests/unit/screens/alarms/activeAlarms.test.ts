@@ -2,6 +2,8 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import {
   ackOne,
+  alarmToastKey,
+  openSince,
   commAlarm,
   kEventLogSize,
   mergeAlarms,
@@ -15,7 +17,8 @@ import {
   type HistoryRow,
 } from '../../../../src/screens/alarms/rules/activeAlarms';
 import { newRule, type AlarmRule } from '../../../../src/screens/alarms/rules/alarmRule';
-import { rowTimeToLocal, timeOfDayToDate } from '../../../../src/screens/alarms/rules/alarmTime';
+import { localStamp, localTimeOfDay, rowStartMs, rowTimeToLocal, timeOfDayToDate } from '../../../../src/screens/alarms/rules/alarmTime';
+import { translate } from '../../../../src/i18n/translate';
 import { checkRules, hasTagsAndRules, holds } from '../../../../src/screens/alarms/rules/browserCheck';
 import { counters, dbRowsAsEvents, nextSort, pageOfTag, ruleNames, visibleRows } from '../../../../src/screens/alarms/rules/historyView';
 
@@ -32,7 +35,9 @@ const alarm = (id: string, patch: Partial<ActiveAlarm> = {}): ActiveAlarm => ({
   _soundDuration: 3,
   ...patch,
 });
-const ctx = (now = 7) => ({ now, stamp: 'stamp' });
+const ko = (key: string) => translate('ko', key);
+const en = (key: string) => translate('en', key);
+const ctx = (now = 7) => ({ now, stamp: 'stamp', t: ko });
 
 describe('browser check', () => {
   it.each([
@@ -108,6 +113,44 @@ describe('merge', () => {
     expect(again.active[0]!.ack).toBe(false);
   });
 
+  it('a new alarm shows the moment it says it was raised, in the banner and the log alike', () => {
+    const at = new Date(2026, 0, 2, 17, 46, 3).getTime();
+    const out = mergeAlarms([], [alarm('a', { _at: at, _localTime: '17:46:29' })], ctx(at + 26000))!;
+    expect(out.active[0]!._localTime).toBe('17:46:03');
+    expect(out.events[0]!.timestamp).toBe(localStamp(new Date(at)));
+    // A later list keeps the first moment.
+    const later = mergeAlarms(out.active, [alarm('a', { _at: at + 60000 }), alarm('b')], ctx())!;
+    expect(later.active[0]!._localTime).toBe('17:46:03');
+  });
+
+  it('an alarm already active when the window opened begins at its open row', () => {
+    const start = Date.UTC(2026, 0, 2, 8, 46, 3);
+    const since = openSince([
+      { id: 1, start_time: '2026-01-02 08:40:00.000000000', end_time: '', tag_id: 'tag_a', message: '', priority: '위험', status: 'Active', ack: false },
+      { id: 2, start_time: '2026-01-02 08:46:03.123456789', end_time: '', tag_id: 'tag_a', message: '', priority: '위험', status: 'Active', ack: false },
+      { id: 3, start_time: '2026-01-02 09:00:00.000000000', end_time: '', tag_id: 'tag_b', message: '', priority: '위험', status: 'Cleared', ack: false },
+    ]);
+    expect([...since]).toEqual([['tag_a', start]]);
+    const out = mergeAlarms([], [alarm('a', { _at: start + 26000 })], { ...ctx(), since })!;
+    expect(out.active[0]!._localTime).toBe(localTimeOfDay(new Date(start)));
+    expect(out.events[0]!.timestamp).toBe(localStamp(new Date(start)));
+  });
+
+  it('row start texts: the engine’s UTC and the commands’ local', () => {
+    expect(rowStartMs('2026-01-02 08:46:03.000000000')).toBe(Date.UTC(2026, 0, 2, 8, 46, 3));
+    expect(rowStartMs('2026-01-02 17:46:03')).toBe(new Date(2026, 0, 2, 17, 46, 3).getTime());
+    expect(rowStartMs('x')).toBeUndefined();
+  });
+
+  it('events and the communication alarm in English', () => {
+    const out = mergeAlarms([alarm('b', { _originalName: '' })], [alarm('c', { _originalName: '' })], { ...ctx(5), t: en })!;
+    expect(out.events.map((e) => [e.alarmName, e.message])).toEqual([
+      ['Alarm', 'msg c'],
+      ['Alarm', 'msg b cleared'],
+    ]);
+    expect(commAlarm({ connected: false, fail_count: 3 }, 't', en)).toMatchObject({ msg: 'Communication device connection failed', _originalName: 'Communication alarm', _condition: '3 failures' });
+  });
+
   it('the log keeps 200 events, newest first', () => {
     const ev = (i: number): AlarmEvent => ({ id: `e${i}`, originalAlarmId: 'x', timestamp: '', severity: '위험', alarmName: '', tagName: '', message: '', acknowledged: false, isClearEvent: false });
     const log = prependEvents(Array.from({ length: 199 }, (_, i) => ev(i)), [ev(1000), ev(1001)]);
@@ -116,9 +159,9 @@ describe('merge', () => {
   });
 
   it('the communication alarm', () => {
-    expect(commAlarm({ connected: false, fail_count: 2 }, 't')).toBeNull();
-    expect(commAlarm({ connected: true, fail_count: 5 }, 't')).toBeNull();
-    expect(commAlarm({ connected: false, fail_count: 3, protocol: 'modbus' }, 't')).toMatchObject({
+    expect(commAlarm({ connected: false, fail_count: 2 }, 't', ko)).toBeNull();
+    expect(commAlarm({ connected: true, fail_count: 5 }, 't', ko)).toBeNull();
+    expect(commAlarm({ connected: false, fail_count: 3, protocol: 'modbus' }, 't', ko)).toMatchObject({
       id: '__COMM_FAIL__',
       tag: 'SYSTEM',
       msg: '통신 장치 연결 실패',
@@ -131,34 +174,49 @@ describe('merge', () => {
 
 describe('notifications', () => {
   it('nothing new: nothing to do', () => {
-    expect(notificationsFor([alarm('a')], [alarm('a')], false)).toEqual({ stopSounds: false, sound: null, raisedToast: null, clearedToast: null, pushes: [] });
+    expect(notificationsFor([alarm('a')], [alarm('a')], false, ko)).toEqual({ stopSounds: false, sound: null, raisedToast: null, clearedToast: null, pushes: [], dismiss: [] });
   });
 
   it('the first danger alarm sounds and toasts; danger and warning are pushed', () => {
-    const n = notificationsFor([], [alarm('w', { _severity: '경고', _sound: 'beep' }), alarm('d', { _sound: 'chime', _soundDuration: null }), alarm('i', { _severity: '주의' })], false);
+    const n = notificationsFor([], [alarm('w', { _severity: '경고', _sound: 'beep' }), alarm('d', { _sound: 'chime', _soundDuration: null }), alarm('i', { _severity: '주의' })], false, ko);
     expect(n.sound).toEqual({ id: 'chime', seconds: 3 });
-    expect(n.raisedToast).toEqual({ type: 'error', label: '위험 경보', message: '🚨 경보 발생: msg d', duration: 0 });
+    expect(n.raisedToast).toEqual({ type: 'error', label: '위험 경보', message: '🚨 경보 발생: msg d', duration: 0, key: 'alarm:d' });
     expect(n.pushes.map((a) => a.id)).toEqual(['w', 'd']);
   });
 
   it('a warning toast falls back to the name', () => {
-    expect(notificationsFor([], [alarm('w', { _severity: '경고', msg: '' })], false).raisedToast).toMatchObject({ type: 'warning', label: '경고 알람', message: '🚨 경보 발생: name w' });
+    expect(notificationsFor([], [alarm('w', { _severity: '경고', msg: '' })], false, ko).raisedToast).toMatchObject({ type: 'warning', label: '경고 알람', message: '🚨 경보 발생: name w' });
   });
 
   it('a clear stops every sound, also while other alarms stay', () => {
-    const n = notificationsFor([alarm('a'), alarm('b')], [alarm('a')], false);
+    const n = notificationsFor([alarm('a'), alarm('b')], [alarm('a')], false, ko);
     expect(n.stopSounds).toBe(true);
-    expect(n.clearedToast).toEqual({ type: 'success', label: '경보 정상화', message: '✅ 경보 해제: msg b', duration: 4000 });
+    expect(n.clearedToast).toEqual({ type: 'success', label: '경보 정상화', message: '✅ 경보 해제: msg b', duration: 4000, key: 'alarm:b:cleared' });
   });
 
   it('an acknowledgement stops the sounds; disabled notifications still stop them', () => {
-    expect(notificationsFor([alarm('a')], [alarm('a', { ack: true })], false).stopSounds).toBe(true);
-    const quiet = notificationsFor([alarm('a')], [alarm('b')], true);
+    expect(notificationsFor([alarm('a')], [alarm('a', { ack: true })], false, ko).stopSounds).toBe(true);
+    const quiet = notificationsFor([alarm('a')], [alarm('b')], true, ko);
     expect(quiet).toMatchObject({ stopSounds: true, sound: null, raisedToast: null, clearedToast: null, pushes: [] });
   });
 
+  it('an acknowledged or cleared alarm takes its raised toast away', () => {
+    expect(notificationsFor([alarm('a'), alarm('b')], [alarm('a', { ack: true })], false, ko).dismiss).toEqual([alarmToastKey('a'), alarmToastKey('b')]);
+    expect(notificationsFor([alarm('a', { ack: true })], [alarm('a', { ack: true })], false, ko).dismiss).toEqual([]);
+  });
+
+  it('toasts in English', () => {
+    const n = notificationsFor([alarm('b')], [alarm('d', { msg: '', _originalName: '' })], false, en);
+    expect([n.raisedToast?.label, n.raisedToast?.message, n.clearedToast?.label, n.clearedToast?.message]).toEqual([
+      'Critical alarm',
+      '🚨 Alarm raised: New alarm',
+      'Alarm cleared',
+      '✅ Alarm cleared: msg b',
+    ]);
+  });
+
   it('a feed record with a custom sound carries no data', () => {
-    expect(notificationsFor([], [alarm('a', { _sound: 'custom_5' })], false).sound).toEqual({ id: 'custom_5', seconds: 3 });
+    expect(notificationsFor([], [alarm('a', { _sound: 'custom_5' })], false, ko).sound).toEqual({ id: 'custom_5', seconds: 3 });
   });
 });
 
