@@ -3,9 +3,10 @@ import { Button } from 'antd';
 import { AlertTriangle, CheckCircle2, Info, X, XCircle } from 'lucide-react';
 import { createContext, useCallback, useContext, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 
+import { useI18n } from '../i18n/I18nProvider';
 import { kSettings } from '../settings/settingsKeys';
 import { readLocal } from '../platform/storage';
-import { alertKind, kAlertLabels, type AlertKind } from './alertStyle';
+import { alertKind, kAlertLabelKeys, type AlertKind } from './alertStyle';
 import { Modal } from '../kit/Modal';
 
 export interface ConfirmRequest {
@@ -61,7 +62,15 @@ const kFadeMs = 200;
 const kAlertIcons: Record<AlertKind, typeof Info> = { error: XCircle, success: CheckCircle2, warning: AlertTriangle, info: Info };
 const kConfirmIcons = { warning: AlertTriangle, danger: XCircle, info: Info };
 
+// The defaults' words in the UI language; a caller's own words as they are.
+function buttonText(text: string, t: (key: string) => string): string {
+  if (text === kConfirmDefaults.confirmText) return t('dialog.ok');
+  if (text === kConfirmDefaults.cancelText) return t('dialog.cancel');
+  return text;
+}
+
 function AlertDialog({ text, onClosed }: { text: string; onClosed: () => void }) {
+  const { t } = useI18n();
   const [closing, setClosing] = useState(false);
   const button = useRef<HTMLButtonElement>(null);
   useLayoutEffect(() => button.current?.focus(), [text]);
@@ -75,15 +84,15 @@ function AlertDialog({ text, onClosed }: { text: string; onClosed: () => void })
   return (
     <Modal width={420} onEscape={close} onEnter={close} onBackdrop={close} closing={closing} testId="alert-dialog">
       <div className={`tv-alert tv-alert-${kind}`} data-kind={kind}>
-        <button type="button" className="tv-dialog-close" aria-label="close" onClick={close}>
+        <button type="button" className="tv-dialog-close" aria-label={t('dialog.close')} onClick={close}>
           <X size={16} />
         </button>
         <Icon className="tv-alert-icon" size={28} />
-        <div className="tv-alert-label">{kAlertLabels[kind]}</div>
+        <div className="tv-alert-label">{t(kAlertLabelKeys[kind])}</div>
         <div className="tv-dialog-message">{text}</div>
         <div className="tv-dialog-buttons">
           <button ref={button} type="button" className="tv-btn tv-btn-primary" onClick={close}>
-            확인
+            {t('dialog.ok')}
           </button>
         </div>
       </div>
@@ -92,6 +101,7 @@ function AlertDialog({ text, onClosed }: { text: string; onClosed: () => void })
 }
 
 function ConfirmDialog({ request, onDone }: { request: FullConfirmRequest; onDone: () => void }) {
+  const { t } = useI18n();
   const Icon = kConfirmIcons[request.type] ?? AlertTriangle;
   const run = (action?: () => void) => {
     onDone();
@@ -101,13 +111,13 @@ function ConfirmDialog({ request, onDone }: { request: FullConfirmRequest; onDon
     <Modal width={440} onEscape={() => run(request.onCancel)} testId="confirm-dialog">
       <div className={`tv-confirm tv-confirm-${request.type}`}>
         <Icon className="tv-alert-icon" size={28} />
-        <div className="tv-dialog-title">{request.title || '확인'}</div>
+        <div className="tv-dialog-title">{request.title || t('dialog.ok')}</div>
         <div className="tv-dialog-message">{request.message}</div>
         <div className="tv-dialog-buttons">
-          <Button onClick={() => run(request.onCancel)}>{request.cancelText}</Button>
-          {request.showThirdButton && <Button onClick={() => run(request.onThirdButton)}>{request.thirdButtonText}</Button>}
+          <Button onClick={() => run(request.onCancel)}>{buttonText(request.cancelText, t)}</Button>
+          {request.showThirdButton && <Button onClick={() => run(request.onThirdButton)}>{buttonText(request.thirdButtonText, t)}</Button>}
           <Button type="primary" danger={request.type === 'danger'} onClick={() => run(request.onConfirm)}>
-            {request.confirmText}
+            {buttonText(request.confirmText, t)}
           </Button>
         </div>
       </div>
@@ -118,6 +128,7 @@ function ConfirmDialog({ request, onDone }: { request: FullConfirmRequest; onDon
 const kKeypad = ['1', '2', '3', '4', '5', '6', '7', '8', '9', '-', '0', '.', 'Clear', 'BS', 'Enter'];
 
 function PromptDialog({ request, onDone }: { request: PromptRequest; onDone: () => void }) {
+  const { t } = useI18n();
   const [text, setText] = useState(request.defaultValue ?? '');
   const field = useRef<HTMLInputElement>(null);
   const touch = readLocal(kSettings.isTouchMode.key) === 'true';
@@ -162,10 +173,10 @@ function PromptDialog({ request, onDone }: { request: PromptRequest; onDone: () 
         </div>
       )}
       <div className="tv-dialog-buttons">
-        <Button onClick={cancel}>취소</Button>
+        <Button onClick={cancel}>{t('dialog.cancel')}</Button>
         {!touch && (
           <Button type="primary" onClick={() => confirm(text)}>
-            확인
+            {t('dialog.ok')}
           </Button>
         )}
       </div>

@@ -1,11 +1,13 @@
 import { Tag, X } from 'lucide-react';
 import { useLayoutEffect, useRef, useState } from 'react';
 
+import { useI18n } from '../i18n/I18nProvider';
 import { WindowEvent, type CompStatusDetail } from '../platform/windowEvents';
 import { Modal } from '../kit/Modal';
 
 // Opened by the window event "show-comp-status"; draggable by its header, centred each time.
 export function ComponentStatusPopup() {
+  const { t } = useI18n();
   const [status, setStatus] = useState<CompStatusDetail | null>(null);
   const [offset, setOffset] = useState({ x: 0, y: 0 });
   const drag = useRef<{ x: number; y: number } | null>(null);
@@ -40,13 +42,13 @@ export function ComponentStatusPopup() {
         }}
         onPointerUp={() => (drag.current = null)}
       >
-        <span className="tv-dialog-title">{status.title || '컴포넌트 상태'}</span>
-        <button type="button" className="tv-dialog-close" aria-label="close" onClick={() => setStatus(null)}>
+        <span className="tv-dialog-title">{status.title || t('compStatus.title')}</span>
+        <button type="button" className="tv-dialog-close" aria-label={t('dialog.close')} onClick={() => setStatus(null)}>
           <X size={16} />
         </button>
       </div>
       {details.length === 0 ? (
-        <div className="tv-empty">상태 정보가 없습니다.</div>
+        <div className="tv-empty">{t('compStatus.empty')}</div>
       ) : (
         <ul className="tv-status-list">
           {details.map((detail, i) =>
@@ -58,7 +60,7 @@ export function ComponentStatusPopup() {
               <li key={i}>
                 <span className="tv-status-label">{detail.label}</span>
                 <span className="tv-status-value">{detail.value === undefined || detail.value === null ? '-' : String(detail.value)}</span>
-                <span className="tv-status-tag">{detail.tagName || '이름 없음'}</span>
+                <span className="tv-status-tag">{detail.tagName || t('compStatus.noName')}</span>
                 <span className="tv-status-id">{detail.tagId}</span>
               </li>
             ),

@@ -1,6 +1,8 @@
 import { X } from 'lucide-react';
 import { useState } from 'react';
 
+import { useI18n } from '../i18n/I18nProvider';
+import { fill } from '../i18n/translate';
 import { kAppVersion } from '../platform/version';
 import { writeLocal } from '../platform/storage';
 import { kLastSeenReleaseKey, kReleaseTable } from './releaseNotes';
@@ -9,6 +11,7 @@ import { Modal } from '../kit/Modal';
 const kCloseDelayMs = 300;
 
 export function ReleaseNotesDialog({ onClose }: { onClose: () => void }) {
+  const { t } = useI18n();
   const [closing, setClosing] = useState(false);
   const entry = kReleaseTable[0];
   if (!entry) return null;
@@ -18,19 +21,19 @@ export function ReleaseNotesDialog({ onClose }: { onClose: () => void }) {
     setTimeout(onClose, kCloseDelayMs);
   };
   const sections: Array<[string, string[]]> = [
-    [' 신규 기능 (New Features)', entry.features],
-    [' 개선 사항 (Improvements)', entry.improvements],
-    [' 버그 수정 (Bug Fixes)', entry.fixes],
+    [t('release.features'), entry.features],
+    [t('release.improvements'), entry.improvements],
+    [t('release.fixes'), entry.fixes],
   ];
   return (
     <Modal width={520} closing={closing} testId="release-notes">
-      <button type="button" className="tv-dialog-close" aria-label="close" onClick={close}>
+      <button type="button" className="tv-dialog-close" aria-label={t('dialog.close')} onClick={close}>
         <X size={16} />
       </button>
-      <div className="tv-dialog-title">Tavrix 업데이트</div>
-      <div>버전 {entry.version}</div>
-      <div>배포일: {entry.date}</div>
-      <p>새로운 기능이 추가되었습니다! 안정적인 감시 제어와 사용자 편의성을 위해 시스템이 업데이트 되었습니다.</p>
+      <div className="tv-dialog-title">{t('release.title')}</div>
+      <div>{fill(t('release.version'), { version: entry.version })}</div>
+      <div>{fill(t('release.date'), { date: entry.date })}</div>
+      <p>{t('release.intro')}</p>
       {sections
         .filter(([, items]) => items.length > 0)
         .map(([heading, items]) => (
@@ -38,14 +41,14 @@ export function ReleaseNotesDialog({ onClose }: { onClose: () => void }) {
             <h4>{heading}</h4>
             <ul>
               {items.map((item) => (
-                <li key={item}>{item}</li>
+                <li key={item}>{t(item)}</li>
               ))}
             </ul>
           </section>
         ))}
       <div className="tv-dialog-buttons">
         <button type="button" className="tv-btn tv-btn-primary" onClick={close}>
-          확인
+          {t('dialog.ok')}
         </button>
       </div>
     </Modal>

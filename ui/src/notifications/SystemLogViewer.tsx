@@ -15,8 +15,8 @@ export interface SystemLogEntry {
   resolved?: boolean;
 }
 
-export function stackText(entry: SystemLogEntry): string {
-  let text = entry.stack || 'No Stack Trace';
+export function stackText(entry: SystemLogEntry, noStack = 'No Stack Trace'): string {
+  let text = entry.stack || noStack;
   if (entry.componentStack) text += '\n\nComponent Stack:\n' + entry.componentStack;
   return text;
 }
@@ -110,7 +110,7 @@ export function SystemLogViewer({ open, onClose, isDesktop = platformIsDesktop, 
                   </button>
                 )}
               </div>
-              <pre className="tv-log-stack">{stackText(entry)}</pre>
+              <pre className="tv-log-stack">{stackText(entry, t('systemLog.noStack'))}</pre>
             </div>
           ))
         )}

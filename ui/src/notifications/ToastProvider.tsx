@@ -1,6 +1,7 @@
 import { AlertTriangle, Bell, CheckCircle2, X, XCircle } from 'lucide-react';
 import { createContext, useCallback, useContext, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 
+import { useI18n } from '../i18n/I18nProvider';
 import { WindowEvent, dispatchWindowEvent, type ToastDetail } from '../platform/windowEvents';
 
 export type ToastType = 'success' | 'error' | 'warning' | 'info';
@@ -12,6 +13,7 @@ export interface Toast {
   detail: string | null;
   duration: number;
   label: string | null;
+  key: string | null;
   shownAt: number;
   leaving: boolean;
 }
@@ -24,12 +26,23 @@ export interface Toasts {
 }
 
 export const kToastDurations: Record<ToastType, number> = { success: 4000, error: 6000, warning: 5000, info: 4000 };
-export const kToastLabels: Record<ToastType, string> = { success: '성공', error: '오류', warning: '경고', info: '알림' };
+export const kToastLabelKeys: Record<ToastType, string> = {
+  success: 'toast.label.success',
+  error: 'toast.label.error',
+  warning: 'toast.label.warning',
+  info: 'toast.label.info',
+};
 const kTickMs = 30;
 const kLeaveMs = 300;
+const kAlarmKeyPrefix = 'alarm:';
 
-export function opensAlarmHistory(type: ToastType, label: string | null): boolean {
-  return type === 'error' || type === 'warning' || (label !== null && (label.includes('경보') || label.includes('알람')));
+export function opensAlarmHistory(type: ToastType, label: string | null, key: string | null = null): boolean {
+  return (
+    type === 'error' ||
+    type === 'warning' ||
+    (key !== null && key.startsWith(kAlarmKeyPrefix)) ||
+    (label !== null && (label.includes('경보') || label.includes('알람')))
+  );
 }
 
 function toastType(value: unknown): ToastType {
@@ -41,6 +54,7 @@ const ToastContext = createContext<Toasts | null>(null);
 const kIcons = { success: CheckCircle2, error: XCircle, warning: AlertTriangle, info: Bell };
 
 export function ToastProvider({ children }: { children: ReactNode }) {
+  const { t } = useI18n();
   const [toasts, setToasts] = useState<Toast[]>([]);
   const [now, setNow] = useState(() => Date.now());
   const timers = useRef(new Map<number, ReturnType<typeof setTimeout>>());
@@ -57,7 +71,7 @@ export function ToastProvider({ children }: { children: ReactNode }) {
   }, []);
 
   const show = useCallback(
-    (type: ToastType, message: string, detail: unknown, duration: number, label: string | null) => {
+    (type: ToastType, message: string, detail: unknown, duration: number, label: string | null, key: string | null = null) => {
       const id = Date.now() + Math.random();
       const toast: Toast = {
         id,
@@ -66,6 +80,7 @@ export function ToastProvider({ children }: { children: ReactNode }) {
         detail: typeof detail === 'string' ? detail : null,
         duration,
         label,
+        key,
         shownAt: Date.now(),
         leaving: false,
       };
@@ -82,7 +97,13 @@ export function ToastProvider({ children }: { children: ReactNode }) {
       if (!detail.message) return;
       const type = toastType(detail.type);
       const duration = typeof detail.duration === 'number' ? detail.duration : kToastDurations[type];
-      show(type, String(detail.message), detail.detail, duration, typeof detail.label === 'string' ? detail.label : null);
+      show(type, String(detail.message), detail.detail, duration, typeof detail.label === 'string' ? detail.label : null, typeof detail.key === 'string' ? detail.key : null);
+    };
+    const onDismiss = (event: Event) => {
+      const key = ((event as CustomEvent<ToastDetail>).detail ?? {}).key;
+      if (typeof key !== 'string') return;
+      setToasts((list) => list.map((toast) => (toast.key === key ? { ...toast, leaving: true } : toast)));
+      setTimeout(() => setToasts((list) => list.filter((toast) => !(toast.key === key && toast.leaving))), kLeaveMs);
     };
     const onClear = () => {
       for (const timer of timers.current.values()) clearTimeout(timer);
@@ -91,9 +112,11 @@ export function ToastProvider({ children }: { children: ReactNode }) {
     };
     window.addEventListener(WindowEvent.ShowToast, onShow);
     window.addEventListener(WindowEvent.ClearToasts, onClear);
+    window.addEventListener(WindowEvent.DismissToast, onDismiss);
     return () => {
       window.removeEventListener(WindowEvent.ShowToast, onShow);
       window.removeEventListener(WindowEvent.ClearToasts, onClear);
+      window.removeEventListener(WindowEvent.DismissToast, onDismiss);
     };
   }, [show]);
 
@@ -134,19 +157,19 @@ export function ToastProvider({ children }: { children: ReactNode }) {
               className={`tv-toast tv-toast-${toast.type}${toast.leaving ? ' leaving' : ''}`}
               data-testid="toast"
               onClick={() => {
-                if (opensAlarmHistory(toast.type, toast.label)) dispatchWindowEvent(WindowEvent.OpenAlarmHistory);
+                if (opensAlarmHistory(toast.type, toast.label, toast.key)) dispatchWindowEvent(WindowEvent.OpenAlarmHistory);
               }}
             >
               <Icon className="tv-toast-icon" size={20} />
               <div className="tv-toast-body">
-                <div className="tv-toast-label">{toast.label ?? kToastLabels[toast.type]}</div>
+                <div className="tv-toast-label">{toast.label ?? t(kToastLabelKeys[toast.type])}</div>
                 <div className="tv-toast-message">{toast.message}</div>
                 {toast.detail !== null && <div className="tv-toast-detail">{toast.detail}</div>}
               </div>
               <button
                 type="button"
                 className="tv-toast-close"
-                aria-label="close"
+                aria-label={t('toast.close')}
                 onClick={(event) => {
                   event.stopPropagation();
                   remove(toast.id);

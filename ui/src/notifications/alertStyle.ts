@@ -7,7 +7,12 @@ const kRules: ReadonlyArray<{ kind: AlertKind; words: readonly string[] }> = [
   { kind: 'warning', words: ['주의', '경고', 'warning', '중복', 'caution'] },
 ];
 
-export const kAlertLabels: Record<AlertKind, string> = { error: '오류', success: '완료', warning: '경고', info: '알림' };
+export const kAlertLabelKeys: Record<AlertKind, string> = {
+  error: 'alert.label.error',
+  success: 'alert.label.success',
+  warning: 'alert.label.warning',
+  info: 'alert.label.info',
+};
 
 export function alertKind(text: string): AlertKind {
   const lower = text.toLowerCase();

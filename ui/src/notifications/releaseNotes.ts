@@ -1,4 +1,4 @@
-// What each build brings, newest first; the dialog shows the first entry.
+// What each build brings, newest first; the dialog shows the first entry. Items are dictionary keys.
 export interface ReleaseEntry {
   version: string;
   date: string;
@@ -11,8 +11,8 @@ export const kReleaseTable: readonly ReleaseEntry[] = [
   {
     version: '0.1.0',
     date: '2026-12-16',
-    features: ['웹 브라우저에서 실시간 태그 값 감시', '한국어와 영어 화면 전환'],
-    improvements: ['태그 값 수집을 백그라운드 작업으로 분리하여 화면 응답성 향상'],
+    features: ['release.0_1_0.browserMonitoring', 'release.0_1_0.languages'],
+    improvements: ['release.0_1_0.backgroundPolling'],
     fixes: [],
   },
 ];

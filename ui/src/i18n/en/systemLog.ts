@@ -12,4 +12,5 @@ export const enSystemLog: Readonly<Record<string, string>> = {
   'systemLog.close': 'Close',
   'systemLog.readFailed': 'Could not read the system log: {error}',
   'systemLog.changeFailed': 'Could not change the system log: {error}',
+  'systemLog.noStack': 'No Stack Trace',
 };

@@ -12,4 +12,5 @@ export const koSystemLog: Readonly<Record<string, string>> = {
   'systemLog.close': '닫기',
   'systemLog.readFailed': '시스템 로그를 읽지 못했습니다: {error}',
   'systemLog.changeFailed': '시스템 로그를 바꾸지 못했습니다: {error}',
+  'systemLog.noStack': 'No Stack Trace',
 };

@@ -98,7 +98,7 @@ export function AboutDialog({ isOpen, onClose, now = Date.now }: AboutDialogProp
                 {kReleaseTable.map((entry, i) => (
                   <div key={entry.version}>
                     <strong>v{entry.version}</strong> {entry.date} {i === 0 ? <span className="tv-badge">Latest</span> : null}
-                    <div>{[...entry.features, ...entry.improvements, ...entry.fixes].join(' · ')}</div>
+                    <div>{[...entry.features, ...entry.improvements, ...entry.fixes].map((item) => t(item)).join(' · ')}</div>
                   </div>
                 ))}
               </div>
