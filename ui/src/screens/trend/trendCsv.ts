@@ -1,10 +1,7 @@
 // The chart's CSV: every fetched row with its stored time text and each pen's value as
 // recorded (outliers included), texts quoted when they hold a comma, quote or line break.
 import type { HistoryPoint } from '../../api/history';
-
-export function csvField(text: string): string {
-  return /[",\r\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
-}
+import { csvField } from '../../kit/csv';
 
 export interface CsvPen {
   key: string;

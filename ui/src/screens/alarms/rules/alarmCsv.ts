@@ -1,11 +1,10 @@
 // The rule list as CSV and back. Any field holding a comma, a quote or a line break is quoted
-// (name and message always are), and a quoted line break is read back as part of its field.
+// (name and message always are), and a quoted line break is read back as part of its field. A
+// field a spreadsheet would take for a formula is written safe and read back as it was.
+import { csvField as field, csvQuoted as quote, fromSpreadsheetSafe } from '../../../kit/csv';
 import { newRule, wholeSeconds, type AlarmRule } from './alarmRule';
 
 export const kCsvHeader = 'id,name,tagName,condition,threshold,severity,message,enabled,sound,soundDuration';
-
-const quote = (s: string) => `"${s.replaceAll('"', '""')}"`;
-const field = (s: string) => (/[",\r\n]/.test(s) ? quote(s) : s);
 
 export function rulesToCsv(rules: readonly AlarmRule[]): string {
   const lines = rules.map((r) =>
@@ -79,7 +78,7 @@ export interface CsvImport {
 
 // null: fewer than two records, nothing to do.
 export function importCsv(text: string, current: readonly AlarmRule[], now: number): CsvImport | null {
-  const records = parseCsv(text);
+  const records = parseCsv(text).map((fields) => fields.map(fromSpreadsheetSafe));
   if (records.length < 2) return null;
   const rules = current.slice();
   let overwritten = 0;

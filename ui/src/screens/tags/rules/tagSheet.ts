@@ -1,6 +1,7 @@
 // Tag spreadsheets over a plain rows-of-cells form, so that any workbook reader or writer plugs
 // in: the first row holds the headers. Empty cells are kept as empty texts; a field's default
 // applies only when none of its headers is in the sheet.
+import { csvField, fromSpreadsheetSafe } from '../../../kit/csv';
 
 export type Cells = ReadonlyArray<ReadonlyArray<unknown>>;
 export type SheetRow = Readonly<Record<string, unknown>>;
@@ -224,15 +225,11 @@ export function parseCsv(text: string): string[][] {
 }
 
 export function writeCsv(cells: Cells): string {
-  const quote = (value: unknown) => {
-    const text = cellText(value);
-    return /[",\r\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
-  };
-  return '\ufeff' + cells.map((line) => line.map(quote).join(',')).join('\r\n') + '\r\n';
+  return '\ufeff' + cells.map((line) => line.map((value) => csvField(cellText(value))).join(',')).join('\r\n') + '\r\n';
 }
 
 export const csvCodec: SheetCodec = {
   extension: 'csv',
-  read: (bytes) => parseCsv(new TextDecoder().decode(bytes)),
+  read: (bytes) => parseCsv(new TextDecoder().decode(bytes)).map((line) => line.map(fromSpreadsheetSafe)),
   write: (_sheet, cells) => new TextEncoder().encode(writeCsv(cells)),
 };

@@ -137,6 +137,16 @@ describe('CSV', () => {
     rule({ id: 'b', name: 'plain', message: 'say "hi"', enabled: false, sound: 'beep' }),
   ];
 
+  it('a field a spreadsheet would take for a formula is written safe and read back as it was', () => {
+    const risky = [rule({ id: 'c', name: '=HYPERLINK("http://x")', message: '@SUM(A1)', tagName: '+T1', condition: '==', threshold: -5 })];
+    const text = rulesToCsv(risky);
+    const line = text.split('\n')[1]!;
+    expect(line.startsWith(`c,"'=HYPERLINK(""http://x"")",'+T1,'==,-5,`)).toBe(true);
+    expect(line).toContain(`"'@SUM(A1)"`);
+    const back = importCsv(text, [], 9)!.rules[0]!;
+    expect([back.name, back.message, back.tagName, back.condition, back.threshold]).toEqual(['=HYPERLINK("http://x")', '@SUM(A1)', '+T1', '==', -5]);
+  });
+
   it('round trip keeps commas, doubled quotes and line breaks', () => {
     const text = rulesToCsv(tricky);
     expect(text.startsWith('\uFEFFid,name,tagName,condition,threshold,severity,message,enabled,sound,soundDuration\n')).toBe(true);

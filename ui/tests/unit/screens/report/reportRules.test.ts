@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
-import { csvField, csvText } from '../../../../src/screens/report/reportCsv';
+import { csvField } from '../../../../src/kit/csv';
+import { csvText } from '../../../../src/screens/report/reportCsv';
 import {
   cellLook,
   columnSummaries,
@@ -149,6 +150,15 @@ describe('exports', () => {
     ['two\nlines', '"two\nlines"'],
     ['cr\rhere', '"cr\rhere"'],
     ['2026. 12. 17. 오전 9:00:00', '2026. 12. 17. 오전 9:00:00'],
+    ['=1+2', "'=1+2"],
+    ['+cmd', "'+cmd"],
+    ['-2+3', "'-2+3"],
+    ['@SUM(A1)', "'@SUM(A1)"],
+    ['\tx', "'\tx"],
+    ['\rx', `"'\rx"`],
+    ['-5.25', '-5.25'],
+    ['-', '-'],
+    ['=a,b', `"'=a,b"`],
   ])('CSV field %j -> %j', (text, want) => expect(csvField(text)).toBe(want));
 
   it('CSV text: byte-order mark, header, every line ending with a line feed', () =>
