@@ -90,6 +90,8 @@ describe('report table', () => {
     await left.getByText('표시할 데이터가 없습니다.').waitFor();
     await chooseModel(page, 'report-pane-left', 'm_chiller');
     await left.getByText('선택된 모델: 냉동기 모델').waitFor();
+    // The query button is above the hint.
+    await left.getByText('위의 조회 버튼을 클릭하여 데이터를 불러오세요.').waitFor();
     await page.getByLabel('start').fill('2026-11-20T00:00');
     await page.getByLabel('end').fill('2026-11-23T23:59');
     const asked = [];
@@ -136,6 +138,7 @@ describe('report table', () => {
     assert.equal(lines[1], `2026. 11. 23. 오후 2:00:00,${supply(86 * 60).toFixed(2)},0.00,3.00`);
     assert.equal(lines.length, 1 + 87 + 1);
     assert.equal(lines.at(-1), '');
+    await page.getByTestId('toast').filter({ hasText: `${csv.name} 파일을 내려받았습니다.` }).waitFor();
   });
 
   it('XLSX: sheet "Report" read back with the spreadsheet library', async () => {
@@ -146,12 +149,25 @@ describe('report table', () => {
     const rows = XLSX.utils.sheet_to_json(book.Sheets.Report, { header: 1 });
     assert.deepEqual(rows[0], ['Time', '공급 온도 (℃)', '환수 온도', 'Mode, "A"']);
     assert.equal(rows.length, 88);
-    assert.equal(rows[1][0], '2026. 11. 23. 오후 2:00:00');
+    // The time is a date cell at local time, shown as a date and time.
+    const time = book.Sheets.Report.A2;
+    assert.equal(time.t, 'n');
+    assert.equal(time.w, '2026-11-23 14:00:00');
+    assert.ok(Math.abs(time.v - (Date.UTC(2026, 10, 23, 14) - Date.UTC(1899, 11, 30)) / 86_400_000) < 1e-9, String(time.v));
     assert.ok(Math.abs(rows[1][1] - supply(86 * 60)) < 1e-9);
   });
 
   it('PDF: Korean text in the embedded face, two-decimal values, the header again on page 2', async () => {
+    // The button says the file is being made while it is.
+    await page.evaluate(() => {
+      window.__busy = [];
+      new MutationObserver((changes) => {
+        for (const c of changes) if (c.target.getAttribute('aria-busy') === 'true') window.__busy.push(c.target.textContent);
+      }).observe(document.body, { subtree: true, attributes: true, attributeFilter: ['aria-busy'] });
+    });
     const pdf = await download(page, 'PDF 다운로드');
+    assert.deepEqual(await page.evaluate(() => window.__busy), ['PDF 만드는 중...']);
+    await page.getByTestId('report-export-pdf').getByText('PDF', { exact: true }).waitFor();
     assert.match(pdf.name, /\.pdf$/);
     const page1 = execFileSync('pdftotext', ['-f', '1', '-l', '1', '-layout', pdf.target, '-'], { encoding: 'utf8' });
     const page2 = execFileSync('pdftotext', ['-f', '2', '-l', '2', '-layout', pdf.target, '-'], { encoding: 'utf8' });
@@ -198,6 +214,18 @@ describe('report table', () => {
     await page.screenshot({ path: path.join(kArtefacts, 'report-left-pane.png') });
   });
 
+  it('a query that finds no rows says so', async () => {
+    const left = page.getByTestId('report-pane-left');
+    await page.getByLabel('start').fill('2025-01-01T00:00');
+    await page.getByLabel('end').fill('2025-01-02T00:00');
+    await left.getByRole('button', { name: '조회' }).click();
+    await left.getByTestId('report-no-rows').getByText('조회 기간에 기록된 데이터가 없습니다.', { exact: false }).waitFor();
+    await page.getByLabel('start').fill('2026-11-20T00:00');
+    await page.getByLabel('end').fill('2026-11-23T23:59');
+    await left.getByRole('button', { name: '조회' }).click();
+    await left.getByTestId('report-counter').getByText(`${kMinutes} / ${kMinutes}건`).waitFor({ timeout: 20000 });
+  });
+
   it('a failed answer and a failed request raise their alerts and keep the rows shown', async () => {
     await page.route('**/api/tag-history**', (route) => route.fulfill({ status: 200, contentType: 'application/json', body: '{"status":"error"}' }));
     const left = page.getByTestId('report-pane-left');
@@ -212,6 +240,78 @@ describe('report table', () => {
     await page.getByText('데이터 조회 중 오류가 발생했습니다.').waitFor();
     await left.getByTestId('report-counter').getByText(`${kMinutes} / ${kMinutes}건`).waitFor();
     await page.unroute('**/api/tag-history**');
+    await page.close();
+  });
+});
+
+describe('report in English', () => {
+  it('the empty states, the hint, the no-rows answer and the notice are English', async () => {
+    const page = await browser.context.newPage();
+    await page.addInitScript(() => localStorage.setItem('scada_language', 'en'));
+    await page.goto(`http://127.0.0.1:${served.port}/report.html?models=${encodeURIComponent(JSON.stringify(kModels))}`);
+    const left = page.getByTestId('report-pane-left');
+    await left.getByText('No data to show.').waitFor();
+    await left.getByRole('button', { name: 'Select models' }).click();
+    const dialog = page.getByTestId('report-model-dialog');
+    await dialog.locator('[data-model-id="m_chiller"]').click();
+    await dialog.getByRole('button', { name: /^OK \(1\)$/ }).click();
+    await left.getByText('button above to load the data.', { exact: false }).waitFor();
+    await page.getByLabel('start').fill('2025-01-01T00:00');
+    await page.getByLabel('end').fill('2025-01-02T00:00');
+    await left.getByRole('button', { name: 'Query' }).click();
+    await left.getByTestId('report-no-rows').getByText('Nothing was recorded in this period.', { exact: false }).waitFor();
+    await page.getByLabel('start').fill('2026-11-21T00:00');
+    await page.getByLabel('end').fill('2026-11-21T01:00');
+    await left.getByRole('button', { name: 'Query' }).click();
+    await left.getByTestId('report-counter').waitFor();
+    const csv = await download(page, 'Download CSV');
+    await page.getByTestId('toast').filter({ hasText: `Downloaded ${csv.name}.` }).waitFor();
+    // Outside the user's own names (models, tags), nothing is Korean.
+    const text = (await page.locator('body').innerText()).replaceAll(/냉동기 모델|공급 온도|환수 온도/g, '');
+    assert.doesNotMatch(text, /[\uAC00-\uD7A3]/, text);
+    await page.close();
+  });
+});
+
+describe('report exports in the desktop window', () => {
+  it('go through the save dialog, and the notice names the file saved', async () => {
+    const page = await browser.context.newPage();
+    const asked = [];
+    await page.exposeFunction('__saveBridge', (command, args) => {
+      asked.push({ command, args });
+      if (command === 'save_file' || command === 'save_binary_file') return { canceled: false, filePath: `/home/op/Reports/${args.options.defaultPath}` };
+      return null;
+    });
+    await page.addInitScript(() => {
+      localStorage.setItem('scada_language', 'ko');
+      const quiet = async () => undefined;
+      window.__TAVRIX__ = {
+        apiBase: `${location.origin}/api`,
+        core: { invoke: (command, args) => window.__saveBridge(command, args) },
+        event: { listen: async () => () => undefined, emit: quiet },
+        window: { label: async () => 'main', setTitle: quiet },
+      };
+    });
+    await page.goto(`http://127.0.0.1:${served.port}/report.html?models=${encodeURIComponent(JSON.stringify(kModels))}`);
+    await chooseModel(page, 'report-pane-left', 'm_chiller');
+    const left = page.getByTestId('report-pane-left');
+    await page.getByLabel('start').fill('2026-11-21T00:00');
+    await page.getByLabel('end').fill('2026-11-21T01:00');
+    await left.getByRole('button', { name: '조회' }).click();
+    await left.getByTestId('report-counter').getByText('61 / 61건').waitFor();
+    let downloads = 0;
+    page.on('download', () => downloads++);
+    await page.getByTitle('CSV 다운로드').click();
+    const name = 'Report_냉동기 모델_2026-11-21T00_00_2026-11-21T01_00';
+    await page.getByTestId('toast').filter({ hasText: `저장했습니다: /home/op/Reports/${name}.csv` }).waitFor();
+    const csv = asked.find((a) => a.command === 'save_file');
+    assert.equal(csv.args.options.defaultPath, `${name}.csv`);
+    assert.ok(csv.args.options.content.startsWith('\uFEFFTime,'));
+    await page.getByTitle('PDF 다운로드').click();
+    await page.getByTestId('toast').filter({ hasText: `저장했습니다: /home/op/Reports/${name}.pdf` }).waitFor();
+    const pdf = asked.find((a) => a.command === 'save_binary_file');
+    assert.equal(Buffer.from(pdf.args.bytes.slice(0, 5)).toString('latin1'), '%PDF-');
+    assert.equal(downloads, 0);
     await page.close();
   });
 });

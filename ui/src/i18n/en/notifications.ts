@@ -25,4 +25,7 @@ export const enNotifications: Readonly<Record<string, string>> = {
   'release.0_1_0.browserMonitoring': 'Live tag values in a web browser',
   'release.0_1_0.languages': 'Korean and English screens',
   'release.0_1_0.backgroundPolling': 'Tag values are collected in the background, so the screens answer faster',
+  'export.savedTo': 'Saved to {path}',
+  'export.downloaded': 'Downloaded {name}. Open it from the browser’s downloads.',
+  'export.working': 'Making the export file...',
 };

@@ -58,6 +58,6 @@ export const enTrend: Readonly<Record<string, string>> = {
   'trend.picker.addCount': 'Add ({count})',
   'trend.picker.cancel': 'Cancel',
   'trend.picker.none': 'No models are registered for history.',
-  'trend.picker.none1': 'Register history models first in the history',
-  'trend.picker.none2': 'settings of the [Data collection] menu.',
+  'trend.picker.none1': 'Register history models first under',
+  'trend.picker.none2': '[Tools(T)] → [Data Collection(D)...] in edit mode.',
 };

@@ -25,4 +25,7 @@ export const koNotifications: Readonly<Record<string, string>> = {
   'release.0_1_0.browserMonitoring': '웹 브라우저에서 실시간 태그 값 감시',
   'release.0_1_0.languages': '한국어와 영어 화면 전환',
   'release.0_1_0.backgroundPolling': '태그 값 수집을 백그라운드 작업으로 분리하여 화면 응답성 향상',
+  'export.savedTo': '저장했습니다: {path}',
+  'export.downloaded': '{name} 파일을 내려받았습니다. 브라우저의 다운로드 목록에서 열 수 있습니다.',
+  'export.working': '내보낼 파일을 만드는 중입니다...',
 };

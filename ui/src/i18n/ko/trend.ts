@@ -58,6 +58,6 @@ export const koTrend: Readonly<Record<string, string>> = {
   'trend.picker.addCount': '추가 ({count}개)',
   'trend.picker.cancel': '취소',
   'trend.picker.none': '히스토리에 등록된 모델이 없습니다.',
-  'trend.picker.none1': '[데이터 수집] 메뉴의 히스토리 설정에서',
+  'trend.picker.none1': '편집 모드의 [도구(T)] → [수집 관리(D)...]에서',
   'trend.picker.none2': '히스토리 모델을 먼저 등록해주세요.',
 };

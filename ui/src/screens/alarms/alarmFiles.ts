@@ -2,6 +2,7 @@
 // chosen file, and checking an uploaded sound.
 import { openExternalFolder } from '../../api/system';
 import { projectsApi } from '../../api/projects';
+import { browserDownload } from '../../notifications/saveExport';
 import { isAudioDataUrl } from './rules/alarmSounds';
 
 export const kLongestUploadSeconds = 7;
@@ -20,14 +21,7 @@ export async function exportCsv(text: string, title: string, now: number, deskto
     await openExternalFolder(folderOf(reply.filePath)).catch(() => undefined);
     return 'saved';
   }
-  const url = URL.createObjectURL(new Blob([text], { type: 'text/csv;charset=utf-8;' }));
-  const a = document.createElement('a');
-  a.href = url;
-  a.download = name;
-  document.body.appendChild(a);
-  a.click();
-  a.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
+  browserDownload(name, text, 'text/csv;charset=utf-8;');
   return 'downloaded';
 }
 

@@ -40,6 +40,7 @@ import {
 } from '../../canvas/model';
 import { useI18n } from '../../i18n/I18nProvider';
 import { useDialogs } from '../../notifications/AlertProvider';
+import { browserDownload } from '../../notifications/saveExport';
 import { useToast } from '../../notifications/ToastProvider';
 import { isDesktop } from '../../platform/desktop';
 import { useProjectStore } from '../../session/project/projectStore';
@@ -81,14 +82,6 @@ function pickBrowserFiles(): Promise<Array<{ filePath: string; content: string }
   });
 }
 
-function downloadInBrowser(fileName: string, text: string): void {
-  const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = fileName;
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(url), 0);
-}
 
 export function usePageActions(deps: PageActionDeps) {
   const { t } = useI18n();
@@ -140,7 +133,7 @@ export function usePageActions(deps: PageActionDeps) {
       const content = templateText(page);
       try {
         if (!isDesktop) {
-          downloadInBrowser(fileName, content);
+          browserDownload(fileName, content, 'application/json');
         } else {
           const reply = await saveTextFile({
             title: tr('pages.saveTemplateTitle'),

@@ -9,6 +9,8 @@ export interface ReportPaneProps {
   modelNames: readonly string[];
   columns: readonly ReportColumn[];
   loaded: boolean;
+  // A query answered with no rows for the period.
+  nothingFound: boolean;
   allCount: number;
   rows: readonly ReportRow[];
   loading: boolean;
@@ -48,6 +50,11 @@ export function ReportPane(p: ReportPaneProps) {
             <b>{t('report.selectModel')}</b>
             {t('report.emptyAfter')}
           </p>
+        </div>
+      ) : p.nothingFound && !p.loading ? (
+        <div className="tv-report-empty" data-testid="report-no-rows">
+          <p>{t('report.emptyTitle')}</p>
+          <p>{t('report.noRows')}</p>
         </div>
       ) : !p.loaded ? (
         <div className="tv-report-empty">

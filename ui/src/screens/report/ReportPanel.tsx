@@ -7,13 +7,16 @@ import { ReportModelDialog } from './ReportModelDialog';
 import { ReportPane } from './ReportPane';
 import { ReportSummary } from './ReportSummary';
 import { ReportToolbar } from './ReportToolbar';
-import { exportCsv, exportPdf, exportXlsx, type ReportExport } from './reportExports';
+import { saveExport, withExportProgress, type ExportFile } from '../../notifications/saveExport';
+import { exportCsv, exportPdf, exportXlsx, type ExportKind, type ReportExport } from './reportExports';
 import type { HistoryPage } from './reportFetch';
 import {
   chosenModels,
   columnSummaries,
   displayRows,
   exportBaseName,
+  isoLocalTimestamp,
+  koreanTimestamp,
   modelName,
   offeredPeriods,
   presetFields,
@@ -45,7 +48,7 @@ export interface ReportPanelProps {
 const asModels = (list: readonly unknown[]) => list.filter((m): m is ReportModel => !!m && typeof m === 'object' && !Array.isArray(m));
 
 export function ReportPanel({ historyModels, tags, settings, onSettings, onManageModels, now = () => new Date(), historyPage }: ReportPanelProps) {
-  const { t } = useI18n();
+  const { t, lang } = useI18n();
   const models = useMemo(() => asModels(historyModels), [historyModels]);
   const view = settings.tableViewMode === '2' ? '2' : '1';
   const leftIds = settings.tableSelectedModelIds;
@@ -56,8 +59,11 @@ export function ReportPanel({ historyModels, tags, settings, onSettings, onManag
   const [search, setSearch] = useState('');
   const [direction, setDirection] = useState<SortDirection>('desc');
   const [picking, setPicking] = useState<0 | 1 | null>(null);
+  const [exporting, setExporting] = useState<ExportKind | null>(null);
   const texts = { failed: t('report.loadFailed'), error: t('report.loadError') };
-  const panes = [useReportPane(texts, historyPage), useReportPane(texts, historyPage)] as const;
+  // The rows' time texts follow the UI language (a query made before a switch keeps its own).
+  const format = lang === 'en' ? isoLocalTimestamp : koreanTimestamp;
+  const panes = [useReportPane(texts, historyPage, format), useReportPane(texts, historyPage, format)] as const;
   const selections = [leftIds, rightIds] as const;
 
   const chosen = [chosenModels(models, leftIds), chosenModels(models, rightIds)] as const;
@@ -80,10 +86,13 @@ export function ReportPanel({ historyModels, tags, settings, onSettings, onManag
     left && shown[0].length > 0
       ? { baseName: exportBaseName(left.modelNames, left.start, left.end), modelNames: left.modelNames, start: left.start, end: left.end, columns: left.columns, rows: shown[0] }
       : null;
-  const run = (job: (e: ReportExport) => void | Promise<void>) => {
+  const run = (kind: ExportKind, build: (e: ReportExport) => ExportFile | Promise<ExportFile>) => {
     const e = leftExport();
-    if (!e) return;
-    void Promise.resolve(job(e)).catch(() => window.alert(t('report.exportFailed')));
+    if (!e || exporting) return;
+    setExporting(kind);
+    void withExportProgress(t, async () => saveExport({ ...(await build(e)), title: t(`report.${kind}`) }, t))
+      .catch(() => window.alert(t('report.exportFailed')))
+      .finally(() => setExporting(null));
   };
 
   const pick = (side: 0 | 1, ids: string[]) => {
@@ -118,9 +127,10 @@ export function ReportPanel({ historyModels, tags, settings, onSettings, onManag
         view={view}
         onView={(tableViewMode) => onSettings({ tableViewMode })}
         canExport={(left?.rows.length ?? 0) > 0}
-        onCsv={() => run(exportCsv)}
-        onXlsx={() => run(exportXlsx)}
-        onPdf={() => run(exportPdf)}
+        exporting={exporting}
+        onCsv={() => run('csv', exportCsv)}
+        onXlsx={() => run('xlsx', exportXlsx)}
+        onPdf={() => run('pdf', exportPdf)}
         onManageModels={onManageModels}
       />
       <div className={`tv-report-panes view-${view}`}>
@@ -135,6 +145,7 @@ export function ReportPanel({ historyModels, tags, settings, onSettings, onManag
                   modelNames={chosen[side].map(modelName)}
                   columns={pane.loaded?.columns ?? columns[side]}
                   loaded={(pane.loaded?.rows.length ?? 0) > 0}
+                  nothingFound={pane.loaded !== null && pane.loaded.rows.length === 0}
                   allCount={pane.loaded?.rows.length ?? 0}
                   rows={shown[side]}
                   loading={pane.loading}

@@ -1,6 +1,7 @@
 // The controls both panes share: the period with its presets, the output period, the search, the
 // view, the exports of the left pane and the way to the history models.
 import { useI18n } from '../../i18n/I18nProvider';
+import type { ExportKind } from './reportExports';
 import { kOutputPeriods, kPeriodPresets, type OutputPeriodId, type PeriodPreset } from './reportRules';
 import type { ReportViewMode } from './reportSettings';
 
@@ -19,6 +20,8 @@ export interface ReportToolbarProps {
   view: ReportViewMode;
   onView: (v: ReportViewMode) => void;
   canExport: boolean;
+  // The export being made: its button says so, and the others wait.
+  exporting: ExportKind | null;
   onCsv: () => void;
   onXlsx: () => void;
   onPdf: () => void;
@@ -59,15 +62,26 @@ export function ReportToolbar(p: ReportToolbarProps) {
       </span>
       {p.canExport && (
         <span className="tv-report-exports">
-          <button type="button" className="tv-btn" title={t('report.csv')} onClick={p.onCsv}>
-            CSV
-          </button>
-          <button type="button" className="tv-btn" title={t('report.xlsx')} onClick={p.onXlsx}>
-            XLSX
-          </button>
-          <button type="button" className="tv-btn" title={t('report.pdf')} onClick={p.onPdf}>
-            PDF
-          </button>
+          {(
+            [
+              ['csv', 'CSV', p.onCsv],
+              ['xlsx', 'XLSX', p.onXlsx],
+              ['pdf', 'PDF', p.onPdf],
+            ] as const
+          ).map(([kind, label, onClick]) => (
+            <button
+              type="button"
+              key={kind}
+              className="tv-btn"
+              title={t(`report.${kind}`)}
+              data-testid={`report-export-${kind}`}
+              aria-busy={p.exporting === kind}
+              disabled={p.exporting !== null}
+              onClick={onClick}
+            >
+              {p.exporting === kind ? t('report.exporting').replace('{kind}', label) : label}
+            </button>
+          ))}
         </span>
       )}
       {p.onManageModels && (

@@ -1,8 +1,9 @@
-// The three exports of the left pane's shown rows. Downloads go through Blob URLs (data URLs
-// fail past 2 MB in Chromium); the libraries and the Korean face load only when asked for.
+// The three exports of the left pane's shown rows, built as files for the caller to save; the
+// libraries and the Korean face load only when asked for.
 import regularWoff from '@fontsource/noto-sans-kr/files/noto-sans-kr-korean-400-normal.woff?url';
 import boldWoff from '@fontsource/noto-sans-kr/files/noto-sans-kr-korean-700-normal.woff?url';
 
+import type { ExportFile } from '../../notifications/saveExport';
 import { csvText } from './reportCsv';
 import { exportBody, exportHeader, kPdfRange, kPdfTitle, pdfText, type ReportColumn, type ReportRow } from './reportRules';
 import { streamInflate, toBase64, woffToTtf } from './woffFont';
@@ -18,37 +19,37 @@ export interface ReportExport {
 
 export const kPdfFont = 'NotoSansKR';
 
-export function downloadBlob(blob: Blob, fileName: string): void {
-  const url = URL.createObjectURL(blob);
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = fileName;
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  // The download has taken the URL by the next turn; keeping it a while costs nothing.
-  setTimeout(() => URL.revokeObjectURL(url), 60_000);
-}
+export type ExportKind = 'csv' | 'xlsx' | 'pdf';
 
-export function exportCsv(e: ReportExport): void {
-  if (e.rows.length === 0) return;
+export function exportCsv(e: ReportExport): ExportFile {
   const text = csvText(exportHeader(e.columns), exportBody(e.rows));
-  downloadBlob(new Blob([text], { type: 'text/csv;charset=utf-8' }), `${e.baseName}.csv`);
+  return { name: `${e.baseName}.csv`, data: text, type: 'text/csv;charset=utf-8', filters: [{ name: 'CSV', extensions: ['csv'] }] };
 }
 
-export async function exportXlsx(e: ReportExport): Promise<void> {
-  if (e.rows.length === 0) return;
+export const kXlsxTimeFormat = 'yyyy-mm-dd hh:mm:ss';
+const kSerialEpoch = Date.UTC(1899, 11, 30);
+
+// A spreadsheet date serial of the local wall-clock time of `ms` (days since 1899-12-30).
+export function sheetSerial(ms: number): number {
+  const d = new Date(ms);
+  const wall = Date.UTC(d.getFullYear(), d.getMonth(), d.getDate(), d.getHours(), d.getMinutes(), d.getSeconds(), d.getMilliseconds());
+  return (wall - kSerialEpoch) / 86_400_000;
+}
+
+export async function exportXlsx(e: ReportExport): Promise<ExportFile> {
   const XLSX = await import('@e965/xlsx');
-  // Numbers stay numbers, shown with the table's two decimals.
-  const body = e.rows.map((r) => [r.timestamp, ...r.cells.map((c) => (c.value !== null ? c.value : c.text))]);
+  // Times are date cells at local time; numbers stay numbers, shown with the table's two decimals.
+  const body = e.rows.map((r) => [Number.isFinite(r.ms) ? sheetSerial(r.ms) : r.timestamp, ...r.cells.map((c) => (c.value !== null ? c.value : c.text))]);
   const sheet = XLSX.utils.aoa_to_sheet([exportHeader(e.columns), ...body]);
   for (const [address, cell] of Object.entries(sheet)) {
-    if (!address.startsWith('!') && (cell as { t?: string }).t === 'n') (cell as { z?: string }).z = '0.00';
+    if (address.startsWith('!') || (cell as { t?: string }).t !== 'n') continue;
+    (cell as { z?: string }).z = /^A\d+$/.test(address) ? kXlsxTimeFormat : '0.00';
   }
+  sheet['!cols'] = [{ wch: 20 }];
   const book = XLSX.utils.book_new();
   XLSX.utils.book_append_sheet(book, sheet, 'Report');
-  const bytes = XLSX.write(book, { bookType: 'xlsx', type: 'array' }) as ArrayBuffer;
-  downloadBlob(new Blob([bytes], { type: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet' }), `${e.baseName}.xlsx`);
+  const bytes = new Uint8Array(XLSX.write(book, { bookType: 'xlsx', type: 'array' }) as ArrayBuffer);
+  return { name: `${e.baseName}.xlsx`, data: bytes, type: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet' };
 }
 
 async function fontBase64(url: string): Promise<string> {
@@ -63,8 +64,7 @@ const loadFonts = () => (fonts ??= Promise.all([fontBase64(regularWoff), fontBas
   throw error;
 }));
 
-export async function exportPdf(e: ReportExport): Promise<void> {
-  if (e.rows.length === 0) return;
+export async function exportPdf(e: ReportExport): Promise<ExportFile> {
   const [{ jsPDF }, { default: autoTable }, [regular, bold]] = await Promise.all([import('jspdf'), import('jspdf-autotable'), loadFonts()]);
   const doc = new jsPDF();
   doc.addFileToVFS('NotoSansKR-Regular.ttf', regular);
@@ -87,5 +87,5 @@ export async function exportPdf(e: ReportExport): Promise<void> {
     headStyles: { font: kPdfFont, fillColor: [14, 165, 233], textColor: [255, 255, 255], fontStyle: 'bold', fontSize: 10 },
     alternateRowStyles: { fillColor: [248, 250, 252] },
   });
-  downloadBlob(doc.output('blob'), `${e.baseName}.pdf`);
+  return { name: `${e.baseName}.pdf`, data: new Uint8Array(doc.output('arraybuffer')), type: 'application/pdf' };
 }

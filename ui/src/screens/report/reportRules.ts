@@ -151,6 +151,14 @@ export function queryBounds(start: string, end: string): { start: string; end: s
 
 export const koreanTimestamp = (ms: number) => new Date(ms).toLocaleString('ko-KR');
 
+const pad2 = (n: number) => String(n).padStart(2, '0');
+
+// English screens: local date and time as "YYYY-MM-DD HH:MM:SS".
+export function isoLocalTimestamp(ms: number): string {
+  const d = new Date(ms);
+  return `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())} ${pad2(d.getHours())}:${pad2(d.getMinutes())}:${pad2(d.getSeconds())}`;
+}
+
 function cellOf(value: unknown): ReportCell {
   if (typeof value === 'number' && Number.isFinite(value)) return { text: value.toFixed(2), value, missing: false };
   if (value === undefined || value === null) return { text: '-', value: null, missing: true };

@@ -4,7 +4,7 @@ import { useCallback, useRef, useState } from 'react';
 
 import { getTagHistoryPage } from '../../api/history';
 import { fetchReportHistory, HistoryAnswerError, type HistoryPage } from './reportFetch';
-import { queryBounds, reportRows, type ReportColumn, type ReportRow } from './reportRules';
+import { koreanTimestamp, queryBounds, reportRows, type ReportColumn, type ReportRow } from './reportRules';
 
 export interface LoadedPane {
   columns: ReportColumn[];
@@ -15,7 +15,7 @@ export interface LoadedPane {
   cut: boolean;
 }
 
-export function useReportPane(texts: { failed: string; error: string }, page: HistoryPage = getTagHistoryPage) {
+export function useReportPane(texts: { failed: string; error: string }, page: HistoryPage = getTagHistoryPage, format: (ms: number) => string = koreanTimestamp) {
   const [loaded, setLoaded] = useState<LoadedPane | null>(null);
   const [loading, setLoading] = useState(false);
   const serial = useRef(0);
@@ -27,14 +27,14 @@ export function useReportPane(texts: { failed: string; error: string }, page: Hi
         const bounds = queryBounds(start, end);
         const fetched = await fetchReportHistory(page, columns.map((c) => c.id), bounds.start, bounds.end);
         if (mine !== serial.current) return;
-        setLoaded({ columns, rows: reportRows(fetched.points, columns), modelNames, start, end, cut: fetched.cut });
+        setLoaded({ columns, rows: reportRows(fetched.points, columns, format), modelNames, start, end, cut: fetched.cut });
       } catch (error) {
         if (mine === serial.current) window.alert(error instanceof HistoryAnswerError ? texts.failed : texts.error);
       } finally {
         if (mine === serial.current) setLoading(false);
       }
     },
-    [page, texts.failed, texts.error],
+    [page, texts.failed, texts.error, format],
   );
   // A new selection: nothing loaded for it yet.
   const clear = useCallback(() => {

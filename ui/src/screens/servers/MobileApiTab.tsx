@@ -2,8 +2,8 @@
 // hidden frame.
 import { useMemo } from 'react';
 
+import { saveExport } from '../../notifications/saveExport';
 import { useI18n } from '../../i18n/I18nProvider';
-import { downloadBytes } from './exposureWorkbook';
 import { buildGuide, guideBase, guideHtml, kGuideFile } from './rules/apiGuide';
 
 const kPrintDelayMs = 500;
@@ -33,7 +33,7 @@ export function MobileApiTab({ tunnel, address, token }: { tunnel: string; addre
       <div className="tv-srv-row">
         <h3>{guide.title}</h3>
         <span className="tv-header-spacer" />
-        <button type="button" onClick={() => downloadBytes(kGuideFile, guideHtml(guide), 'text/html;charset=utf-8')}>
+        <button type="button" onClick={() => void saveExport({ name: kGuideFile, data: guideHtml(guide), type: 'text/html;charset=utf-8' }, t).catch(() => undefined)}>
           {t('servers.api.html')}
         </button>
         <button type="button" onClick={print}>

@@ -4,9 +4,10 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 
 import { tagsApi, type TagAnswer } from '../../api/tags';
+import { saveExport } from '../../notifications/saveExport';
 import { useI18n } from '../../i18n/I18nProvider';
 import { fill } from '../../i18n/translate';
-import { downloadBytes, readExposureSheet, writeExposureSheet } from './exposureWorkbook';
+import { readExposureSheet, writeExposureSheet } from './exposureWorkbook';
 import {
   applyImport,
   changedRows,
@@ -102,7 +103,7 @@ export function MobileTagsTab({ isEditMode }: { isEditMode: boolean }) {
   };
 
   const exportFile = () => {
-    downloadBytes(kSheetFile, writeExposureSheet(exportCells(rows)), 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet');
+    void saveExport({ name: kSheetFile, data: writeExposureSheet(exportCells(rows)), type: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet' }, t).catch(() => undefined);
   };
 
   const save = async () => {

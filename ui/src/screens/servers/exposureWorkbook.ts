@@ -2,8 +2,6 @@
 // with the column widths.
 import { read, utils, write } from '@e965/xlsx';
 
-import { saveBinaryFile } from '../../api/fileDialogs';
-import { isDesktop } from '../../platform/desktop';
 
 import { kSheetName, kSheetWidths } from './rules/exposure';
 
@@ -21,21 +19,4 @@ export function writeExposureSheet(cells: string[][]): Uint8Array {
   sheet['!cols'] = kSheetWidths.map((wch) => ({ wch }));
   utils.book_append_sheet(book, sheet, kSheetName);
   return new Uint8Array(write(book, { type: 'array', bookType: 'xlsx' }) as ArrayBuffer);
-}
-
-// A file through the desktop's save dialog, or handed to the browser as a download.
-export function downloadBytes(fileName: string, bytes: Uint8Array | string, type: string): void {
-  if (isDesktop) {
-    void saveBinaryFile({ defaultPath: fileName }, typeof bytes === 'string' ? new TextEncoder().encode(bytes) : bytes).catch(() => undefined);
-    return;
-  }
-  const blob = new Blob([bytes as BlobPart], { type });
-  const url = URL.createObjectURL(blob);
-  const a = document.createElement('a');
-  a.href = url;
-  a.download = fileName;
-  document.body.appendChild(a);
-  a.click();
-  a.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
 }

@@ -2,6 +2,7 @@
 // desktop's save dialog and folder opener, or a browser download.
 import type { TagsApi } from '../../api/tags';
 import { fillText } from '../../canvas/runtime/controlTexts';
+import { browserDownload as downloadFile } from '../../notifications/saveExport';
 import { workbookCodec } from './workbookCodec';
 import { csvCodec, exportCells, fileNameFor, folderOf, importTags, kSheetName, rowsFromCells, sampleCells, type SampleForm, type SheetCodec } from './rules/tagSheet';
 
@@ -85,12 +86,5 @@ export async function saveSample(form: SampleForm, deps: SheetDeps): Promise<voi
 }
 
 export function browserDownload(fileName: string, bytes: Uint8Array): void {
-  const url = URL.createObjectURL(new Blob([bytes as BlobPart]));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = fileName;
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
+  downloadFile(fileName, bytes, 'application/octet-stream');
 }

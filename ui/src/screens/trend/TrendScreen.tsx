@@ -15,7 +15,8 @@ import { demoRows, kDemoPens } from './sampleDemo';
 import { TrendEmpty } from './TrendEmpty';
 import { TrendGroupChart } from './TrendGroupChart';
 import { TrendToolbar } from './TrendToolbar';
-import { downloadText, trendCsv } from './trendCsv';
+import { saveExport } from '../../notifications/saveExport';
+import { trendCsv } from './trendCsv';
 import { displayName, penGroup, pensFromModels, readModels, tagRange, viewCount, type HistoryModel, type Pen } from './trendPens';
 import { clockText, csvFileName, pointLabel, type TimeRange } from './trendRanges';
 import { spanStats, type PenRange } from './trendSeries';
@@ -116,7 +117,9 @@ export function TrendScreen({ tags, historyModels, isOperationMode, onOpenCollec
   };
   const onCsv = useCallback(() => {
     const text = trendCsv(t('trend.csvTime'), pens.map((p, i) => ({ key: p.key, name: names[i]!, unit: p.unit })), series.rows);
-    downloadText(text, csvFileName(now()), 'text/csv;charset=utf-8;');
+    void saveExport({ name: csvFileName(now()), data: text, type: 'text/csv;charset=utf-8;', filters: [{ name: 'CSV', extensions: ['csv'] }] }, t).catch(
+      (error: unknown) => console.error('[trend] csv export', error),
+    );
   }, [pens, names, series, t, now]);
 
   const models = useMemo(() => readModels(historyModels), [historyModels]);

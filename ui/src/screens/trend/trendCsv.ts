@@ -22,15 +22,3 @@ export function trendCsv(timeTitle: string, pens: readonly CsvPen[], rows: reado
   }
   return '\uFEFF' + lines.join('\n');
 }
-
-// Saves a text through a Blob URL (data URLs fail past a few megabytes).
-export function downloadText(text: string, fileName: string, type: string): void {
-  const url = URL.createObjectURL(new Blob([text], { type }));
-  const a = document.createElement('a');
-  a.href = url;
-  a.download = fileName;
-  document.body.appendChild(a);
-  a.click();
-  a.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
-}

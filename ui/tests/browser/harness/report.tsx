@@ -8,6 +8,7 @@ import '../../../src/kit/theme.css';
 import type { TagAnswer } from '../../../src/api/tags';
 import { I18nProvider } from '../../../src/i18n/I18nProvider';
 import { AlertProvider } from '../../../src/notifications/AlertProvider';
+import { ToastProvider } from '../../../src/notifications/ToastProvider';
 import { http } from '../../../src/platform/http';
 import { ReportPanel } from '../../../src/screens/report/ReportPanel';
 import { reportSettingsOf, useReportSettings } from '../../../src/screens/report/reportSettings';
@@ -32,8 +33,10 @@ function Page() {
 
 createRoot(document.getElementById('root')!).render(
   <I18nProvider>
-    <AlertProvider>
-      <Page />
-    </AlertProvider>
+    <ToastProvider>
+      <AlertProvider>
+        <Page />
+      </AlertProvider>
+    </ToastProvider>
   </I18nProvider>,
 );

@@ -6,6 +6,7 @@ import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useI18n } from '../../../i18n/I18nProvider';
 import { fill } from '../../../i18n/translate';
 import { useDialogs } from '../../../notifications/AlertProvider';
+import { exportNotice, saveFile } from '../../../notifications/saveExport';
 import { blockType } from '../catalogue/catalogue';
 import { templateSheet, type LogicTemplate } from '../catalogue/logicTemplates';
 import { BlockList } from './BlockList';
@@ -164,17 +165,13 @@ export function WireSheetEditor(p: WireSheetEditorProps) {
 
   const exportSheet = () => {
     const name = `logic_${now()}.slx`;
-    try {
-      const url = URL.createObjectURL(new Blob([JSON.stringify(sheetRef.current, null, 2)], { type: 'application/json' }));
-      const a = document.createElement('a');
-      a.href = url;
-      a.download = name;
-      a.click();
-      setTimeout(() => URL.revokeObjectURL(url), 1000);
-      window.alert(fill(t('ws.exported'), { file: name }));
-    } catch {
-      window.alert(t('ws.exportFailed'));
-    }
+    // The window saves through the system's dialog and names the file; a browser downloads it.
+    void saveFile({ name, data: JSON.stringify(sheetRef.current, null, 2), type: 'application/json', filters: [{ name: 'Logic', extensions: ['slx'] }] })
+      .then((outcome) => {
+        if (outcome.saved === 'file') exportNotice(outcome, t);
+        else if (outcome.saved === 'download') window.alert(fill(t('ws.exported'), { file: name }));
+      })
+      .catch(() => window.alert(t('ws.exportFailed')));
   };
 
   const importFile = async (file: File) => {
