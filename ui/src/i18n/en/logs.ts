@@ -7,6 +7,8 @@ export const enLogs: Readonly<Record<string, string>> = {
   'logs.all': 'All',
   'logs.login': 'Login',
   'logs.logout': 'Logout',
+  'logs.modeEdit': 'Edit',
+  'logs.modeMonitoring': 'Monitoring',
   'logs.refresh': 'Refresh',
   'logs.accessSearch': 'Search user, time, mode...',
   'logs.controlSearch': 'Search tag ID, user, time...',

@@ -7,6 +7,8 @@ export const koLogs: Readonly<Record<string, string>> = {
   'logs.all': '전체',
   'logs.login': '로그인',
   'logs.logout': '로그아웃',
+  'logs.modeEdit': '편집',
+  'logs.modeMonitoring': '감시',
   'logs.refresh': '새로고침',
   'logs.accessSearch': '사용자, 시간, 모드 검색...',
   'logs.controlSearch': '태그 ID, 사용자, 시간 검색...',

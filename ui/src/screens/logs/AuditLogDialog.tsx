@@ -113,10 +113,10 @@ export function AuditLogDialog({ isOpen, onClose }: { isOpen: boolean; onClose: 
               cells: [
                 e.timestamp,
                 <span key="a">
-                  {e.action === 'LOGIN' ? <LogIn size={12} /> : <LogOut size={12} />} {accessActionText(e.action)}
+                  {e.action === 'LOGIN' ? <LogIn size={12} /> : <LogOut size={12} />} {accessActionText(e.action, t)}
                 </span>,
                 e.user_id,
-                accessModeText(e),
+                accessModeText(e, t),
                 clientText(e.isDesktop),
               ],
             }))}

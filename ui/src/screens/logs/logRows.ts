@@ -12,13 +12,15 @@ const kAnalogTypes = new Set(['AO', 'AI', 'VA']);
 export const isDigitalType = (tagType: string) => kDigitalTypes.has(String(tagType).toUpperCase());
 export const isAnalogType = (tagType: string) => kAnalogTypes.has(String(tagType).toUpperCase());
 
-// The "접속 모드" column: a mode only for a login that names one.
-export function accessModeText(entry: Pick<AccessEntry, 'action' | 'mode'>): string {
+type Texts = (key: string) => string;
+
+// The mode column: a mode only for a login that names one, in the UI language.
+export function accessModeText(entry: Pick<AccessEntry, 'action' | 'mode'>, t: Texts): string {
   if (entry.action !== 'LOGIN' || !entry.mode) return kDash;
-  return entry.mode === 'edit' ? '편집' : '감시';
+  return t(entry.mode === 'edit' ? 'logs.modeEdit' : 'logs.modeMonitoring');
 }
 
-export const accessActionText = (action: string) => (action === 'LOGIN' ? '로그인' : '로그아웃');
+export const accessActionText = (action: string, t: Texts) => t(action === 'LOGIN' ? 'logs.login' : 'logs.logout');
 export const clientText = (isDesktop: unknown) => (isDesktop === true ? 'App' : 'Browser');
 export const feedbackText = (feedback: unknown) => (feedback === true ? 'RTU' : 'TCP');
 

@@ -1,8 +1,10 @@
 import { describe, expect, it } from 'vitest';
 
 import type { AccessEntry, ControlEntry } from '../../../../src/api/logs';
+import { translate } from '../../../../src/i18n/translate';
 import {
   accessCounts,
+  accessActionText,
   accessModeText,
   clientText,
   controlCounts,
@@ -24,12 +26,21 @@ const access = (id: number, timestamp: string, user_id: string, action: string, 
 });
 
 describe('access rows', () => {
+  const ko = (key: string) => translate('ko', key);
+  const en = (key: string) => translate('en', key);
   it.each([
-    ['LOGIN', 'edit', '편집'],
-    ['LOGIN', 'monitoring', '감시'],
-    ['LOGIN', '', '—'],
-    ['LOGOUT', 'edit', '—'],
-  ])('%s with mode %j reads %s', (action, mode, want) => expect(accessModeText({ action, mode })).toBe(want));
+    ['LOGIN', 'edit', '편집', 'Edit'],
+    ['LOGIN', 'monitoring', '감시', 'Monitoring'],
+    ['LOGIN', '', '—', '—'],
+    ['LOGOUT', 'edit', '—', '—'],
+  ])('%s with mode %j reads %s, in English %s', (action, mode, korean, english) => {
+    expect(accessModeText({ action, mode }, ko)).toBe(korean);
+    expect(accessModeText({ action, mode }, en)).toBe(english);
+  });
+
+  it('the action in both languages', () => {
+    expect([accessActionText('LOGIN', ko), accessActionText('LOGOUT', ko), accessActionText('LOGIN', en), accessActionText('LOGOUT', en)]).toEqual(['로그인', '로그아웃', 'Login', 'Logout']);
+  });
 
   it.each([
     [true, 'App'],
