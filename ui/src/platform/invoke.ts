@@ -41,6 +41,8 @@ export const kArgumentNames: Readonly<Record<string, readonly string[]>> = {
   'read-viewer-project': [],
   'open-security-window': [],
   'open-alarm-window': [],
+  'open-bems-window': [],
+  'open-3d-window': [],
   'close-window': [],
   'toggle-devtools': [],
   'check-for-update': [],

@@ -1,7 +1,9 @@
-import { Activity, BarChart3, CalendarClock, ChevronsLeft, ChevronsRight, Network, Tags, Thermometer, Zap } from 'lucide-react';
+import { Activity, BarChart3, Box, CalendarClock, ChevronsLeft, ChevronsRight, Network, Tags, Thermometer, Zap } from 'lucide-react';
 import type { ReactNode } from 'react';
 
+import { open3dWindow } from '../../api/windows';
 import { useI18n } from '../../i18n/I18nProvider';
+import { isDesktop } from '../../platform/desktop';
 import { DragHandle } from './DragHandle';
 import { ManagerContactPanel } from './ManagerContactPanel';
 import { kMonitorSidebarCollapsedWidth, monitorSidebarDrag } from './sidebarDrag';
@@ -58,6 +60,20 @@ export function MonitorSidebar(p: MonitorSidebarProps) {
       {item('/monitor/schedule', t('app.tab.schedule'), <CalendarClock size={18} />, t('frame.badge.schedule'))}
       {p.bemsOn && item('/monitor/bems', t('frame.bems'), <Zap size={18} />, t('frame.badge.bems'))}
       {p.psychrometricOn && item('/monitor/psychrometric', t('frame.psychrometric'), <Thermometer size={18} />, t('frame.badge.psychrometric'))}
+      {/* The 3-D twin has a window of its own in the desktop shell only. */}
+      {isDesktop && (
+        <button
+          type="button"
+          className="tv-side-item"
+          data-testid="side-twin"
+          title={p.expanded ? t('frame.twinTitle') : t('frame.twin')}
+          onClick={() => void open3dWindow().catch((error: unknown) => console.error('[frame] open_3d_window', error))}
+        >
+          <Box size={18} />
+          {p.expanded && <span className="tv-side-label">{t('frame.twin')}</span>}
+          {p.expanded && <span className="tv-side-badge">3D</span>}
+        </button>
+      )}
       {[
         { tool: 'comm' as const, label: t('frame.side.comm'), icon: <Network size={18} /> },
         { tool: 'tag' as const, label: t('frame.side.tag'), icon: <Tags size={18} /> },

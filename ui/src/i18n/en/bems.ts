@@ -5,6 +5,8 @@ export const enBems: Readonly<Record<string, string>> = {
   'bems.subtitle': 'Energy use, target management and year-on-year statistics in one view.',
   'bems.pdf': 'Download PDF',
   'bems.targets': 'Set targets',
+  'bems.openWindow': 'New window',
+  'bems.openWindowTitle': 'BEMS energy dashboard (open in its own window)',
   'bems.card.power': 'Electricity used this month',
   'bems.card.cost': 'Expected cost this month',
   'bems.card.co2': 'Estimated greenhouse gas (tCO₂eq)',

@@ -70,6 +70,8 @@ export const enFrame: Readonly<Record<string, string>> = {
   'frame.badge.bems': 'Energy',
   'frame.badge.psychrometric': 'Air',
   'frame.bems': 'BEMS Analysis Dashboard',
+  'frame.twin': '3D digital twin',
+  'frame.twinTitle': '3D digital twin (open in its own window)',
   'frame.psychrometric': 'Psychrometric Analysis',
   'frame.manager.title': 'Contact Person',
   'frame.manager.name': 'Name',

@@ -5,6 +5,8 @@ export const koBems: Readonly<Record<string, string>> = {
   'bems.subtitle': '에너지 사용 현황, 목표 관리, 및 YOY 통계 데이터를 종합 분석합니다.',
   'bems.pdf': 'PDF 다운로드',
   'bems.targets': '목표 설정',
+  'bems.openWindow': '새 창',
+  'bems.openWindowTitle': 'BEMS 에너지 대시보드 (독립된 창으로 열기)',
   'bems.card.power': '당월 누적 전력 사용량',
   'bems.card.cost': '당월 누적 예상 요금',
   'bems.card.co2': '온실가스 예상 배출량 (tCO₂eq)',

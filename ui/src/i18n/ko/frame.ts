@@ -70,6 +70,8 @@ export const koFrame: Readonly<Record<string, string>> = {
   'frame.badge.bems': '에너지',
   'frame.badge.psychrometric': '공기',
   'frame.bems': 'BEMS 분석 대시보드',
+  'frame.twin': '3D 디지털 트윈 관제',
+  'frame.twinTitle': '3D 디지털 트윈 관제 (독립된 창으로 열기)',
   'frame.psychrometric': '공기선도 분석',
   'frame.manager.title': '담당자 정보',
   'frame.manager.name': '성함',

@@ -1,12 +1,14 @@
 // The energy management dashboard: the month's use, cost and emission, the year comparison, the
 // share by purpose and the targets dialog.
-import { Download, Lightbulb, Target } from 'lucide-react';
+import { Download, ExternalLink, Lightbulb, Target } from 'lucide-react';
 import { useEffect, useState } from 'react';
 
 import { bemsApi } from '../../api/bems';
+import { openBemsWindow } from '../../api/windows';
 import { fill } from '../../i18n/translate';
 import { useI18n } from '../../i18n/I18nProvider';
 import { SampleMark } from '../../kit/SampleMark';
+import { isDesktop } from '../../platform/desktop';
 import { isSuccess } from '../../platform/http';
 import { BemsTargetDialog } from './BemsTargetDialog';
 import { EnergyCard } from './EnergyCard';
@@ -21,7 +23,9 @@ import './bems.css';
 const kLocale = 'ko-KR';
 const api = bemsApi();
 
-export function BemsDashboard({ readOnly = false }: { readOnly?: boolean }) {
+// In the desktop window the dashboard also opens in a window of its own (not from that window,
+// which shows it read-only).
+export function BemsDashboard({ readOnly = false, ownWindow = isDesktop && !readOnly }: { readOnly?: boolean; ownWindow?: boolean }) {
   const { t } = useI18n();
   const { summary, loading, answered, refresh } = useBemsSummary(api);
   const [dialogOpen, setDialogOpen] = useState(false);
@@ -70,6 +74,17 @@ export function BemsDashboard({ readOnly = false }: { readOnly?: boolean }) {
           <button type="button" className="tv-btn" onClick={() => window.print()}>
             <Download size={14} /> {t('bems.pdf')}
           </button>
+          {ownWindow && (
+            <button
+              type="button"
+              className="tv-btn"
+              title={t('bems.openWindowTitle')}
+              data-testid="bems-open-window"
+              onClick={() => void openBemsWindow().catch((error: unknown) => console.error('[bems] open_bems_window', error))}
+            >
+              <ExternalLink size={14} /> {t('bems.openWindow')}
+            </button>
+          )}
           {!readOnly && (
             <button type="button" className="tv-btn tv-btn-primary" onClick={() => setDialogOpen(true)} data-testid="bems-open-targets">
               <Target size={14} /> {t('bems.targets')}
