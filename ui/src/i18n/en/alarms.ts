@@ -101,4 +101,6 @@ export const enAlarms: Readonly<Record<string, string>> = {
   'alarms.comm.message': 'Communication device connection failed',
   'alarms.comm.name': 'Communication alarm',
   'alarms.comm.condition': '{count} failures',
+  'alarms.preview.tag': 'Tag',
+  'alarms.preview.raised': 'Alarm raised',
 };

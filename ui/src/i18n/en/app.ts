@@ -55,6 +55,12 @@ export const enApp: Readonly<Record<string, string>> = {
 
   'settings.saved': 'Settings saved successfully.',
   'settings.saveFailed': 'Failed to save settings',
+  'settings.invalidValue': 'Only numbers can be entered.',
+  'app.darkMode': 'Dark mode',
+  'app.lightMode': 'Light mode',
+  'logic.noPagePresent': 'There is no page to design logic for. Add a page first.',
+  'modbus.fetchFailed': 'Tag search failed',
+  'modbus.noTagsFetched': 'No tags were found.',
 
   'help.checkingUpdate': 'Checking for updates...',
   'help.upToDate': 'You are currently using the latest version.',

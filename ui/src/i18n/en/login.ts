@@ -7,7 +7,7 @@ export const enLogin: Readonly<Record<string, string>> = {
   'login.latency': 'Real-time Latency',
   'login.themeDark': 'Dark',
   'login.themeLight': 'Light',
-  'login.langKo': '한국어',
+  'login.langKo': 'Korean',
   'login.langEn': 'English',
   'login.projectSelect': 'Project',
   'login.projectPlaceholder': 'Select project...',

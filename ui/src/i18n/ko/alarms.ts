@@ -101,4 +101,6 @@ export const koAlarms: Readonly<Record<string, string>> = {
   'alarms.comm.message': '통신 장치 연결 실패',
   'alarms.comm.name': '통신 경보',
   'alarms.comm.condition': '실패 {count}회',
+  'alarms.preview.tag': '태그',
+  'alarms.preview.raised': '경보 발생',
 };

@@ -15,7 +15,7 @@ export const koApp: Readonly<Record<string, string>> = {
   'app.addPageToStart': '페이지를 추가하여 시작하세요.',
   'app.enterEditModeToAdd': '편집 모드에서 페이지를 추가할 수 있습니다.',
   'app.addPage': '페이지 추가',
-  'app.darkMode': '다크 모델 무드',
+  'app.darkMode': '다크 모드',
   'app.lightMode': '라이트 모드',
 
   'common.undo': '실행 취소',

@@ -174,7 +174,7 @@ export function AlarmRuleForm(p: AlarmRuleFormProps) {
         </button>
       </div>
       <div className="tv-alarm-preview" data-testid="alarm-preview-line">
-        {previewLine(r, p.tagDisplay)}
+        {previewLine(r, p.tagDisplay, t)}
       </div>
     </fieldset>
   );

@@ -1,6 +1,6 @@
 // The built-in help: categories that fold, a search over the topics' text, and the chosen topic.
 import { Bell, ChevronDown, ChevronRight, Database, Monitor, MousePointer2, Smartphone, Tag, X, Zap } from 'lucide-react';
-import { useMemo, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 
 import { fill } from '../../i18n/translate';
 import { useI18n } from '../../i18n/I18nProvider';
@@ -8,6 +8,7 @@ import { Modal } from '../../kit/Modal';
 import { useDragOffset } from '../../kit/useDragOffset';
 import { HelpBlocks } from './HelpBlocks';
 import { kHelpCategories, type HelpCategory } from './helpContent';
+import { kHelpCategoriesEn } from './helpContentEn';
 import { resultCount, searchHelp } from './helpSearch';
 import './help.css';
 
@@ -16,16 +17,20 @@ const kIcons: Record<HelpCategory['icon'], typeof Zap> = { Zap, Monitor, Tag, Da
 type Choice = { category: string; title: string };
 
 export function HelpDialog({ isOpen, onClose }: { isOpen: boolean; onClose: () => void }) {
-  const { t } = useI18n();
+  const { t, lang } = useI18n();
   const { transform, handlers } = useDragOffset();
-  const first = kHelpCategories[0];
-  const [choice, setChoice] = useState<Choice | null>(first && first.topics[0] ? { category: first.category, title: first.topics[0].title } : null);
+  const categories = lang === 'en' ? kHelpCategoriesEn : kHelpCategories;
+  const first = categories[0];
+  const firstChoice = first && first.topics[0] ? { category: first.category, title: first.topics[0].title } : null;
+  const [choice, setChoice] = useState<Choice | null>(firstChoice);
+  // Another language names other topics: its first one is shown.
+  useEffect(() => setChoice(firstChoice), [lang]); // eslint-disable-line react-hooks/exhaustive-deps
   const [query, setQuery] = useState('');
   const [folded, setFolded] = useState<ReadonlySet<string>>(new Set());
-  const shown = useMemo(() => searchHelp(kHelpCategories, query), [query]);
+  const shown = useMemo(() => searchHelp(categories, query), [categories, query]);
   if (!isOpen) return null;
   const searching = query.trim() !== '';
-  const topic = choice ? kHelpCategories.find((c) => c.category === choice.category)?.topics.find((x) => x.title === choice.title) : undefined;
+  const topic = choice ? categories.find((c) => c.category === choice.category)?.topics.find((x) => x.title === choice.title) : undefined;
   const toggle = (category: string) => {
     const next = new Set(folded);
     if (next.has(category)) next.delete(category);
@@ -36,7 +41,7 @@ export function HelpDialog({ isOpen, onClose }: { isOpen: boolean; onClose: () =
     <Modal width={900} testId="help-dialog" onEscape={onClose} onBackdrop={onClose} panelStyle={{ transform }}>
       <div className="tv-dialog-header" {...handlers}>
         <span className="tv-dialog-title">{t('helpDlg.title')}</span>
-        <button type="button" className="tv-icon-btn" aria-label="close" onClick={onClose}>
+        <button type="button" className="tv-icon-btn" aria-label={t('dialog.close')} onClick={onClose}>
           <X size={16} />
         </button>
       </div>

@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
+import { en as enTable } from '../../../src/i18n/en/index';
+import { ko as koTable } from '../../../src/i18n/ko/index';
 import { langFromEvent, storedLang, translate } from '../../../src/i18n/translate';
 
 describe('dictionary lookup', () => {
@@ -12,10 +14,10 @@ describe('dictionary lookup', () => {
     ['ko', 'page.pageIcon', 'page.pageIcon'],
   ] as const)('%s %s -> %s', (lang, key, want) => expect(translate(lang, key, tables)).toBe(want));
 
-  it('the real tables: Korean by default, English beside it, Korean fallback', () => {
+  it('the real tables: Korean by default, English beside it', () => {
     expect(translate('ko', 'app.tab.graphic')).toBe('통합 감시');
     expect(translate('en', 'app.tab.graphic')).toBe('Monitoring');
-    expect(translate('en', 'settings.invalidValue')).toBe('숫자만 입력 가능합니다.');
+    expect(translate('en', 'settings.invalidValue')).toBe('Only numbers can be entered.');
     expect(translate('en', 'help.updateError')).toBe('Failed to check for updates: ');
   });
 
@@ -34,6 +36,10 @@ describe('dictionary lookup', () => {
 });
 
 describe('feature tables', () => {
+  it('every Korean text has an English one', () => {
+    expect(Object.keys(koTable).filter((key) => !(key in enTable))).toEqual([]);
+  });
+
   it('no key is defined by two feature files of one language', async () => {
     const { koFeatures } = await import('../../../src/i18n/ko/index');
     const { enFeatures } = await import('../../../src/i18n/en/index');

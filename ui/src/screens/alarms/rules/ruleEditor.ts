@@ -1,6 +1,7 @@
 // The rule editor's steps as functions of the list, the working copy and the tags. A refusal is
 // a dictionary key with the values to fill in; the dialog words it.
 import { newRule, wholeSeconds, type AlarmRule } from './alarmRule';
+import { severityText } from './historyView';
 
 export interface Refusal {
   key: string;
@@ -124,8 +125,9 @@ export function saveAll(rules: readonly AlarmRule[], working: AlarmRule | null, 
   return { rules: merged.map((r) => ({ ...r, tagName: nameToId(r.tagName, tags) })) };
 }
 
-export function previewLine(rule: AlarmRule, tagDisplay: string | null): string {
-  return `[${rule.severity}] ${tagDisplay || '태그'} ${rule.condition} ${rule.threshold} → ${rule.message || '경보 발생'}`;
+// The rule as one line, its fixed words in the UI language.
+export function previewLine(rule: AlarmRule, tagDisplay: string | null, t: (key: string) => string): string {
+  return `[${severityText(rule.severity, t)}] ${tagDisplay || t('alarms.preview.tag')} ${rule.condition} ${rule.threshold} → ${rule.message || t('alarms.preview.raised')}`;
 }
 
 export function savedCounts(rules: readonly AlarmRule[]): { count: number; enabled: number } {

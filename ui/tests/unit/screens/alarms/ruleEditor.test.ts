@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 
 import { newRule, rulesFileText, wholeSeconds, levelOf, severityColour, type AlarmRule } from '../../../../src/screens/alarms/rules/alarmRule';
 import { importCsv, parseCsv, rulesToCsv } from '../../../../src/screens/alarms/rules/alarmCsv';
+import { translate } from '../../../../src/i18n/translate';
 import {
   bulkRules,
   chooseTag,
@@ -126,8 +127,12 @@ describe('editor steps', () => {
   });
 
   it('preview line', () => {
-    expect(previewLine(rule({ severity: '경고', condition: '>', threshold: 30, message: '' }), null)).toBe('[경고] 태그 > 30 → 경보 발생');
-    expect(previewLine(rule({ condition: '==', threshold: 1, message: 'Hot' }), 'Boiler')).toBe('[위험] Boiler == 1 → Hot');
+    const ko = (key: string) => translate('ko', key);
+    const en = (key: string) => translate('en', key);
+    expect(previewLine(rule({ severity: '경고', condition: '>', threshold: 30, message: '' }), null, ko)).toBe('[경고] 태그 > 30 → 경보 발생');
+    expect(previewLine(rule({ condition: '==', threshold: 1, message: 'Hot' }), 'Boiler', ko)).toBe('[위험] Boiler == 1 → Hot');
+    expect(previewLine(rule({ severity: '경고', condition: '>', threshold: 30, message: '' }), null, en)).toBe('[Warning] Tag > 30 → Alarm raised');
+    expect(previewLine(rule({ condition: '==', threshold: 1, message: 'Hot' }), 'Boiler', en)).toBe('[Danger] Boiler == 1 → Hot');
   });
 });
 

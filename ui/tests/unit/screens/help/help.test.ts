@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
-import { kHelpCategories } from '../../../../src/screens/help/helpContent';
+import { kHelpCategories, type HelpBlock } from '../../../../src/screens/help/helpContent';
+import { kHelpCategoriesEn } from '../../../../src/screens/help/helpContentEn';
 import { resultCount, searchHelp } from '../../../../src/screens/help/helpSearch';
 import { afterClick, kNoSecretClicks, revealed } from '../../../../src/screens/help/secretClicks';
 import { networkRows, protocolFooter, successPercent } from '../../../../src/screens/help/networkRows';
@@ -34,6 +35,15 @@ describe('help topics', () => {
   });
 
   it('an empty search keeps every topic', () => expect(resultCount(searchHelp(kHelpCategories, '  '))).toBe(21));
+
+  // The English help is the Korean one translated: the same icons, topics and block shapes.
+  const shape = (b: HelpBlock) => ('table' in b ? `table ${b.table.head.length} ${b.table.rows.map((r) => r.length).join(',')}` : 'ul' in b ? `ul ${b.ul.length}` : Object.keys(b)[0]);
+  it('the English help has the Korean one’s shape, and no Korean text', () => {
+    const outline = (cs: typeof kHelpCategories) => cs.map((c) => [c.icon, c.topics.map((t) => t.blocks.map(shape))]);
+    expect(outline(kHelpCategoriesEn)).toEqual(outline(kHelpCategories));
+    expect(JSON.stringify(kHelpCategoriesEn)).not.toMatch(/[\uAC00-\uD7A3]/);
+    expect(searchHelp(kHelpCategoriesEn, 'device instance').map((c) => [c.category, c.topics.map((t) => t.title)])).toEqual([['Communication', ['BACnet/IP settings', 'BACnet MS/TP settings']]]);
+  });
 });
 
 describe('About: the hidden OEM entry', () => {
