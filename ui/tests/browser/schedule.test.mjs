@@ -233,6 +233,39 @@ describe('schedule screen', () => {
     await page.close();
   });
 
+  for (const [lang, label] of [
+    ['ko', '실행중'],
+    ['en', 'Now'],
+  ]) {
+    it(`the timeline's ${label} label clears the hour labels, at 17:55 and at 23:50 (${lang})`, async () => {
+      const g = grid();
+      g[1] = g[1].map(() => true);
+      const data = { grid: g, effectiveStart: '', effectiveEnd: '', excludeWeekend: false, excludeHoliday: false, inverted: false, activeValue: 1, inactiveValue: 0 };
+      assert.equal((await api('/schedule', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ id: 'va_set', data, enabled: true }) })).status, 'success');
+      for (const clock of ['2026-12-14T17:55:00', '2026-12-14T23:50:00']) {
+        const page = await loggedInPage(browser.context, { token: backend.token, lang });
+        await page.clock.setFixedTime(new Date(clock));
+        await page.goto(`${backend.baseUrl}index.html#/monitor/schedule`);
+        const now = page.getByTestId('timeline-now').locator('span');
+        await now.filter({ hasText: label }).waitFor();
+        const box = await now.boundingBox();
+        const timeline = await page.getByTestId('timeline').boundingBox();
+        const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+        for (const mark of await page.locator('.tv-sched-timeline-marks span').all()) {
+          assert.ok(!overlaps(box, await mark.boundingBox()), `${clock}: "${label}" over the label ${await mark.textContent()}`);
+        }
+        for (const bar of await page.locator('.tv-sched-timeline-run').all()) {
+          const run = await bar.boundingBox();
+          assert.ok(!overlaps(box, run), `${clock}: "${label}" over a bar`);
+          assert.ok(run.x + run.width <= timeline.x + timeline.width, `${clock}: a bar leaves the timeline`);
+        }
+        assert.ok(box.x >= timeline.x && box.x + box.width <= timeline.x + timeline.width, `${clock}: "${label}" leaves the timeline`);
+        if (clock.endsWith('17:55:00')) await page.screenshot({ path: path.join(kArtefacts, `schedule-now-${lang}.png`) });
+        await page.close();
+      }
+    });
+  }
+
   it('with the clock run forward the browser writes no tag and posts nothing', async () => {
     const page = await loggedInPage(browser.context, { token: backend.token });
     await page.clock.install();

@@ -68,7 +68,12 @@ export function OverviewTab({ schedules, now, dayNames, editable, nameOf, onOpen
                 ))}
               </div>
             ))}
-            <div className="tv-sched-timeline-now" style={{ left: `${nowFraction(now) * 100}%` }}>
+            <div
+              className="tv-sched-timeline-now"
+              data-testid="timeline-now"
+              data-side={nowFraction(now) > 0.85 ? 'left' : 'right'}
+              style={{ left: `${nowFraction(now) * 100}%` }}
+            >
               <span>{t('schedule.running')}</span>
             </div>
           </div>
