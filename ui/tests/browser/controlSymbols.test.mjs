@@ -1,5 +1,6 @@
 // The operator controls in Chromium against the real back end: every type drawn in both themes;
-// the set-point entry through keypad, confirmation and approval to the stored, clamped value;
+// the set-point entry through keypad and one confirmation (naming the tag, waiting out the
+// approval countdown) to the stored, clamped value and a toast naming it;
 // keypad placement, drag and outside click; the schedule shortcut and the navigation bar; and
 // on Playwright's clock a switch's commanded state: held until the tag reports it or 30 s pass,
 // dropped at once when the write did not happen (approval cancelled, burst refused).
@@ -127,7 +128,7 @@ describe('operator controls', () => {
     await page.close();
   });
 
-  it('set-point entry: keypad -> ENTER -> "설정 확인" -> "예" -> approval stores the clamped value', async () => {
+  it('set-point entry: keypad -> ENTER -> "설정 확인" naming the tag -> "예" after the countdown stores the clamped value', async () => {
     const page = await open();
     const field = page.locator('[data-html-symbol="set"]').getByTestId('setting-field');
     await until(async () => (await field.textContent()) === '20.0', 'the polled set point');
@@ -156,14 +157,17 @@ describe('operator controls', () => {
     assert.equal(await keypad.count(), 0);
     assert.equal(await confirm.getByTestId('confirm-current').textContent(), '현재 값20.0');
     assert.equal(await confirm.getByTestId('confirm-new').textContent(), '변경 값30.0');
+    // The tag by its name; an output written from a browser waits out the approval countdown here.
+    assert.equal(await confirm.getByTestId('confirm-tag').textContent(), 'Supply setpoint');
+    const yes = confirm.getByTestId('confirm-yes');
+    assert.match(await yes.textContent(), /^\d초 후 승인 가능\.\.\.$/);
+    assert.equal(await yes.isDisabled(), true);
     await page.screenshot({ path: path.join(kArtefacts, 'controls-confirm.png') });
     await confirm.getByRole('button', { name: '예', exact: true }).click();
-    const approval = page.getByTestId('control-approval-dialog');
-    await approval.waitFor();
-    assert.match(await approval.getByTestId('control-approval-target').textContent(), /sp → 30/);
-    await approval.getByRole('button', { name: '승인', exact: true }).click();
     await until(() => stored('sp') === '30', 'the stored set point');
-    await page.getByTestId('toast').filter({ hasText: '적용완료' }).waitFor();
+    // One question only, and the toast says the value written.
+    assert.equal(await page.getByTestId('control-approval-dialog').count(), 0);
+    await page.getByTestId('toast').filter({ hasText: 'Supply setpoint 30.0 적용완료' }).waitFor();
     await until(async () => (await field.textContent()) === '30.0', 'the field following the tag');
 
     // The same value again: only the new value, no "현재 값".
