@@ -160,7 +160,7 @@ describe('collection models', () => {
     assert.match(model.id, /^coll_\d+$/);
     assert.deepEqual(
       [model.name, model.tags, model.method, model.interval, model.unit, model.savePath, model.saveMethod, model.retentionDays, model.retentionMB],
-      ['Return air', ['ai_2'], 'INTERVAL', '60', 'hPa', 'Documents\\Tavrix\\history\\Return air', '오래된 파일 삭제', 30, 1000],
+      ['Return air', ['ai_2'], 'INTERVAL', '60', 'hPa', 'Documents/Tavrix/history/Return air', '오래된 파일 삭제', 30, 1000],
     );
     // The project file follows the same list.
     const file = await until(
@@ -191,4 +191,18 @@ describe('collection models', () => {
       await page.close();
     });
   }
+
+  it('handed no tag list, the dialog reads its own and shows names, not ids; the save path uses this platform’s separators', async () => {
+    const page = await browser.context.newPage();
+    await page.goto(`http://127.0.0.1:${served.port}/collection.html?mode=edit&tags=own`);
+    const form = page.getByTestId('collection-form');
+    await form.waitFor();
+    await page.getByTestId('collection-list').getByRole('button', { name: '추가', exact: true }).click();
+    await pickTag(page, 'ai_1');
+    assert.deepEqual(await form.getByTestId('collection-tags').locator('li span').allTextContents(), ['Supply air']);
+    assert.equal(await form.locator('input[name=name]').inputValue(), 'Supply air');
+    const shown = await page.getByTestId('collection-dialog').innerText();
+    assert.doesNotMatch(shown, /\\/, 'a backslash path outside Windows');
+    await page.close();
+  });
 });

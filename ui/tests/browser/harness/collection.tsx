@@ -2,6 +2,8 @@
 // changes go through the project files' writer, whose folder writes land in window.__projectFiles
 // (a stand-in for the desktop shell) while the tag list and the configuration are the origin's
 // API. The store's list is shown in #models. ?road=browser shows the dialog as a browser does.
+// With tags=own the dialog is handed no tag list (as the frame's tool dialogs hand it none) and
+// reads one itself.
 import { createRoot } from 'react-dom/client';
 import { useEffect, useState } from 'react';
 
@@ -70,7 +72,7 @@ function Page() {
           isEditMode={query.get('mode') !== 'monitoring'}
           onClose={() => setOpen(false)}
           projectName={project.name}
-          tags={tags}
+          {...(query.get('tags') === 'own' ? {} : { tags })}
           historyModels={models}
           setHistoryModels={setHistoryModels}
           isDesktop={query.get('road') !== 'browser'}
