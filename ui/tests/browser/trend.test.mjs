@@ -10,7 +10,7 @@ import { after, before, describe, it } from 'node:test';
 
 import { sql, startBackend } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
-import { animationFrames, until } from './pageSeed.mjs';
+import { animationFrames, pauseClock, until } from './pageSeed.mjs';
 import { kArtefacts } from './suite.mjs';
 
 const kNow = new Date('2026-03-10T14:00:30+09:00');
@@ -19,6 +19,7 @@ const kTable = 'tag_history_2026_03';
 const kTags = [
   { id: 'T1', name: '급기 온도', type: 'AI', address: 'AI:virtual', value: '0', unit: '℃', range_min: '0', range_max: '100' },
   { id: 'T2', name: 'Return, "B"', type: 'AI', address: 'AI:virtual', value: '0', unit: 'kW' },
+  { id: 'P1', name: '펌프 상태', type: 'DI', address: 'DI:virtual', value: '0' },
 ];
 
 let backend;
@@ -57,6 +58,11 @@ async function openTrend() {
   // The pens take their names from the polled tags.
   await until(() => page.evaluate(() => !!window.__SCADA_TAGS_NESTED__?.AI?.T1), 'the polled tags');
   return page;
+}
+
+// The time axis' labels as drawn, left to right.
+async function xLabels(page) {
+  return page.locator('.recharts-xAxis-tick-labels .recharts-cartesian-axis-tick-value').allTextContents();
 }
 
 // The pointer leaves the plot so no tooltip covers it, and the lines' animation has ended: the
@@ -114,6 +120,11 @@ describe('trend screen', () => {
     assert.ok((await page.getByTestId('trend-outlier').count()) >= 1, 'the over-range value is marked');
     assert.ok(await page.getByTestId('trend-live').isVisible());
     await settle(page);
+    // The slider shows its last 100 s: the axis labels fall on whole minutes, none twice.
+    const labels = await xLabels(page);
+    assert.ok(labels.length >= 2, `labels: ${labels}`);
+    assert.equal(new Set(labels).size, labels.length, `labels: ${labels}`);
+    assert.deepEqual(labels, ['13:59', '14:00']);
     await page.screenshot({ path: path.join(kArtefacts, 'trend-view-1.png') });
   });
 
@@ -164,5 +175,86 @@ describe('trend screen', () => {
     assert.equal(await page.getByTestId('trend-custom-start').inputValue(), '2026-03-10T00:00');
     assert.equal(await page.getByTestId('trend-custom-end').inputValue(), '2026-03-10T23:59');
     await until(async () => (await page.getByTestId('trend-row-count').textContent())?.trim() === '3,601건', 'the day\'s rows');
+    // The day's rows: no label twice.
+    await settle(page);
+    const labels = await xLabels(page);
+    assert.ok(labels.length >= 2, `labels: ${labels}`);
+    assert.equal(new Set(labels).size, labels.length, `labels: ${labels}`);
+    for (const label of labels) assert.match(label, /^3\/10 \d\d:\d\d$/);
+    await page.close();
+  });
+
+  it('names a pen kept from before the tag list was read after its tag, whatever type it was kept under', async () => {
+    const named = await loggedInPage(browser.context, { token: backend.token });
+    await named.addInitScript(() => {
+      localStorage.setItem('trend_pens', JSON.stringify([{ id: 'p1', key: 'P1', name: 'P1', color: '#ef4444', unit: '', visible: true, tagType: 'AI', groupId: 0 }]));
+    });
+    await named.clock.setFixedTime(kNow);
+    await named.goto(`${backend.baseUrl}index.html#/monitor/trend`);
+    await named.getByTestId('trend-screen').waitFor();
+    const pen = named.getByTestId('trend-pen');
+    await until(async () => (await pen.locator('.tv-trend-pen-name').textContent()) === '펌프 상태', 'the pen under its tag name');
+    await named.close();
+  });
+});
+
+// Last: the page clock belongs to the whole browser context.
+describe('trend refresh', () => {
+  it('asks for history every 30 s while the chart is shown, not while the table or a hidden window is, and reads it again on return', async () => {
+    const timed = await loggedInPage(browser.context, { token: backend.token });
+    await timed.clock.install({ time: kNow });
+    await timed.addInitScript(() => {
+      localStorage.setItem('trend_pens', JSON.stringify([{ id: 'p1', key: 'T1', name: '급기 온도', color: '#ef4444', unit: '℃', visible: true, tagType: 'AI', groupId: 0 }]));
+      localStorage.setItem('trend_timeRange', '1h');
+      localStorage.setItem('trend_subTab', 'chart');
+      window.__historyAsks = 0;
+      const fetched = window.fetch;
+      window.fetch = (input, init) => {
+        if (String(input instanceof Request ? input.url : input).includes('/tag-history')) window.__historyAsks += 1;
+        return fetched(input, init);
+      };
+    });
+    const asks = () => timed.evaluate(() => window.__historyAsks);
+    // The time of the last whole answer (a query may take several pages).
+    const answeredAt = async () => ((await timed.getByTestId('trend-last-query').count()) ? await timed.getByTestId('trend-last-query').textContent() : null);
+    const answeredAfter = (before, what) => until(async () => ((await answeredAt()) ?? before) !== before && (await answeredAt()), what);
+    await timed.goto(`${backend.baseUrl}index.html#/monitor/trend`);
+    await timed.getByTestId('trend-screen').waitFor();
+    await timed.getByTestId('trend-last-query').waitFor();
+    await pauseClock(timed);
+    // Shown: asked again after 30 s (the timer's callback asks at once, inside runFor).
+    let answered = await answeredAt();
+    let n = await asks();
+    await timed.clock.runFor(30_500);
+    assert.ok((await asks()) > n, 'a refresh while the chart is shown');
+    answered = await answeredAfter(answered, 'the refresh answered');
+
+    // The table tab: nothing is asked, however long it shows.
+    await timed.getByTestId('trend-tab-table').click();
+    await timed.getByTestId('trend-tab-table').and(timed.locator('.active')).waitFor();
+    n = await asks();
+    await timed.clock.runFor(95_000);
+    assert.equal(await asks(), n, 'no query while the table tab is shown');
+
+    // Back on the chart: read at once.
+    await timed.getByTestId('trend-tab-chart').click();
+    await until(async () => (await asks()) > n, 'the chart read again on return');
+    answered = await answeredAfter(answered, 'the return answered');
+
+    // A hidden window asks for nothing either, and reads again when shown.
+    const hide = (state) =>
+      timed.evaluate((s) => {
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => s });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, state);
+    await hide('hidden');
+    n = await asks();
+    await timed.clock.runFor(95_000);
+    assert.equal(await asks(), n, 'no query while the window is hidden');
+    await hide('visible');
+    await until(async () => (await asks()) > n, 'the chart read again when the window shows');
+    await answeredAfter(answered, 'the read on showing answered');
+    await timed.clock.resume();
+    await timed.close();
   });
 });
