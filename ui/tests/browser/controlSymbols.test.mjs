@@ -40,6 +40,9 @@ const kComponents = [
   { id: 'set_none', type: 'SettingButton', x: 40, y: 220, width: 160, height: 45, style: { useKeypad: false } },
   { id: 'set_num', type: 'SettingButton', x: 40, y: 300, width: 200, height: 45, tags: { action: 'sp' }, style: { useKeypad: false, unit: '℃', layoutRatio: '3:1' } },
   { id: 'set_edge', type: 'SettingButton', x: 1700, y: 140, width: 160, height: 45, tags: { action: 'sp' } },
+  // Labelled with the type's name, as components were made before labels took the symbol's name.
+  { id: 'set_plain', type: 'SettingButton', x: 300, y: 140, width: 160, height: 45, label: 'SettingButton', tags: { action: 'sp' } },
+  { id: 'set_free', type: 'SettingButton', x: 300, y: 220, width: 160, height: 45, label: 'SettingButton' },
 ];
 
 let backend;
@@ -100,7 +103,7 @@ describe('operator controls', () => {
         assert.deepEqual(items.sched.texts, ['📅 Fan feedback']);
         assert.deepEqual(items.sched_none.texts, ['📅']);
         if (mode === 'edit') assert.ok(items.d_SettingButton.texts.includes('21.5 ℃'));
-        else assert.equal(await page.getByTestId('setting-control').count(), 5);
+        else assert.equal(await page.getByTestId('setting-control').count(), 7);
         await page.screenshot({ path: path.join(kArtefacts, `controls-${theme}-${mode}.png`) });
         if (mode === 'monitoring') {
           // Zoomed in: the drawings and the HTML control over the set-point entries follow.
@@ -182,6 +185,37 @@ describe('operator controls', () => {
     await confirm.waitFor({ state: 'detached' });
     await page.close();
   });
+
+  it('while editing, a set-point bound to a tag shows no 0.0 it never read; a stored value still shows', async () => {
+    const page = await open('edit');
+    const items = await until(async () => {
+      const s = await scene(page);
+      return s.set && s.d_SettingButton?.texts.includes('21.5 ℃') && s;
+    }, 'the drawn page');
+    for (const id of ['set', 'set_edge', 'set_plain']) {
+      assert.ok(!items[id].texts.some((text) => /^0\.0/.test(text)), `${id}: ${items[id].texts}`);
+    }
+    await page.close();
+  });
+
+  for (const [lang, fallback] of [['ko', '값 입력'], ['en', 'Enter value']]) {
+    it(`the keypad's title is the component's label, else its tag's name, else "${fallback}", never the type's name (${lang})`, async () => {
+      const page = await openPage(browser, backend, { pageId: 'ctl', mode: 'monitoring', beforeGo: (p) => p.addInitScript((l) => localStorage.setItem('scada_language', l), lang) });
+      const keypad = page.getByTestId('numeric-keypad');
+      // The tag's name comes with the first poll.
+      await until(async () => (await page.locator('[data-html-symbol="set_plain"]').getByTestId('setting-field').textContent()) === '20.0', 'the polled set point');
+      for (const [id, title] of [['set', '급기 설정'], ['set_plain', 'Supply setpoint'], ['set_edge', 'Supply setpoint'], ['set_free', fallback]]) {
+        await page.locator(`[data-html-symbol="${id}"]`).getByTestId('setting-field').click();
+        await keypad.waitFor();
+        assert.deepEqual([id, await keypad.getByTestId('keypad-header').textContent()], [id, title]);
+        const win = page.viewportSize();
+        await page.mouse.click(win.width - 20, win.height - 20);
+        await keypad.waitFor({ state: 'detached' });
+      }
+      await page.evaluate(() => localStorage.setItem('scada_language', 'ko'));
+      await page.close();
+    });
+  }
 
   it('input errors: no target, empty entry; a typed value is not overwritten by polls', async () => {
     const page = await open();

@@ -206,3 +206,22 @@ describe('collection models', () => {
     await page.close();
   });
 });
+
+// Last: the language is kept in the origin's storage.
+describe('tag picker with no tag of its kinds', () => {
+  for (const [lang, said] of [
+    ['ko', (n) => `이 연결에는 디지털입력(BI), 디지털내장(BD) 종류의 태그만 선택할 수 있습니다. 등록된 태그 ${n}개는 다른 종류입니다.`],
+    ['en', (n) => `This binding takes only tags of the kinds Digital Input (BI), Digital Internal (BD). The ${n} registered tags are of other kinds.`],
+  ]) {
+    it(`a binding whose kinds no registered tag has says which kinds it takes, not that no tag exists (${lang})`, async () => {
+      const count = Object.keys(await storedTags()).length;
+      const page = await browser.context.newPage();
+      await page.addInitScript((l) => localStorage.setItem('scada_language', l), lang);
+      await page.goto(`http://127.0.0.1:${served.port}/picker.html?filter=BI,BD&groups=BI,BD`);
+      const empty = page.getByTestId('tag-picker').getByTestId('picker-empty');
+      await until(async () => (await empty.count()) === 1 && (await empty.textContent()) === said(count), `the empty list's text (${lang})`);
+      await page.evaluate(() => localStorage.setItem('scada_language', 'ko'));
+      await page.close();
+    });
+  }
+});

@@ -274,4 +274,41 @@ describe('property editor', () => {
     assert.equal((await stored(page, 'mx', 'dash')).options.mainTitle, undefined);
     await page.close();
   });
+
+  // Last: it adds a tag to the back end.
+  it('a tag added in the tag manager in edit mode is named at once in the editor, with its live sample', async () => {
+    const page = await openEditor();
+    await page.locator('.tv-menu-title', { hasText: '도구(T)' }).click();
+    await page.locator('.tv-menu-item', { hasText: '태그 관리(T)...' }).click();
+    const manager = page.getByTestId('tag-manager');
+    await manager.waitFor();
+    await manager.locator('[data-node="group_VA"]').click();
+    await manager.getByRole('button', { name: '아날로그 태그 추가' }).click();
+    const grid = manager.getByTestId('tag-entry');
+    await grid.locator('input[aria-label=name]').first().fill('Supply temperature');
+    const key = (await grid.locator('.tv-tags-entry-key').first().textContent()).trim();
+    await grid.getByRole('button', { name: '1개 등록' }).click();
+    const alert = page.getByTestId('alert-dialog');
+    await alert.filter({ hasText: '1개 가상 태그 추가 완료' }).waitFor();
+    await alert.getByRole('button', { name: '확인' }).click();
+    await alert.waitFor({ state: 'detached' });
+    // The window's tag list holds the new tag without a reload of the page.
+    await until(() => page.evaluate((k) => Object.values(window.__SCADA_TAGS_NESTED__ ?? {}).some((group) => group && Object.hasOwn(group, k)), key), 'the new tag in the window\'s list');
+    await manager.getByRole('button', { name: '닫기', exact: true }).click();
+    const confirm = page.getByTestId('confirm-dialog');
+    if (await confirm.count()) await confirm.getByRole('button', { name: '확인' }).click();
+    await manager.waitFor({ state: 'detached' });
+
+    await doubleClickOnCanvas(page, 'vb');
+    await page.getByTestId('role-val-pick').click();
+    const picker = page.getByTestId('tag-picker');
+    await picker.locator('.tv-picker-kind[data-kind="VA"]').click();
+    await picker.locator(`[data-tag-id="${key}"]`).dblclick();
+    await picker.waitFor({ state: 'detached' });
+    assert.equal(await page.getByTestId('role-val-pick').textContent(), 'Supply temperature');
+    await until(async () => (await page.getByTestId('vb-sample').textContent()) !== '---', 'the live sample');
+    assert.match(await page.getByTestId('vb-sample').textContent(), /^\d/);
+    await page.getByTestId('props-cancel').click();
+    await page.close();
+  });
 });
