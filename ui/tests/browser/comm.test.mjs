@@ -59,9 +59,10 @@ after(async () => {
 });
 
 // The page with the state stored as given, every toast recorded with the time it appeared.
-async function openPage(configs) {
+async function openPage(configs, lang = 'ko') {
   assert.equal((await api('POST', '/configs', configs)).status, 'success');
   const page = await browser.context.newPage();
+  await page.addInitScript((l) => localStorage.setItem('scada_language', l), lang);
   await page.addInitScript(() => {
     window.__toasts = [];
     new MutationObserver((changes) => {
@@ -99,7 +100,8 @@ describe('communication settings', () => {
     const texts = toasts.map((t) => t.text);
     const [a, b, c] = records.map((r, i) => `[#${i + 1} 127.0.0.1]`);
     assert.deepEqual(texts.slice(0, 4), ['총 3개 장치의 연결 테스트를 순차적으로 시작합니다...', `${a} 연결 시도 중...`, `${a} 연결 테스트 성공`, `${b} 연결 시도 중...`]);
-    assert.ok(texts[4].startsWith(`${b} 연결 실패: `), texts[4]);
+    // The cause once, in Korean: no second "연결 실패:", no English socket text.
+    assert.equal(texts[4], `${b} 연결 실패: 장치가 연결을 거부했습니다 (해당 IP/포트에서 응답하는 장치가 없음). 장치 전원과 포트 번호를 확인하세요.`);
     assert.deepEqual(texts.slice(5), [`${c} 연결 시도 중...`, `${c} 연결 테스트 성공`, '⚠️ 총 3개 중 2개 성공, 1개 실패']);
     // The pauses sit between one record's result and the next record's attempt.
     const calls = await page.evaluate(() => window.__toastCalls);
@@ -180,6 +182,22 @@ describe('communication settings', () => {
     assert.deepEqual(recent, ['127.0.0.1', '127.0.0.2']);
     // Nothing left enabled for the tests after this one.
     assert.equal((await api('POST', '/configs', { commType: null })).status, 'success');
+    await page.close();
+  });
+});
+
+// Last: the language is kept in the origin's storage.
+describe('communication settings in English', () => {
+  it('a refused connection says its cause in English, once', async () => {
+    const page = await openPage({ ui_commType: 'tcp', commType: null, tcpConfig: [records[1]] }, 'en');
+    await page.click('#test-all');
+    const failed = page.locator('.tv-toast-message', { hasText: 'connection failed' });
+    await failed.waitFor();
+    assert.equal(
+      await failed.textContent(),
+      'connection failed: The device refused the connection (nothing answers at that IP/port). Check the device power and the port number.',
+    );
+    await page.evaluate(() => localStorage.setItem('scada_language', 'ko'));
     await page.close();
   });
 });
