@@ -3,10 +3,11 @@
 // and types with an input method in a dashboard page's settings panel. A browser window writes
 // no project files, so what the frame stored is read through the page tab's template export.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
 
+import { sql } from './backend.mjs';
 import { loggedInPage } from './chromium.mjs';
 import { seedPages, until } from './pageSeed.mjs';
 import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
@@ -276,7 +277,14 @@ describe('property editor', () => {
   });
 
   // Last: it adds a tag to the back end.
-  it('a tag added in the tag manager in edit mode is named at once in the editor, with its live sample', async () => {
+  it('a tag added in the tag manager in edit mode is named at once in the editor, the trend and the report', async () => {
+    // A collection model that takes the tag about to be added (the first virtual analogue key).
+    sql(
+      backend.dbPath,
+      `CREATE TABLE IF NOT EXISTS tag_history_2026_03 (time DATETIME NOT NULL, tag_id VARCHAR NOT NULL, value FLOAT, quality INTEGER DEFAULT 192, PRIMARY KEY (time, tag_id));
+       INSERT OR REPLACE INTO tag_history_2026_03 VALUES ('2026-03-10 14:00:00', 'analog_virtual_1', 21.5, 192);`,
+    );
+    writeFileSync(path.join(backend.home, 'history.shs'), JSON.stringify([{ id: 'm_air', name: 'Air model', tags: ['analog_virtual_1'], interval: '1분', unit: '' }]));
     const page = await openEditor();
     await page.locator('.tv-menu-title', { hasText: '도구(T)' }).click();
     await page.locator('.tv-menu-item', { hasText: '태그 관리(T)...' }).click();
@@ -287,6 +295,7 @@ describe('property editor', () => {
     const grid = manager.getByTestId('tag-entry');
     await grid.locator('input[aria-label=name]').first().fill('Supply temperature');
     const key = (await grid.locator('.tv-tags-entry-key').first().textContent()).trim();
+    assert.equal(key, 'analog_virtual_1');
     await grid.getByRole('button', { name: '1개 등록' }).click();
     const alert = page.getByTestId('alert-dialog');
     await alert.filter({ hasText: '1개 가상 태그 추가 완료' }).waitFor();
@@ -309,6 +318,26 @@ describe('property editor', () => {
     await until(async () => (await page.getByTestId('vb-sample').textContent()) !== '---', 'the live sample');
     assert.match(await page.getByTestId('vb-sample').textContent(), /^\d/);
     await page.getByTestId('props-cancel').click();
+
+    // The trend's pen and the report's column of a model with the tag: its name, not its key.
+    await page.evaluate(() => (location.hash = '#/edit/trend'));
+    await page.getByTestId('trend-screen').waitFor();
+    await page.getByTestId('trend-add-chart').click();
+    await page.getByTestId('trend-model-card').filter({ hasText: 'Air model' }).click();
+    await page.getByTestId('trend-picker-add').click();
+    await page.getByTestId('trend-pen').locator('.tv-trend-pen-name').filter({ hasText: 'Supply temperature' }).waitFor();
+    await page.getByTestId('trend-tab-table').click();
+    const pane = page.getByTestId('report-pane-left');
+    await pane.getByRole('button', { name: '모델 선택' }).click();
+    const models = page.getByTestId('report-model-dialog');
+    await models.locator('[data-model-id="m_air"]').click();
+    await models.getByRole('button', { name: '확인 (1개)' }).click();
+    await models.waitFor({ state: 'detached' });
+    await page.getByLabel('start').fill('2026-03-01T00:00');
+    await page.getByLabel('end').fill('2026-03-31T23:59');
+    await pane.getByRole('button', { name: '조회' }).click();
+    await pane.locator('.tv-report-row').first().waitFor();
+    assert.deepEqual((await pane.locator('.tv-report-head [role="columnheader"]').allTextContents()).slice(1), ['Supply temperature']);
     await page.close();
   });
 });
