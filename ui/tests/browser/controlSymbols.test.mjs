@@ -201,19 +201,23 @@ describe('operator controls', () => {
   for (const [lang, fallback] of [['ko', '값 입력'], ['en', 'Enter value']]) {
     it(`the keypad's title is the component's label, else its tag's name, else "${fallback}", never the type's name (${lang})`, async () => {
       const page = await openPage(browser, backend, { pageId: 'ctl', mode: 'monitoring', beforeGo: (p) => p.addInitScript((l) => localStorage.setItem('scada_language', l), lang) });
-      const keypad = page.getByTestId('numeric-keypad');
-      // The tag's name comes with the first poll.
-      await until(async () => (await page.locator('[data-html-symbol="set_plain"]').getByTestId('setting-field').textContent()) === '20.0', 'the polled set point');
-      for (const [id, title] of [['set', '급기 설정'], ['set_plain', 'Supply setpoint'], ['set_edge', 'Supply setpoint'], ['set_free', fallback]]) {
-        await page.locator(`[data-html-symbol="${id}"]`).getByTestId('setting-field').click();
-        await keypad.waitFor();
-        assert.deepEqual([id, await keypad.getByTestId('keypad-header').textContent()], [id, title]);
-        const win = page.viewportSize();
-        await page.mouse.click(win.width - 20, win.height - 20);
-        await keypad.waitFor({ state: 'detached' });
+      // The language is the origin's: the cases after this one read Korean.
+      try {
+        const keypad = page.getByTestId('numeric-keypad');
+        // The tag's name comes with the first poll.
+        await until(async () => (await page.locator('[data-html-symbol="set_plain"]').getByTestId('setting-field').textContent()) === '20.0', 'the polled set point');
+        for (const [id, title] of [['set', '급기 설정'], ['set_plain', 'Supply setpoint'], ['set_edge', 'Supply setpoint'], ['set_free', fallback]]) {
+          await page.locator(`[data-html-symbol="${id}"]`).getByTestId('setting-field').click();
+          await keypad.waitFor();
+          assert.deepEqual([id, await keypad.getByTestId('keypad-header').textContent()], [id, title]);
+          const win = page.viewportSize();
+          await page.mouse.click(win.width - 20, win.height - 20);
+          await keypad.waitFor({ state: 'detached' });
+        }
+      } finally {
+        await page.evaluate(() => localStorage.setItem('scada_language', 'ko'));
+        await page.close();
       }
-      await page.evaluate(() => localStorage.setItem('scada_language', 'ko'));
-      await page.close();
     });
   }
 
