@@ -23,15 +23,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using app::testing::wait_until;
 
-// Every toast the page shows, kept in its session storage.
-constexpr const char* kToastRecorder =
-    "if (!window.__toastRecorder) { window.__toastRecorder = new MutationObserver(() => {"
-    "  const seen = JSON.parse(sessionStorage.getItem('test_toasts') || '[]');"
-    "  for (const el of document.querySelectorAll('.tv-toast')) { const text = el.textContent;"
-    "    if (!seen.includes(text)) seen.push(text); }"
-    "  sessionStorage.setItem('test_toasts', JSON.stringify(seen)); });"
-    "  window.__toastRecorder.observe(document.body, { childList: true, subtree: true }); }";
-
 // Whether a window of the process has a title holding `part`.
 bool has_window_titled(Display* x, pid_t pid, const std::string& part) {
   for (const Window window : tavrix::testing::managed_windows_of(x, pid))
@@ -42,7 +33,7 @@ bool has_window_titled(Display* x, pid_t pid, const std::string& part) {
 using DesktopExports = testing::AppWindowTest;
 
 TEST_F(DesktopExports, TrendCsvGoesThroughTheSaveDialogAndTheDashboardsOpenTheirWindows) {
-  testing::AppWindowSession session(testing::default_step_prefix() + kToastRecorder);
+  testing::AppWindowSession session(testing::default_step_prefix() + testing::kToastRecorder);
   ASSERT_TRUE(session.start({"GTK_USE_PORTAL=0", "GSETTINGS_BACKEND=memory"})) << session.last();
   const pid_t pid = session.application().pid();
   Display* x = XOpenDisplay(tavrix::testing::XvfbDisplay::shared().display().c_str());

@@ -149,6 +149,16 @@ inline constexpr const char* kPageHelpers =
     "const $fill = (el, v) => { Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, v);"
     "  el.dispatchEvent(new Event('input', { bubbles: true })); };";
 
+// A step prefix that keeps the text of every toast the page shows in its session storage
+// ("test_toasts"), so a step can ask for a notice after it has gone.
+inline constexpr const char* kToastRecorder =
+    "if (!window.__toastRecorder) { window.__toastRecorder = new MutationObserver(() => {"
+    "  const seen = JSON.parse(sessionStorage.getItem('test_toasts') || '[]');"
+    "  for (const el of document.querySelectorAll('.tv-toast')) { const text = el.textContent;"
+    "    if (!seen.includes(text)) seen.push(text); }"
+    "  sessionStorage.setItem('test_toasts', JSON.stringify(seen)); });"
+    "  window.__toastRecorder.observe(document.body, { childList: true, subtree: true }); }";
+
 // Step scripts of the login screen (run after kPageHelpers): a new project made in the project
 // manager answers "created", and that project chosen answers "chosen". The name is plain text.
 inline std::string create_project_script(const std::string& name) {

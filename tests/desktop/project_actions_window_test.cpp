@@ -67,14 +67,6 @@ std::map<std::string, std::string> folder_files(const fs::path& folder) {
 }
 
 // The window's toasts, kept in session storage so that they outlive a reload of the page.
-constexpr const char* kToastRecorder =
-    "if (!window.__toastRecorder) { window.__toastRecorder = new MutationObserver(() => {"
-    "  const seen = JSON.parse(sessionStorage.getItem('test_toasts') || '[]');"
-    "  for (const el of document.querySelectorAll('.tv-toast')) { const text = el.textContent;"
-    "    if (!seen.includes(text)) seen.push(text); }"
-    "  sessionStorage.setItem('test_toasts', JSON.stringify(seen)); });"
-    "  window.__toastRecorder.observe(document.body, { childList: true, subtree: true }); }";
-
 // Opens a menu of the bar and clicks one of its entries.
 std::string menu_click(const std::string& menu, const std::string& id, const std::string& clicked = "clicked") {
   return "const item = document.querySelector('.tv-menu-item[data-id=\"" + id + "\"]');"
@@ -85,7 +77,7 @@ std::string menu_click(const std::string& menu, const std::string& id, const std
 using DesktopProjectActions = testing::AppWindowTest;
 
 TEST_F(DesktopProjectActions, SaveAsRecentBackupImportOpenAndRenameInTheApplicationsWindow) {
-  testing::AppWindowSession session(testing::default_step_prefix() + kToastRecorder);
+  testing::AppWindowSession session(testing::default_step_prefix() + testing::kToastRecorder);
   // The folder opener the application starts is this one: it notes the folder it was given.
   const fs::path bin = session.home() / "bin";
   const fs::path opened = session.home() / "opened-folders.txt";

@@ -7,7 +7,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import { kAppVersion, loggedInPage } from './chromium.mjs';
-import { seedPages } from './pageSeed.mjs';
+import { menu, seedPages } from './pageSeed.mjs';
 import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 const kTags = [
@@ -72,11 +72,6 @@ async function frame(mode, { modules = false } = {}) {
   await page.goto(`${backend.baseUrl}index.html#/${mode === 'edit' ? 'edit' : 'monitor'}/graphic`);
   await page.getByTestId('status-bar').waitFor();
   return page;
-}
-
-async function menu(page, title, id) {
-  await page.locator('.tv-menu-title', { hasText: title }).click();
-  await page.locator(`.tv-menu-items [data-id="${id}"]`).click();
 }
 
 // Escape closes most dialogs; the others by their close button.

@@ -8,6 +8,7 @@ import { after, before, describe, it } from 'node:test';
 
 import { sql } from './backend.mjs';
 import { kAppVersion, loggedInPage } from './chromium.mjs';
+import { menu } from './pageSeed.mjs';
 import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 let backend;
@@ -21,11 +22,6 @@ before(async () => {
 });
 
 after(() => stopSuite(backend, browser));
-
-async function menu(page, title, id) {
-  await page.locator('.tv-menu-title', { hasText: title }).click();
-  await page.locator(`.tv-menu-items [data-id="${id}"]`).click();
-}
 
 // WCAG contrast of an element's text against its own background.
 const contrastOf = (locator) =>

@@ -96,3 +96,9 @@ export async function requestsSeen(page) {
   await page.evaluate((url) => void fetch(url).catch(() => undefined), mark);
   await seen;
 }
+
+// An entry of the frame's menu bar by its id, its menu opened by its title.
+export async function menu(page, title, id) {
+  await page.locator('.tv-menu-title', { hasText: title }).click();
+  await page.locator(`.tv-menu-items [data-id="${id}"]`).click();
+}

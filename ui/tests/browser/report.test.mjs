@@ -72,6 +72,13 @@ async function chooseModel(page, pane, modelId) {
   await dialog.waitFor({ state: 'detached' });
 }
 
+// The period typed and the left pane's query button pressed.
+async function queryRange(page, start, end, button = '조회') {
+  await page.getByLabel('start').fill(start);
+  await page.getByLabel('end').fill(end);
+  await page.getByTestId('report-pane-left').getByRole('button', { name: button }).click();
+}
+
 async function download(page, title) {
   const [file] = await Promise.all([page.waitForEvent('download'), page.getByTitle(title).click()]);
   const target = path.join(files, file.suggestedFilename());
@@ -216,14 +223,10 @@ describe('report table', () => {
 
   it('a query that finds no rows says so', async () => {
     const left = page.getByTestId('report-pane-left');
-    await page.getByLabel('start').fill('2025-01-01T00:00');
-    await page.getByLabel('end').fill('2025-01-02T00:00');
-    await left.getByRole('button', { name: '조회' }).click();
+    await queryRange(page, '2025-01-01T00:00', '2025-01-02T00:00');
     await left.getByTestId('report-no-rows').getByText('조회 기간에 기록된 데이터가 없습니다.', { exact: false }).waitFor();
-    await page.getByLabel('start').fill('2026-11-20T00:00');
-    await page.getByLabel('end').fill('2026-11-23T23:59');
-    await left.getByRole('button', { name: '조회' }).click();
-    await left.getByTestId('report-counter').getByText(`${kMinutes} / ${kMinutes}건`).waitFor({ timeout: 20000 });
+    await queryRange(page, '2026-11-20T00:00', '2026-11-23T23:59');
+    await left.getByTestId('report-counter').getByText(`${kMinutes} / ${kMinutes}건`).waitFor();
   });
 
   it('a failed answer and a failed request raise their alerts and keep the rows shown', async () => {
@@ -256,13 +259,9 @@ describe('report in English', () => {
     await dialog.locator('[data-model-id="m_chiller"]').click();
     await dialog.getByRole('button', { name: /^OK \(1\)$/ }).click();
     await left.getByText('button above to load the data.', { exact: false }).waitFor();
-    await page.getByLabel('start').fill('2025-01-01T00:00');
-    await page.getByLabel('end').fill('2025-01-02T00:00');
-    await left.getByRole('button', { name: 'Query' }).click();
+    await queryRange(page, '2025-01-01T00:00', '2025-01-02T00:00', 'Query');
     await left.getByTestId('report-no-rows').getByText('Nothing was recorded in this period.', { exact: false }).waitFor();
-    await page.getByLabel('start').fill('2026-11-21T00:00');
-    await page.getByLabel('end').fill('2026-11-21T01:00');
-    await left.getByRole('button', { name: 'Query' }).click();
+    await queryRange(page, '2026-11-21T00:00', '2026-11-21T01:00', 'Query');
     await left.getByTestId('report-counter').waitFor();
     const csv = await download(page, 'Download CSV');
     await page.getByTestId('toast').filter({ hasText: `Downloaded ${csv.name}.` }).waitFor();
@@ -295,9 +294,7 @@ describe('report exports in the desktop window', () => {
     await page.goto(`http://127.0.0.1:${served.port}/report.html?models=${encodeURIComponent(JSON.stringify(kModels))}`);
     await chooseModel(page, 'report-pane-left', 'm_chiller');
     const left = page.getByTestId('report-pane-left');
-    await page.getByLabel('start').fill('2026-11-21T00:00');
-    await page.getByLabel('end').fill('2026-11-21T01:00');
-    await left.getByRole('button', { name: '조회' }).click();
+    await queryRange(page, '2026-11-21T00:00', '2026-11-21T01:00');
     await left.getByTestId('report-counter').getByText('61 / 61건').waitFor();
     let downloads = 0;
     page.on('download', () => downloads++);
