@@ -9,6 +9,7 @@ import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium } from './chromium.mjs';
 import { buildHarness } from './harness/build.mjs';
 import { startSlave } from './modbusSlave.mjs';
+import { until } from './pageSeed.mjs';
 import { kArtefacts } from './suite.mjs';
 
 // A loopback port nobody listens on: taken from the kernel, then released.
@@ -191,12 +192,12 @@ describe('communication settings in English', () => {
   it('a refused connection says its cause in English, once', async () => {
     const page = await openPage({ ui_commType: 'tcp', commType: null, tcpConfig: [records[1]] }, 'en');
     await page.click('#test-all');
-    const failed = page.locator('.tv-toast-message', { hasText: 'connection failed' });
-    await failed.waitFor();
-    assert.equal(
-      await failed.textContent(),
-      'connection failed: The device refused the connection (nothing answers at that IP/port). Check the device power and the port number.',
+    // As recorded when it appeared (a toast goes after a few seconds).
+    const failed = await until(
+      () => page.evaluate(() => window.__toastCalls.find((t) => t.text.includes('connection failed'))?.text),
+      'the failure toast',
     );
+    assert.equal(failed, 'connection failed: The device refused the connection (nothing answers at that IP/port). Check the device power and the port number.');
     await page.evaluate(() => localStorage.setItem('scada_language', 'ko'));
     await page.close();
   });

@@ -8,7 +8,7 @@ import { after, before, beforeEach, describe, it } from 'node:test';
 
 import { sql } from './backend.mjs';
 import { kAppVersion } from './chromium.mjs';
-import { openPage, seedPages } from './pageSeed.mjs';
+import { openPage, seedPages, until } from './pageSeed.mjs';
 import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
 
 const kViewer = { userId: 'viewer', password: 'viewer-pass-word' };
@@ -57,6 +57,7 @@ const stored = (id) => sql(backend.dbPath, `SELECT value FROM tags WHERE id = '$
 // The viewer through the login screen, as an operator logs in; the page opens on the controls.
 async function viewerPage(lang) {
   const page = await browser.context.newPage();
+  await page.addInitScript(kToastRecorder);
   await page.addInitScript(
     ({ version, lang }) => {
       localStorage.setItem('tavrix_last_seen_release_notes', version);
@@ -82,27 +83,36 @@ async function switchAt(page) {
   });
 }
 
+// Every toast asked for, in order (a toast on screen goes after a few seconds).
+const kToastRecorder = () => {
+  window.__toasts = [];
+  window.addEventListener('show-toast', (e) => window.__toasts.push(e.detail.message));
+};
+
+async function saidTimes(page, said, times) {
+  await until(async () => (await page.evaluate((text) => window.__toasts.filter((m) => m === text).length, said)) === times, `refusal ${times}`);
+}
+
 // The refusal is the first thing said: no keypad, no confirmation, no approval countdown, and
 // the tags keep their values.
 async function refusedAtOnce(page, said, shot) {
   await page.locator('[data-html-symbol="set"]').getByTestId('setting-field').click();
-  const toast = page.getByTestId('toast').filter({ hasText: said });
-  await toast.waitFor();
+  await saidTimes(page, said, 1);
   assert.equal(await page.getByTestId('numeric-keypad').count(), 0);
   assert.equal(await page.getByTestId('setting-confirm').count(), 0);
   await page.screenshot({ path: path.join(kArtefacts, `${shot}.png`) });
 
   await page.locator('[data-html-symbol="set"]').getByTestId('setting-apply').click();
-  await page.getByTestId('toast').filter({ hasText: said }).nth(1).waitFor();
+  await saidTimes(page, said, 2);
   assert.equal(await page.getByTestId('setting-confirm').count(), 0);
 
   const at = await switchAt(page);
   await page.mouse.click(at.x, at.y);
-  await page.getByTestId('toast').filter({ hasText: said }).nth(2).waitFor();
+  await saidTimes(page, said, 3);
   assert.equal(await page.getByTestId('control-approval-dialog').count(), 0);
   assert.equal(await page.getByTestId('setting-confirm').count(), 0);
   assert.deepEqual([stored('sp'), stored('pump')], ['20', '0']);
-  for (const text of await page.getByTestId('toast').allTextContents()) assert.doesNotMatch(text, /통신 문제|Permission denied|제어 실패/);
+  for (const text of await page.evaluate(() => window.__toasts)) assert.doesNotMatch(text, /통신 문제|Permission denied|제어 실패/);
 }
 
 describe('writes refused before asking', () => {
@@ -114,7 +124,11 @@ describe('writes refused before asking', () => {
     });
 
     it(`an administrator in a browser is told the web server is monitoring-only (${lang})`, async () => {
-      const page = await openPage(browser, backend, { pageId: 'ctl', mode: 'monitoring', beforeGo: (p) => p.addInitScript((l) => localStorage.setItem('scada_language', l), lang) });
+      const beforeGo = async (p) => {
+        await p.addInitScript(kToastRecorder);
+        await p.addInitScript((l) => localStorage.setItem('scada_language', l), lang);
+      };
+      const page = await openPage(browser, backend, { pageId: 'ctl', mode: 'monitoring', beforeGo });
       await refusedAtOnce(page, kTexts[lang].web, `control-refused-web-${lang}`);
       await page.close();
     });

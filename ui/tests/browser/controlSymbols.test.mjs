@@ -167,10 +167,10 @@ describe('operator controls', () => {
     assert.equal(await yes.isDisabled(), true);
     await page.screenshot({ path: path.join(kArtefacts, 'controls-confirm.png') });
     await confirm.getByRole('button', { name: '예', exact: true }).click();
-    await until(() => stored('sp') === '30', 'the stored set point');
     // One question only, and the toast says the value written.
-    assert.equal(await page.getByTestId('control-approval-dialog').count(), 0);
     await page.getByTestId('toast').filter({ hasText: 'Supply setpoint 30.0 적용완료' }).waitFor();
+    assert.equal(await page.getByTestId('control-approval-dialog').count(), 0);
+    await until(() => stored('sp') === '30', 'the stored set point');
     await until(async () => (await field.textContent()) === '30.0', 'the field following the tag');
 
     // The same value again: only the new value, no "현재 값".
