@@ -42,11 +42,13 @@ nlohmann::json token_reply(const std::string& token) {
 void register_server_routes(http::Router& router, NetworkServers& servers) {
   router.get(kWebStatusPath, [&servers](http::Request&) {
     const auto saved = servers.web_settings().get();
+    const auto state = servers.web_state();
+    // The port it listens on (a page compares it with its own); the one it is set to while it does not.
     nlohmann::json reply{{"autoStart", saved.auto_start},
                          {"host", kServerHost},
-                         {"port", saved.port},
+                         {"port", state.listening ? state.port : saved.port},
                          {"allowControl", saved.allow_control}};
-    add_listen_state(reply, servers.web_state());
+    add_listen_state(reply, state);
     return http::status_success(reply);
   });
 

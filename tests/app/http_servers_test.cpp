@@ -97,6 +97,8 @@ TEST(HttpServersAtStart, SavedWebAutoStartServesApiFrontEndAndFeed) {
   const auto status = tavrix::testing::http_get(*loopback_port, "/api/web-server/status");
   ASSERT_EQ(status.status, 200) << status.body;
   EXPECT_EQ(status.json()["isRunning"], true) << status.body;
+  // Set to port 0: the status names the port the kernel gave it.
+  EXPECT_EQ(status.json()["port"], *web_port) << status.body;
 
   // The web server's feed needs a session: log in as the initial administrator.
   const std::string credentials = file_text(home.path() / ".local/share/com.tavrix.scada/initial-credentials.txt");
