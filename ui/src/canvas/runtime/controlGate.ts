@@ -40,6 +40,14 @@ export async function controlRefusal(deps: ControlGateDeps): Promise<string | nu
   return null;
 }
 
+// The web server's control switch as it bears on this page: known only for a page the running
+// web server itself serves (its port is the page's); any other page leaves the decision to the
+// back end, which names its refusal all the same.
+export function webSwitchForPage(status: { isRunning?: unknown; port?: unknown; allowControl?: unknown } | null | undefined, pagePort: string): boolean | undefined {
+  if (!status || status.isRunning !== true || typeof status.allowControl !== 'boolean') return undefined;
+  return String(status.port) === pagePort ? status.allowControl : undefined;
+}
+
 // The back end's texts of a refused write: the web server's guard for an account without control
 // rights, and the control path while the web server runs monitoring-only.
 export const kPermissionDeniedText = 'Permission denied';

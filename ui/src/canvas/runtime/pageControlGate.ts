@@ -1,5 +1,6 @@
-// The write gate as this window fills it: the rights of its login, its user and, in a browser, the
-// web server's control switch read at the moment of the write (an administrator may change it).
+// The write gate as this window fills it: the rights of its login, its user and, in a browser the
+// web server serves, its control switch read at the moment of the write (an administrator may
+// change it).
 import { webServerStatus } from '../../api/servers';
 import { storedLang, translate } from '../../i18n/translate';
 import { isDesktop } from '../../platform/desktop';
@@ -7,7 +8,7 @@ import { isSuccess } from '../../platform/http';
 import { readLocal, readSession } from '../../platform/storage';
 import { SessionKey } from '../../session/sessionKeys';
 import { sessionStore } from '../../session/sessionStore';
-import { controlRefusal, readRights } from './controlGate';
+import { controlRefusal, readRights, webSwitchForPage } from './controlGate';
 
 export function pageControlRefusal(): Promise<string | null> {
   return controlRefusal({
@@ -17,7 +18,7 @@ export function pageControlRefusal(): Promise<string | null> {
     webControlAllowed: async () => {
       try {
         const status = await webServerStatus();
-        return isSuccess(status) && typeof status.allowControl === 'boolean' ? status.allowControl : undefined;
+        return isSuccess(status) ? webSwitchForPage(status, location.port || (location.protocol === 'https:' ? '443' : '80')) : undefined;
       } catch {
         return undefined;
       }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { controlRefusal, readRights, type SessionRights } from '../../../../src/canvas/runtime/controlGate';
+import { controlRefusal, readRights, webSwitchForPage, type SessionRights } from '../../../../src/canvas/runtime/controlGate';
 import { translate } from '../../../../src/i18n/translate';
 
 describe('the write gate', () => {
@@ -27,5 +27,16 @@ describe('the write gate', () => {
 
   it('reads the stored rights, and nothing else', () => {
     expect([readRights('{"control":true}'), readRights(null), readRights('[1]'), readRights('not json')]).toEqual([{ control: true }, null, null, null]);
+  });
+
+  it('takes the web server\'s switch only for a page that server serves', () => {
+    expect([
+      webSwitchForPage({ isRunning: true, port: 8080, allowControl: false }, '8080'),
+      webSwitchForPage({ isRunning: true, port: 8080, allowControl: true }, '8080'),
+      webSwitchForPage({ isRunning: true, port: 8080, allowControl: false }, '5173'),
+      webSwitchForPage({ isRunning: false, port: 8080, allowControl: false }, '8080'),
+      webSwitchForPage({ isRunning: true, port: 8080 }, '8080'),
+      webSwitchForPage(null, '8080'),
+    ]).toEqual([false, true, undefined, undefined, undefined, undefined]);
   });
 });
