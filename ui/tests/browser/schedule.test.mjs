@@ -244,24 +244,32 @@ describe('schedule screen', () => {
       assert.equal((await api('/schedule', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify({ id: 'va_set', data, enabled: true }) })).status, 'success');
       for (const clock of ['2026-12-14T17:55:00', '2026-12-14T23:50:00']) {
         const page = await loggedInPage(browser.context, { token: backend.token, lang });
-        await page.clock.setFixedTime(new Date(clock));
-        await page.goto(`${backend.baseUrl}index.html#/monitor/schedule`);
-        const now = page.getByTestId('timeline-now').locator('span');
-        await now.filter({ hasText: label }).waitFor();
-        const box = await now.boundingBox();
-        const timeline = await page.getByTestId('timeline').boundingBox();
-        const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-        for (const mark of await page.locator('.tv-sched-timeline-marks span').all()) {
-          assert.ok(!overlaps(box, await mark.boundingBox()), `${clock}: "${label}" over the label ${await mark.textContent()}`);
+        // The language is the origin's: the cases after this one read Korean.
+        try {
+          await page.clock.setFixedTime(new Date(clock));
+          await page.goto(`${backend.baseUrl}index.html#/monitor/schedule`);
+          const now = page.getByTestId('timeline-now').locator('span');
+          await now.filter({ hasText: label }).waitFor();
+          // Measured once every stored schedule is drawn (the list comes after the first drawing).
+          const count = Object.keys(await stored()).length;
+          await until(async () => (await page.getByTestId('weekly-table').locator('tbody tr').count()) === count, 'every schedule drawn');
+          const box = await now.boundingBox();
+          const timeline = await page.getByTestId('timeline').boundingBox();
+          const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+          for (const mark of await page.locator('.tv-sched-timeline-marks span').all()) {
+            assert.ok(!overlaps(box, await mark.boundingBox()), `${clock}: "${label}" over the label ${await mark.textContent()}`);
+          }
+          for (const bar of await page.locator('.tv-sched-timeline-run').all()) {
+            const run = await bar.boundingBox();
+            assert.ok(!overlaps(box, run), `${clock}: "${label}" over a bar`);
+            assert.ok(run.x + run.width <= timeline.x + timeline.width, `${clock}: a bar leaves the timeline`);
+          }
+          assert.ok(box.x >= timeline.x && box.x + box.width <= timeline.x + timeline.width, `${clock}: "${label}" leaves the timeline`);
+          if (clock.endsWith('17:55:00')) await page.screenshot({ path: path.join(kArtefacts, `schedule-now-${lang}.png`) });
+        } finally {
+          await page.evaluate(() => localStorage.setItem('scada_language', 'ko'));
+          await page.close();
         }
-        for (const bar of await page.locator('.tv-sched-timeline-run').all()) {
-          const run = await bar.boundingBox();
-          assert.ok(!overlaps(box, run), `${clock}: "${label}" over a bar`);
-          assert.ok(run.x + run.width <= timeline.x + timeline.width, `${clock}: a bar leaves the timeline`);
-        }
-        assert.ok(box.x >= timeline.x && box.x + box.width <= timeline.x + timeline.width, `${clock}: "${label}" leaves the timeline`);
-        if (clock.endsWith('17:55:00')) await page.screenshot({ path: path.join(kArtefacts, `schedule-now-${lang}.png`) });
-        await page.close();
       }
     });
   }

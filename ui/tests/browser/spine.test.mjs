@@ -156,7 +156,7 @@ describe('notifications and language', () => {
     await toast.waitFor();
     assert.equal(await toast.locator('.tv-toast-label').textContent(), '오류');
     assert.equal(await toast.locator('.tv-toast-detail').textContent(), 'port 502');
-    await page.getByRole('button', { name: 'close' }).click();
+    await toast.getByRole('button', { name: '닫기' }).click();
     await toast.waitFor({ state: 'detached' });
     // A click on an error toast's message opens the alarm history, which clears the toasts.
     let opened = 0;

@@ -119,7 +119,7 @@ describe('palette catalogue', () => {
     await page.waitForFunction(() => document.querySelector('[data-palette-item="LampLED"]')?.getAttribute('data-armed') === 'false');
     components = added(await exported(page));
     const lamp = components.find((c) => c.type === 'Lamp');
-    assert.deepEqual([lamp.width, lamp.height, lamp.style, lamp.label], [40, 40, { lampShape: 'led' }, 'Lamp']);
+    assert.deepEqual([lamp.width, lamp.height, lamp.style, lamp.label], [40, 40, { lampShape: 'led' }, '램프']);
     assertCentred(lamp, await canvasOf(page, lampAt));
 
     // Armed, then Escape: the next click on the page places nothing.
