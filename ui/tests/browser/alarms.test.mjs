@@ -61,21 +61,21 @@ const shoot = (page, name) => page.screenshot({ path: path.join(kArtefacts, name
 describe('alarms in a browser', () => {
   it('two pages of one origin follow each other’s acks; each ack is stored, nothing is pushed', async () => {
     seedPages(backend, [{ id: 'page_1', name: 'Main', components: [] }]);
-    const rule = (id, name, condition, threshold) => ({
+    const rule = (id, name, condition, threshold, message = `${name} 발생`) => ({
       id,
       name,
       tagName: 'T2',
       condition,
       threshold,
       severity: '위험',
-      message: `${name} 발생`,
+      message,
       enabled: true,
       sound: 'beep',
       customSoundName: '',
       customSoundData: '',
       soundDuration: 1,
     });
-    const ruleText = JSON.stringify([rule('alarm_1', 'Chiller high', '>', 30), rule('alarm_2', 'Chiller very high', '>=', 40)]);
+    const ruleText = JSON.stringify([rule('alarm_1', 'Chiller high', '>', 30), rule('alarm_2', 'Chiller very high', '>=', 40, '=Chiller very high 발생')]);
     writeFileSync(path.join(backend.home, 'alarms.alrm'), ruleText);
     // The same rules in the project folder the engine follows, so that it writes their rows.
     const engineFolder = path.join(backend.home, '.local/share/com.tavrix.scada/projects/default_project');
@@ -139,6 +139,11 @@ describe('alarms in a browser', () => {
     assert.equal(await editor.getByTestId('alarm-add').isDisabled(), true);
     assert.equal(await editor.getByTestId('alarm-name').isDisabled(), true);
     assert.equal(await editor.getByTestId('alarm-apply').count(), 0);
+    // Its CSV is safe to open in a spreadsheet: a message that would be taken for a formula is
+    // written after an apostrophe.
+    const [file] = await Promise.all([a.waitForEvent('download'), editor.getByTestId('alarm-export').click()]);
+    const csv = readFileSync(await file.path(), 'utf8').slice(1).split('\n');
+    assert.equal(csv.find((line) => line.startsWith('alarm_2,')), `alarm_2,"Chiller very high",T2,>=,40,위험,"'=Chiller very high 발생",true,beep,1`);
     await a.keyboard.press('Escape');
     await editor.waitFor({ state: 'detached' });
     await feedback('T2', 10);
@@ -364,9 +369,10 @@ describe('alarms with the desktop bridge', () => {
     await shoot(main.page, 'alarm-history.png');
     await main.page.keyboard.press('Escape');
 
-    // The database tab: the engine's start as it is stored.
+    // The database tab: the engine's start as it is stored (the row moved back a minute may sort
+    // below the rows of the browser case).
     await popout.page.getByTestId('alarm-tab-db').click();
-    const dbRow = popout.page.getByTestId('alarm-row').first();
+    const dbRow = popout.page.getByTestId('alarm-row').filter({ hasText: 'Boiler high 발생' });
     await dbRow.waitFor();
     assert.equal(await dbRow.getByTestId('alarm-row-time').textContent(), raised.start_time);
     assert.equal(await dbRow.getAttribute('data-acked'), 'true');
