@@ -194,6 +194,8 @@ describe('collection models', () => {
 
   it('handed no tag list, the dialog reads its own and shows names, not ids; the save path uses this platform’s separators', async () => {
     const page = await browser.context.newPage();
+    // The cases before leave the origin's language in English.
+    await page.addInitScript(() => localStorage.setItem('scada_language', 'ko'));
     await page.goto(`http://127.0.0.1:${served.port}/collection.html?mode=edit&tags=own`);
     const form = page.getByTestId('collection-form');
     await form.waitFor();
