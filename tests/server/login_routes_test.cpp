@@ -166,7 +166,7 @@ TEST_F(LoginRoutes, TheLockCountsPerAccountOnEveryServerAndAnAdministratorUnlock
   const auto listed = call(web_, "GET", "/api/users", "", bearer(admin)).json()["users"];
   std::map<std::string, bool> locked;
   for (const auto& u : listed) locked[u["userId"]] = u["locked"];
-  EXPECT_EQ(locked, (std::map<std::string, bool>{{"admin", false}, {"old", false}, {"op1", true}}));
+  EXPECT_EQ(locked, (std::map<std::string, bool>{{"admin", false}, {"old", false}, {"op1", true}, {"viewer", false}}));
 
   EXPECT_EQ(call(web_, "POST", "/api/users/op1/unlock", "", bearer(login(web_, "old", "plain-pw"))).status, 403);
   EXPECT_EQ(call(web_, "POST", "/api/users/op1/unlock", "", bearer(admin)).json()["status"], "success");
