@@ -272,6 +272,26 @@ describe('report in English', () => {
   });
 });
 
+describe('report with no models', () => {
+  // The hint names the menu entry that registers models, as the frame's Tools menu calls it.
+  for (const [lang, select, line1, line2] of [
+    ['ko', '모델 선택', '편집 모드의 [도구(T)] → [수집 관리(D)...]에서', '히스토리 모델을 먼저 등록해주세요.'],
+    ['en', 'Select models', 'Register history models first under', '[Tools(T)] → [Data Collection(D)...] in edit mode.'],
+  ]) {
+    it(`the model dialog says where models are registered (${lang})`, async () => {
+      const page = await browser.context.newPage();
+      await page.addInitScript((l) => localStorage.setItem('scada_language', l), lang);
+      await page.goto(`http://127.0.0.1:${served.port}/report.html?models=[]`);
+      await page.getByTestId('report-pane-left').getByRole('button', { name: select }).click();
+      const empty = page.getByTestId('report-model-dialog').locator('.tv-report-dialog-empty p');
+      await empty.first().waitFor();
+      assert.deepEqual((await empty.allTextContents()).slice(1), [line1, line2]);
+      await page.evaluate(() => localStorage.setItem('scada_language', 'ko'));
+      await page.close();
+    });
+  }
+});
+
 describe('report exports in the desktop window', () => {
   it('go through the save dialog, and the notice names the file saved', async () => {
     const page = await browser.context.newPage();
