@@ -253,14 +253,23 @@ describe('schedule screen', () => {
           // Measured once every stored schedule is drawn (the list comes after the first drawing).
           const count = Object.keys(await stored()).length;
           await until(async () => (await page.getByTestId('weekly-table').locator('tbody tr').count()) === count, 'every schedule drawn');
-          const box = await now.boundingBox();
-          const timeline = await page.getByTestId('timeline').boundingBox();
+          // One layout for every box: a face loaded meanwhile moves the whole timeline, not its parts.
+          await page.evaluate(() => document.fonts.ready);
+          const { box, timeline, marks, runs } = await page.evaluate(() => {
+            const rect = (el) => {
+              const r = el.getBoundingClientRect();
+              return { x: r.x, y: r.y, width: r.width, height: r.height };
+            };
+            return {
+              box: rect(document.querySelector('[data-testid="timeline-now"] span')),
+              timeline: rect(document.querySelector('[data-testid="timeline"]')),
+              marks: [...document.querySelectorAll('.tv-sched-timeline-marks span')].map((el) => ({ ...rect(el), text: el.textContent })),
+              runs: [...document.querySelectorAll('.tv-sched-timeline-run')].map(rect),
+            };
+          });
           const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-          for (const mark of await page.locator('.tv-sched-timeline-marks span').all()) {
-            assert.ok(!overlaps(box, await mark.boundingBox()), `${clock}: "${label}" over the label ${await mark.textContent()}`);
-          }
-          for (const bar of await page.locator('.tv-sched-timeline-run').all()) {
-            const run = await bar.boundingBox();
+          for (const mark of marks) assert.ok(!overlaps(box, mark), `${clock}: "${label}" over the label ${mark.text}`);
+          for (const run of runs) {
             assert.ok(!overlaps(box, run), `${clock}: "${label}" over a bar`);
             assert.ok(run.x + run.width <= timeline.x + timeline.width, `${clock}: a bar leaves the timeline`);
           }
