@@ -8,6 +8,7 @@ import path from 'node:path';
 import { after, afterEach, before, describe, it } from 'node:test';
 
 import { startBackend } from './backend.mjs';
+import { deadline } from './deadline.mjs';
 import { kAppVersion, launchChromium, loggedInPage } from './chromium.mjs';
 import { seedPages, until } from './pageSeed.mjs';
 import { startSuite, stopSuite } from './suite.mjs';
@@ -259,16 +260,24 @@ describe('a browser session', () => {
     await logIn(page, user, 'old-pass-word');
     const oldToken = await page.evaluate(() => sessionStorage.getItem('scada_session_token'));
     // A heartbeat of the old token waits before it reaches the server, and the window's new login
-    // (after the check of the current password, itself a login) until that heartbeat is refused.
-    const gate = () => {
+    // (the first login after the change, which itself carries the current password) until that
+    // heartbeat is refused.
+    // Waiting for a gate to be reached is bounded like any other wait: a request that never
+    // comes fails the case instead of holding the whole file.
+    const gate = (what) => {
       let open;
       const opened = new Promise((resolve) => (open = resolve));
       let reached;
-      const arrived = new Promise((resolve) => (reached = resolve));
+      const came = new Promise((resolve) => (reached = resolve));
+      let timer;
+      const arrived = Promise.race([
+        came,
+        new Promise((_, reject) => (timer = setTimeout(() => reject(new Error(`${what} never came`)), deadline()))),
+      ]).finally(() => clearTimeout(timer));
       return { open, opened, reached, arrived };
     };
-    const beatGate = gate();
-    const loginGate = gate();
+    const beatGate = gate('the heartbeat of the old token');
+    const loginGate = gate("the window's new login");
     let holdBeat = true;
     await page.route('**/api/heartbeat/session', async (route) => {
       if (holdBeat) {
@@ -280,7 +289,7 @@ describe('a browser session', () => {
     });
     let logins = 0;
     await page.route('**/api/login', async (route) => {
-      if (++logins === 2) {
+      if (++logins === 1) {
         loginGate.reached();
         await loginGate.opened;
       }
