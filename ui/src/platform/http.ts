@@ -3,6 +3,9 @@
 import { apiBase } from './desktop';
 
 export const kSessionTokenKey = 'scada_session_token';
+// The token the window held when it switched the server's project itself (sessionStorage, so the
+// page the switch reloads knows it too).
+export const kLeftSessionTokenKey = 'scada_left_session_token';
 
 export interface StatusReply {
   status?: string;
@@ -79,8 +82,21 @@ interface SentSession {
   renewing: boolean;
 }
 
+// Accounts belong to a project, so the server ends the session of the project the window itself
+// switched away from: a refusal of that token is expected and ends nothing. A switch made
+// elsewhere leaves no mark, and its refusal ends the window's session.
+function leftSession(authorization: string): boolean {
+  try {
+    const left = sessionStorage.getItem(kLeftSessionTokenKey);
+    return left !== null && authorization === `Bearer ${left}`;
+  } catch {
+    return false;
+  }
+}
+
 function endsSession(sent: SentSession): boolean {
   if (sent.authorization === undefined || sent.renewing || renewals > 0) return false;
+  if (leftSession(sent.authorization)) return false;
   return sent.renewalsStarted === renewalsStarted && sessionHeaders().Authorization === sent.authorization;
 }
 

@@ -7,6 +7,7 @@ export const SessionKey = {
   sessionProject: 'scada_session_project', // session
   sessionToken: 'scada_session_token', // session: the token of this login's reply
   userRights: 'scada_user_rights', // session: JSON {monitoring, control, admin} of this login's reply
+  leftSessionToken: 'scada_left_session_token', // session: the token a switch of this window's own ended
   auth: 'scada_auth', // session
   project: 'scada_project', // session
   lastSession: 'scada_last_session', // local

@@ -58,9 +58,23 @@ const fill = fillText;
 
 const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
+// The server ends the session of the project a switch leaves (accounts belong to a project). A
+// switch this window makes marks its token before the request goes, so no refusal of it, in this
+// page or the reloaded one, ends the window's session; the undo, for a switch that did not happen.
+function markLeavingSession(env: ProjectActionEnv): () => void {
+  const before = env.session.get(SessionKey.leftSessionToken);
+  const token = env.session.get(SessionKey.sessionToken);
+  if (token) env.session.set(SessionKey.leftSessionToken, token);
+  return () => {
+    if (before === null) env.session.remove(SessionKey.leftSessionToken);
+    else env.session.set(SessionKey.leftSessionToken, before);
+  };
+}
+
 // The back end serves the folder's database, or the toast says why not and nothing changes.
 export async function switchBackEnd(env: ProjectActionEnv, path: string): Promise<boolean> {
   let reason = '';
+  const undoMark = markLeavingSession(env);
   try {
     const reply = await env.api.configureProject(path, kSwitchTimeoutMs);
     if (isSuccess(reply)) return true;
@@ -68,6 +82,7 @@ export async function switchBackEnd(env: ProjectActionEnv, path: string): Promis
   } catch (error) {
     reason = messageOf(error);
   }
+  undoMark();
   env.toast.error(fill(env.t('login.switchFailed'), { message: reason || 'configure-project' }));
   return false;
 }
@@ -291,8 +306,14 @@ export async function saveProjectInfo(
     try {
       await env.api.closeProject(project.path).catch(() => undefined);
       await env.wait(kRenameCloseWaitMs);
-      const reply = await env.api.renameFolder(shownName, next.name!, project.path ?? '');
+      // The shell moves the back end to the renamed folder.
+      const undoMark = markLeavingSession(env);
+      const reply = await env.api.renameFolder(shownName, next.name!, project.path ?? '').catch((error: unknown) => {
+        undoMark();
+        throw error;
+      });
       if (!reply?.success) {
+        undoMark();
         env.toast.error(fill(t('projectActions.renameFailed'), { message: reply?.message ?? reply?.error ?? '' }));
         return false;
       }

@@ -33,6 +33,11 @@ beforeAll(async () => {
       heldArrived?.();
       return;
     }
+    if (req.url === '/api/switched') {
+      res.writeHead(401, { 'Content-Type': 'application/json' });
+      res.end('{"status":"error","message":"Login required","error_code":"SESSION_PROJECT_SWITCHED"}');
+      return;
+    }
     if (req.url === '/api/refuse') {
       res.writeHead(401, { 'Content-Type': 'application/json' });
       res.end('{"status":"error","message":"Login required"}');
@@ -179,5 +184,33 @@ describe('a refusal of the token a renewal replaces ends nothing', () => {
     answerHeld();
     expect(await answer).toMatchObject({ httpStatus: 401 });
     expect(told).toEqual([{ status: 'error', message: 'Login required', error_code: 'SESSION_RENEWED' }]);
+  });
+});
+
+// The heartbeat of the page a project switch reloads carries the token of the project it left.
+describe('a refusal of the token the window left by its own project switch ends nothing', () => {
+  it.each([
+    ['the window switched the project itself', { scada_session_token: 'old', scada_left_session_token: 'old' }, []],
+    [
+      'another window or client switched it',
+      { scada_session_token: 'old' },
+      [{ status: 'error', message: 'Login required', error_code: 'SESSION_PROJECT_SWITCHED' }],
+    ],
+    [
+      'a token the window holds after its own switch was refused',
+      { scada_session_token: 'new', scada_left_session_token: 'old' },
+      [{ status: 'error', message: 'Login required', error_code: 'SESSION_PROJECT_SWITCHED' }],
+    ],
+  ])('%s', async (_name, stored: Record<string, string>, expected) => {
+    (globalThis as { sessionStorage?: unknown }).sessionStorage = { getItem: (k: string) => stored[k] ?? null };
+    const told: unknown[] = [];
+    setUnauthorizedHandler((body) => told.push(body));
+    try {
+      await expect(api.post('/switched', {}, { base })).rejects.toMatchObject({ httpStatus: 401 });
+      expect(told).toEqual(expected);
+    } finally {
+      setUnauthorizedHandler(undefined);
+      delete (globalThis as { sessionStorage?: unknown }).sessionStorage;
+    }
   });
 });

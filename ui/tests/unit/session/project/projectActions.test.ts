@@ -26,8 +26,11 @@ function world(o: { invoke?: Record<string, unknown[]>; configure?: 'ok' | 'refu
   const toasts: Array<[string, string]> = [];
   const alerts: string[] = [];
   const queued = Object.fromEntries(Object.entries(o.invoke ?? {}).map(([k, v]) => [k, [...v]]));
+  // The token marked as left by the window's own switch, as each call went out.
+  const marks: Array<[string, string | null]> = [];
   const invoke = async (command: string, ...args: unknown[]) => {
     calls.push([command, args]);
+    marks.push([command, session.get('scada_left_session_token')]);
     const answers = queued[command];
     if (answers && answers.length > 0) {
       const next = answers.length > 1 ? answers.shift() : answers[0];
@@ -42,6 +45,7 @@ function world(o: { invoke?: Record<string, unknown[]>; configure?: 'ok' | 'refu
     get: async () => ({}) as never,
     post: async (path: string, body: unknown) => {
       calls.push([`POST ${path}`, [body]]);
+      marks.push([`POST ${path}`, session.get('scada_left_session_token')]);
       if (path === '/configure-project') {
         if (o.configure === 'down') throw new Error('unreachable');
         return (o.configure === 'refused' ? { status: 'error', message: 'locked' } : { status: 'success' }) as never;
@@ -88,6 +92,7 @@ function world(o: { invoke?: Record<string, unknown[]>; configure?: 'ok' | 'refu
     env,
     calls,
     called,
+    marks,
     toasts,
     alerts,
     session,
@@ -299,6 +304,34 @@ describe('project information', () => {
     expect(await saveProjectInfo(w.env, { id: 'Old', name: 'Old', path: '/p/Old' }, 'Old', { name: 'X', description: '' }, true)).toBe(false);
     expect(w.toasts).toEqual([['error', '이름 변경 실패: taken']]);
     expect(w.current()?.name).toBe('Old');
+  });
+});
+
+// The server ends the session of the project the window leaves; the window's own switch marks
+// that token before the switch goes out, so its refusals end nothing. A switch that did not
+// happen leaves the mark as it was.
+describe('the session a switch of the window leaves', () => {
+  const recent = (w: ReturnType<typeof world>) => openRecentProject(w.env, { id: 'R', name: 'R', path: '/p/R' }, () => undefined);
+  const rename = (w: ReturnType<typeof world>) =>
+    saveProjectInfo(w.env, { id: 'Old', name: 'Old', path: '/p/Old' }, 'Old', { name: 'Neu', description: '' }, true);
+  it.each([
+    ['a recent project opened', recent, {}, 'POST /configure-project', 'tok'],
+    ['a recent project the back end refused', recent, { configure: 'refused' as const }, 'POST /configure-project', null],
+    ['a rename', rename, { invoke: { 'rename-project-folder': [{ success: true, newPath: '/p/Neu' }] } }, 'rename-project-folder', 'tok'],
+    ['a refused rename', rename, { invoke: { 'rename-project-folder': [{ success: false, message: 'taken' }] } }, 'rename-project-folder', null],
+  ])('%s', async (_name, act, options, switchCall, after) => {
+    const w = world(options);
+    w.session.set('scada_session_token', 'tok');
+    await act(w);
+    expect(w.marks.find(([c]) => c === switchCall)).toEqual([switchCall, 'tok']);
+    expect(w.session.get('scada_left_session_token')).toBe(after);
+  });
+  it('a refused switch keeps the mark an earlier switch left', async () => {
+    const w = world({ configure: 'down' });
+    w.session.set('scada_session_token', 'tok');
+    w.session.set('scada_left_session_token', 'tok');
+    await recent(w);
+    expect(w.session.get('scada_left_session_token')).toBe('tok');
   });
 });
 
