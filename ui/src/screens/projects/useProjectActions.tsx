@@ -56,6 +56,7 @@ export function useProjectActionEnv(): ProjectActionEnv {
       wait: (ms) => new Promise((resolve) => setTimeout(resolve, ms)),
       // The window's own reload keeps the server's session.
       reload: reloadWithoutLogout,
+      isDesktop: platformIsDesktop,
       setCurrentProject: (project) => sessionStore.getState().setCurrentProject(project),
       signOut: () => sessionStore.getState().signOut(),
     }),

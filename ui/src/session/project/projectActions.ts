@@ -44,6 +44,9 @@ export interface ProjectActionEnv {
   now: () => Date;
   wait: (ms: number) => Promise<void>;
   reload: () => void;
+  // The desktop window: its loopback API serves it without a session, so it keeps working on
+  // after its own switch; a browser's session ends with the project it leaves.
+  isDesktop: boolean;
   setCurrentProject: (project: Project) => void;
   signOut: () => void;
 }
@@ -59,12 +62,13 @@ const fill = fillText;
 const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 // The server ends the session of the project a switch leaves (accounts belong to a project). A
-// switch this window makes marks its token before the request goes, so no refusal of it, in this
-// page or the reloaded one, ends the window's session; the undo, for a switch that did not happen.
+// switch the desktop window makes marks its token before the request goes, so no refusal of it,
+// in this page or the reloaded one, ends the window's session; the undo, for a switch that did
+// not happen.
 function markLeavingSession(env: ProjectActionEnv): () => void {
   const before = env.session.get(SessionKey.leftSessionToken);
   const token = env.session.get(SessionKey.sessionToken);
-  if (token) env.session.set(SessionKey.leftSessionToken, token);
+  if (token && env.isDesktop) env.session.set(SessionKey.leftSessionToken, token);
   return () => {
     if (before === null) env.session.remove(SessionKey.leftSessionToken);
     else env.session.set(SessionKey.leftSessionToken, before);

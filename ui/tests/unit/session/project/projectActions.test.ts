@@ -21,7 +21,7 @@ import { keyStore } from '../keyStore';
 const t = (key: string) => translate('ko', key);
 
 // A shell and HTTP road that answer from tables and record every call.
-function world(o: { invoke?: Record<string, unknown[]>; configure?: 'ok' | 'refused' | 'down'; confirm?: boolean } = {}) {
+function world(o: { invoke?: Record<string, unknown[]>; configure?: 'ok' | 'refused' | 'down'; confirm?: boolean; isDesktop?: boolean } = {}) {
   const calls: Array<[string, unknown[]]> = [];
   const toasts: Array<[string, string]> = [];
   const alerts: string[] = [];
@@ -80,6 +80,7 @@ function world(o: { invoke?: Record<string, unknown[]>; configure?: 'ok' | 'refu
     reload: () => {
       reloads++;
     },
+    isDesktop: o.isDesktop ?? true,
     setCurrentProject: (p) => {
       current = p;
     },
@@ -325,6 +326,12 @@ describe('the session a switch of the window leaves', () => {
     await act(w);
     expect(w.marks.find(([c]) => c === switchCall)).toEqual([switchCall, 'tok']);
     expect(w.session.get('scada_left_session_token')).toBe(after);
+  });
+  it("a browser's switch marks nothing: the web server refuses it everything under the token it leaves", async () => {
+    const w = world({ isDesktop: false });
+    w.session.set('scada_session_token', 'tok');
+    await recent(w);
+    expect(w.marks.find(([c]) => c === 'POST /configure-project')).toEqual(['POST /configure-project', null]);
   });
   it('a refused switch keeps the mark an earlier switch left', async () => {
     const w = world({ configure: 'down' });
