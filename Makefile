@@ -42,19 +42,13 @@ test-browser:
 	cd ui && TAVRIX_BINARY=$(abspath $(BUILD_DIR))/tavrix TAVRIX_UI_ARTEFACTS=$(abspath $(BUILD_DIR))/ui-artefacts \
 	  node --test --test-concurrency=$(BROWSER_JOBS) --test-reporter=spec tests/browser/*.test.mjs
 
-# The value road's soak runs last, for SOAK (default 30 minutes; e.g. make bench SOAK=2m).
+# Every bench runs to its end whatever the others did; the summary lists each one's targets and
+# whether it met them, and the exit status is non-zero when any missed or aborted. The value
+# road's soak runs last, for SOAK (default 30 minutes; e.g. make bench SOAK=2m).
 SOAK ?= 30m
 bench: build
 	cmake --build $(BUILD_DIR) --target benchmarks -j $(JOBS)
-	@for b in $(BUILD_DIR)/bench_*; do [ "$$b" != "$(BUILD_DIR)/bench_modbus_soak" ] && [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
-	@echo "== bench/tag_poller.mjs" && node bench/tag_poller.mjs
-	@echo "== bench/tag_manager.mjs" && node bench/tag_manager.mjs
-	@echo "== bench/canvas.mjs" && node bench/canvas.mjs
-	@echo "== bench/pipe_fittings.mjs" && node bench/pipe_fittings.mjs
-	@echo "== bench/rotating_symbols.mjs" && node bench/rotating_symbols.mjs
-	@echo "== bench/wiresheet.mjs" && node bench/wiresheet.mjs
-	@echo "== bench/trend.mjs" && node bench/trend.mjs
-	@echo "== $(BUILD_DIR)/bench_modbus_soak $(SOAK)" && $(BUILD_DIR)/bench_modbus_soak $(SOAK); true
+	bash bench/run.sh $(BUILD_DIR) $(SOAK)
 
 # The libFuzzer targets of fuzz/, built by clang with both sanitizers in their own build folder
 # (only the targets and the libraries they link), then each run for FUZZ_SECONDS.

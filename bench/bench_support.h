@@ -118,4 +118,19 @@ inline int connect_to_loopback(std::uint16_t port) {
   return fd;
 }
 
+// A target: `judge` gives the suffix of the line that states it (" MISSED" when `value` is over
+// `limit`) and remembers a miss; main returns exit_status(), kMissed after a miss, which the
+// runner tells apart from an abort.
+inline constexpr int kMissed = 3;
+inline bool& any_missed() {
+  static bool missed = false;
+  return missed;
+}
+inline const char* judge(double value, double limit) {
+  if (value <= limit) return "";
+  any_missed() = true;
+  return " MISSED";
+}
+inline int exit_status() { return any_missed() ? kMissed : 0; }
+
 }  // namespace tavrix::bench

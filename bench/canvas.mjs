@@ -11,6 +11,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 
 import { median, openBenchPage } from './browserBench.mjs';
+import { target } from './targets.mjs';
 
 const kCount = 2000;
 const kRounds = Number(process.env.TAVRIX_BENCH_ROUNDS ?? 5);
@@ -212,8 +213,8 @@ try {
   }
   const w = (field) => median(workerResults[field]);
   console.log(`render worker, ${kCount} bound value boxes in monitoring (median of ${kRounds} rounds):`);
-  console.log(`  main thread per "tags-updated", worker ready: ${w('worker').toFixed(2)} ms vs worker off ${w('workeroff').toFixed(2)} ms = ${(w('worker') / w('workeroff')).toFixed(2)}x (target <= 0.5x)`);
-  console.log(`  worker frame: ${w('frame').toFixed(2)} ms vs bare OffscreenCanvas ${w('bareFrame').toFixed(2)} ms = ${(w('frame') / w('bareFrame')).toFixed(2)}x (target <= 1.5x)`);
+  target(`  main thread per "tags-updated", worker ready: ${w('worker').toFixed(2)} ms vs worker off ${w('workeroff').toFixed(2)} ms = ${(w('worker') / w('workeroff')).toFixed(2)}x`, w('worker') / w('workeroff'), 0.5);
+  target(`  worker frame: ${w('frame').toFixed(2)} ms vs bare OffscreenCanvas ${w('bareFrame').toFixed(2)} ms = ${(w('frame') / w('bareFrame')).toFixed(2)}x`, w('frame') / w('bareFrame'), 1.5);
 
   const results = { canvas: { edit: [], tags: [], move: [] }, bare: { edit: [], tags: [], move: [] } };
   for (let r = 0; r < kRounds; r++) {
@@ -233,7 +234,7 @@ try {
   const m = (side, field) => median(results[side][field]);
   const line = (label, field) => {
     const ratio = m('canvas', field) / m('bare', field);
-    console.log(`  ${label}: ${m('canvas', field).toFixed(2)} ms vs bare konva ${m('bare', field).toFixed(2)} ms = ${ratio.toFixed(2)}x (target <= 2x)`);
+    target(`  ${label}: ${m('canvas', field).toFixed(2)} ms vs bare konva ${m('bare', field).toFixed(2)} ms = ${ratio.toFixed(2)}x`, ratio, 2);
   };
   console.log(`page canvas, ${kCount} placeholder components (median of ${kRounds} rounds, each the median of ${kRepeats} changes or ${kMoves - 3} moves):`);
   line('one edit until drawn', 'edit');

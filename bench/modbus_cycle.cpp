@@ -221,9 +221,10 @@ int main() {
   std::sort(bare.begin(), bare.end());
   std::sort(engine.begin(), engine.end());
   std::printf("modbus cycle, %d registers in %d blocks (best / median of %d rounds): engine %.3f / %.3f ms, "
-              "bare libmodbus %.3f / %.3f ms, ratio %.2f / %.2f (target <= 1.20)\n",
+              "bare libmodbus %.3f / %.3f ms, ratio %.2f / %.2f (target <= 1.20)%s\n",
               kRegisters, kBlocks, kRounds, engine.front(), engine[kRounds / 2], bare.front(), bare[kRounds / 2],
-              engine.front() / bare.front(), engine[kRounds / 2] / bare[kRounds / 2]);
+              engine.front() / bare.front(), engine[kRounds / 2] / bare[kRounds / 2],
+              bench::judge(engine[kRounds / 2] / bare[kRounds / 2], 1.20));
   latency(server);
-  return 0;
+  return bench::exit_status();
 }

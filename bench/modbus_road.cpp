@@ -655,26 +655,33 @@ int main() {
     print("baseline", b);
     print("tavrix", o);
     if (b.ok && o.ok) {
-      std::printf("  CPU ratio %.2f (target <= 1.50), RSS %.1f MB (target <= 60), new connections %.2f/s (target 0), "
-                  "longest cycle %.0f ms (target <= 600), stored values follow the devices: %s\n",
-                  o.cpu_seconds_per_minute / b.cpu_seconds_per_minute, o.rss_mb, o.new_connections_per_second,
-                  o.longest_cycle_ms, o.table_follows ? "yes" : "NO");
+      const double cpu = o.cpu_seconds_per_minute / b.cpu_seconds_per_minute;
+      std::printf("  CPU ratio %.2f (target <= 1.50)%s, RSS %.1f MB (target <= 60)%s, new connections %.2f/s (target 0)%s, "
+                  "longest cycle %.0f ms (target <= 600)%s, stored values follow the devices: %s%s\n",
+                  cpu, bench::judge(cpu, 1.5), o.rss_mb, bench::judge(o.rss_mb, 60), o.new_connections_per_second,
+                  bench::judge(o.new_connections_per_second, 0), o.longest_cycle_ms, bench::judge(o.longest_cycle_ms, 600),
+                  o.table_follows ? "yes" : "NO", bench::judge(o.table_follows ? 0 : 1, 0));
+    } else {
+      std::printf("  a side failed to run\n");
+      bench::judge(1, 0);
     }
     const StoreFigures store = in_child(
         [&] { return run_store_half(*shared, devices, registers, 10 * rounds, root / "store"); });
     if (store.ok) {
       std::printf("  store half, %d rows per flush, all changed, mean of %d flushes (thread CPU): intake %.1f ms, "
-                  "bare rowid batch %.1f ms, bare statement by id %.1f ms; intake / rowid batch %.2f (target <= 1.20), "
+                  "bare rowid batch %.1f ms, bare statement by id %.1f ms; intake / rowid batch %.2f (target <= 1.20)%s, "
                   "intake / by id %.2f\n",
                   devices * registers, store.flushes, store.intake_ms, store.rowid_ms, store.by_id_ms,
-                  store.intake_ms / store.rowid_ms, store.intake_ms / store.by_id_ms);
+                  store.intake_ms / store.rowid_ms, bench::judge(store.intake_ms / store.rowid_ms, 1.2),
+                  store.intake_ms / store.by_id_ms);
     } else {
       std::printf("  store half failed to run\n");
+      bench::judge(1, 0);
     }
     shared->stop = true;
     ::waitpid(farm, nullptr, 0);
     ::munmap(memory, sizeof(Shared));
     std::filesystem::remove_all(root);
   }
-  return 0;
+  return bench::exit_status();
 }

@@ -4,6 +4,7 @@
 // redraw of the layer holding the fittings. Changes are committed synchronously, then the layers'
 // draws awaited, so a figure is the work, never the wait for the next frame.
 import { median, openBenchPage } from './browserBench.mjs';
+import { target } from './targets.mjs';
 
 const kCount = 2000;
 const kRounds = Number(process.env.TAVRIX_BENCH_ROUNDS ?? 5);
@@ -94,7 +95,7 @@ try {
   const m = (side, field) => median(results[side][field]);
   const line = (label, field) => {
     const ratio = m('fast', field) / m('shaded', field);
-    console.log(`  ${label}: fast pipe layer ${m('fast', field).toFixed(2)} ms vs listening shaded symbols ${m('shaded', field).toFixed(2)} ms = ${ratio.toFixed(2)}x (target <= 0.5x)`);
+    target(`  ${label}: fast pipe layer ${m('fast', field).toFixed(2)} ms vs listening shaded symbols ${m('shaded', field).toFixed(2)} ms = ${ratio.toFixed(2)}x`, ratio, 0.5);
   };
   console.log(`monitoring page, ${kCount} pipe fittings (median of ${kRounds} rounds, each the median of ${kRepeats}):`);
   line('new component list, built and drawn', 'rebuild');

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench_support.h"
 #include "database/records/communication_records.h"
 
 namespace {
@@ -78,6 +79,8 @@ int main() {
   std::printf("polling plan: %.2f MB, %zu tag mappings, %zu blocks\n", mb, tags, blocks);
   std::printf("strict record decoder: %8.1f MB/s  (%.2f ms)\n", mb / strict, strict * 1e3);
   std::printf("nlohmann::json::parse: %8.1f MB/s  (%.2f ms)\n", mb / baseline, baseline * 1e3);
-  std::printf("ratio strict/nlohmann: %.2fx (target >= 0.5x)\n", baseline / strict);
-  return 0;
+  // At least half the baseline's speed: its time at most twice the baseline's.
+  std::printf("ratio strict/nlohmann: %.2fx (target >= 0.5x)%s\n", baseline / strict,
+              tavrix::bench::judge(strict / baseline, 2.0));
+  return tavrix::bench::exit_status();
 }

@@ -3,6 +3,7 @@
 // beside one redraw of the same layer with nothing changed, in the same run. Every frame callback
 // of the page is timed.
 import { median, openBenchPage } from './browserBench.mjs';
+import { target } from './targets.mjs';
 
 const kCount = 500;
 const kRounds = Number(process.env.TAVRIX_BENCH_ROUNDS ?? 3);
@@ -82,7 +83,7 @@ try {
   const tick = median(ticks);
   const still = median(redraws);
   console.log(`monitoring page, ${kCount} running animated symbols (median of ${kRounds} rounds):`);
-  console.log(`  main-thread time per tick ${tick.toFixed(2)} ms vs one redraw of the layer, nothing changed, ${still.toFixed(2)} ms = ${(tick / still).toFixed(2)}x (target <= 1.5x)`);
+  target(`  main-thread time per tick ${tick.toFixed(2)} ms vs one redraw of the layer, nothing changed, ${still.toFixed(2)} ms = ${(tick / still).toFixed(2)}x`, tick / still, 1.5);
 } finally {
   await close();
 }

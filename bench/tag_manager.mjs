@@ -5,6 +5,7 @@
 // a scroll from top to bottom that spans a silent reload (the bare list reloads every 3 s too).
 // Frames are not held to the display's rate, so a frame's time is its work.
 import { openBenchPage } from './browserBench.mjs';
+import { target } from './targets.mjs';
 
 const kTags = 100_000;
 const kRounds = 3;
@@ -147,10 +148,13 @@ try {
     const p95Ratio = m('manager', 'p95') / m('bare', 'p95');
     const label = mode === 'edit' ? 'edit mode' : 'monitoring mode';
     console.log(`tag manager, ${kTags} tags on "전체태그" (${label}, median of ${kRounds}):`);
-    console.log(`  first paint: ${m('manager', 'paint').toFixed(0)} ms vs bare @tanstack/react-virtual list ${m('bare', 'paint').toFixed(0)} ms = ${paintRatio.toFixed(2)}x (target <= 2x)`);
-    console.log(
-      `  scroll top to bottom, p95 frame: ${m('manager', 'p95').toFixed(1)} ms vs bare ${m('bare', 'p95').toFixed(1)} ms = ${p95Ratio.toFixed(2)}x (target <= 1.5x); ` +
-        `frames ${m('manager', 'frames')} vs ${m('bare', 'frames')}, reloads during the scroll ${m('manager', 'reloads')} vs ${m('bare', 'reloads')}`,
+    target(`  first paint: ${m('manager', 'paint').toFixed(0)} ms vs bare @tanstack/react-virtual list ${m('bare', 'paint').toFixed(0)} ms = ${paintRatio.toFixed(2)}x`, paintRatio, 2);
+    target(
+      `  scroll top to bottom, p95 frame: ${m('manager', 'p95').toFixed(1)} ms vs bare ${m('bare', 'p95').toFixed(1)} ms = ${p95Ratio.toFixed(2)}x`,
+      p95Ratio,
+      1.5,
+      'x',
+      `; frames ${m('manager', 'frames')} vs ${m('bare', 'frames')}, reloads during the scroll ${m('manager', 'reloads')} vs ${m('bare', 'reloads')}`,
     );
   }
 } finally {

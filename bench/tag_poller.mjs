@@ -7,6 +7,7 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { target } from './targets.mjs';
 
 const uiDir = path.resolve(import.meta.dirname, '../ui');
 const require = createRequire(path.join(uiDir, 'package.json'));
@@ -52,8 +53,8 @@ function answerText(count, shift = 0) {
 }
 
 let events = 0;
-const target = new EventTarget();
-target.addEventListener('tags-updated', () => events++);
+const pageTarget = new EventTarget();
+pageTarget.addEventListener('tags-updated', () => events++);
 
 function median(samples) {
   const s = [...samples].sort((a, b) => a - b);
@@ -79,7 +80,7 @@ function measure(count, rounds) {
     const merger = new TagListMerger();
     t = performance.now();
     merger.acceptFull(store, valueRule(JSON.parse(text)), Date.now());
-    target.dispatchEvent(new Event('tags-updated'));
+    pageTarget.dispatchEvent(new Event('tags-updated'));
     const w = performance.now() - t;
 
     // The worker's side, not timed: the next answer compared with the one before.
@@ -88,7 +89,7 @@ function measure(count, rounds) {
     const message = JSON.stringify(delta);
     t = performance.now();
     merger.acceptDelta(store, JSON.parse(structuredClone(message)), Date.now());
-    target.dispatchEvent(new Event('tags-updated'));
+    pageTarget.dispatchEvent(new Event('tags-updated'));
     const h = performance.now() - t;
     if (r >= 2) {
       bare.push(b);
@@ -101,12 +102,16 @@ function measure(count, rounds) {
 
 for (const [count, rounds] of [[10_000, 15], [100_000, 7]]) {
   const m = measure(count, rounds);
-  console.log(
+  target(
     `tag poller answer, ${count} tags (${(m.bytes / 1e6).toFixed(1)} MB): ` +
-      `whole answer ${m.whole.toFixed(1)} ms vs bare JSON.parse ${m.bare.toFixed(1)} ms = ${(m.whole / m.bare).toFixed(2)}x (target <= 2x)`,
+      `whole answer ${m.whole.toFixed(1)} ms vs bare JSON.parse ${m.bare.toFixed(1)} ms = ${(m.whole / m.bare).toFixed(2)}x`,
+    m.whole / m.bare,
+    2,
   );
-  console.log(
-    `  worker-to-page hand-over, ${m.changedCount} records changed: ${m.handOver.toFixed(1)} ms = ${(m.handOver / m.bare).toFixed(2)}x the bare parse (target <= 0.2x)`,
+  target(
+    `  worker-to-page hand-over, ${m.changedCount} records changed: ${m.handOver.toFixed(1)} ms = ${(m.handOver / m.bare).toFixed(2)}x the bare parse`,
+    m.handOver / m.bare,
+    0.2,
   );
 }
 if (events === 0) throw new Error('no tags-updated event was dispatched');

@@ -3,6 +3,7 @@
 // decimated to the plot's pixel width, in the same run: time to the first painted chart and to
 // the repaint after zooming the slider to the last day, and the longest main-thread task.
 import { median, openBenchPage } from './browserBench.mjs';
+import { target } from './targets.mjs';
 
 const kRounds = 5;
 
@@ -59,9 +60,11 @@ try {
   for (let r = 0; r < kRounds; r++) for (const side of ['trend', 'bare']) results[side].push(await run(side));
   const m = (side, field) => median(results[side].map((x) => x[field]));
   console.log(`trend chart, 1,000,000 samples (4 pens x 250,000 rows, a month), animation off (median of ${kRounds}):`);
-  console.log(`  first painted chart: ${m('trend', 'first').toFixed(0)} ms vs bare recharts, pixel-decimated ${m('bare', 'first').toFixed(0)} ms = ${(m('trend', 'first') / m('bare', 'first')).toFixed(2)}x (target <= 1.5x)`);
-  console.log(`  repaint after zoom to one day: ${m('trend', 'zoom').toFixed(0)} ms vs bare ${m('bare', 'zoom').toFixed(0)} ms = ${(m('trend', 'zoom') / m('bare', 'zoom')).toFixed(2)}x (target <= 1.5x)`);
-  console.log(`  longest main-thread task: ${Math.max(...results.trend.map((x) => x.longest)).toFixed(0)} ms (bare ${Math.max(...results.bare.map((x) => x.longest)).toFixed(0)} ms; target <= 200 ms)`);
+  const ratio = (field) => m('trend', field) / m('bare', field);
+  target(`  first painted chart: ${m('trend', 'first').toFixed(0)} ms vs bare recharts, pixel-decimated ${m('bare', 'first').toFixed(0)} ms = ${ratio('first').toFixed(2)}x`, ratio('first'), 1.5);
+  target(`  repaint after zoom to one day: ${m('trend', 'zoom').toFixed(0)} ms vs bare ${m('bare', 'zoom').toFixed(0)} ms = ${ratio('zoom').toFixed(2)}x`, ratio('zoom'), 1.5);
+  const longest = Math.max(...results.trend.map((x) => x.longest));
+  target(`  longest main-thread task: ${longest.toFixed(0)} ms (bare ${Math.max(...results.bare.map((x) => x.longest)).toFixed(0)} ms)`, longest, 200, ' ms');
 } finally {
   await close();
 }

@@ -2,6 +2,7 @@
 // one frame of the moving dash beside the same wires dashed and moved in one plain Konva layer,
 // in the same run. The block layer must not be redrawn by the dash.
 import { median, openBenchPage } from './browserBench.mjs';
+import { target } from './targets.mjs';
 
 const kRounds = Number(process.env.TAVRIX_BENCH_ROUNDS ?? 3);
 const kFrames = 60;
@@ -71,8 +72,8 @@ try {
   const a = median(live);
   const b = median(bare);
   console.log(`live wire sheet, 2000 blocks and 2500 wires (median of ${kRounds} rounds, ${kFrames} frames each):`);
-  console.log(`  main-thread time per dash frame ${a.toFixed(2)} ms vs plain konva dashed wires in one layer ${b.toFixed(2)} ms = ${(a / b).toFixed(2)}x (target <= 1.5x)`);
-  console.log(`  block layer redraws during the dash frames: ${blockDraws} (target 0)`);
+  target(`  main-thread time per dash frame ${a.toFixed(2)} ms vs plain konva dashed wires in one layer ${b.toFixed(2)} ms = ${(a / b).toFixed(2)}x`, a / b, 1.5);
+  target(`  block layer redraws during the dash frames: ${blockDraws}`, blockDraws, 0, '');
 } finally {
   await close();
 }
