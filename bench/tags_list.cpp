@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -86,16 +87,22 @@ std::size_t http_call(std::uint16_t port, const std::string& method, const std::
   return total;
 }
 
+double ms_of(const std::function<void()>& f) {
+  const auto t0 = Clock::now();
+  f();
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double median(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
 template <class F>
 double median_ms(int runs, F&& f) {
   std::vector<double> ms;
-  for (int i = 0; i < runs; ++i) {
-    auto t0 = Clock::now();
-    f();
-    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
+  for (int i = 0; i < runs; ++i) ms.push_back(ms_of(f));
+  return median(std::move(ms));
 }
 
 void fill(const database::Pool& pool, int count) {
@@ -115,12 +122,10 @@ void fill(const database::Pool& pool, int count) {
   (void)conn->exec("COMMIT");
 }
 
-double sqlite3_json_ms(const fs::path& db, int runs) {
+void sqlite3_json(const fs::path& db) {
   const std::string cmd = "sqlite3 -json '" + db.string() + "' \"" + tags::select_tag_columns_sql() +
                           "\" > /dev/null";
-  return median_ms(runs, [&] {
-    if (std::system(cmd.c_str()) != 0) throw std::runtime_error("sqlite3 failed");
-  });
+  if (std::system(cmd.c_str()) != 0) throw std::runtime_error("sqlite3 failed");
 }
 
 }  // namespace
@@ -149,18 +154,31 @@ int main() {
   }
   const auto port = server.port();
 
+  // The request and the shell alternate round by round, so that the machine's other load falls
+  // on both alike.
+  double api_ms[2] = {0, 0};
+  int round = 0;
   for (int count : {10000, 100000}) {
     fill(pool, count);
     const int runs = count <= 10000 ? 21 : 7;
     std::size_t bytes = http_call(port, "GET", "/api/tags?all=true");  // warm the cache
-    const double api = median_ms(runs, [&] { bytes = http_call(port, "GET", "/api/tags?all=true"); });
-    const double shell = sqlite3_json_ms(db, runs);
+    std::vector<double> api, shell;
+    for (int r = 0; r < runs; ++r) {
+      api.push_back(ms_of([&] { bytes = http_call(port, "GET", "/api/tags?all=true"); }));
+      shell.push_back(ms_of([&] { sqlite3_json(db); }));
+    }
     const double inproc = median_ms(runs, [&] { bytes = tags::list_tags_json(shared, true).size(); });
+    api_ms[round++] = median(api);
+    const double ratio = median(api) / median(shell);
     std::printf("  list_tags_json in process: %.2f ms\n", inproc);
     std::printf("GET /api/tags?all=true, %d tags: %.2f ms/request (%zu bytes); sqlite3 -json same columns: "
-                "%.2f ms; ratio %.2f\n",
-                count, api, bytes, shell, api / shell);
+                "%.2f ms; ratio %.2f (target <= 1.5)%s\n",
+                count, median(api), bytes, median(shell), ratio, bench::judge(ratio, 1.5));
   }
+  // Linear in its rows: a row costs at 100,000 tags about what it costs at 10,000.
+  const double growth = api_ms[1] / api_ms[0] / 10.0;
+  std::printf("GET /api/tags?all=true, time per row at 100000 tags / at 10000 tags: %.2f (target <= 1.5)%s\n", growth,
+              bench::judge(growth, 1.5));
 
   nlohmann::json list = nlohmann::json::array();
   for (int i = 0; i < 10000; ++i) {
@@ -177,5 +195,5 @@ int main() {
   server.stop();
   std::error_code ec;
   fs::remove_all(root, ec);
-  return 0;
+  return bench::exit_status();
 }
