@@ -2,7 +2,8 @@
 // @tanstack/react-virtual list of the same answer with the same columns, in the same run:
 // first paint (click on the node to its rows drawn; each side draws from the answer of
 // GET /api/tags?all=true it holds, as the manager does on a node change) and the frame times of
-// a scroll from top to bottom that spans a silent reload (the bare list reloads every 3 s too).
+// a scroll from top to bottom that spans a silent reload (the bare list reads the whole list again
+// every 3 s; the manager asks the list's version and reads nothing more while it is the same).
 // Frames are not held to the display's rate, so a frame's time is its work.
 import { openBenchPage } from './browserBench.mjs';
 import { target } from './targets.mjs';
@@ -36,6 +37,12 @@ function answerText(count) {
 
 const answer = Buffer.from(answerText(kTags));
 const { context, origin, close } = await openBenchPage('tag_manager', { viewport: { width: 1280, height: 800 } }, (url, res) => {
+  if (url.pathname === '/api/tag-list/version') {
+    // The list never changes here: the manager's silent reloads ask only this.
+    res.writeHead(200, { 'Content-Type': 'application/json' });
+    res.end('{"version":"bench"}');
+    return true;
+  }
   if (url.pathname !== '/api/tags') return false;
   res.writeHead(200, { 'Content-Type': 'application/json' });
   res.end(answer);

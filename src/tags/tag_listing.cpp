@@ -1,6 +1,7 @@
 #include "tags/tag_listing.h"
 
 #include <atomic>
+#include <cstdio>
 #include <deque>
 #include <unordered_map>
 
@@ -172,6 +173,15 @@ std::string list_tags_json(const database::SwappableDbPool& pool, bool all, cons
     }
   }
   return grouper.finish();
+}
+
+std::string tag_list_version_json(const database::SwappableDbPool& pool, const core::TagFreshness* freshness) {
+  // Taken from the listing itself, so no writer of the table (the routes, the pollers, a project
+  // switch, another process) can change the list without changing the version.
+  const std::string list = list_tags_json(pool, true, freshness);
+  char text[64];
+  std::snprintf(text, sizeof text, "{\"version\":\"%zx-%016zx\"}", list.size(), std::hash<std::string_view>{}(list));
+  return text;
 }
 
 std::string list_tags_by_type_json(const database::SwappableDbPool& pool, std::string_view tag_type, bool all,

@@ -15,6 +15,12 @@ namespace tavrix::tags {
 std::string list_tags_json(const database::SwappableDbPool& pool, bool all,
                            const core::TagFreshness* freshness = nullptr);
 
+// GET /api/tag-list/version: {"version": "<text>"}, a fingerprint of the whole list of
+// list_tags_json(pool, true) that changes whenever that list does, whoever changed the table. A
+// screen that holds the list asks this on its timer and reads the list only when it moved.
+std::string tag_list_version_json(const database::SwappableDbPool& pool,
+                                  const core::TagFreshness* freshness = nullptr);
+
 // {"<TAG_TYPE>": {id: TagData, ...}}, the key being the segment in upper case.
 std::string list_tags_by_type_json(const database::SwappableDbPool& pool, std::string_view tag_type, bool all,
                                    const core::TagFreshness* freshness = nullptr);

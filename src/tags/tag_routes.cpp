@@ -211,6 +211,8 @@ void register_tag_routes(http::Router& router, database::SwappableDbPool& pool, 
   router.get("/api/tags/count", [&pool](Request&) { return count_tags(pool); }, http::Lane::kCheap);
   router.post("/api/tags/write", write_tag);
   router.get("/api/tags/by-type/{tag_type}", list_by_type);
+  router.get("/api/tag-list/version",
+             [&pool, &cache](Request&) { return json_text(tag_list_version_json(pool, &cache.freshness())); });
   router.put("/api/tags/item/{tag_key}", put);
   router.del("/api/tags/item/{tag_key}", remove);
   router.put("/api/tags/{tag_key}", put);

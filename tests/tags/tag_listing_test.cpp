@@ -73,6 +73,28 @@ TEST_F(TagListing, EmptyOrMissingTableAndBadQueries) {
     EXPECT_EQ(request("GET", bad).status, 400) << bad;
 }
 
+TEST_F(TagListing, ListVersionMovesWithEveryChangeOfTheListAndOnlyThen) {
+  auto version = [&] {
+    const json reply = get("/api/tag-list/version");
+    EXPECT_TRUE(reply["version"].is_string()) << reply;
+    return reply["version"].get<std::string>();
+  };
+  std::string before = version();
+  EXPECT_EQ(version(), before) << "nothing changed";
+  exec("UPDATE tags SET value = '25' WHERE id = 'A1'");
+  EXPECT_EQ(version(), before) << "a write of the same value leaves the list as it was";
+  // Each a change of the list through the table itself, as a poller, a route or another process
+  // makes it.
+  for (const char* change : {"UPDATE tags SET value = '26' WHERE id = 'A1'", "UPDATE tags SET mobile_expose = 1 WHERE id = 'A2'",
+                             "INSERT INTO tags (id, name, type) VALUES ('C1', 'c', 'AI')", "DELETE FROM tags WHERE id = 'B1'",
+                             "DELETE FROM tags"}) {
+    exec(change);
+    const std::string after = version();
+    EXPECT_NE(after, before) << change;
+    before = after;
+  }
+}
+
 TEST_F(TagListing, TextsAreEscapedAndIdsMayHoldDots) {
   exec("INSERT INTO tags (id, name, type, mobile_expose, unit) VALUES ('dev.1.temp', ?, 'AI', 1, ?)",
        {std::string("\"quoted\" \\ tab\t ctl\x01 한글"), std::string("°C")});

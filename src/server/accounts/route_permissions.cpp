@@ -30,6 +30,7 @@ constexpr RoutePermission kTable[] = {
     {kGet, "/api/tags/count", Access::kMonitoring},
     {kGet, "/api/tags", Access::kMonitoring},
     {kGet, "/api/tags/by-type/{tag_type}", Access::kMonitoring},
+    {kGet, "/api/tag-list/version", Access::kMonitoring},
     {kGet, "/api/tag-history", Access::kMonitoring},
     {kGet, "/api/schedules", Access::kMonitoring},
     {kGet, "/api/schedule/{schedule_id}", Access::kMonitoring},

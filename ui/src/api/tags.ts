@@ -15,6 +15,7 @@ export interface HttpRoads {
 export const kTagsRoute = '/tags';
 export const kAllTagsRoute = '/tags?all=true';
 export const kDeleteAllTagsRoute = '/tags/all';
+export const kTagListVersionRoute = '/tag-list/version';
 
 export function tagItemRoute(key: string): string {
   return `/tags/item/${encodeURIComponent(key)}`;
@@ -23,6 +24,8 @@ export function tagItemRoute(key: string): string {
 export interface TagsApi {
   // With a stamp the address differs on every call, so no cache answers it.
   list(stamp?: number): Promise<TagAnswer>;
+  // A text that changes whenever the list of list() does; '' when the back end gave none.
+  version?(): Promise<string>;
   upsert(tags: ReadonlyArray<Record<string, unknown>>): Promise<StatusReply>;
   save(key: string, body: Record<string, unknown>): Promise<StatusReply>;
   remove(key: string): Promise<StatusReply>;
@@ -45,6 +48,10 @@ export function tagsApi(http: HttpRoads = platformHttp): TagsApi {
     list: async (stamp) =>
       ((await http.get<TagAnswer>(stamp === undefined ? kAllTagsRoute : `${kAllTagsRoute}&_t=${stamp}`, { parse })) ??
         {}) as TagAnswer,
+    version: async () => {
+      const reply = await http.get<{ version?: unknown } | null>(kTagListVersionRoute);
+      return typeof reply?.version === 'string' ? reply.version : '';
+    },
     upsert: (tags) => http.post<StatusReply>(kTagsRoute, { tags }),
     save: (key, body) => http.put<StatusReply>(tagItemRoute(key), body),
     remove: (key) => http.delete<StatusReply>(tagItemRoute(key)),

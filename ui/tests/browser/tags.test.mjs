@@ -81,9 +81,10 @@ function differences(before, after) {
   return out.sort();
 }
 
-async function openManager(node = 'all', { clock = false } = {}) {
+async function openManager(node = 'all', { clock = false, init } = {}) {
   const page = await browser.context.newPage();
   if (clock) await page.clock.install();
+  if (init) await page.addInitScript(init);
   await page.goto(`http://127.0.0.1:${served.port}/tags.html?mode=edit&comm=tcp`);
   await page.locator(`[data-node="${node}"]`).click();
   await page.locator('[data-testid="tag-rows"] [data-key]').first().waitFor();
@@ -215,6 +216,71 @@ describe('deleting', () => {
     await page.locator('#events', { hasText: 'deleted:all,v/1' }).waitFor();
     assert.deepEqual(differences(before, await storedTags()), [['all', '*', true, false], ['v/1', '*', true, false]]);
     assert.equal(sql(backend.dbPath, 'SELECT COUNT(*) FROM tags;').trim(), String(Object.keys(before).length - 2));
+    await page.close();
+  });
+});
+
+// Every request of the page, with its path and whether its answer has been read.
+function watchRequests() {
+  window.__asked = [];
+  const plain = window.fetch.bind(window);
+  window.fetch = async (...args) => {
+    const entry = { path: new URL(String(args[0]), location.href).pathname, done: false };
+    window.__asked.push(entry);
+    try {
+      const reply = await plain(...args);
+      const text = reply.text.bind(reply);
+      reply.text = () => text().finally(() => (entry.done = true));
+      return reply;
+    } catch (error) {
+      entry.done = true;
+      throw error;
+    }
+  };
+}
+
+// Until every request the page made has been answered and read, and what the page did with the
+// answers (a next request) has run: a message round is a task that the page's clock does not hold.
+async function settled(page) {
+  await page.evaluate(async () => {
+    const task = () => new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = resolve;
+      channel.port2.postMessage(0);
+    });
+    for (;;) {
+      await task();
+      if (window.__asked.every((a) => a.done)) {
+        const seen = window.__asked.length;
+        await task();
+        if (window.__asked.length === seen && window.__asked.every((a) => a.done)) return;
+      }
+    }
+  });
+}
+
+describe('reloads', () => {
+  it('left open, the manager reads the list again only once it has changed', async () => {
+    const page = await openManager('all', { clock: true, init: watchRequests });
+    const lists = () => page.evaluate(() => window.__asked.filter((a) => a.path === '/api/tags').length);
+    await settled(page);
+    const first = await lists();
+    // Idle: several turns of both reload timers, each one's requests answered.
+    for (let turn = 0; turn < 3; turn++) {
+      await page.clock.runFor(3000);
+      await settled(page);
+    }
+    const idle = (await lists()) - first;
+    // A change made outside the manager, as the poller or another window makes it.
+    sql(backend.dbPath, "UPDATE tags SET value = '33.25' WHERE id = 'ai_2';");
+    const shown = page.locator('[data-key="ai_2"]', { hasText: '33.25' });
+    // A minute of the page's clock bounds a manager that never shows it.
+    for (let turn = 0; (await shown.count()) === 0; turn++) {
+      assert.ok(turn < 60, 'the changed value was never shown');
+      await page.clock.runFor(1000);
+      await settled(page);
+    }
+    assert.deepEqual({ idle, changed: (await lists()) - first }, { idle: 0, changed: 1 });
     await page.close();
   });
 });

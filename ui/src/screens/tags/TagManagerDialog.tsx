@@ -132,15 +132,24 @@ function TagManager(props: TagManagerDialogProps) {
   const fileInput = useRef<HTMLInputElement>(null);
 
   const inFlight = useRef(false);
+  // The version of the list held: a reload whose version is the same reads nothing more, so the
+  // manager left open does no work until the list changes.
+  const heldVersion = useRef('');
   const reload = useCallback(
     async (silent: boolean) => {
       if (inFlight.current) return;
       inFlight.current = true;
       if (!silent) setLoading(true);
       try {
+        const version = api.version ? await api.version().catch(() => '') : '';
+        if (version !== '' && version === heldVersion.current) return;
+        // Asked after the version, so a change in between is read now and again at the next turn.
+        const list = (await api.list()) ?? {};
+        heldVersion.current = version;
         // An unchanged list comes back as the same object: nothing is rebuilt or drawn again.
-        setAnswer((await api.list()) ?? {});
+        setAnswer(list);
       } catch {
+        heldVersion.current = '';
         setAnswer({});
       } finally {
         inFlight.current = false;
