@@ -143,6 +143,10 @@ TEST_F(PoolTest, ConnectionHandedBackInTheMiddleOfASelectWritesAfterAnotherWrite
 
   auto c = pool->acquire();
   ASSERT_TRUE(c.ok());
+  // Nor read the table as it was: a list read on it would miss the other writer's row.
+  auto count = (*c)->query_value("SELECT count(*) FROM t");
+  ASSERT_TRUE(count.ok() && count->has_value());
+  EXPECT_EQ(std::get<std::int64_t>(**count), 3);
   auto begun = (*c)->exec("BEGIN IMMEDIATE");
   ASSERT_TRUE(begun.ok()) << begun.error();
   EXPECT_TRUE((*c)->execute("INSERT INTO t VALUES (4)").ok());

@@ -271,9 +271,10 @@ describe('reloads', () => {
       await settled(page);
     }
     const idle = (await lists()) - first;
-    // A change made outside the manager, as the poller or another window makes it.
-    sql(backend.dbPath, "UPDATE tags SET value = '33.25' WHERE id = 'ai_2';");
-    const shown = page.locator('[data-key="ai_2"]', { hasText: '33.25' });
+    // A change made outside the manager, as another window makes it; on a virtual tag, whose row
+    // the back end's poller leaves alone.
+    sql(backend.dbPath, "UPDATE tags SET name = 'Inner moved' WHERE id = 'analog_virtual_3';");
+    const shown = page.locator('[data-key="analog_virtual_3"]', { hasText: 'Inner moved' });
     // A minute of the page's clock bounds a manager that never shows it.
     for (let turn = 0; (await shown.count()) === 0; turn++) {
       assert.ok(turn < 60, 'the changed value was never shown');
