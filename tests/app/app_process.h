@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "testing/time_scale.h"
+
 extern char** environ;
 
 namespace tavrix::app::testing {
@@ -81,9 +83,10 @@ class AppProcess {
   void signal(int number) { ::kill(pid_, number); }
   void terminate() { signal(SIGTERM); }
 
-  // The exit code (128 + signal for a signal), or nullopt when it has not ended within the bound.
+  // The exit code (128 + signal for a signal), or nullopt when it has not ended within the bound
+  // (times the machine's factor, testing/time_scale.h).
   std::optional<int> wait_exit(std::chrono::seconds bound = std::chrono::seconds(30)) {
-    const auto until = std::chrono::steady_clock::now() + bound;
+    const auto until = tavrix::testing::deadline_after(bound);
     while (std::chrono::steady_clock::now() < until) {
       int status = 0;
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -108,10 +111,10 @@ class AppProcess {
   bool exited_ = false;
 };
 
-// Polls `ready` every 10 ms up to the bound.
+// Polls `ready` every 10 ms up to the bound (times the machine's factor).
 template <typename Ready>
 bool wait_until(Ready ready, std::chrono::seconds bound = std::chrono::seconds(30)) {
-  const auto until = std::chrono::steady_clock::now() + bound;
+  const auto until = tavrix::testing::deadline_after(bound);
   while (!ready()) {
     if (std::chrono::steady_clock::now() > until) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

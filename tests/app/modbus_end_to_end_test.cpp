@@ -86,7 +86,7 @@ TEST(ModbusEndToEnd, TagsInTheDatabaseArePolledIntoCacheEventAndTable) {
   EXPECT_TRUE(eventually([&] { return stored_value(*pool, "TEMP") == "32.10"; }));
   EXPECT_EQ(cache.get("TEMP"), 32.1);
   engine.stop();
-  EXPECT_TRUE(engine.wait_idle(5s));
+  EXPECT_TRUE(engine.wait_idle(tavrix::testing::scaled(5s)));
 }
 
 // One device whose holding register 0 is the tag TEMP (AI 40001, Int16), polled through the

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/logging.h"
+#include "testing/time_scale.h"
 
 namespace tavrix::core {
 namespace {
@@ -20,7 +21,7 @@ TEST(InterruptibleSleep, EndsEarlyOnStop) {
   EXPECT_TRUE(interruptible_sleep(source.get_token(), 1ms));
   auto sleeper = std::async(std::launch::async, [&] { return interruptible_sleep(source.get_token(), 1h); });
   source.request_stop();
-  ASSERT_EQ(sleeper.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(sleeper.wait_for(tavrix::testing::scaled(10s)), std::future_status::ready);
   EXPECT_FALSE(sleeper.get());
   EXPECT_FALSE(interruptible_sleep(source.get_token(), 0ms));
 }
@@ -32,7 +33,7 @@ TEST(EngineLoop, RunsPassesAndStopsDuringLongWaits) {
     EngineLoop loop({.name = "[Test Engine]", .period = 1ms}, [&](std::stop_token) {
       if (++passes == 3) three.set_value();
     });
-    ASSERT_EQ(three.get_future().wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(three.get_future().wait_for(tavrix::testing::scaled(10s)), std::future_status::ready);
   }
   const int after_stop = passes.load();
   EXPECT_GE(after_stop, 3);
@@ -44,7 +45,7 @@ TEST(EngineLoop, RunsPassesAndStopsDuringLongWaits) {
       started.set_value();
       interruptible_sleep(stop, 1h);
     });
-    ASSERT_EQ(started.get_future().wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(started.get_future().wait_for(tavrix::testing::scaled(10s)), std::future_status::ready);
   }
   std::atomic<bool> ran{false};
   {
@@ -74,7 +75,7 @@ TEST(EngineLoop, ThrowingPassIsLoggedAndRetriedWithDoublingBackoff) {
       if (n == 7) throw 42;  // not a std::exception
       throw std::runtime_error("boom " + std::to_string(n));
     });
-    ASSERT_EQ(done.get_future().wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(done.get_future().wait_for(tavrix::testing::scaled(10s)), std::future_status::ready);
   }
   const std::string text = capture.text();
   const char* expected[] = {

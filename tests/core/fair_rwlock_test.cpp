@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "testing/time_scale.h"
+
 #include <gtest/gtest.h>
 
 namespace tavrix::core {
@@ -18,7 +20,7 @@ using namespace std::chrono_literals;
 
 // Waits (without a fixed sleep) until `n` acquirers are queued on the lock.
 bool wait_until_waiting(FairRwLock& lock, std::uint64_t n) {
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  const auto deadline = tavrix::testing::deadline_after(10s);
   while (lock.waiting() != n) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::yield();
@@ -72,7 +74,7 @@ TEST(FairRwLock, ConsecutiveReadersAreAdmittedTogether) {
     // Without a writer a second reader enters while the first holds.
     ReadGuard first(lock);
     auto second = std::async(std::launch::async, [&] { ReadGuard guard(lock); });
-    ASSERT_EQ(second.wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(second.wait_for(tavrix::testing::scaled(10s)), std::future_status::ready);
   }
   // Readers queued behind a writer enter together once it leaves: each holds until both are in.
   lock.lock();
@@ -86,8 +88,8 @@ TEST(FairRwLock, ConsecutiveReadersAreAdmittedTogether) {
   auto b = std::async(std::launch::async, reader);
   ASSERT_TRUE(wait_until_waiting(lock, 2));
   lock.unlock();
-  ASSERT_EQ(a.wait_for(10s), std::future_status::ready);
-  ASSERT_EQ(b.wait_for(10s), std::future_status::ready);
+  ASSERT_EQ(a.wait_for(tavrix::testing::scaled(10s)), std::future_status::ready);
+  ASSERT_EQ(b.wait_for(tavrix::testing::scaled(10s)), std::future_status::ready);
 }
 
 TEST(FairRwLock, WriterWaitsForEveryReaderToLeave) {

@@ -164,7 +164,7 @@ struct DispatchFixture {
                         Result<nlohmann::json> result) {
                       if (answers->fetch_add(1) == 0) answer->set_value(result ? "ok:" + result->dump() : "error:" + result.error());
                     });
-    if (future.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return "no answer";
+    if (future.wait_for(tavrix::testing::scaled(std::chrono::seconds(5))) != std::future_status::ready) return "no answer";
     // Once every copy of the reply is gone (an asynchronous command's is dropped when its task
     // ends), no second answer can come.
     EXPECT_TRUE(tavrix::testing::eventually([&] { return answers.use_count() == 1; })) << json;

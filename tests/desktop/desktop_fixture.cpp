@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "desktop/xvfb_display.h"
+#include "testing/time_scale.h"
 
 namespace tavrix::testing {
 
@@ -34,7 +35,7 @@ std::string start_desktop_display() {
 }
 
 bool pump_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  const auto deadline = deadline_after(timeout);
   while (std::chrono::steady_clock::now() < deadline) {
     if (condition()) return true;
     if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -43,7 +44,9 @@ bool pump_until(const std::function<bool()>& condition, std::chrono::millisecond
 }
 
 void pump_for(std::chrono::milliseconds duration) {
-  pump_until([] { return false; }, duration);
+  const auto until = std::chrono::steady_clock::now() + duration;
+  while (std::chrono::steady_clock::now() < until)
+    if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 void TestPages::add(const std::string& path, std::string html, std::string media_type) {

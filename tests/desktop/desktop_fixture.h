@@ -17,9 +17,11 @@ namespace tavrix::testing {
 // The display is up and GTK initialised on it; otherwise the reason (the test then skips).
 std::string start_desktop_display();
 
-// Runs the main loop until `condition` holds or `timeout` passes; the condition's last value.
+// Runs the main loop until `condition` holds or `timeout` (times the machine's factor, see
+// testing/time_scale.h) passes; the condition's last value.
 bool pump_until(const std::function<bool()>& condition,
                 std::chrono::milliseconds timeout = std::chrono::seconds(20));
+// Runs the main loop for `duration` as it stands.
 void pump_for(std::chrono::milliseconds duration);
 
 // Pages by path ("/index.html"); an unknown path answers 404-like empty HTML.

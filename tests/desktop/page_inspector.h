@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/time_scale.h"
+
 namespace tavrix::desktop::testing {
 
 namespace asio = boost::asio;
@@ -78,7 +80,7 @@ class PageInspector {
       asio::io_context io;
       asio::ip::tcp::socket socket(io);
       socket.open(asio::ip::tcp::v4());
-      const SocketDeadline deadline(socket.native_handle(), kCallBound);
+      const SocketDeadline deadline(socket.native_handle(), tavrix::testing::scaled(kCallBound));
       socket.connect({asio::ip::make_address("127.0.0.1"), port_});
       beast::http::request<beast::http::empty_body> request(beast::http::verb::get, "/", 11);
       request.set(beast::http::field::host, "127.0.0.1");
@@ -102,7 +104,7 @@ class PageInspector {
       asio::io_context io;
       beast::websocket::stream<asio::ip::tcp::socket> ws(io);
       ws.next_layer().open(asio::ip::tcp::v4());
-      const SocketDeadline deadline(ws.next_layer().native_handle(), kCallBound);
+      const SocketDeadline deadline(ws.next_layer().native_handle(), tavrix::testing::scaled(kCallBound));
       ws.next_layer().connect({asio::ip::make_address("127.0.0.1"), port_});
       ws.handshake("127.0.0.1:" + std::to_string(port_), socket_path);
       // The page's own target is announced first; commands reach it wrapped.

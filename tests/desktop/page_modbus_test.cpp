@@ -114,7 +114,7 @@ TEST(PageModbus, PageStartsTheEngineAndReceivesTagUpdates) {
   EXPECT_EQ(cache.get("TEMP"), 21.5);
 
   engine.stop();
-  EXPECT_TRUE(engine.wait_idle(5s));
+  EXPECT_TRUE(engine.wait_idle(tavrix::testing::scaled(5s)));
   main.stop();
 }
 

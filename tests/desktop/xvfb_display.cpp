@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "testing/time_scale.h"
+
 namespace tavrix::testing {
 namespace {
 
@@ -100,7 +102,7 @@ void XvfbDisplay::start() {
                        "-nolisten", "tcp"},
                       pipe_fds[1]);
   ::close(pipe_fds[1]);
-  const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+  const auto deadline = deadline_after(kStartTimeout);
 
   // Xvfb writes the display number and a line end once it accepts clients.
   std::string number;

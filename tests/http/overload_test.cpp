@@ -349,7 +349,7 @@ TEST(Overload, CheapRoutesAnswerWhileEveryWorkerIsBlocked) {
   // Like a write that waits on a database another connection holds locked.
   router->post("/write", [&waiting, unlock_seen](Request&) {
     ++waiting;
-    unlock_seen.wait_for(std::chrono::seconds(10));
+    unlock_seen.wait_for(tavrix::testing::scaled(std::chrono::seconds(10)));
     --waiting;
     return Response::text(kStatusOk, "written");
   });
@@ -386,7 +386,7 @@ TEST(Overload, HashingRoutesQueueOnTheirOwnLaneWhileReadsAreServed) {
   auto router = std::make_shared<Router>();
   router->post("/login", [&hashing, release_seen](Request&) {
     ++hashing;
-    release_seen.wait_for(std::chrono::seconds(10));
+    release_seen.wait_for(tavrix::testing::scaled(std::chrono::seconds(10)));
     --hashing;
     return Response::text(kStatusOk, "checked");
   }, Lane::kHashing);
@@ -405,7 +405,7 @@ TEST(Overload, HashingRoutesQueueOnTheirOwnLaneWhileReadsAreServed) {
   }
   ASSERT_TRUE(eventually([&] { return hashing == 2; }));
   auto read = std::async(std::launch::async, [&server] { return http_get(server.port(), "/read"); });
-  const bool read_served = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  const bool read_served = read.wait_for(tavrix::testing::scaled(std::chrono::seconds(10))) == std::future_status::ready;
   EXPECT_TRUE(read_served) << "the read waited behind the logins";
   EXPECT_EQ(hashing, 2) << "the lane runs no more than its threads";
 

@@ -120,7 +120,7 @@ TEST(Server, RunsHandlersOffTheIoThread) {
   auto router = std::make_shared<Router>();
   router->get("/wait", [&entered, release_seen](Request&) {
     entered.set_value();
-    const bool ok = release_seen.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    const bool ok = release_seen.wait_for(tavrix::testing::scaled(std::chrono::seconds(10))) == std::future_status::ready;
     return Response::text(200, ok ? "released" : "stuck");
   });
   router->get("/release", [&released](Request&) {
@@ -134,7 +134,7 @@ TEST(Server, RunsHandlersOffTheIoThread) {
   ASSERT_TRUE(server.start().ok());
   auto waiting = std::async(std::launch::async, [&] { return http_get(server.port(), "/wait"); });
   // The first request must be inside its handler before the second comes.
-  ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  ASSERT_EQ(entered.get_future().wait_for(tavrix::testing::scaled(std::chrono::seconds(10))), std::future_status::ready);
   EXPECT_EQ(http_get(server.port(), "/release").status, 200);
   EXPECT_EQ(waiting.get().body, "released");
 }
@@ -153,7 +153,7 @@ TEST(Server, StopsWhileOneHandlerRunsAndAnotherWaitsForAWorker) {
   });
   router->get("/wait", [&, release_seen](Request&) {
     if (++runs == 1) entered.set_value();
-    (void)release_seen.wait_for(std::chrono::seconds(10));
+    (void)release_seen.wait_for(tavrix::testing::scaled(std::chrono::seconds(10)));
     return Response::text(200, "done");
   });
   ServerOptions options = test_options();
@@ -162,7 +162,7 @@ TEST(Server, StopsWhileOneHandlerRunsAndAnotherWaitsForAWorker) {
   Server server(options, router);
   ASSERT_TRUE(server.start().ok());
   auto first = std::async(std::launch::async, [&] { return http_get(server.port(), "/wait"); });
-  ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  ASSERT_EQ(entered.get_future().wait_for(tavrix::testing::scaled(std::chrono::seconds(10))), std::future_status::ready);
   RawConnection queued(server.port());
   queued.send("GET /wait HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(server.port()) + "\r\n\r\n");
   ASSERT_TRUE(testing::eventually([&] { return admitted == 2; }));  // on its way to the worker queue

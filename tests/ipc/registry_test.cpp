@@ -15,7 +15,7 @@ namespace {
 using json = nlohmann::json;
 
 Result<json> await(std::future<Result<json>> f) {
-  if (f.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return make_error("no reply");
+  if (f.wait_for(tavrix::testing::scaled(std::chrono::seconds(10))) != std::future_status::ready) return make_error("no reply");
   return f.get();
 }
 
@@ -108,7 +108,7 @@ TEST(Registry, AnswersEachCallExactlyOnce) {
         done.set_value();
       }
     }));
-    ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(done.get_future().wait_for(tavrix::testing::scaled(std::chrono::seconds(10))), std::future_status::ready);
     // A later call on the same queues proves nothing else was pending for this one.
     (void)await(registry.call(name));
     EXPECT_EQ(replies, 1) << name;
@@ -129,7 +129,7 @@ TEST(Registry, RunsSyncCommandsOneAtATimeAndAsyncOnesConcurrently) {
   std::promise<void> released;
   auto release_seen = released.get_future().share();
   registry.add_async("wait", {}, [release_seen](const Args&, const CallContext&) -> Result<json> {
-    return json(release_seen.wait_for(std::chrono::seconds(10)) == std::future_status::ready);
+    return json(release_seen.wait_for(tavrix::testing::scaled(std::chrono::seconds(10))) == std::future_status::ready);
   });
   registry.add_async("release", {}, [&released](const Args&, const CallContext&) -> Result<json> {
     released.set_value();
@@ -157,7 +157,7 @@ TEST(Registry, AsyncCommandsNeverQueueBehindWaitingOnes) {
   // Like a serial write that waits for its port loop.
   registry.add_async("write_native_modbus", {}, [&, release_seen](const Args&, const CallContext&) -> Result<json> {
     ++writes_waiting;
-    const bool ok = release_seen.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    const bool ok = release_seen.wait_for(tavrix::testing::scaled(std::chrono::seconds(10))) == std::future_status::ready;
     ++writes_done;
     return json(ok);
   });

@@ -18,6 +18,7 @@
 #include "server/accounts_fixture.h"
 #include "server/ws_peer.h"
 #include "testing/eventually.h"
+#include "testing/time_scale.h"
 
 namespace tavrix::server::accounts {
 namespace {
@@ -382,7 +383,7 @@ TEST_F(LoginRoutes, ReadsAreServedWhileLoginsWaitForTheirHashes) {
       std::unique_lock lock(mutex);
       ++held;
       changed.notify_all();
-      changed.wait_for(lock, std::chrono::seconds(10), [&] { return !hold; });
+      changed.wait_for(lock, tavrix::testing::scaled(std::chrono::seconds(10)), [&] { return !hold; });
       --held;
     }
     return core::verify_password(stored, password);
@@ -412,11 +413,11 @@ TEST_F(LoginRoutes, ReadsAreServedWhileLoginsWaitForTheirHashes) {
   bool lane_full = false;
   {
     std::unique_lock lock(mutex);
-    lane_full = changed.wait_for(lock, std::chrono::seconds(10), [&] { return held == 2; });
+    lane_full = changed.wait_for(lock, tavrix::testing::scaled(std::chrono::seconds(10)), [&] { return held == 2; });
   }
   EXPECT_TRUE(lane_full) << "two logins hash at once";
   auto read = std::async(std::launch::async, [&] { return call(web.port(), "GET", "/api/access-logs", "", bearer(admin)); });
-  const bool served_in_time = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  const bool served_in_time = read.wait_for(tavrix::testing::scaled(std::chrono::seconds(10))) == std::future_status::ready;
   {
     std::lock_guard lock(mutex);
     hold = false;

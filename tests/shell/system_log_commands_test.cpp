@@ -7,6 +7,7 @@
 #include "core/system_log.h"
 #include "ipc/registry.h"
 #include "testing/temp_home.h"
+#include "testing/time_scale.h"
 
 namespace tavrix::shell {
 namespace {
@@ -16,7 +17,7 @@ using json = nlohmann::json;
 
 Result<json> call(ipc::Registry& registry, const std::string& name, json args = json::object()) {
   auto reply = registry.call(name, std::move(args));
-  if (reply.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return make_error("no reply");
+  if (reply.wait_for(tavrix::testing::scaled(std::chrono::seconds(10))) != std::future_status::ready) return make_error("no reply");
   return reply.get();
 }
 

@@ -155,7 +155,7 @@ TEST(BacnetWhoIs, StopKeepsTheDevicesAndAnOldScanCannotEndANewOne) {
     EXPECT_TRUE(state.running());
     ASSERT_TRUE(tavrix::testing::eventually([&] { return state.devices().size() == 1; }, 3s));
     scanner.stop();
-    EXPECT_TRUE(scanner.wait_idle(3s));
+    EXPECT_TRUE(scanner.wait_idle(tavrix::testing::scaled(3s)));
   });
 }
 

@@ -76,7 +76,7 @@ TEST(NativeEngine, PublishesBatchesAtOnceAndFlushesTheNewestValuePerTag) {
     return false;
   }));
   engine.stop();
-  ASSERT_TRUE(engine.wait_idle(5s));
+  ASSERT_TRUE(engine.wait_idle(tavrix::testing::scaled(5s)));
   const auto events = f.sink.events();
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.front().first, "tag-updates");
@@ -116,7 +116,7 @@ TEST(NativeEngine, BuildsNoEventBodyWhenNoWindowSubscribes) {
     const auto flushes = api.ingested().size();
     ASSERT_TRUE(eventually([&] { return api.ingested().size() > flushes; }));  // values still reach the table
     engine.stop();
-    ASSERT_TRUE(engine.wait_idle(5s));
+    ASSERT_TRUE(engine.wait_idle(tavrix::testing::scaled(5s)));
     if (subscribed) {
       EXPECT_GT(sink.emitted(), 0);
     } else {
@@ -151,7 +151,7 @@ TEST(NativeEngine, TwoStartsGiveOneLoopAndARestartWaitsForTheOldLoop) {
   ASSERT_NE(stopped, std::string::npos);
   EXPECT_LT(stopped, second_start);
   engine.stop();
-  EXPECT_TRUE(engine.wait_idle(5s));
+  EXPECT_TRUE(engine.wait_idle(tavrix::testing::scaled(5s)));
   EXPECT_EQ(registry.call(kStopCommand).get().value(), nlohmann::json(true));  // while stopped
 }
 
@@ -191,7 +191,7 @@ TEST(NativeEngine, KeepsRunningWithTheLoopbackApiDown) {
   EXPECT_TRUE(capture.contains("Failed to fetch blocks: "));
   EXPECT_TRUE(engine.running());
   engine.stop();
-  EXPECT_TRUE(engine.wait_idle(5s));
+  EXPECT_TRUE(engine.wait_idle(tavrix::testing::scaled(5s)));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <regex>
 #include <stdexcept>
 
+#include "testing/time_scale.h"
+
 extern char** environ;
 
 namespace tavrix::testing {
@@ -78,7 +80,7 @@ ChildProcess::~ChildProcess() {
     ::kill(pid_, SIGTERM);
     int status = 0;
     // A peer that ignores SIGTERM is killed after a bound, so a test never hangs here.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = deadline_after(std::chrono::seconds(5));
     while (::waitpid(pid_, &status, WNOHANG) == 0) {
       if (std::chrono::steady_clock::now() > deadline) {
         ::kill(pid_, SIGKILL);
@@ -95,7 +97,7 @@ ChildProcess::~ChildProcess() {
 std::string ChildProcess::wait_line(const std::string& needle, std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   std::string found;
-  cv_.wait_for(lock, timeout, [&] {
+  cv_.wait_for(lock, scaled(timeout), [&] {
     for (const auto& l : lines_) {
       if (l.find(needle) != std::string::npos) {
         found = l;

@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "devices/modbus/peers.h"
 #include "devices/modbus/write_entry.h"
+#include "testing/time_scale.h"
 
 namespace tavrix::devices::modbus {
 namespace {
@@ -47,7 +48,7 @@ class LoopRun {
   }
   // The next batch, waiting up to `timeout`.
   std::optional<Batch> next(std::chrono::milliseconds timeout = 5s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = tavrix::testing::deadline_after(timeout);
     while (std::chrono::steady_clock::now() < deadline) {
       if (auto b = channel_.receive(50ms)) return b;
     }
@@ -151,7 +152,7 @@ TEST(PortLoop, ExecutesQueuedWritesBeforeReadingAsEncoded) {
   core::LogCapture capture;
   LoopRun run(in, writes);
   for (auto& t : tickets) {
-    auto answer = writes.wait(t, std::chrono::steady_clock::now() + 5s);
+    auto answer = writes.wait(t, tavrix::testing::deadline_after(5s));
     EXPECT_TRUE(answer.ok()) << answer.error();
   }
   EXPECT_EQ(server.holding(1), 0xFFFB);
@@ -174,7 +175,7 @@ TEST(PortLoop, AnExceptionReplyToAWriteIsToldApart) {
   PendingWriteList writes;
   auto t = writes.push(in.name, 1, 5000, encoded(6, 1));
   LoopRun run(in, writes);
-  auto r = writes.wait(t, std::chrono::steady_clock::now() + 5s);
+  auto r = writes.wait(t, tavrix::testing::deadline_after(5s));
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error().rfind("Modbus error: ", 0), 0u) << r.error();
 }
@@ -381,7 +382,7 @@ TEST(RtuPort, AMissingDeviceAnswersItsQueuedWrites) {
   core::LogCapture capture;
   auto t = writes.push("/dev/tavrix-no-such-tty", 1, 1, encoded(6, 1));
   LoopRun run(in, writes);
-  auto r = writes.wait(t, std::chrono::steady_clock::now() + 5s);
+  auto r = writes.wait(t, tavrix::testing::deadline_after(5s));
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error(), "Cannot open port /DEV/TAVRIX-NO-SUCH-TTY: No such file or directory");
   EXPECT_TRUE(capture.contains("✗ Cannot open port /DEV/TAVRIX-NO-SUCH-TTY: No such file or directory"));
@@ -405,7 +406,7 @@ TEST(RtuPort, ASilentSlaveAnswersWritesWithTheTimeOutAndDelaysNoOtherPort) {
   tcp_in.blocks = {block(tcp_in.name, 3, 0, 1, {{"0", {tag("T")}}})};
 
   LoopRun serial_run(serial_in, writes, slow);
-  auto r = writes.wait(t, std::chrono::steady_clock::now() + 5s);
+  auto r = writes.wait(t, tavrix::testing::deadline_after(5s));
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.error(), "Write timeout (1s)");
 
@@ -458,10 +459,10 @@ TEST(TcpPort, OneThreadServesEveryEndpointAndASilentDeviceDelaysNoOther) {
   std::atomic<bool> silent_answered{false};
   Status silent_answer;
   std::thread waiter([&] {
-    silent_answer = writes.wait(to_silent, std::chrono::steady_clock::now() + 10s);
+    silent_answer = writes.wait(to_silent, tavrix::testing::deadline_after(10s));
     silent_answered = true;
   });
-  EXPECT_TRUE(writes.wait(to_good, std::chrono::steady_clock::now() + 5s).ok());
+  EXPECT_TRUE(writes.wait(to_good, tavrix::testing::deadline_after(5s)).ok());
   EXPECT_EQ(good.holding(3), 42);
   std::map<std::string, int> seen;
   good.set_holding(0, 2);

@@ -132,7 +132,7 @@ TEST_F(SetupCommandsTest, SerialDiscoveryReadsTheLineAndPausesTheEngine) {
   EXPECT_TRUE(capture.contains(kRestartedLine));
   EXPECT_TRUE(engine_->running());
   engine_->stop();
-  EXPECT_TRUE(engine_->wait_idle(5s));
+  EXPECT_TRUE(engine_->wait_idle(tavrix::testing::scaled(5s)));
 }
 
 TEST_F(SetupCommandsTest, SerialFailuresNameTheirCause) {
@@ -157,7 +157,7 @@ TEST_F(SetupCommandsTest, SerialFailuresNameTheirCause) {
   EXPECT_TRUE(capture.contains(kRestartedAfterFailureLine));
   EXPECT_TRUE(engine_->running());
   engine_->stop();
-  EXPECT_TRUE(engine_->wait_idle(5s));
+  EXPECT_TRUE(engine_->wait_idle(tavrix::testing::scaled(5s)));
 
   EXPECT_EQ(serial_settings_of(json{{"baudRate", "19k2"}, {"dataBits", 7}, {"stopBits", "2"}, {"parity", "Odd"}}),
             (SerialSettings{9600, 7, 2, 'O'}));

@@ -187,7 +187,7 @@ TEST(Heartbeat, OnlyATimely2xxCountsAsAlive) {
   std::promise<void> gave_up;
   std::shared_future<void> given_up = gave_up.get_future().share();
   router->get(std::string("/slow") + kHeartbeatPath, [given_up](http::Request&) {
-    (void)given_up.wait_for(30s);
+    (void)given_up.wait_for(tavrix::testing::scaled(30s));
     return http::Response::json(json{{"status", "success"}});
   });
   router->get(std::string("/any") + kHeartbeatPath, [](http::Request&) { return http::Response::text(200, "whatever"); });

@@ -16,6 +16,7 @@
 #include "shell/https_peer_fixture.h"
 #include "shell/signing_fixture.h"
 #include "shell/update/minisign.h"
+#include "testing/eventually.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::shell {
@@ -177,10 +178,7 @@ TEST(SelfUpdate, OneDownloadRunsAtATime) {
 
   auto first = f.registry.call("download_update");
   // The first download waits for its package; a second call meanwhile is turned away.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!fs::exists(f.peer.site() / "p.zip.held") && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(fs::exists(f.peer.site() / "p.zip.held"));
+  ASSERT_TRUE(tavrix::testing::eventually([&] { return fs::exists(f.peer.site() / "p.zip.held"); }, std::chrono::seconds(30)));
   EXPECT_EQ(f.call("download_update"), (json{{"success", false}, {"error", kDownloadRunningText}}));
 
   fs::remove(hold);
