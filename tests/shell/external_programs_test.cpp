@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <set>
@@ -156,10 +157,19 @@ TEST(LaunchedPrograms, KeepOnlyTheStandardStreams) {
     if (fields >> state >> parent && parent == ::getpid()) child = std::stoi(entry.path().filename().string());
   }
   ASSERT_NE(child, 0);
+  // Its own start-up opens descriptors of its own for a moment (the loader reads libc, the
+  // locale files are read): it is looked at once it has begun its sleep.
+  const auto sleeping = [&] {
+    const std::string call = file_text("/proc/" + std::to_string(child) + "/syscall");
+    const std::string number = call.substr(0, call.find(' '));
+    return number == std::to_string(SYS_clock_nanosleep) || number == std::to_string(SYS_nanosleep);
+  };
+  const bool settled = tavrix::testing::eventually(sleeping);
   std::set<std::string> open;
   for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(child) + "/fd"))
     open.insert(entry.path().filename().string());
   ::kill(child, SIGKILL);
+  ASSERT_TRUE(settled) << "never began its sleep";
   EXPECT_EQ(open, (std::set<std::string>{"0", "1", "2"}));
 }
 
