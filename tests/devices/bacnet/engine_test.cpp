@@ -158,8 +158,10 @@ TEST_F(BacnetEngineTest, TheEngineFollowsTheCurrentProject) {
   pool_.swap(open_ok());
   set_config("commType", "bacnet_ip");
   add_tag("second", "AO", "AO:2", device_.endpoint());
-  ASSERT_TRUE(tavrix::testing::eventually([&] { return cache_.get("second").has_value(); }));
+  // The cache takes a cycle's values before their commit, so the row itself is waited for.
+  ASSERT_TRUE(tavrix::testing::eventually([&] { return stored("second") != "0"; }));
   EXPECT_EQ(stored("second"), "123.456001281738");
+  EXPECT_EQ(cache_.get("second"), static_cast<double>(123.456f));
   engine.stop();
 }
 
