@@ -182,6 +182,19 @@ std::optional<std::uint8_t> reply_invoke_id(ByteView d) {
   }
 }
 
+bool names_the_request(ByteView request, ByteView reply) {
+  constexpr std::uint8_t kReadPropertyService = 0x0C;
+  const auto answer = locate_apdu(reply);
+  if (!answer || (reply[*answer] >> 4) != 3 || at(reply, *answer + 2) != kReadPropertyService) return true;
+  const auto asked = locate_apdu(request);
+  if (!asked || (request[*asked] >> 4) != 0 || at(request, *asked + 3) != kReadPropertyService) return true;
+  // The request's parameters (object identifier, property, array index) open the answer's.
+  const ByteView parameters = request.subspan(*asked + 4);
+  const std::size_t from = *answer + 3;
+  if (reply.size() < from + parameters.size()) return true;
+  return std::equal(parameters.begin(), parameters.end(), reply.begin() + static_cast<std::ptrdiff_t>(from));
+}
+
 std::optional<IAmMatch> match_i_am(ByteView d) {
   const std::size_t n = d.size();
   if (n < 12 || d[0] != 0x81) return std::nullopt;

@@ -91,6 +91,12 @@ std::optional<double> decode_application_value(ByteView value);
 // SegmentACK, Error, Reject, Abort); nothing for other datagrams.
 std::optional<std::uint8_t> reply_invoke_id(ByteView datagram);
 
+// Whether a reply may be the answer to the request by what it names: a ReadProperty
+// acknowledgement repeats the object, property and array index it answers, and they must be the
+// request's (a late answer to another read of the same device is not this one's). Any other
+// reply, or one too short to say, names nothing and may be.
+bool names_the_request(ByteView request, ByteView reply);
+
 struct IAmMatch {
   std::uint32_t instance = 0;
   bool regular = true;  // false: the pattern matched without a device object identifier

@@ -117,7 +117,10 @@ class Batch {
           if (ec) return finish(slot, ExchangeFailure::kReceive, ec);
           const ByteView datagram(slot->buffer.data(), n);
           const auto invoke = reply_invoke_id(datagram);
-          if (invoke && *invoke != exchanges_[slot->index].invoke_id) return receive(slot);  // a late answer
+          const Exchange& exchange = exchanges_[slot->index];
+          // A late answer to an earlier request: another invoke id, or another object or property.
+          if (invoke && *invoke != exchange.invoke_id) return receive(slot);
+          if (!names_the_request(exchange.frame, datagram)) return receive(slot);
           ExchangeOutcome& outcome = outcomes_[slot->index];
           outcome.datagram.assign(datagram.begin(), datagram.end());
           outcome.sender = slot->sender.address().to_string() + ":" + std::to_string(slot->sender.port());

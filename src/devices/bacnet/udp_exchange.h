@@ -5,7 +5,8 @@
 //
 // The socket is connected to the destination: the kernel then drops datagrams from any other
 // sender and reports a closed destination port as a refused connection. A datagram from the
-// destination that carries another invoke id is skipped, and the wait goes on.
+// destination that carries another invoke id, or a ReadProperty acknowledgement of another
+// object or property than the request's, is skipped, and the wait goes on.
 #pragma once
 #include <chrono>
 #include <cstdint>

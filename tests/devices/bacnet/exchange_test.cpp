@@ -100,8 +100,16 @@ TEST(BacnetReadProperty, OnlyTheAddressedDeviceWithTheRequestsInvokeIdAnswers) {
   stale[18] = 0x05;
   Bytes stranger = ack;
   stranger[18] = 0x06;
+  // Late answers to other reads of the device, with this request's invoke id.
+  Bytes other_object = ack;
+  other_object[13] = 0x02;  // AI:2
+  other_object[18] = 0x08;
+  Bytes other_property = ack;
+  other_property[15] = kObjectList;
+  other_property[18] = 0x09;
   UdpResponder responder([&](const std::vector<std::uint8_t>&) {
-    return std::vector<UdpResponder::Answer>{{stranger, true}, {stale, false}, {ack, false}};
+    return std::vector<UdpResponder::Answer>{
+        {stranger, true}, {stale, false}, {other_object, false}, {other_property, false}, {ack, false}};
   });
   auto value = bacnet_read_property(responder.endpoint(), std::nullopt, 0, "", 0, 1, kPresentValue, std::nullopt, fast());
   ASSERT_TRUE(value) << value.error();
