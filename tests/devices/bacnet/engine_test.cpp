@@ -7,6 +7,7 @@
 #include "database/database_fixture.h"
 #include "devices/bacnet/bacnet_peer.h"
 #include "testing/eventually.h"
+#include "testing/time_scale.h"
 
 namespace tavrix::devices::bacnet {
 namespace {
@@ -63,7 +64,7 @@ class BacnetEngineTest : public database::testing::DatabaseTest {
     options_.cycle_pause = 20ms;
     options_.not_bacnet_recheck = 30ms;
     options_.standby_recheck = 30ms;
-    options_.reads.reply_timeout = 300ms;
+    options_.reads.reply_timeout = tavrix::testing::scaled(300ms);
   }
 
   void exec(const std::string& sql, const std::vector<database::Value>& params = {}) {
@@ -140,6 +141,35 @@ TEST_F(BacnetEngineTest, IdleWhileStandbyNotBacnetOrNothingAnswers) {
 
   exec("DELETE FROM tags");
   EXPECT_EQ(run_bacnet_cycle(deps_, options_).kind, Kind::kNoTags);
+}
+
+// The project switches while the device is read: its answer belongs to the project the cycle
+// read its tags from, so it reaches neither database nor the cache.
+TEST_F(BacnetEngineTest, AnAnswerToAProjectSwitchedAwayIsDropped) {
+  set_config("commType", "bacnet_ip");
+  const std::string other = (home_.root() / "data" / "other" / "scada.db").string();
+  // ComplexACK of present-value of AI:1: REAL 21.5.
+  const Bytes answer = {0x81, 0x0A, 0x00, 0x17, 0x01, 0x00, 0x30, kReadInvokeId, 0x0C, 0x0C, 0x00, 0x00,
+                        0x00, 0x01, 0x19, 0x55, 0x3E, 0x44, 0x41, 0xAC, 0x00, 0x00, 0x3F};
+  testing::UdpResponder device([&](const std::vector<std::uint8_t>&) {
+    core::db_path_set(other);
+    pool_.swap(open_ok());
+    set_config("commType", "bacnet_ip");
+    add_tag("t", "AI", "AI:1", std::nullopt);  // the same tag in the next project
+    return std::vector<testing::UdpResponder::Answer>{{answer, false}};
+  });
+  add_tag("t", "AI", "AI:1", device.endpoint());
+  options_.reads.reply_timeout = tavrix::testing::scaled(10s);  // the switch is made before the answer
+
+  const CycleOutcome outcome = run_bacnet_cycle(deps_, options_);
+  EXPECT_EQ(device.requests(), 1u);
+  EXPECT_EQ(outcome.kind, Kind::kProjectSwitched);
+  EXPECT_EQ(outcome.stored, 0u);
+  EXPECT_EQ(stored("t"), "0");
+  EXPECT_FALSE(cache_.get("t"));
+  auto first = database::Pool::create(path_);
+  ASSERT_TRUE(first.ok()) << first.error();
+  EXPECT_EQ(text_of(*first, "SELECT value FROM tags WHERE id = 't'"), "0");
 }
 
 TEST_F(BacnetEngineTest, TheEngineFollowsTheCurrentProject) {
