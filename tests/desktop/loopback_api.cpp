@@ -3,6 +3,7 @@
 #include "database/init_database.h"
 #include "database/pool.h"
 #include "database/schema.h"
+#include "testing/time_scale.h"
 
 namespace tavrix::desktop::testing {
 
@@ -15,7 +16,11 @@ std::string LoopbackApi::start(const std::filesystem::path& database, const std:
   for (const auto& sql : seed)
     if (auto done = pool->execute(sql, {}); !done.ok()) return sql + ": " + done.error();
   pool_ = std::make_unique<database::SwappableDbPool>(*pool);
-  const devices::modbus::WriteOptions route_writes{&writes_, &connector_};
+  devices::modbus::WriteOptions route_writes{&writes_, &connector_};
+  // The port loop and the devices behind it are as slow as this machine: scaled like every wait.
+  route_writes.answer_wait = tavrix::testing::scaled(route_writes.answer_wait);
+  route_writes.tcp_connect_timeout = tavrix::testing::scaled(route_writes.tcp_connect_timeout);
+  route_writes.tcp_write_timeout = tavrix::testing::scaled(route_writes.tcp_write_timeout);
   router_ = std::make_shared<http::Router>(app::build_api_router(cache_, *pool_, csv_backup_, route_writes, nullptr, states));
   http::ServerOptions options;
   options.port = 0;

@@ -93,7 +93,7 @@ class TagManagerWindowTest : public ::testing::Test {
   void TearDown() override {
     if (engine_) {
       engine_->stop();
-      engine_->wait_idle(5s);
+      engine_->wait_idle(tavrix::testing::scaled(5s));
     }
     window_.reset();
     api_.stop();

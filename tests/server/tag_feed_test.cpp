@@ -254,7 +254,8 @@ TEST_F(NetworkServersTest, ClientThatStopsReadingIsDroppedWithoutStallingOthers)
   // Messages large enough to fill the socket buffers of a client that never reads.
   for (int i = 0; i < 20000; ++i) tag_cache_.insert("tag-with-a-long-name-" + std::to_string(i), i + 0.25);
   auto options = test_options();
-  options.websocket_send_timeout = std::chrono::milliseconds(300);
+  // As long as this machine needs to take a large message off the reader's socket.
+  options.websocket_send_timeout = tavrix::testing::scaled(std::chrono::milliseconds(300));
   start(options, {std::chrono::milliseconds(50)});
   const auto web = start_web();
   RawConnection stuck(web);

@@ -8,6 +8,7 @@
 #include "devices/bacnet/bacnet_peer.h"
 #include "devices/bacnet/write_property.h"
 #include "tags/control/logic_control.h"
+#include "testing/time_scale.h"
 
 namespace tavrix::devices::bacnet {
 namespace {
@@ -20,7 +21,7 @@ std::vector<std::uint8_t> simple_ack(std::uint8_t invoke) { return {0x81, 0x0A, 
 class BacnetControlTest : public database::testing::DatabaseTest {
  protected:
   BacnetControlTest() : pool_(open_ok()), shared_(pool_) {
-    options_.bacnet.reply_timeout = 300ms;
+    options_.bacnet.reply_timeout = tavrix::testing::scaled(300ms);
     options_.bacnet.trace_file.reset();
     options_.bacnet.whois = &whois_;
   }

@@ -5,6 +5,7 @@
 #include "devices/bacnet/bacnet_peer.h"
 #include "devices/bacnet/bacnet_routes.h"
 #include "http/router.h"
+#include "testing/time_scale.h"
 
 namespace tavrix::devices::bacnet {
 namespace {
@@ -26,17 +27,10 @@ std::vector<std::string> summary(const std::vector<nlohmann::json>& points) {
   return out;
 }
 
-// A scan of a device with a silent object waits out the time-out, so that starts short; when the
-// device's answers came too late for it (a loaded machine), the scan runs again with twice the
-// time-out. The last scan's points.
-Result<std::vector<nlohmann::json>> scan_past_silent_objects(const nlohmann::json& body,
-                                                             const std::vector<std::string>& expected) {
-  Result<std::vector<nlohmann::json>> points = make_error("not scanned");
-  for (auto timeout = 250ms; timeout <= 16s; timeout *= 2) {
-    points = bacnet_scan_device(body, scan_options(timeout));
-    if (points && summary(*points) == expected) break;
-  }
-  return points;
+// A scan of a device with a silent object waits out the time-out once per silent object, so it
+// is a second, as long again as the machine is slow: the answering objects' replies come within it.
+Result<std::vector<nlohmann::json>> scan_past_silent_objects(const nlohmann::json& body) {
+  return bacnet_scan_device(body, scan_options(tavrix::testing::scaled(1s)));
 }
 
 nlohmann::json listed_device() {
@@ -59,7 +53,7 @@ TEST(BacnetDeviceScan, TheObjectListGivesOnePointPerValueObject) {
 
   // The silent object's read times out: its point reads 0.
   const std::vector<std::string> listed = {"2051_AI_3=21.5", "2051_BD_4=1.0", "2051_MV_2=3.0", "2051_AO_9=0.0"};
-  points = scan_past_silent_objects({{"ip", device.endpoint()}, {"deviceId", 2051}}, listed);
+  points = scan_past_silent_objects({{"ip", device.endpoint()}, {"deviceId", 2051}});
   ASSERT_TRUE(points) << points.error();
   EXPECT_EQ(summary(*points), listed);
   const auto& first = points->front();

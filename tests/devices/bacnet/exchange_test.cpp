@@ -4,6 +4,7 @@
 #include <netdb.h>
 
 #include "devices/bacnet/bacnet_peer.h"
+#include "testing/time_scale.h"
 
 namespace tavrix::devices::bacnet {
 namespace {
@@ -25,9 +26,10 @@ nlohmann::json device_settings() {
             {{"type", 0}, {"instance", 7}, {"reply", "silent"}}}}};
 }
 
+// The device's answer comes within the time-out however busy the machine: it is scaled to it.
 ExchangeOptions fast(std::chrono::milliseconds timeout = 300ms) {
   ExchangeOptions o;
-  o.reply_timeout = timeout;
+  o.reply_timeout = tavrix::testing::scaled(timeout);
   return o;
 }
 

@@ -73,7 +73,7 @@ void in_namespace(const std::function<void()>& body) {
 
 WhoIsOptions short_scan(std::chrono::milliseconds duration = 1500ms) {
   WhoIsOptions o;
-  o.scan_duration = duration;
+  o.scan_duration = tavrix::testing::scaled(duration);  // the devices answer within it, however busy the machine
   o.receive_wait = 100ms;
   return o;
 }

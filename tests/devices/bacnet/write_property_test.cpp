@@ -9,6 +9,7 @@
 #include "devices/bacnet/bacnet_peer.h"
 #include "devices/bacnet/udp_exchange.h"
 #include "testing/file_text.h"
+#include "testing/time_scale.h"
 
 namespace tavrix::devices::bacnet {
 namespace {
@@ -29,7 +30,7 @@ class BacnetWriteTest : public database::testing::DatabaseTest {
                    {{"type", 1}, {"instance", 8}, {"write", "late"}}}}}),
         pool_(open_ok()),
         trace_(home_.root() / "write-trace.txt") {
-    options_.reply_timeout = 300ms;
+    options_.reply_timeout = tavrix::testing::scaled(300ms);
     options_.trace_file = trace_;
     options_.whois = &whois_;
   }

@@ -9,6 +9,7 @@
 #include <modbus/modbus.h>
 
 #include "devices/modbus/peers.h"
+#include "testing/time_scale.h"
 
 namespace tavrix::devices::modbus {
 namespace {
@@ -26,14 +27,18 @@ struct Outcome {
   std::string request;
 };
 
-constexpr auto kTimeout = 300ms;
+// Both sides get as long for the peer's reply as this machine needs to send it: a reply that
+// came after the time-out would read as a time-out on one side and not the other.
+const std::chrono::milliseconds kTimeout = tavrix::testing::scaled(300ms);
 
 // libmodbus itself, as the reference the session must match.
 Outcome through_libmodbus(const std::string& reply, bool close_after, std::uint8_t fc, std::uint16_t count) {
   ScriptedPeer peer(reply, close_after);
   modbus_t* ctx = modbus_new_tcp("127.0.0.1", peer.port());
   modbus_set_slave(ctx, 1);
-  modbus_set_response_timeout(ctx, 0, static_cast<std::uint32_t>(std::chrono::microseconds(kTimeout).count()));
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(kTimeout);
+  modbus_set_response_timeout(ctx, static_cast<std::uint32_t>(seconds.count()),
+                              static_cast<std::uint32_t>(std::chrono::microseconds(kTimeout - seconds).count()));
   EXPECT_EQ(modbus_connect(ctx), 0);
   Outcome o{IoResult::Kind::kOk, "", {}, ""};
   std::vector<std::uint16_t> words(count);
@@ -64,7 +69,7 @@ Outcome through_session(const std::string& reply, bool close_after, std::uint8_t
   EXPECT_TRUE(session.begin_connect({"127.0.0.1", peer.port()}));
   pollfd p{session.fd(), session.events(), 0};
   if (session.connecting()) {
-    EXPECT_EQ(::poll(&p, 1, 1000), 1);
+    EXPECT_EQ(::poll(&p, 1, static_cast<int>(tavrix::testing::scaled(1s).count())), 1);
     EXPECT_EQ(session.finish_connect(), 0);
   }
   int err = session.send_request(1, fc, 0, count);

@@ -4,6 +4,7 @@
 #include "devices/modbus/modbus_routes.h"
 #include "devices/modbus/peers.h"
 #include "devices/modbus/probe_client.h"
+#include "testing/time_scale.h"
 #include "http/router.h"
 
 namespace tavrix::devices::modbus {
@@ -16,7 +17,8 @@ using testing::bytes;
 using testing::modbus_header;
 using testing::ScriptedPeer;
 
-const ProbeDeadlines kShort{1000ms, 300ms, 300ms};
+// Scaled to the machine: a scripted reply comes within them however busy it is.
+const ProbeDeadlines kShort{tavrix::testing::scaled(1000ms), tavrix::testing::scaled(300ms), tavrix::testing::scaled(300ms)};
 
 json probe(std::uint16_t port, json body = json::object()) {
   body["ip"] = "127.0.0.1";

@@ -10,6 +10,7 @@
 #include "http/server.h"
 #include "ipc/registry.h"
 #include "testing/eventually.h"
+#include "testing/time_scale.h"
 
 namespace tavrix::devices::modbus {
 namespace {
@@ -38,7 +39,7 @@ class SetupCommandsTest : public ::testing::Test {
     } else {
       options.base_url = closed_url();
     }
-    options.serial = {300ms, 3, 20ms, 1000ms};
+    options.serial = {tavrix::testing::scaled(300ms), 3, 20ms, tavrix::testing::scaled(1000ms)};  // the serial peer answers within them
     register_modbus_commands(registry_, *engine_, options);
   }
 
