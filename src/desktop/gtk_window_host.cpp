@@ -156,6 +156,15 @@ struct WindowCallbacks {
     (*done)(std::move(png));
     delete done;
   }
+  static void evaluated(GObject* source, GAsyncResult* result, gpointer data) {
+    auto* done = static_cast<std::function<void()>*>(data);
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    if (value != nullptr) g_object_unref(value);
+    if (error != nullptr) g_error_free(error);
+    (*done)();
+    delete done;
+  }
 };
 
 GtkWindowHost::GtkWindowHost(MainThread& main, PageSource source, WindowHostOptions options)
@@ -503,6 +512,16 @@ void GtkWindowHost::snapshot(std::string_view label, std::function<void(std::str
   }
   webkit_web_view_get_snapshot(w->view, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
                                WindowCallbacks::snapshot_done, new std::function<void(std::string)>(std::move(done)));
+}
+
+void GtkWindowHost::evaluate_then(std::string_view label, std::string_view script, std::function<void()> done) {
+  Window* w = find(label);
+  if (w == nullptr) {
+    done();
+    return;
+  }
+  webkit_web_view_evaluate_javascript(w->view, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                      nullptr, WindowCallbacks::evaluated, new std::function<void()>(std::move(done)));
 }
 
 }  // namespace tavrix::desktop

@@ -58,6 +58,10 @@ class GtkWindowHost final : public shell::WindowHost {
   // On the main thread: the visible page as PNG bytes, handed to `done` later on the main
   // thread (empty when none could be taken). For test artefacts.
   void snapshot(std::string_view label, std::function<void(std::string png)> done);
+  // On the main thread: the script evaluated in the page, and `done` called later on the main
+  // thread once the page has run it to its end or could not (no such window, a navigation).
+  // For tests, which hand a page a script again only once it has run the last one.
+  void evaluate_then(std::string_view label, std::string_view script, std::function<void()> done);
 
   struct Window;
 

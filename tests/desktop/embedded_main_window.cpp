@@ -50,12 +50,20 @@ bool EmbeddedMainWindow::until_reported(const std::string& script, const std::st
                                         std::chrono::milliseconds bound) {
   const std::string wrapped = "(() => { const report = (t) => window.__TAVRIX__.core.invoke('report', { text: String(t) }); " +
                               script + " })()";
+  // One run at a time: the script is handed over again only once the page has run the last one
+  // to its end, when the reports it made are in, so a script that acts and then reports never
+  // acts twice because its report was slow. A run a hung page never finishes is given up on
+  // after its own bound.
+  const std::string wanted = "main: " + line;
   return tavrix::testing::pump_until(
       [&] {
-        if (reports_.saw("main: " + line)) return true;
-        host_->eval_script("main", wrapped);
-        tavrix::testing::pump_for(200ms);
-        return reports_.saw("main: " + line);
+        if (reports_.saw(wanted)) return true;
+        const auto ran = std::make_shared<bool>(false);
+        host_->evaluate_then("main", wrapped, [ran] { *ran = true; });
+        tavrix::testing::pump_until([&] { return *ran || reports_.saw(wanted); }, 10s);
+        // The pace of the polling scripts: a page's state changes between two looks.
+        tavrix::testing::pump_for(100ms);
+        return reports_.saw(wanted);
       },
       bound);
 }

@@ -39,8 +39,8 @@ class EmbeddedMainWindow {
 
   // The bridge attached and the main window created, not maximized.
   bool open();
-  // Hands the script to the page until it reports `line` (a reload in between drops scripts);
-  // the script may call report(text).
+  // Hands the script to the page, one run after the other, until it reports `line` (a reload in
+  // between drops scripts); the script may call report(text). On the main thread.
   bool until_reported(const std::string& script, const std::string& line,
                       std::chrono::milliseconds bound = std::chrono::seconds(60));
   // Every report so far, a line each, for a failure message.
