@@ -83,15 +83,20 @@ class EditWindow {
   Point on_screen(double client_x, double client_y) const {
     return {static_cast<int>(std::lround(client_x)) + offset_.x, static_cast<int>(std::lround(client_y)) + offset_.y};
   }
+  // Each move and button, once the page knows where it is (after calibrate), is waited for until
+  // the page has seen it, so a loaded machine gets the hand's moves one by one, as a hand makes
+  // them, instead of a burst it may fold into one.
   void move_to(Point p) {
     XTestFakeMotionEvent(x_, -1, p.x, p.y, CurrentTime);
     XSync(x_, False);
-    std::this_thread::sleep_for(20ms);
+    if (calibrated_ && (p.x != at_.x || p.y != at_.y))
+      wait_seen("JSON.stringify(window.__pointerSeen) === '" + json::array({p.x - offset_.x, p.y - offset_.y}).dump() + "'");
+    at_ = p;
   }
   void button(bool down) {
     XTestFakeButtonEvent(x_, 1, down ? True : False, CurrentTime);
     XSync(x_, False);
-    std::this_thread::sleep_for(50ms);
+    if (calibrated_) wait_seen(std::string("window.__buttonsSeen === ") + (down ? "1" : "0"));
   }
   void click(Point p) {
     move_to(p);
@@ -104,7 +109,6 @@ class EditWindow {
     button(true);
     for (int i = 1; i <= 12; ++i)
       move_to({from.x + (to.x - from.x) * i / 12, from.y + (to.y - from.y) * i / 12});
-    std::this_thread::sleep_for(100ms);
     button(false);
   }
   void key(KeySym symbol, bool ctrl) { tavrix::testing::tap(x_, symbol, ctrl); }
@@ -153,23 +157,39 @@ class EditWindow {
     Window child = 0;
     XTranslateCoordinates(x_, window, DefaultRootWindow(x_), 0, 0, &root_x, &root_y, &child);
     XSync(x_, False);
-    step("if (!window.__pointerSeen) window.addEventListener('mousemove', (e) => { window.__pointerSeen = [e.clientX, e.clientY]; }, true);"
+    step("if (!window.__pointerListening) { window.__pointerListening = true;"
+         "  window.addEventListener('mousemove', (e) => { window.__pointerSeen = [e.clientX, e.clientY]; }, true);"
+         "  for (const type of ['mousedown', 'mouseup']) window.addEventListener(type, (e) => { window.__buttonsSeen = e.buttons; }, true); }"
          "return 'listening';",
          "listening");
+    // Two moves a known step apart: the page's record is taken once it has moved by that step,
+    // so it is the second move's and not one still on its way.
     std::string seen;
     const Point probe{root_x + 400, root_y + 300};
+    const auto pointer_seen = [&] {
+      seen = session_.inspector().evaluate(session_.main(), "JSON.stringify(window.__pointerSeen || null)").value_or("");
+      return json::parse(seen, nullptr, false);
+    };
     const bool ok = wait_until(
         [&] {
-          move_to({probe.x + 1, probe.y + 1});
           move_to(probe);
-          seen = session_.inspector().evaluate(session_.main(), "JSON.stringify(window.__pointerSeen || null)").value_or("");
-          const auto at = json::parse(seen, nullptr, false);
-          if (!at.is_array()) return false;
-          offset_ = {probe.x - at[0].get<int>(), probe.y - at[1].get<int>()};
+          const json first = pointer_seen();
+          if (!first.is_array()) return false;
+          move_to({probe.x + 7, probe.y + 5});
+          json second;
+          if (!wait_until([&] { return (second = pointer_seen()).is_array() && second != first; }, 5s)) return false;
+          if (second[0].get<int>() - first[0].get<int>() != 7 || second[1].get<int>() - first[1].get<int>() != 5) return false;
+          offset_ = {probe.x + 7 - second[0].get<int>(), probe.y + 5 - second[1].get<int>()};
           return true;
         },
         30s);
+    calibrated_ = ok;
     return ok ? "" : "the page saw no pointer: " + seen;
+  }
+
+  // Until the page's record of the pointer makes `condition` true; a failure names it.
+  void wait_seen(const std::string& condition) {
+    if (!step("return (" + condition + ") ? 'seen' : '';", "seen", 30s)) ADD_FAILURE() << "the page never saw " << condition;
   }
 
   testing::AppWindowSession session_;
@@ -177,6 +197,8 @@ class EditWindow {
   Display* x_ = nullptr;
   std::optional<json> pages_;
   Point offset_;
+  bool calibrated_ = false;
+  Point at_{-1, -1};  // where the pointer was moved last
 };
 
 using DesktopPageEditing = testing::AppWindowTest;
@@ -215,14 +237,12 @@ TEST_F(DesktopPageEditing, ADraggedComponentIsStoredToATenthWithUnknownKeysAndTh
   const Point from = window.on_screen(before["cx"].get<double>(), before["cy"].get<double>());
   window.drag(from, {from.x + 157, from.y + 83});
 
-  // Where the hand let go: a loaded machine may still be working through the moves, so the
-  // drag must be over and the place the same on two reads.
+  // Where the hand let go: the drag must be over and the place the same on two reads.
   json after;
   json previous;
   ASSERT_TRUE(wait_until(
       [&] {
         previous = after;
-        std::this_thread::sleep_for(100ms);
         after = json::parse(window.answer(kPumpBox), nullptr, false);
         return after.is_object() && after["x"] != 100 && !after.value("dragging", true) && after == previous;
       },
