@@ -67,6 +67,14 @@ std::map<std::string, std::string> folder_files(const fs::path& folder) {
 }
 
 // The window's toasts, kept in session storage so that they outlive a reload of the page.
+// Marks the page the window shows, so that a later step knows the window has reloaded since:
+// a reloaded page is a new document, without the mark.
+constexpr const char* kMarkPage = "window.__beforeReload = true;";
+// The project name a reloaded window shows ('' while the marked page is still up).
+constexpr const char* kReloadedName =
+    "if (window.__beforeReload) return '';"
+    "return document.querySelector('[data-mode] [data-testid=project-name]')?.textContent.trim() ?? '';";
+
 // Opens a menu of the bar and clicks one of its entries.
 std::string menu_click(const std::string& menu, const std::string& id, const std::string& clicked = "clicked") {
   return "const item = document.querySelector('.tv-menu-item[data-id=\"" + id + "\"]');"
@@ -86,7 +94,7 @@ TEST_F(DesktopProjectActions, SaveAsRecentBackupImportOpenAndRenameInTheApplicat
   fs::permissions(bin / "xdg-open", fs::perms::owner_all);
   const std::string search_path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
   ::setenv("PATH", (bin.string() + ":" + search_path).c_str(), 1);
-  const bool started = session.start({"GTK_USE_PORTAL=0", "GSETTINGS_BACKEND=memory"});
+  const bool started = session.start(tavrix::testing::file_dialog_environment(session.home()));
   ::setenv("PATH", search_path.c_str(), 1);
   ASSERT_TRUE(started) << session.last();
   const pid_t pid = session.application().pid();
@@ -182,11 +190,10 @@ TEST_F(DesktopProjectActions, SaveAsRecentBackupImportOpenAndRenameInTheApplicat
   tavrix::testing::write_text(
       legacy / "Legacy.proj",
       R"({"name":"Legacy","pages":[{"id":"p1","name":"One","components":[{"id":"c1","type":"Text","style":{"fill":"red"}}]}],"activePageId":"p1"})");
-  ASSERT_TRUE(session.step(menu_click("file", "file_open_proj"), "clicked")) << session.last();
+  ASSERT_TRUE(session.step(kMarkPage + menu_click("file", "file_open_proj"), "clicked")) << session.last();
   ASSERT_TRUE(tavrix::testing::answer_file_dialog(x, pid, app_titles, (legacy / "Legacy.proj").string()));
   ASSERT_TRUE(wait_until([&] { return file_text(pointer) == legacy.string(); }, 30s)) << file_text(pointer);
-  EXPECT_TRUE(session.step("return document.querySelector('[data-mode] [data-testid=project-name]')?.textContent.trim() ?? '';", "Legacy"))
-      << session.last();
+  EXPECT_TRUE(session.step(kReloadedName, "Legacy")) << session.last();
   EXPECT_TRUE(toasts_seen("프로젝트가 v1 → v2로 자동 업그레이드되었습니다.")) << session.last();
   const auto pages = nlohmann::json::parse(file_text(legacy / "pages.spg"), nullptr, false);
   ASSERT_TRUE(pages.is_array() && !pages.empty()) << file_text(legacy / "pages.spg");
@@ -198,13 +205,14 @@ TEST_F(DesktopProjectActions, SaveAsRecentBackupImportOpenAndRenameInTheApplicat
                            "if (!d) { $t('project-name').click(); return ''; }"
                            "const name = d.querySelector('input'); if (document.activeElement !== name) return '';"
                            "if (name.value !== 'Legacy Two') { $fill(name, 'Legacy Two'); return ''; }"
-                           "$btn(d, '변경 저장').click(); return 'saved';",
+                           "$btn(d, '변경 저장').click(); " + std::string(kMarkPage) + " return 'saved';",
                            "saved"))
       << session.last();
   const fs::path renamed = projects / "Legacy Two";
   ASSERT_TRUE(wait_until([&] { return file_text(pointer) == renamed.string(); }, 30s)) << file_text(pointer);
+  // The window reloads a moment after the rename: the page that clicked must have gone.
   EXPECT_TRUE(session.step("const p = JSON.parse(sessionStorage.getItem('scada_project') || '{}');"
-                           "return performance.getEntriesByType('navigation')[0]?.type === 'reload' && p.id === 'local_Legacy Two' &&"
+                           "return !window.__beforeReload && performance.getEntriesByType('navigation')[0]?.type === 'reload' && p.id === 'local_Legacy Two' &&"
                            "  $t('project-name')?.textContent.trim() === 'Legacy Two' ? 'reloaded' : JSON.stringify(p);",
                            "reloaded"))
       << session.last();
@@ -214,13 +222,12 @@ TEST_F(DesktopProjectActions, SaveAsRecentBackupImportOpenAndRenameInTheApplicat
   // The recent submenu, numbered from 1, takes the window and the back end to Plant A.
   ASSERT_TRUE(session.step("const item = [...document.querySelectorAll('.tv-menu-sub-items .tv-menu-item')]"
                            "  .find((b) => /^\\d+\\. Plant A$/.test(b.textContent.trim()));"
-                           "if (item) { item.click(); return 'clicked'; }"
+                           "if (item) { item.click(); " + std::string(kMarkPage) + " return 'clicked'; }"
                            "document.querySelector('.tv-menu[data-menu=\"file\"] .tv-menu-title')?.click(); return '';",
                            "clicked"))
       << session.last();
   ASSERT_TRUE(wait_until([&] { return file_text(pointer) == plant_a.string(); }, 30s)) << file_text(pointer);
-  EXPECT_TRUE(session.step("return document.querySelector('[data-mode] [data-testid=project-name]')?.textContent.trim() ?? '';", "Plant A"))
-      << session.last();
+  EXPECT_TRUE(session.step(kReloadedName, "Plant A")) << session.last();
 
 
   // A new project from the file menu: its descriptor at schema version 2, the back end switched,
@@ -229,14 +236,14 @@ TEST_F(DesktopProjectActions, SaveAsRecentBackupImportOpenAndRenameInTheApplicat
                            "if (!d) { " + menu_click("file", "file_new_proj", "") + " }"
                            "const name = d.querySelector('input'); if (document.activeElement !== name) return '';"
                            "if (name.value !== 'Fresh') { $fill(name, 'Fresh'); return ''; }"
-                           "const create = $btn(d, '프로젝트 생성'); if (!create.disabled) create.click(); return 'created';",
+                           "const create = $btn(d, '프로젝트 생성'); if (!create.disabled) { create.click(); " + std::string(kMarkPage) + " }"
+                           "return 'created';",
                            "created"))
       << session.last();
   const fs::path fresh = projects / "Fresh";
   ASSERT_TRUE(wait_until([&] { return file_text(pointer) == fresh.string(); }, 30s)) << file_text(pointer);
   EXPECT_TRUE(toasts_seen("프로젝트 'Fresh'가 생성되었습니다.")) << session.last();
-  EXPECT_TRUE(session.step("return document.querySelector('[data-mode] [data-testid=project-name]')?.textContent.trim() ?? '';", "Fresh"))
-      << session.last();
+  EXPECT_TRUE(session.step(kReloadedName, "Fresh")) << session.last();
   const auto created = nlohmann::json::parse(file_text(fresh / "Fresh.proj"), nullptr, false);
   ASSERT_TRUE(created.is_object()) << file_text(fresh / "Fresh.proj");
   EXPECT_EQ(created.value("schemaVersion", 0), 2);
