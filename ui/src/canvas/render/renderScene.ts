@@ -107,23 +107,37 @@ export class RenderScene {
     }
   }
 
-  private setFill(view: Float32Array, base: number, colour: string | undefined): void {
+  // Whether the record's fill changed.
+  private setFill(view: Float32Array, base: number, colour: string | undefined): boolean {
     const [r, g, b, a] = this.colours.get(colour);
     // Alpha too: a colour that changes only its alpha must show.
-    if (view[base + Slot.fillR] === Math.fround(r) && view[base + Slot.fillG] === Math.fround(g) && view[base + Slot.fillB] === Math.fround(b) && view[base + Slot.fillA] === Math.fround(colour ? a : 0)) return;
+    if (view[base + Slot.fillR] === Math.fround(r) && view[base + Slot.fillG] === Math.fround(g) && view[base + Slot.fillB] === Math.fround(b) && view[base + Slot.fillA] === Math.fround(colour ? a : 0)) return false;
     view[base + Slot.fillR] = r;
     view[base + Slot.fillG] = g;
     view[base + Slot.fillB] = b;
     view[base + Slot.fillA] = colour ? a : 0;
+    return true;
   }
 
-  applyTags(map: GroupedTags, view: Float32Array): void {
+  private setFlag(view: Float32Array, base: number, on: boolean): boolean {
+    const flag = on ? 1 : 0;
+    if (view[base + Slot.flag] === flag) return false;
+    view[base + Slot.flag] = flag;
+    return true;
+  }
+
+  // Answers whether anything the drawing shows changed, so an unchanged map costs no redraw.
+  applyTags(map: GroupedTags, view: Float32Array): boolean {
     const count = Math.min(this.inputs.length, view.length / kRecordFloats);
+    let changed = false;
     for (const [, table] of this.tables.tables) {
       for (const cell of Object.values(table.cells)) {
         if (!cell.isTagBinding || typeof cell.tagId !== 'string' || cell.tagId === '') continue;
         const entry = resolveTag(cell.tagId, map);
-        if (entry) cell.displayValue = entry.value;
+        if (entry && cell.displayValue !== entry.value) {
+          cell.displayValue = entry.value;
+          changed = true;
+        }
       }
     }
     for (let i = 0; i < count; i++) {
@@ -138,25 +152,41 @@ export class RenderScene {
         const entry = resolveTag(ref, map);
         if (!entry) continue;
         const n = typeof entry.value === 'number' ? entry.value : typeof entry.value === 'string' && entry.value.trim() !== '' ? Number(entry.value) : NaN;
-        textEntry.displayValue = Number.isFinite(n) ? n.toFixed(decimalsOf(textEntry.decimals)) : entry.value;
+        const shown = Number.isFinite(n) ? n.toFixed(decimalsOf(textEntry.decimals)) : entry.value;
+        if (textEntry.displayValue !== shown) {
+          textEntry.displayValue = shown;
+          changed = true;
+        }
         continue;
       }
-      this.applyValue(i, c, numeric(resolveTag(ref, map)?.value), view);
+      if (this.applyValue(i, c, numeric(resolveTag(ref, map)?.value), view)) changed = true;
     }
+    return changed;
   }
 
-  private applyValue(i: number, c: WorkerInput, d: number, view: Float32Array): void {
+  private applyValue(i: number, c: WorkerInput, d: number, view: Float32Array): boolean {
     const base = i * kRecordFloats;
-    if (c.type === 'Lamp') {
-      this.setFill(view, base, d > 0 ? firstColour(c.onColor) ?? kLampOn : firstColour(c.offColor) ?? kLampOff);
-      return;
-    }
+    if (c.type === 'Lamp') return this.setFill(view, base, d > 0 ? firstColour(c.onColor) ?? kLampOn : firstColour(c.offColor) ?? kLampOff);
     const anim = c.anim;
-    if (!anim || !present(anim.type) || anim.type === 'none') return;
+    if (!anim || !present(anim.type) || anim.type === 'none') return false;
     const active = animationActive(d, anim.onState, anim.onValue);
-    if (c.type === 'Arrow') view[base + Slot.flag] = active ? 1 : 0;
-    if (anim.type === 'color' && present(anim.color)) this.setFill(view, base, active ? anim.color : firstColour(c.fill, c.color, c.bgColor));
-    if (anim.type === 'blink') view[base + Slot.flag] = active ? 1 : 0;
+    let changed = false;
+    if (c.type === 'Arrow' && this.setFlag(view, base, active)) changed = true;
+    if (anim.type === 'color' && present(anim.color) && this.setFill(view, base, active ? anim.color : firstColour(c.fill, c.color, c.bgColor))) changed = true;
+    if (anim.type === 'blink' && this.setFlag(view, base, active)) changed = true;
+    return changed;
+  }
+
+  // What keeps the drawing moving with no new value: a flowing arrow every frame, a blink at
+  // each 500 ms phase, nothing otherwise.
+  motion(view: Float32Array, count: number): 'flow' | 'blink' | 'none' {
+    let blink = false;
+    for (let i = 0; i < count; i++) {
+      if (view[i * kRecordFloats + Slot.flag] !== 1) continue;
+      if (this.tables.arrows.get(i)?.animType === 'flow') return 'flow';
+      blink = true;
+    }
+    return blink ? 'blink' : 'none';
   }
 }
 

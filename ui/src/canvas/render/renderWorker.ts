@@ -1,5 +1,7 @@
-// The render worker: owns the engine and the offscreen canvas, applies the latest tag map once a
-// frame and redraws every record.
+// The render worker: owns the engine and the offscreen canvas, applies the latest tag map at the
+// next frame and redraws every record, but only when something it shows changed (a value, the
+// page, the size, a picture) or moves by itself (a flowing arrow every frame, a blink at each
+// phase): an idle page costs no frames.
 import { drawRecords } from './drawRecords';
 import { loadEngine, type LoadedEngine } from './engineLoader';
 import { kRecordFloats } from './renderKinds';
@@ -19,7 +21,11 @@ let canvas: OffscreenCanvas | undefined;
 let ctx: OffscreenCanvasRenderingContext2D | undefined;
 let dpr = 1;
 let running = false;
+// The frame asked for, if any; at most one is outstanding.
 let handle: number | undefined;
+let blinkTimer: ReturnType<typeof setTimeout> | undefined;
+// Set when the drawing on the canvas no longer shows the records.
+let dirty = false;
 let pending: GroupedTags | undefined;
 // The latest map, applied again to a newly loaded page.
 let last: GroupedTags | undefined;
@@ -58,21 +64,43 @@ function size(width: number, height: number, ratio: number): void {
   ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
 }
 
-function nextFrame(): void {
-  if (!running) return;
+function requestFrame(): void {
+  if (!running || handle !== undefined) return;
   handle = scope.requestAnimationFrame ? scope.requestAnimationFrame(frame) : (setTimeout(() => frame(performance.now()), 16) as unknown as number);
 }
 
+function invalidate(): void {
+  dirty = true;
+  requestFrame();
+}
+
+// After a drawing: the next one for what moves by itself.
+function scheduleMotion(count: number): void {
+  if (blinkTimer !== undefined) clearTimeout(blinkTimer);
+  blinkTimer = undefined;
+  const motion = count > 0 ? scene.motion(view, count) : 'none';
+  if (motion === 'flow') invalidate();
+  else if (motion === 'blink')
+    blinkTimer = setTimeout(() => {
+      blinkTimer = undefined;
+      invalidate();
+    }, 500 - (Date.now() % 500) + 1);
+}
+
 function frame(now: number): void {
+  handle = undefined;
   if (!running || !loaded || !ctx || !canvas) return;
   const start = performance.now();
+  let count = 0;
   try {
-    loaded.engine.update(1);
-    const count = rebuildView();
+    count = rebuildView();
     if (pending) {
-      scene.applyTags(pending, view);
+      if (scene.applyTags(pending, view)) dirty = true;
       pending = undefined;
     }
+    if (!dirty) return;
+    dirty = false;
+    loaded.engine.update(1);
     ctx.save();
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, canvas.width, canvas.height);
@@ -85,7 +113,7 @@ function frame(now: number): void {
   void now;
   // The last 240 frames' work.
   if (frameTimes.push(performance.now() - start) > 240) frameTimes.shift();
-  nextFrame();
+  scheduleMotion(count);
 }
 
 async function loadImage(index: number, src: string): Promise<void> {
@@ -93,7 +121,10 @@ async function loadImage(index: number, src: string): Promise<void> {
     const response = await fetch(src);
     const bitmap = await createImageBitmap(await response.blob());
     const entry = scene.tables.images.get(index);
-    if (entry && entry.src === src) entry.bitmap = bitmap;
+    if (entry && entry.src === src) {
+      entry.bitmap = bitmap;
+      invalidate();
+    }
   } catch {
     // An image that cannot be fetched or decoded stays undrawn.
   }
@@ -115,7 +146,7 @@ async function init(message: Extract<ToWorker, { type: 'init' }>): Promise<void>
     size(canvas.width, canvas.height, message.dpr);
     running = true;
     post({ type: 'initResult', success: true });
-    nextFrame();
+    invalidate();
   } catch {
     loaded = undefined;
     post({ type: 'initResult', success: false });
@@ -134,6 +165,7 @@ function loadComponents(message: Extract<ToWorker, { type: 'loadComponents' }>):
   if (components.length === 0 && ctx && canvas) ctx.clearRect(0, 0, canvas.width / dpr, canvas.height / dpr);
   scene.load(components, view, (index, src) => void loadImage(index, src));
   pending = last;
+  invalidate();
   post({ type: 'componentsLoaded', count: components.length });
 }
 
@@ -149,13 +181,19 @@ scope.onmessage = (event) => {
     case 'updateTags':
       pending = message.tags;
       last = message.tags;
+      requestFrame();
       break;
     case 'resize':
+      // A new size empties the canvas.
       size(message.width, message.height, message.dpr);
+      invalidate();
       break;
     case 'stop':
       running = false;
       if (handle !== undefined) scope.cancelAnimationFrame?.(handle);
+      if (blinkTimer !== undefined) clearTimeout(blinkTimer);
+      handle = undefined;
+      blinkTimer = undefined;
       break;
   }
 };

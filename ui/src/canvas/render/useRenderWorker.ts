@@ -1,5 +1,6 @@
-// The canvas's side of the render worker: creates it, hands it the overlay canvas, sends the
-// simple components of the page in monitoring mode, every new tag map and the stage size.
+// The canvas's side of the render worker: in monitoring mode only (editing shows the overlay
+// hidden and would keep a worker drawing nothing), creates it, hands it the overlay canvas, sends
+// the simple components of the page, every new tag map and the stage size.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 
 import { WindowEvent } from '../../platform/windowEvents';
@@ -60,7 +61,8 @@ export function useRenderWorker(options: RenderWorkerOptions): RenderWorkerState
   const [ready, setReady] = useState(false);
   const [generation, setGeneration] = useState(0);
   const [canvas, setCanvas] = useState<HTMLCanvasElement | null>(null);
-  const off = options.disabled === true || typeof Worker === 'undefined' || typeof OffscreenCanvas === 'undefined' || disabledByPage();
+  const off =
+    options.isEditMode || options.disabled === true || typeof Worker === 'undefined' || typeof OffscreenCanvas === 'undefined' || disabledByPage();
 
   const post = (message: ToWorker, transfer?: Transferable[]) => worker.current?.postMessage(message, transfer ?? []);
 

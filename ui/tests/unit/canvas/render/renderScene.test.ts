@@ -47,6 +47,34 @@ describe('render scene', () => {
     expect([slot(0, Slot.flag), slot(1, Slot.flag)]).toEqual([0, 1]);
   });
 
+  it('answers whether a map changed what the drawing shows', () => {
+    const { scene, view } = loaded([
+      { type: 'Lamp', tags: { sts: 'run' } },
+      { type: 'ValueBox', tags: { val: 'AHU.OA' }, style: { decimals: 1 } },
+      { type: 'Table', config: { cells: { '1_1': { isTagBinding: true, tagId: 'AHU.OA' } } } },
+    ]);
+    expect(scene.applyTags({ DI: { run: { value: 1 } }, AI: { 'AHU.OA': { value: 21.46 } } }, view)).toBe(true);
+    expect(scene.applyTags({ DI: { run: { value: 1 } }, AI: { 'AHU.OA': { value: 21.46 } } }, view)).toBe(false);
+    // The text rounds to the same figure, but the table cell shows the value as it is.
+    expect(scene.applyTags({ DI: { run: { value: 1 } }, AI: { 'AHU.OA': { value: 21.47 } } }, view)).toBe(true);
+    expect(scene.applyTags({ DI: { run: { value: 2 } }, AI: { 'AHU.OA': { value: 21.47 } } }, view)).toBe(false);
+    expect(scene.applyTags({ DI: { run: { value: 0 } }, AI: { 'AHU.OA': { value: 21.47 } } }, view)).toBe(true);
+  });
+
+  it('tells what keeps the drawing moving: a flowing arrow, a blink, or nothing', () => {
+    const { scene, view } = loaded([
+      { type: 'Arrow', tags: { sts: 'f' }, animations: { type: 'flow', onState: '>=', onValue: 1 } },
+      { type: 'ShapeRect', tags: { sts: 'b' }, animations: { type: 'blink', onState: '>=', onValue: 1 } },
+      { type: 'Lamp', tags: { sts: 'b' } },
+    ]);
+    scene.applyTags({ AI: { f: { value: 0 }, b: { value: 0 } } }, view);
+    expect(scene.motion(view, 3)).toBe('none');
+    scene.applyTags({ AI: { f: { value: 0 }, b: { value: 1 } } }, view);
+    expect(scene.motion(view, 3)).toBe('blink');
+    scene.applyTags({ AI: { f: { value: 1 }, b: { value: 1 } } }, view);
+    expect(scene.motion(view, 3)).toBe('flow');
+  });
+
   it('writes values into bound texts and table cells, never into titles', () => {
     const { scene, view } = loaded([
       { type: 'ValueBox', tags: { val: 'AHU.OA' }, style: { decimals: 2 } },
