@@ -20,7 +20,8 @@ struct WindowHostOptions {
   std::function<bool(std::string_view label, std::string_view operation)> is_granted;
   // Where the pages' local storage and caches live; nullopt: in memory only (tests).
   std::optional<std::filesystem::path> website_data_dir;
-  // Off for tests under Xvfb, which has no GPU.
+  // Whether the 3-D view may use the GPU (every other window draws without it); off for tests
+  // under Xvfb, which has no GPU.
   bool hardware_acceleration = true;
   // The loopback API every page is handed: the one this process serves.
   std::string api_base = "http://127.0.0.1:5001/api";

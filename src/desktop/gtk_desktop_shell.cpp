@@ -11,6 +11,7 @@
 #include "core/file_write.h"
 #include "core/logging.h"
 #include "shell/process_exit.h"
+#include "shell/windows/window_labels.h"
 
 namespace tavrix::desktop {
 namespace {
@@ -33,6 +34,16 @@ gboolean quit_loop(gpointer data) {
 GtkDesktopShell::GtkDesktopShell(DesktopShellOptions options)
     : options_(std::move(options)), host_(main_, options_.pages, options_.windows), events_(host_) {
   loop_ = g_main_loop_new(nullptr, FALSE);
+  // Hidden, the main window comes back only through the tray; without one, closing it ends the
+  // application (exit code 0: the guardian does not start it again).
+  host_.on_main_closed([this] {
+    if (tray_ != nullptr && tray_->shown()) {
+      host_.hide(shell::kMainWindowLabel);
+      return;
+    }
+    core::console_line(kClosedWithoutTrayLine);
+    quit();
+  });
 }
 
 GtkDesktopShell::~GtkDesktopShell() {

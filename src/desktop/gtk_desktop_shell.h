@@ -21,6 +21,8 @@ typedef struct _GMainLoop GMainLoop;
 
 namespace tavrix::desktop {
 
+inline constexpr const char* kClosedWithoutTrayLine =
+    "[Window] The main window was closed and no tray can show it again: Tavrix ends.";
 inline constexpr const char* kDisplayUnusableLine =
     "[Startup] ❌ The display could not be opened: windows and tray are off, everything else runs.";
 

@@ -4,14 +4,26 @@
 #include <webkit2/webkit2.h>
 
 #include "core/logging.h"
+#include "core/system_log.h"
 #include "desktop/app_scheme.h"
 #include "desktop/bridge_script.h"
 #include "desktop/close_action.h"
+#include "desktop/descriptor_inheritance.h"
 #include "desktop/log_target.h"
+#include "desktop/page_recovery.h"
+#include "shell/windows/window_labels.h"
 
 namespace tavrix::desktop {
 namespace {
 
+// Shown in place of a page that ended too often to be reloaded again: a frozen last frame would
+// look live.
+constexpr const char* kGivenUpPage =
+    "<!doctype html><html lang=\"ko\"><head><meta charset=\"utf-8\"><title>Tavrix</title></head>"
+    "<body style=\"font-family:sans-serif;background:#0f172a;color:#e2e8f0;display:flex;align-items:center;"
+    "justify-content:center;height:100vh;margin:0\"><p data-testid=\"page-given-up\">"
+    "화면 프로세스가 반복해서 종료되어 자동 복구를 멈췄습니다. 창을 닫은 뒤 Tavrix를 다시 실행해 주세요."
+    "</p></body></html>";
 
 
 // One answer for one script message, given on the main thread, whatever thread produced it.
@@ -56,7 +68,27 @@ struct GtkWindowHost::Window {
   WebKitWebView* view = nullptr;
   WebKitUserContentManager* content = nullptr;  // our reference, dropped when the window goes
   bool devtools_open = false;
+  // Between an unasked end of the web process and the commit of the reloaded page.
+  bool page_gone = false;
+  PageRecovery recovery;
+  guint reload_source = 0;  // a reload waiting out its pause
+  // A close request handed to the page that its script has not yet taken: the window closes
+  // without the page when the bound passes first.
+  guint close_unanswered_source = 0;
+  std::uint64_t close_request = 0;
+  int close_waits = 0;  // bounds passed without an answer
 };
+
+namespace {
+
+// Which close request of which window a finished delivery answers; the window may be gone.
+struct CloseDelivery {
+  GtkWindowHost* host;
+  std::string label;
+  std::uint64_t request;
+};
+
+}  // namespace
 
 // GTK and WebKit signal handlers; `data` is always the Window.
 struct WindowCallbacks {
@@ -114,7 +146,10 @@ struct WindowCallbacks {
   static void load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     auto* window = static_cast<GtkWindowHost::Window*>(data);
     // A new document: the old page's listeners are gone with it.
-    if (event == WEBKIT_LOAD_COMMITTED) window->host->subscriptions_.drop_window(window->label);
+    if (event == WEBKIT_LOAD_COMMITTED) {
+      window->host->subscriptions_.drop_window(window->label);
+      window->page_gone = false;
+    }
   }
 
   static GtkWidget* create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
@@ -127,10 +162,42 @@ struct WindowCallbacks {
   static void web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
     auto* window = static_cast<GtkWindowHost::Window*>(data);
     window->host->subscriptions_.drop_window(window->label);
-    if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
-      core::console_error_line("[Window] ❌ The page of window '" + window->label + "' ended unexpectedly (" +
-                               (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit" : "crash") + ")");
-    }
+    // Ended on purpose (a recovery of a hung page, a closing window): whoever ended it goes on.
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    window->host->on_page_ended(*window, reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT);
+  }
+
+  // Still no answer: a page whose process answers the engine is only slow (it may be saving), and
+  // is given the time; one that hangs or is gone no longer holds the window.
+  static gboolean close_unanswered(gpointer data) {
+    auto* window = static_cast<GtkWindowHost::Window*>(data);
+    ++window->close_waits;
+    if (!window->page_gone && webkit_web_view_get_is_web_process_responsive(window->view) &&
+        window->close_waits * GtkWindowHost::kCloseAnswerBound < GtkWindowHost::kCloseGiveUp)
+      return G_SOURCE_CONTINUE;
+    window->close_unanswered_source = 0;
+    core::console_line("[Window] The page of window '" + window->label +
+                       "' did not take the close request; the window closes without it");
+    window->host->close_now(*window);
+    return G_SOURCE_REMOVE;
+  }
+
+  // The page's script ran the close request's listeners: the page answers (its own question, or
+  // its own close), whatever it decides.
+  static void close_delivered(GObject*, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<CloseDelivery> delivery(static_cast<CloseDelivery*>(data));
+    GtkWindowHost::Window* window = delivery->host->find(delivery->label);
+    (void)result;
+    if (window == nullptr || window->close_request != delivery->request || window->close_unanswered_source == 0) return;
+    g_source_remove(window->close_unanswered_source);
+    window->close_unanswered_source = 0;
+  }
+
+  static gboolean reload_due(gpointer data) {
+    auto* window = static_cast<GtkWindowHost::Window*>(data);
+    window->reload_source = 0;
+    window->host->reload_now(*window);
+    return G_SOURCE_REMOVE;
   }
 
   static void inspector_closed(WebKitWebInspector*, gpointer data) {
@@ -187,6 +254,13 @@ GtkWindowHost::GtkWindowHost(MainThread& main, PageSource source, WindowHostOpti
     context_ = webkit_web_context_new_ephemeral();
   }
   register_app_scheme(context_, &source_);
+  // The script runtime opens its random device, inheritable, the first time it needs a random
+  // number; left to itself that is on one of the engine's threads while the first window starts
+  // the network helper. A script context needs one at once, so the device is open, and marked
+  // below, before any helper starts. (Made before the web context, it would keep the engine's
+  // remote inspector from starting.)
+  g_object_unref(jsc_context_new());
+  mark_descriptors_close_on_exec();
 }
 
 GtkWindowHost::~GtkWindowHost() {
@@ -236,9 +310,15 @@ bool GtkWindowHost::create(const shell::WindowSpec& spec) {
         WebKitSettings* settings = webkit_web_view_get_settings(window->view);
         webkit_settings_set_enable_developer_extras(settings, TRUE);
         webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-        if (!options_.hardware_acceleration) {
-          webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-        }
+        // The render worker's accelerated 2-D canvas and the page's own canvases share the GPU
+        // resource cache across threads, which the engine's checks end the process for, so 2-D
+        // canvases draw in memory. Composited on the GPU a document window holds about twice the
+        // memory and keeps drawing threads busy on an idle screen, so only the 3-D view, whose
+        // WebGL scene is the one thing that needs it, keeps the engine's acceleration.
+        webkit_settings_set_enable_2d_canvas_acceleration(settings, FALSE);
+        webkit_settings_set_enable_webgl(settings, TRUE);
+        if (!options_.hardware_acceleration || safe_settings_ || spec.label != shell::kTwinWindowLabel)
+          use_safe_settings(settings);
         g_signal_connect(window->view, "decide-policy", G_CALLBACK(WindowCallbacks::decide_policy), window);
         g_signal_connect(window->view, "load-failed", G_CALLBACK(WindowCallbacks::load_failed), window);
         g_signal_connect(window->view, "load-changed", G_CALLBACK(WindowCallbacks::load_changed), window);
@@ -260,6 +340,7 @@ bool GtkWindowHost::create(const shell::WindowSpec& spec) {
         g_signal_connect(window->widget, "destroy", G_CALLBACK(WindowCallbacks::destroyed), window);
 
         windows_.emplace(spec.label, std::move(owned));
+        mark_descriptors_close_on_exec();  // the load starts the window's web process
         webkit_web_view_load_uri(window->view, app_address(spec.address).c_str());
         gtk_widget_show_all(window->widget);
         gtk_window_present(GTK_WINDOW(window->widget));
@@ -311,6 +392,25 @@ bool GtkWindowHost::hide(std::string_view label) {
     gtk_widget_hide(w->widget);
     return true;
   });
+}
+
+bool GtkWindowHost::close(std::string_view label) {
+  return with_window(main_, [&] {
+    Window* w = find(label);
+    if (w == nullptr) return false;
+    close_now(*w);
+    return true;
+  });
+}
+
+void GtkWindowHost::close_now(Window& window) {
+  if (window.close_unanswered_source != 0) g_source_remove(window.close_unanswered_source);
+  window.close_unanswered_source = 0;
+  if (close_action_for(window.label) == CloseAction::kAskPage && close_main_) {
+    close_main_();
+    return;
+  }
+  gtk_widget_hide(window.widget);
 }
 
 bool GtkWindowHost::minimize(std::string_view label) {
@@ -396,9 +496,47 @@ bool GtkWindowHost::recover(std::string_view label) {
     Window* w = find(label);
     if (w == nullptr) return false;
     webkit_web_view_terminate_web_process(w->view);
+    mark_descriptors_close_on_exec();
     webkit_web_view_reload(w->view);
     return true;
   });
+}
+
+void GtkWindowHost::use_safe_settings(WebKitSettings* settings) {
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+}
+
+void GtkWindowHost::on_page_ended(Window& window, bool memory_limit) {
+  core::console_error_line("[Window] ❌ The page of window '" + window.label + "' ended unexpectedly (" +
+                           (memory_limit ? "memory limit" : "crash") + ")");
+  window.page_gone = true;
+  const RecoveryStep step = window.recovery.on_end(PageRecovery::Clock::now());
+  if (auto logged = core::append_system_log(page_end_error(window.label, memory_limit), page_end_stack(step),
+                                            kRecoveryComponent);
+      !logged)
+    log()->warn("window '{}': the end of its page was not logged: {}", window.label, logged.error());
+  // A second end so soon is not bad luck: every window from now on, this one first, draws without
+  // the GPU, where the faults of the engine we know of live.
+  if (step.safe_settings && !safe_settings_) {
+    safe_settings_ = true;
+    core::console_error_line("[Window] Hardware acceleration is off in every window from now on");
+  }
+  if (safe_settings_) use_safe_settings(webkit_web_view_get_settings(window.view));
+  if (window.reload_source != 0) g_source_remove(window.reload_source);
+  window.reload_source = 0;
+  if (!step.reload) {
+    core::console_error_line("[Window] ❌ The page of window '" + window.label + "' is not reloaded again");
+    mark_descriptors_close_on_exec();
+    webkit_web_view_load_alternate_html(window.view, kGivenUpPage, app_address("index.html").c_str(), nullptr);
+    return;
+  }
+  // Never from inside the engine's own notice.
+  window.reload_source = g_timeout_add(static_cast<guint>(step.delay.count()), WindowCallbacks::reload_due, &window);
+}
+
+void GtkWindowHost::reload_now(Window& window) {
+  mark_descriptors_close_on_exec();
+  webkit_web_view_reload(window.view);
 }
 
 void GtkWindowHost::emit(std::string_view event, std::string json_payload) {
@@ -427,10 +565,36 @@ void GtkWindowHost::deliver(std::string_view label, const std::string& event, co
 
 void GtkWindowHost::on_close_requested(Window& window, bool& keep_open) {
   switch (close_action_for(window.label)) {
-    case CloseAction::kAskPage:
-      emit_to(window.label, kMainCloseRequestedEvent, "null");
+    case CloseAction::kAskPage: {
       keep_open = true;
+      const auto listening = subscriptions_.windows_listening(kMainCloseRequestedEvent);
+      const bool answers = !window.page_gone && webkit_web_view_get_is_web_process_responsive(window.view) &&
+                           std::find(listening.begin(), listening.end(), window.label) != listening.end();
+      if (answers) {
+        if (window.close_unanswered_source != 0) {
+          // Asked again after the page let a whole bound pass: the user does not wait for it.
+          if (window.close_waits > 0) {
+            core::console_line("[Window] The page of window '" + window.label +
+                               "' did not take the close request; the window closes without it");
+            close_now(window);
+          }
+          return;
+        }
+        window.close_waits = 0;
+        const std::string script = deliver_script(kMainCloseRequestedEvent, "null");
+        window.close_unanswered_source =
+            g_timeout_add(static_cast<guint>(kCloseAnswerBound.count()), WindowCallbacks::close_unanswered, &window);
+        webkit_web_view_evaluate_javascript(window.view, script.data(), static_cast<gssize>(script.size()), nullptr,
+                                            nullptr, nullptr, WindowCallbacks::close_delivered,
+                                            new CloseDelivery{this, window.label, ++window.close_request});
+        return;
+      }
+      // A page that is gone, hangs or does not listen would leave the window unclosable.
+      core::console_line("[Window] The page of window '" + window.label +
+                         "' cannot answer the close request; the window closes without it");
+      close_now(window);
       return;
+    }
     case CloseAction::kHide:
       gtk_widget_hide(window.widget);
       keep_open = true;
@@ -443,6 +607,8 @@ void GtkWindowHost::on_close_requested(Window& window, bool& keep_open) {
 
 void GtkWindowHost::on_destroyed(Window& window) {
   const std::string label = window.label;
+  if (window.reload_source != 0) g_source_remove(window.reload_source);
+  if (window.close_unanswered_source != 0) g_source_remove(window.close_unanswered_source);
   g_signal_handlers_disconnect_by_data(window.content, &window);
   g_signal_handlers_disconnect_by_data(window.view, &window);
   g_signal_handlers_disconnect_by_data(webkit_web_view_get_inspector(window.view), &window);

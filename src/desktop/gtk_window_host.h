@@ -3,8 +3,9 @@
 // thread; every WindowHost call is carried there (inline when already on it) and waited for.
 // Owned by the desktop shell, which outlives every window; destroyed on the main thread.
 #pragma once
-#include <functional>
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -19,11 +20,18 @@
 #include "shell/windows/window_host.h"
 
 typedef struct _WebKitWebContext WebKitWebContext;
+typedef struct _WebKitSettings WebKitSettings;
 
 namespace tavrix::desktop {
 
 class GtkWindowHost final : public shell::WindowHost {
  public:
+  // How long a page has to take the main window's close request before the window closes
+  // without it when its process no longer answers the engine or the user asks again; a page
+  // whose process answers is given up to kCloseGiveUp (it may be busy saving).
+  static constexpr std::chrono::milliseconds kCloseAnswerBound{5000};
+  static constexpr std::chrono::milliseconds kCloseGiveUp{30000};
+
   GtkWindowHost(MainThread& main, PageSource source, WindowHostOptions options);
   ~GtkWindowHost() override;
   GtkWindowHost(const GtkWindowHost&) = delete;
@@ -38,6 +46,9 @@ class GtkWindowHost final : public shell::WindowHost {
   bool focus(std::string_view label) override;
   bool unminimize(std::string_view label) override;
   bool hide(std::string_view label) override;
+  // The main window: what the desktop shell set with on_main_closed (hide, or end the
+  // application); any other window hides.
+  bool close(std::string_view label) override;
   bool minimize(std::string_view label) override;
   std::optional<bool> is_maximized(std::string_view label) override;
   bool set_maximized(std::string_view label, bool maximized) override;
@@ -55,6 +66,10 @@ class GtkWindowHost final : public shell::WindowHost {
   // Every window destroyed (end of the loop).
   void close_all();
 
+  // What closing the main window does once its page agreed or cannot answer; unset, it hides.
+  // Set once, before the loop runs.
+  void on_main_closed(std::function<void()> close_main) { close_main_ = std::move(close_main); }
+
   // On the main thread: the visible page as PNG bytes, handed to `done` later on the main
   // thread (empty when none could be taken). For test artefacts.
   void snapshot(std::string_view label, std::function<void(std::string png)> done);
@@ -70,7 +85,11 @@ class GtkWindowHost final : public shell::WindowHost {
   Window* find(std::string_view label);
   void deliver(std::string_view label, const std::string& event, const std::string& json_payload);
   void on_close_requested(Window& window, bool& keep_open);
+  void close_now(Window& window);
   void on_destroyed(Window& window);
+  void on_page_ended(Window& window, bool memory_limit);
+  void reload_now(Window& window);
+  static void use_safe_settings(WebKitSettings* settings);
   void on_bridge_message(Window& window, void* value, void* reply);
   Result<nlohmann::json> window_operation(std::string_view label, const BridgeRequest& request);
 
@@ -81,6 +100,9 @@ class GtkWindowHost final : public shell::WindowHost {
   EventSubscriptions subscriptions_;
   BridgeDispatch dispatch_;
   WebKitWebContext* context_ = nullptr;
+  std::function<void()> close_main_;
+  // Set after a page ended twice within minutes: every window draws without the GPU.
+  bool safe_settings_ = false;
   std::map<std::string, std::unique_ptr<Window>, std::less<>> windows_;  // main thread only
 };
 

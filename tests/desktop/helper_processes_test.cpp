@@ -1,7 +1,8 @@
 // The built application on the private display, on a loopback port the kernel chose, seen from
 // outside through /proc: its window's network helper talks to that port (the page was handed the
 // API this instance serves), and no web helper holds a descriptor of the application's own (its
-// listening socket, its database, its lock), which every helper would otherwise inherit.
+// listening socket, its database, its lock, the random device a library opened), which every
+// helper would otherwise inherit.
 #include <gtest/gtest.h>
 #include <linux/kcmp.h>
 #include <sys/syscall.h>
@@ -135,10 +136,8 @@ TEST(DesktopHelpers, WindowReachesItsOwnApiAndNoHelperHoldsTheApplicationsDescri
     EXPECT_FALSE(theirs.empty()) << name;
     for (const auto& [fd, target] : theirs) {
       // The standard streams are handed on on purpose; shared memory and event counters are the
-      // web engine's own, passed to its helpers over their connection, and so is its random
-      // device, which the engine itself opens inheritable in this process.
-      if (fd <= 2 || target.starts_with("/memfd:") || target.starts_with("anon_inode:") || target == "/dev/urandom")
-        continue;
+      // web engine's own, passed to its helpers over their connection.
+      if (fd <= 2 || target.starts_with("/memfd:") || target.starts_with("anon_inode:")) continue;
       for (const auto& [own_fd, own_target] : own) {
         if (own_fd <= 2) continue;
         EXPECT_FALSE(same_open_file(application.pid(), own_fd, pid, fd, own_target, target))

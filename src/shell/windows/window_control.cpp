@@ -29,7 +29,7 @@ void WindowControl::update_mode(std::string_view label, std::string_view mode, c
 }
 
 void WindowControl::close(std::string_view label) {
-  if (present("close_window", label)) host_.hide(label);
+  if (present("close_window", label)) host_.close(label);
 }
 
 void WindowControl::minimize(std::string_view label) {

@@ -30,7 +30,7 @@ class WindowControl {
   explicit WindowControl(WindowHost& host) : host_(host) {}
 
   void update_mode(std::string_view label, std::string_view mode, const BrandFolders& folders);
-  void close(std::string_view label);      // hides; the window is never destroyed here
+  void close(std::string_view label);      // hides (or ends a tray-less application); never destroys
   void minimize(std::string_view label);
   void toggle_maximized(std::string_view label);  // restores a maximized window, else maximizes
   void toggle_devtools(std::string_view label);   // closes open tools, else opens them

@@ -36,6 +36,9 @@ class WindowHost {
   virtual bool focus(std::string_view label) = 0;
   virtual bool unminimize(std::string_view label) = 0;
   virtual bool hide(std::string_view label) = 0;
+  // The user's close of a window once its page agreed (close_window). A host that cannot show
+  // a hidden main window again (no tray) ends the application instead of hiding it.
+  virtual bool close(std::string_view label) { return hide(label); }
   virtual bool minimize(std::string_view label) = 0;
   virtual std::optional<bool> is_maximized(std::string_view label) = 0;
   virtual bool set_maximized(std::string_view label, bool maximized) = 0;
