@@ -24,6 +24,7 @@
 #include "shell/external_programs.h"
 #include "shell/guardian/crash_detector.h"
 #include "shell/guardian/fatal_hook.h"
+#include "shell/guardian/instance_channel.h"
 #include "shell/guardian/instance_lock.h"
 #include "shell/process_exit.h"
 #include "shell/windows/app_windows.h"
@@ -106,7 +107,8 @@ void run_application() {
   // Before anything writes: a second start leaves the running one's files alone.
   shell::InstanceLock instance(core::app_data_dir());
   if (instance.state() == shell::InstanceLock::State::kTakenByAnother) {
-    core::console_line(shell::kAlreadyRunningLine);
+    core::console_line(shell::ask_running_instance_to_show_main(core::app_data_dir()) ? shell::kShownRunningLine
+                                                                                       : shell::kAlreadyRunningLine);
     shell::exit_process(0);
   }
 
@@ -118,6 +120,15 @@ void run_application() {
   desktop::DesktopParts desktop =
       load_desktop(desktop_options("http://127.0.0.1:" + std::to_string(api_port) + "/api"), shell::executable_folder());
   std::unique_ptr<shell::DesktopShell> desktop_shell = std::move(desktop.shell);
+  // A later start of Tavrix shows this one's main window instead of a second application.
+  std::unique_ptr<shell::InstanceChannel> instance_channel;
+  if (instance.state() == shell::InstanceLock::State::kHeld) {
+    instance_channel = std::make_unique<shell::InstanceChannel>(
+        core::app_data_dir(), [&desktop_shell] {
+          shell::restore_main_window(desktop_shell->windows());
+          return desktop_shell->windows().exists(shell::kMainWindowLabel);
+        });
+  }
 
   // Process-wide state that outlives every task started below.
   core::TagCache tag_cache;

@@ -20,6 +20,7 @@
 #include "core/system_log.h"
 #include "shell/guardian/fatal_hook.h"
 #include "shell/guardian/guardian_program.h"
+#include "shell/guardian/instance_channel.h"
 #include "shell/guardian/instance_lock.h"
 #include "shell/system_log_commands.h"
 #include "shell/update/updater.h"
@@ -117,7 +118,7 @@ int guardian_main() {
   // Held for the guardian's whole life and shared with every application it starts.
   InstanceLock lock(core::app_data_dir());
   if (lock.state() == InstanceLock::State::kTakenByAnother) {
-    core::console_line(kAlreadyRunningLine);
+    core::console_line(ask_running_instance_to_show_main(core::app_data_dir()) ? kShownRunningLine : kAlreadyRunningLine);
     return 0;
   }
   lock.share_with_next_process();

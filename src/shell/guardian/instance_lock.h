@@ -1,6 +1,7 @@
 // One application per user: an exclusive flock on ".instance_lock" in the application data
 // folder. The guardian takes it and hands the descriptor to the application it starts, so the
-// lock stays held across crashes and restarts and a second start is refused while either runs.
+// lock stays held across crashes and restarts and a second start, while either runs, starts no
+// second application (it asks the running one for its main window, instance_channel.h).
 #pragma once
 #include <filesystem>
 #include <string>
