@@ -13,6 +13,11 @@ export function memoryGuardAction(heapMb: number, warned: boolean): GuardAction 
   return 'none';
 }
 
+// What the window reports to the shell's watchdog.
+export function effectiveMb(heapMb: number, processMb: number): number {
+  return Math.max(heapMb, processMb);
+}
+
 export function heapMb(performanceLike: unknown): number {
   const memory = (performanceLike as { memory?: { usedJSHeapSize?: unknown } } | undefined)?.memory;
   const used = memory?.usedJSHeapSize;

@@ -3,7 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { afterChoice, closeRequestStep } from '../../../src/app/frame/closeRequests';
 import { kExitFallbackMs, runExitSequence, type ExitDeps } from '../../../src/app/frame/exitSequence';
 import { commStatusStep, type CommWatch } from '../../../src/app/hooks/commStatus';
-import { heapMb, highMemoryDiagnostic, memoryGuardAction } from '../../../src/app/hooks/memoryGuard';
+import { effectiveMb, heapMb, highMemoryDiagnostic, memoryGuardAction } from '../../../src/app/hooks/memoryGuard';
 
 describe('memory guard', () => {
   it.each([
@@ -21,6 +21,12 @@ describe('memory guard', () => {
     expect(heapMb({})).toBe(0);
     expect(heapMb(undefined)).toBe(0);
     expect(heapMb({ memory: { usedJSHeapSize: Number.NaN } })).toBe(0);
+  });
+
+  it('reports the larger of the heap and the process to the watchdog, so a page without a heap figure is not 0', () => {
+    expect(effectiveMb(0, 712)).toBe(712);
+    expect(effectiveMb(650, 300)).toBe(650);
+    expect(effectiveMb(0, 0)).toBe(0);
   });
 
   it('writes the diagnostic lines of a high page', () => {
