@@ -19,7 +19,8 @@ export interface AppContextValue {
   setHasUnsavedChanges: (unsaved: boolean) => void;
   switchMode: () => void;
   launchViewer: () => void;
-  onLogin: (project: Project | null, user: string, mode?: Mode) => void;
+  // restore: the automatic login after the window's page ended, back to the route it showed.
+  onLogin: (project: Project | null, user: string, mode?: Mode, restore?: boolean) => void;
   // Ends the session in this window (and, by its broadcast, in every window).
   logout: () => void;
   // Writes the open project's files now; says whether anything was saved.

@@ -34,9 +34,9 @@ import { useProjectSettingsSync } from './hooks/useProjectSettingsSync';
 import { useSaveCommands } from './hooks/useSaveCommands';
 import { useShortcuts } from './hooks/useShortcuts';
 import { useWindowTitle } from './hooks/useWindowTitle';
-import { planLogin, switchMode as runSwitchMode } from './modes';
+import { planLogin, rememberOpenRoute, switchMode as runSwitchMode } from './modes';
 import { useChatAlarms } from './hooks/useChatAlarms';
-import { isEditPath, resolveRoute, routingGuard, type SessionStore } from './routes';
+import { editModeOf, resolveRoute, routingGuard, type SessionStore } from './routes';
 import { showsSplash } from './splash';
 import { Splash } from './Splash';
 import { StorageKey, type Mode } from '../platform/storageKeys';
@@ -119,8 +119,8 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
   }, [projectDialog, t]);
 
   const path = location.pathname;
-  const isEditMode = isEditPath(path);
   const { isAuthenticated } = session;
+  const isEditMode = editModeOf(path, isAuthenticated, sessionStore);
 
   const projectFiles = useProjectFiles({
     project: isAuthenticated ? session.currentProject : null,
@@ -237,9 +237,16 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
     sidebarProject: () => isAuthenticated && setSidebar({ open: true, tab: 'project' }),
   });
 
+  // Where this window is, for the login after its page ended.
+  const currentUser = session.currentUser;
+  useEffect(() => {
+    if (!isAuthenticated || role.isPopout || role.isViewer || path === '/login' || !isDesktop) return;
+    rememberOpenRoute(sessionStore, currentUser, path + location.search);
+  }, [isAuthenticated, role.isPopout, role.isViewer, path, location.search, currentUser]);
+
   const onLogin = useCallback(
-    (project: Project | null, user: string, mode?: Mode) => {
-      const plan = planLogin(project, user, mode, sessionStore, localStore);
+    (project: Project | null, user: string, mode?: Mode, restore?: boolean) => {
+      const plan = planLogin(project, user, mode, sessionStore, localStore, restore);
       session.setAuthenticated(true);
       session.setCurrentProject(project);
       session.setCurrentUser(plan.user);
@@ -312,7 +319,8 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
 
   if (splash) return <Splash branding={branding} onDone={() => setSplash(false)} />;
 
-  if (!isAuthenticated) {
+  // Until the guard has moved a new login off the login screen.
+  if (!isAuthenticated || path === '/login') {
     return (
       <AppContext.Provider value={context}>
         <div className="tv-app tv-app-login" data-window={role.windowLabel}>

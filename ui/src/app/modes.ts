@@ -14,14 +14,34 @@ export interface LoginPlan {
   navigate: string;
 }
 
+// The route a logged-in window showed, kept while it is shown: a window whose page ended (a
+// crash of the web engine) logs the same user in again and returns there.
+export function rememberOpenRoute(session: SessionStore, user: string, route: string): void {
+  session.set(StorageKey.openRoute, JSON.stringify({ user, route }));
+}
+
+export function openRouteOf(session: SessionStore, user: string): string | null {
+  try {
+    const kept = JSON.parse(session.get(StorageKey.openRoute) ?? 'null') as { user?: unknown; route?: unknown } | null;
+    if (!kept || kept.user !== user || typeof kept.route !== 'string') return null;
+    return kept.route.startsWith('/edit/') || kept.route.startsWith('/monitor/') ? kept.route : null;
+  } catch {
+    return null;
+  }
+}
+
+// `restore`: the automatic login after the window's page ended, which returns to its route.
 export function planLogin(
   project: Project | null,
   user: string,
   mode: Mode | undefined,
   session: SessionStore,
   local: SessionStore,
+  restore = false,
 ): LoginPlan {
   const who = user || 'admin';
+  const route = restore ? openRouteOf(session, who) : null;
+  if (route) mode = route.startsWith('/edit/') ? 'edit' : 'monitoring';
   session.set(StorageKey.auth, 'true');
   session.set(StorageKey.project, JSON.stringify(project));
   session.set(StorageKey.user, who);
@@ -30,6 +50,7 @@ export function planLogin(
   const preserved = session.get(StorageKey.preservedPage);
   if (preserved) session.remove(StorageKey.preservedPage);
   const activePage = preserved || 'main';
+  if (route) return { user: who, activePage, openSidebar: who === 'admin', sidebarTab: null, navigate: route };
   if (who !== 'admin') return { user: who, activePage, openSidebar: false, sidebarTab: null, navigate: '/monitor/graphic?viewer=true' };
   if (local.get(StorageKey.operationMode) === 'true')
     return { user: who, activePage, openSidebar: true, sidebarTab: null, navigate: '/monitor/graphic' };

@@ -68,6 +68,14 @@ export function storedMode(session: SessionStore): Mode {
   return session.get(StorageKey.mode) === 'edit' ? 'edit' : 'monitoring';
 }
 
+// Whether the window is in edit mode. Logged in while the route is still the login screen (the
+// guard moves it next), the window is already in the mode it goes to, so the other mode's frame,
+// title and engine never show for that moment.
+export function editModeOf(path: string, isAuthenticated: boolean, session: SessionStore): boolean {
+  if (isAuthenticated && path === '/login') return storedMode(session) === 'edit';
+  return isEditPath(path);
+}
+
 // Where the guard sends the window, or null to stay. Every navigation replaces the history
 // entry. Pop-out and viewer windows skip the guard altogether (the caller's check).
 export function routingGuard(input: GuardInput, session: SessionStore): string | null {

@@ -5,6 +5,7 @@ export const StorageKey = {
   silentReload: 'scada_silent_reload', // session: "true" while a silent reload is under way
   monitorProject: 'monitor_project', // session
   preservedPage: 'scada_preserved_page', // session
+  openRoute: 'scada_open_route', // session: {user, route} of the logged-in window, for the login after its page ended
   engineMode: 'scada_engine_mode', // local: "native" (default) | "external"
   auth: 'scada_auth', // session
   project: 'scada_project', // session

@@ -23,7 +23,8 @@ export interface LoginDeps {
   post: (request: LoginRequest) => Promise<LoginReply>;
   // Switches the back end to the project (desktop); rejects with a message when it cannot.
   openProject: (project: Project) => Promise<void>;
-  onLogin: (project: Project, user: string, mode: StartMode) => void;
+  // restore: the input's restoreRoute.
+  onLogin: (project: Project, user: string, mode: StartMode, restore?: boolean) => void;
 }
 
 export interface LoginInput {
@@ -34,6 +35,8 @@ export interface LoginInput {
   chosenItem: Project | null; // the list item of chosenId, when the list has it
   mode: StartMode; // the form's mode; the request names the mode the session starts in
   clientId: string;
+  // The automatic login of a window whose page was reloaded: back to the route it showed.
+  restoreRoute?: boolean;
 }
 
 export type LoginResult = { ok: true; project: Project; mode: StartMode } | { ok: false; message: LoginMessage };
@@ -130,6 +133,7 @@ export async function runLogin(deps: LoginDeps, input: LoginInput): Promise<Logi
   } else {
     local.remove(SessionKey.crashAutologin);
   }
-  deps.onLogin(project, input.userId, mode);
+  if (input.restoreRoute) deps.onLogin(project, input.userId, mode, true);
+  else deps.onLogin(project, input.userId, mode);
   return { ok: true, project, mode };
 }

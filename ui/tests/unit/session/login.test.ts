@@ -173,6 +173,12 @@ describe('a successful login', () => {
     expect(h.logins).toEqual([[project, 'admin', 'edit']]);
   });
 
+  it('the automatic login of a reloaded window asks to return to the route it showed', async () => {
+    const h = harness({ isDesktop: true, openProject: async () => undefined, post: async () => ({ status: 'success', token: 'tok-2' }) });
+    await runLogin(h.deps, form({ userId: 'admin', chosenId: 'p1', chosenItem: project, mode: 'edit', restoreRoute: true }));
+    expect(h.logins).toEqual([[project, 'admin', 'edit', true]]);
+  });
+
   it.each([
     ['a rejected switch', async () => Promise.reject(new Error('Project folder not found')), '프로젝트 전환 실패: Project folder not found'],
     ['a switch that timed out', async () => Promise.reject(new TransportError('timeout of 5000ms exceeded', 'ECONNABORTED')), '프로젝트 전환 실패: timeout of 5000ms exceeded'],
