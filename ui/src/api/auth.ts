@@ -64,3 +64,4 @@ export const restoreMainWindow = () => send('restore_main_window');
 export const closeThisWindow = () => send('close-window');
 export const confirmAppClose = () => send('app_close_confirmed');
 export const onAppCloseRequested = (handler: () => void) => on('app-close-requested', () => handler());
+export const onMainCloseRequested = (handler: () => void) => on('main-close-requested', () => handler());

@@ -73,6 +73,14 @@ export function projectApi(invoke: Invoke, http: HttpRoad) {
       return isSuccess(reply) && typeof reply.content === 'string' && reply.content !== '' ? reply.content : null;
     },
     listFolders: () => invoke<ProjectFolderEntry[]>('get-projects-list'),
+    // The project folder the back end opened last (its ".last_project" in the app data folder),
+    // or null when none is recorded.
+    recordedFolder: async () => {
+      const folder = await invoke<string | null>('get-app-data-path');
+      if (typeof folder !== 'string' || folder === '') return null;
+      const text = await invoke<string | null>('read-project-file', folder, '.last_project');
+      return typeof text === 'string' && text.trim() !== '' ? text.trim() : null;
+    },
     createFolder: (name: string) => invoke<FolderReply>('create-project-folder', name),
     deleteFolder: (path: string) => invoke<FolderReply>('delete-project-folder', path),
     renameFolder: (oldName: string, newName: string, oldPath: string) =>

@@ -10,7 +10,9 @@ import { windowTitle } from '../modes';
 export function useWindowTitle(branding: Branding, isEditMode: boolean, isAuthenticated: boolean, isPopout: boolean) {
   useEffect(() => {
     if (isPopout) return;
-    const title = windowTitle(branding.name, isEditMode);
+    // Before a login the window shows no mode it is not in: the desktop form logs in to edit (the
+    // title the window was declared with), a browser shows the brand alone.
+    const title = isAuthenticated ? windowTitle(branding.name, isEditMode) : isDesktop ? windowTitle(branding.name, true) : branding.name;
     document.title = title;
     if (!isDesktop) return;
     loadShell()

@@ -3,11 +3,12 @@
 import { Eye, EyeOff, X } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type FormEvent, type KeyboardEvent, type ReactNode } from 'react';
 
-import { confirmAppClose, getConfigs, onAppCloseRequested, postLogin } from '../../api/auth';
+import { confirmAppClose, getConfigs, onAppCloseRequested, onMainCloseRequested, postLogin } from '../../api/auth';
+import { closeWindow } from '../../api/system';
 import { projectsApi } from '../../api/projects';
 import { useI18n } from '../../i18n/I18nProvider';
 import { readLocal, writeLocal } from '../../platform/storage';
-import { loadProjectList, refreshProjectList } from '../../session/project/projectListStore';
+import { adoptRecordedProject, loadProjectList, refreshProjectList, useProjectListStore } from '../../session/project/projectListStore';
 import { isDesktop } from '../../platform/desktop';
 import { kAppVersion } from '../../platform/version';
 import { useBranding } from '../../session/branding';
@@ -30,7 +31,7 @@ export interface ProjectDialogSlot {
 }
 
 export interface LoginScreenProps {
-  onLogin: (project: Project, user: string, mode: StartMode) => void;
+  onLogin: (project: Project, user: string, mode: StartMode, restore?: boolean) => void;
   // The desktop login's project step; rejects with the reason when the back end cannot switch.
   openProject: (project: Project) => Promise<void>;
   projects?: readonly Project[];
@@ -96,12 +97,37 @@ export function LoginScreen({
     // The known projects, before any automatic login looks its project up among them.
     const env = { api: projectsApi, isDesktop, now: Date.now, t, appVersion: kAppVersion, readLocal, writeLocal };
     loadProjectList(env);
-    void refreshProjectList(env);
+    // The project of this window's last login, else the list's selection (the last one chosen,
+    // or, failing that, the one the back end opened last); from then on the list's selection is
+    // the login's project, so a project just created or picked in the manager is the one shown.
+    const follow = (id: string | null) => {
+      if (!id) return;
+      setChosenId(id);
+      setPicked(null);
+    };
+    if (!latest.current.chosenId) follow(useProjectListStore.getState().selectedId);
+    const stop = useProjectListStore.subscribe((state, before) => {
+      if (state.selectedId !== before.selectedId) follow(state.selectedId);
+    });
+    void refreshProjectList(env).then(() => (latest.current.chosenId ? undefined : adoptRecordedProject(env)));
+    return stop;
   }, []);
+
+  // A project chosen answers the request to choose one.
+  useEffect(() => {
+    if (chosenId) setError((shown) => (shown?.key === 'login.chooseProject' ? null : shown));
+  }, [chosenId]);
 
   useLayoutEffect(() => {
     if (!isDesktop) return;
-    return onAppCloseRequested(() => setExitOpen(true));
+    const stopApp = onAppCloseRequested(() => setExitOpen(true));
+    // The title bar's close: nothing here can be lost, so the window closes as the shell closes
+    // it (hidden while a tray can show it again, else the application ends).
+    const stopMain = onMainCloseRequested(() => void closeWindow().catch(() => undefined));
+    return () => {
+      stopApp();
+      stopMain();
+    };
   }, []);
 
   const login = useCallback(
@@ -151,7 +177,13 @@ export function LoginScreen({
     timers.current.push(
       setTimeout(() => setReconnect((r) => (r ? { ...r, progress: 100 } : r)), 50),
       setTimeout(() => {
-        void login({ userId: plan.user, token: plan.token, chosenId: plan.project || latest.current.chosenId, mode: plan.monitoring ? 'monitoring' : 'edit' });
+        void login({
+          userId: plan.user,
+          token: plan.token,
+          chosenId: plan.project || latest.current.chosenId,
+          mode: plan.monitoring ? 'monitoring' : 'edit',
+          restoreRoute: plan.kind === 'reload',
+        });
       }, plan.delayMs),
     );
   }, [probe.everUp]);

@@ -83,6 +83,21 @@ export async function createProject(env: ListEnv, name: string): Promise<Project
   return item;
 }
 
+// Desktop, nothing selected yet: the project the back end opened last becomes the selection, added
+// to the list when it is not there (a folder outside the projects root). Errors leave all as it is.
+export async function adoptRecordedProject(env: ListEnv): Promise<void> {
+  if (!env.isDesktop || get().selectedId) return;
+  try {
+    const path = await env.api.recordedFolder();
+    if (!path || get().selectedId) return;
+    const added = addBrowsedFolder(get().projects, path, env.now());
+    if (added.list.length !== get().projects.length) store(env, added.list);
+    selectProject(env, added.selectedId);
+  } catch {
+    // nothing recorded that can be read
+  }
+}
+
 // Desktop: the folder chosen; null when the dialog was cancelled.
 export async function browseProject(env: ListEnv): Promise<string | null> {
   const path = await env.api.selectFolder();
