@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -123,6 +124,52 @@ TEST_F(DesktopLoginProject, NewProjectLoginSaveViewerAndLogoutInTheApplicationsW
   EXPECT_TRUE(wait_until([&] { return titles_of(x, pid).size() == 1; }, 60s))
       << ::testing::PrintToString(titles_of(x, pid));
 
+  EXPECT_EQ(session.finish(), 0) << session.output();
+}
+
+TEST_F(DesktopLoginProject, TheLoginScreenStartsAtTheLastProjectFollowsANewOneAndDropsAStaleError) {
+  {
+    // A project folder the back end opened last, which this window's storage has never seen.
+    testing::AppWindowSession session;
+    const fs::path folder = session.home() / "Documents/Tavrix/projects/Plant L";
+    fs::create_directories(folder);
+    fs::create_directories(session.app_data());
+    // The pointer and its copy, as a login writes them.
+    std::ofstream(session.app_data() / ".last_project") << folder.string();
+    std::ofstream(session.home() / "Documents/Tavrix/.last_project") << folder.string();
+    ASSERT_TRUE(session.start()) << session.last();
+    ASSERT_TRUE(session.wait_for_main()) << session.output();
+    ASSERT_TRUE(session.wait_for_login_screen()) << session.last() << session.output();
+    EXPECT_TRUE(session.step("return $t('login-project').textContent.trim();", "Plant L")) << session.last();
+    // Before a login the title names the mode a desktop login starts in, never monitoring.
+    EXPECT_TRUE(session.step("return document.title;", "Tavrix (편집모드)")) << session.last();
+    EXPECT_EQ(session.finish(), 0) << session.output();
+  }
+  testing::AppWindowSession session;
+  ASSERT_TRUE(session.start()) << session.last();
+  ASSERT_TRUE(session.wait_for_main()) << session.output();
+  ASSERT_TRUE(session.wait_for_login_screen()) << session.last() << session.output();
+  // No project yet: the login asks for one.
+  ASSERT_TRUE(session.step("const e = $t('login-error').textContent.trim(); if (e) return e;"
+                           "if (!window.__submitted) { window.__submitted = true; $t('login-submit').click(); } return '';",
+                           "프로젝트를 선택해주세요."))
+      << session.last();
+  // A project created in the manager is the login's project, and the request is gone.
+  ASSERT_TRUE(session.create_project("Plant N")) << session.last();
+  EXPECT_TRUE(session.step("return $t('project-manager') || $t('new-project-dialog') ? '' :"
+                           "  $t('login-project').textContent.trim() + '|' + $t('login-error').textContent.trim();",
+                           "Plant N|"))
+      << session.last();
+  ASSERT_TRUE(session.step("window.__submitted = false; return 'reset';", "reset")) << session.last();
+  ASSERT_TRUE(session.log_in_as_admin()) << session.last();
+  ASSERT_TRUE(session.log_out()) << session.last();
+  EXPECT_EQ(session.finish(), 0) << session.output();
+
+  // The next start of the same user starts at that project.
+  ASSERT_TRUE(session.start()) << session.last();
+  ASSERT_TRUE(session.wait_for_main()) << session.output();
+  ASSERT_TRUE(session.wait_for_login_screen()) << session.last() << session.output();
+  EXPECT_TRUE(session.step("return $t('login-project').textContent.trim();", "Plant N")) << session.last();
   EXPECT_EQ(session.finish(), 0) << session.output();
 }
 

@@ -73,8 +73,9 @@ export function projectApi(invoke: Invoke, http: HttpRoad) {
       return isSuccess(reply) && typeof reply.content === 'string' && reply.content !== '' ? reply.content : null;
     },
     listFolders: () => invoke<ProjectFolderEntry[]>('get-projects-list'),
-    // The project folder the back end opened last (its ".last_project" in the app data folder),
-    // or null when none is recorded.
+    // The project folder the back end opened last, or null when none is recorded: the copy of
+    // its pointer ".last_project" in the folder get-app-data-path answers (Documents/Tavrix),
+    // which the back end writes with the pointer itself.
     recordedFolder: async () => {
       const folder = await invoke<string | null>('get-app-data-path');
       if (typeof folder !== 'string' || folder === '') return null;
