@@ -8,10 +8,10 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/app_process.h"
@@ -22,6 +22,7 @@
 #include "testing/file_text.h"
 
 // Last: Xlib defines Status, None and Bool as macros.
+#include "desktop/dialog_keys.h"
 #include "desktop/x_windows.h"
 #include "desktop/xvfb_display.h"
 
@@ -159,7 +160,6 @@ TEST_F(DesktopMainWindow, ClosedWithoutATrayAfterItsQuestionTheApplicationEnds) 
   const std::string question = "const d = $t('confirm-dialog'); if (!d || !d.textContent.includes('저장')) return '';";
   ASSERT_TRUE(session.step(question + "$btn(d, '취소').click(); return 'cancelled';", "cancelled")) << session.last();
   EXPECT_TRUE(session.step("return $t('confirm-dialog') ? '' : 'open';", "open")) << session.last();
-  EXPECT_FALSE(session.application().wait_exit(1s).has_value());
   EXPECT_TRUE(session.step("return app && app.hasUnsavedChanges ? 'unsaved' : JSON.stringify({ app: !!app, hash: location.hash });", "unsaved"))
       << session.last();
 
@@ -197,7 +197,8 @@ TEST_F(DesktopMainWindow, TheLoginScreenClosesFromTheTitleBarAndSoDoesAPageThatH
     ASSERT_TRUE(wait_until([&] { return (window = only_window_of(x.get(), session.application().pid())) != 0; }, 60s));
     // The page's script never returns again.
     ASSERT_TRUE(session.step("setTimeout(() => { for (;;) {} }, 200); return 'hung';", "hung")) << session.last();
-    std::this_thread::sleep_for(1s);  // past the timer
+    // Hung: the inspector's evaluation no longer answers.
+    ASSERT_TRUE(wait_until([&] { return !session.inspector().evaluate(session.main(), "'up'").has_value(); }, 60s));
     close_from_title_bar(x.get(), window);
     // The page never takes the request: the window closes without it once the engine finds the
     // page hung, or at once when asked again after the page has had its time.
@@ -268,6 +269,72 @@ TEST_F(DesktopMainWindow, UnderTheGuardianAClosedWindowEndsBothWithoutARestart) 
   const std::string log = file_text(session.home() / "Documents/Tavrix/logs/system_log.json");
   EXPECT_NE(log.find("[Guardian] CLEAN_EXIT"), std::string::npos) << log << session.output();
   EXPECT_EQ(log.find("AUTO_RESTART"), std::string::npos) << log;
+}
+
+// A real click of the display's pointer on the centre of the element `find` names in the page
+// of `target`, whose window is `window`; the page counts the clicks it hears.
+void click_centre(testing::AppWindowSession& session, Display* x, Window window, const std::string& target,
+                  const std::string& find) {
+  const std::string script = std::string("(() => { ") + testing::kPageHelpers + "const el = " + find +
+                             "; const r = el?.getBoundingClientRect(); if (!r || !r.width) return '';"
+                             "if (window.__clicks === undefined) { window.__clicks = 0;"
+                             "  document.addEventListener('click', () => ++window.__clicks, true); }"
+                             "return JSON.stringify([Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]); })()";
+  std::string found;
+  ASSERT_TRUE(wait_until([&] { return !(found = session.inspector().evaluate(target, script).value_or("")).empty(); }, 60s));
+  const auto at = nlohmann::json::parse(found, nullptr, false);
+  ASSERT_TRUE(at.is_array()) << found;
+  int root_x = 0;
+  int root_y = 0;
+  Window child = 0;
+  XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &root_x, &root_y, &child);
+  XTestFakeMotionEvent(x, -1, root_x + at[0].get<int>(), root_y + at[1].get<int>(), CurrentTime);
+  XTestFakeButtonEvent(x, 1, True, CurrentTime);
+  XTestFakeButtonEvent(x, 1, False, CurrentTime);
+  XSync(x, False);
+}
+
+TEST_F(DesktopMainWindow, TheFirstClickInEachNewWindowIsTaken) {
+  testing::AppWindowSession session;
+  ASSERT_TRUE(session.start({no_session_bus(session)})) << session.last();
+  XDisplay x = open_display();
+  ASSERT_NE(x, nullptr);
+  const pid_t pid = session.application().pid();
+  ASSERT_TRUE(session.wait_for_main()) << session.output();
+  ASSERT_TRUE(session.wait_for_login_screen()) << session.last() << session.output();
+  Window main_window = 0;
+  ASSERT_TRUE(wait_until([&] { return (main_window = only_window_of(x.get(), pid)) != 0; }, 60s));
+  const std::string theme = session.inspector().evaluate(session.main(), "document.querySelector('.tv-login').dataset.themeName").value_or("");
+  ASSERT_NO_FATAL_FAILURE(click_centre(session, x.get(), main_window, session.main(), "$t('login-theme')"));
+  EXPECT_TRUE(session.step("return String(window.__clicks);", "1")) << session.last();
+  EXPECT_TRUE(session.step("return $t('login-screen').dataset.themeName;", theme == "dark" ? "light" : "dark")) << session.last();
+
+  // A pop-out opened from the logged-in window.
+  ASSERT_TRUE(session.create_project("Plant F")) << session.last();
+  ASSERT_TRUE(session.choose_project("Plant F")) << session.last();
+  ASSERT_TRUE(session.log_in_as_admin()) << session.last();
+  ASSERT_TRUE(session.step("window.__TAVRIX__.core.invoke('open_alarm_window', {}); return 'asked';", "asked")) << session.last();
+  std::string popout;
+  ASSERT_TRUE(wait_until(
+      [&] {
+        for (const auto& target : session.inspector().targets())
+          if (target.socket != session.main() &&
+              session.inspector().evaluate(target.socket, "document.querySelector('[data-testid=alarm-tab-db]') ? 'yes' : 'no'").value_or("") == "yes")
+            popout = target.socket;
+        return !popout.empty();
+      },
+      60s));
+  Window popout_window = 0;
+  ASSERT_TRUE(wait_until(
+      [&] {
+        for (const Window w : tavrix::testing::managed_windows_of(x.get(), pid))
+          if (w != main_window) popout_window = w;
+        return popout_window != 0;
+      },
+      60s));
+  ASSERT_NO_FATAL_FAILURE(click_centre(session, x.get(), popout_window, popout, "$t('alarm-tab-db')"));
+  EXPECT_TRUE(session.step_in(popout, "return String(window.__clicks);", "1")) << session.last();
+  EXPECT_EQ(session.finish(), 0) << session.output();
 }
 
 }  // namespace
