@@ -9,6 +9,7 @@
 // click that only toggles a marker element (click to drawn).
 //
 //   bench_desktop_soak [EDIT_MINUTES[+MONITOR_MINUTES]]     default 30+30, or TAVRIX_SOAK_MINUTES
+//   TAVRIX_SOAK_STILL=1: the page holds only components that never move
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -239,24 +240,33 @@ class Soak {
   std::string last_;
 };
 
-// 300 components from three shipped pages side by side, each bound to a tag of its own.
-json soak_page() {
+// 300 components from three shipped pages side by side, each bound to a tag of its own. Still:
+// only the kinds that never move (texts, value boxes, sensors, images), repeated row by row
+// until there are 300, for what an idle page without animations costs.
+json soak_page(bool still) {
+  static const std::vector<std::string> kStillKinds = {"Text", "ValueBox", "Sensor", "TemperatureSensor", "Image"};
   const fs::path templates = fs::path(TAVRIX_SOURCE_DIR) / "resources/templates/mechanic-page";
   json components = json::array();
   int k = 0;
-  for (const auto& [file, dx] : {std::pair{"난방.sgx", 0}, {"공조기상세.sgx", 1700}, {"냉동기냉각탑.sgx", 3400}}) {
-    const json page = json::parse(file_text(templates / file), nullptr, false);
-    if (!page.is_object()) continue;
-    for (json c : page.value("components", json::array())) {
-      if (static_cast<int>(components.size()) == kComponents) break;
-      c["id"] = "soak_" + std::to_string(k);
-      c["x"] = c.value("x", 0.0) + dx;
-      c["tags"] = json{{"val", "SOAK_" + std::to_string(k)}};
-      components.push_back(c);
-      ++k;
+  for (int row = 0; static_cast<int>(components.size()) < kComponents && row < 8; ++row) {
+    for (const auto& [file, dx] : {std::pair{"난방.sgx", 0}, {"공조기상세.sgx", 1700}, {"냉동기냉각탑.sgx", 3400}}) {
+      const json page = json::parse(file_text(templates / file), nullptr, false);
+      if (!page.is_object()) continue;
+      for (json c : page.value("components", json::array())) {
+        if (static_cast<int>(components.size()) == kComponents) break;
+        if (still && std::find(kStillKinds.begin(), kStillKinds.end(), c.value("type", "")) == kStillKinds.end()) continue;
+        c["id"] = "soak_" + std::to_string(k);
+        c["x"] = c.value("x", 0.0) + dx;
+        c["y"] = c.value("y", 0.0) + 1100.0 * row;
+        c["tags"] = json{{"val", "SOAK_" + std::to_string(k)}};
+        components.push_back(c);
+        ++k;
+      }
     }
+    if (!still) break;
   }
-  return json::array({json{{"id", "soak"}, {"name", "Soak"}, {"canvasWidth", 5200}, {"canvasHeight", 1100},
+  const double height = still ? 1100.0 * 8 : 1100.0;
+  return json::array({json{{"id", "soak"}, {"name", "Soak"}, {"canvasWidth", 5200}, {"canvasHeight", height},
                            {"components", components}}});
 }
 
@@ -289,6 +299,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // TAVRIX_SOAK_STILL=1: a page without animated components.
+  const char* still_env = std::getenv("TAVRIX_SOAK_STILL");
+  const bool still_page = still_env != nullptr && std::string(still_env) == "1";
   const auto& display = tavrix::testing::XvfbDisplay::shared();
   if (!display.ok()) {
     std::fprintf(stderr, "no display: %s\n", display.error().c_str());
@@ -348,7 +361,9 @@ int main(int argc, char** argv) {
                  "chosen"))
     return fail("choose");
   {
-    std::ofstream(soak.home() / "Documents/Tavrix/projects" / name / "pages.spg") << soak_page().dump();
+    std::ofstream(soak.home() / "Documents/Tavrix/projects" / name / "pages.spg") << soak_page(still_page).dump();
+    std::printf("page: %zu components%s\n", soak_page(still_page)[0]["components"].size(),
+                still_page ? ", none of them animated" : " of three shipped pages");
   }
   const std::uint16_t api = soak.api_port();
   json tags = json::array();
