@@ -248,7 +248,9 @@ json soak_page(bool still) {
   const fs::path templates = fs::path(TAVRIX_SOURCE_DIR) / "resources/templates/mechanic-page";
   json components = json::array();
   int k = 0;
+  int rows = 0;
   for (int row = 0; static_cast<int>(components.size()) < kComponents && row < 8; ++row) {
+    rows = row + 1;
     for (const auto& [file, dx] : {std::pair{"난방.sgx", 0}, {"공조기상세.sgx", 1700}, {"냉동기냉각탑.sgx", 3400}}) {
       const json page = json::parse(file_text(templates / file), nullptr, false);
       if (!page.is_object()) continue;
@@ -265,7 +267,7 @@ json soak_page(bool still) {
     }
     if (!still) break;
   }
-  const double height = still ? 1100.0 * 8 : 1100.0;
+  const double height = 1100.0 * rows;
   return json::array({json{{"id", "soak"}, {"name", "Soak"}, {"canvasWidth", 5200}, {"canvasHeight", height},
                            {"components", components}}});
 }

@@ -165,10 +165,10 @@ TEST_F(DesktopMainWindow, ClosedWithoutATrayAfterItsQuestionTheApplicationEnds) 
 
   // Asked again and answered "do not save": the application ends, exit code 0.
   close_from_title_bar(x.get(), window);
-  // Clicked after the answer: the page ends with the application.
-  ASSERT_TRUE(session.step(question + "const b = $btn(d, '저장 안 함'); setTimeout(() => b.click(), 100); return 'answered';",
-                           "answered"))
-      << session.last() << session.output();
+  ASSERT_TRUE(session.step(question + "return 'asked';", "asked")) << session.last() << session.output();
+  // The click ends the page with the application, often before the answer to the click gets out.
+  (void)session.inspector().evaluate(
+      session.main(), std::string("(() => { ") + testing::kPageHelpers + "$btn($t('confirm-dialog'), '저장 안 함').click(); })()");
   EXPECT_EQ(session.application().wait_exit(60s), 0) << session.output();
   EXPECT_NE(session.output().find(kClosedWithoutTrayLine), std::string::npos) << session.output();
 }
