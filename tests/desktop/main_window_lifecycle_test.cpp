@@ -160,7 +160,9 @@ TEST_F(DesktopMainWindow, ClosedWithoutATrayAfterItsQuestionTheApplicationEnds) 
   const std::string question = "const d = $t('confirm-dialog'); if (!d || !d.textContent.includes('저장')) return '';";
   ASSERT_TRUE(session.step(question + "$btn(d, '취소').click(); return 'cancelled';", "cancelled")) << session.last();
   EXPECT_TRUE(session.step("return $t('confirm-dialog') ? '' : 'open';", "open")) << session.last();
-  EXPECT_TRUE(session.step("return app && app.hasUnsavedChanges ? 'unsaved' : JSON.stringify({ app: !!app, hash: location.hash });", "unsaved"))
+  // Edited again: the autosave, 5 s after a change, may have saved the first one meanwhile.
+  EXPECT_TRUE(session.step("if (!app) return ''; app.setHasUnsavedChanges(true); return app.hasUnsavedChanges ? 'unsaved' : JSON.stringify({ hash: location.hash });",
+                           "unsaved"))
       << session.last();
 
   // Asked again and answered "do not save": the application ends, exit code 0.
