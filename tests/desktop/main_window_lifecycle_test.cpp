@@ -168,10 +168,19 @@ TEST_F(DesktopMainWindow, ClosedWithoutATrayAfterItsQuestionTheApplicationEnds) 
   // Asked again and answered "do not save": the application ends, exit code 0.
   close_from_title_bar(x.get(), window);
   ASSERT_TRUE(session.step(question + "return 'asked';", "asked")) << session.last() << session.output();
-  // The click ends the page with the application, often before the answer to the click gets out.
-  (void)session.inspector().evaluate(
-      session.main(), std::string("(() => { ") + testing::kPageHelpers + "$btn($t('confirm-dialog'), '저장 안 함').click(); })()");
-  EXPECT_EQ(session.application().wait_exit(60s), 0) << session.output();
+  // The click ends the page with the application, often before the answer to the click gets out:
+  // the question is answered on the dialog the script finds, until the application has ended.
+  const std::string answer = std::string("(() => { ") + testing::kPageHelpers + question +
+                             "$btn(d, '저장 안 함').click(); return 'clicked'; })()";
+  std::optional<int> code;
+  EXPECT_TRUE(wait_until(
+      [&] {
+        (void)session.inspector().evaluate(session.main(), answer);
+        return (code = session.application().wait_exit(1s)).has_value();
+      },
+      60s))
+      << session.output();
+  EXPECT_EQ(code, 0) << session.output();
   EXPECT_NE(session.output().find(kClosedWithoutTrayLine), std::string::npos) << session.output();
 }
 
