@@ -223,8 +223,11 @@ if (process.env[kInside] !== '1') {
       await download.waitFor({ state: 'detached' });
       const points = view.getByTestId('bacnet-point-row');
       assert.equal(await points.count(), 2);
-      // The manager's next reload of the list leaves the scanned points in place.
-      await page.waitForResponse((r) => r.url().includes('/api/tags?all=true'));
+      // The manager's next two looks at the list (the version of the list, and the list itself
+      // when that moved) leave the scanned points in place.
+      const looked = (r) => r.url().includes('/api/tag-list/version') || r.url().includes('/api/tags?all=true');
+      await page.waitForResponse(looked);
+      await page.waitForResponse(looked);
       assert.equal(await points.count(), 2);
 
       await view.getByRole('button', { name: '전체 선택' }).click();
