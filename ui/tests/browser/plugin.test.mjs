@@ -90,10 +90,13 @@ describe('a plug-in page from another loopback origin', () => {
     await page.clock.runFor(1500);
     await frame.locator('#state', { hasText: 'tags:ao_1' }).waitFor();
 
+    // The approval names the tag as the page's tag store knows it, so the click waits for its record.
+    await page.waitForFunction(() => window.__SCADA_TAGS_NESTED__?.AO?.ao_1 !== undefined);
     const approval = page.getByTestId('control-approval-dialog');
     await frame.locator('#send').click();
     await approval.waitFor();
-    assert.match(await approval.getByTestId('control-approval-target').textContent(), /AO_ao_1 → 2/);
+    assert.match(await approval.getByTestId('control-approval-target').textContent(), /Setpoint → 2/);
+    assert.match(await approval.getByTestId('control-approval-key').textContent(), /AO_ao_1/);
     assert.equal(await approval.locator('button.tv-btn-primary').isDisabled(), true);
     await page.screenshot({ path: path.join(kArtefacts, 'plugin-approval.png') });
     await approval.getByRole('button', { name: '취소' }).click();
