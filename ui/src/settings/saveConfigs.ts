@@ -17,7 +17,20 @@ function currentProjectPath(): string | undefined {
   }
 }
 
-export async function saveConfigs(partial: Record<string, unknown>): Promise<void> {
+// Runs the writes one at a time, in the order they were asked for. Each write carries the values
+// of its moment; two in flight could be stored in the other order and leave the older ones.
+export function inOrder<A extends unknown[]>(write: (...args: A) => Promise<void>): (...args: A) => Promise<void> {
+  let tail: Promise<unknown> = Promise.resolve();
+  return (...args: A) => {
+    const run = tail.then(() => write(...args));
+    tail = run.catch(() => undefined);
+    return run;
+  };
+}
+
+export const saveConfigs = inOrder(writeConfigs);
+
+async function writeConfigs(partial: Record<string, unknown>): Promise<void> {
   const reply = await http.post<StatusReply>('/configs', partial);
   if (!isSuccess(reply)) throw new Error(typeof reply?.message === 'string' ? reply.message : kSaveConfigsFailedText);
   const folder = currentProjectPath();

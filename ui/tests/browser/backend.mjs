@@ -108,7 +108,10 @@ export async function startBackend({ tags = [], allowControl = false } = {}) {
     const apiPort = await waitFor(() => {
       if (exited !== null) throw new Error(`application ended (${exited}):\n${output}`);
       return ports.Engine;
-    }, 'the loopback API');
+    }, 'the loopback API').catch((error) => {
+      // What the application said so far tells where its start stopped.
+      throw new Error(`${error.message}; the application said:\n${output}`);
+    });
     const dbPath = path.join(home, '.local/share/com.tavrix.scada/data/default_project/scada.db');
     await waitFor(() => existsSync(dbPath), 'the project database');
     for (const t of tags) {
