@@ -124,8 +124,14 @@ describe('shipped templates', () => {
       );
 
       await monitor(page, id);
-      for (const close of await page.getByTestId('toast').getByRole('button').all()) await close.click();
-      await page.getByTestId('toast').first().waitFor({ state: 'detached' });
+      // Each toast is closed by its own button; a toast on its way out moves and goes by itself,
+      // so the first one still there is clicked again until none is left.
+      await until(async () => {
+        const close = page.getByTestId('toast').getByRole('button');
+        if ((await close.count()) === 0) return true;
+        await close.first().click({ force: true }).catch(() => undefined);
+        return false;
+      }, 'the toasts to close');
       await animationFrames(page);
       await page.screenshot({ path: path.join(kArtefacts, `template-${artefactName(t.folder)}-${artefactName(t.file.replace(/\.sgx$/, ''))}.png`) });
       assert.deepEqual(errors, [], t.file);
