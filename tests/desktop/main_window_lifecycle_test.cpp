@@ -206,10 +206,21 @@ TEST_F(DesktopMainWindow, TheLoginScreenClosesFromTheTitleBarAndSoDoesAPageThatH
     ASSERT_NO_FATAL_FAILURE(log_in(session, "Plant H"));
     Window window = 0;
     ASSERT_TRUE(wait_until([&] { return (window = only_window_of(x.get(), session.application().pid())) != 0; }, 60s));
-    // The page's script never returns again.
-    ASSERT_TRUE(session.step("setTimeout(() => { for (;;) {} }, 200); return 'hung';", "hung")) << session.last();
-    // Hung: the inspector's evaluation no longer answers.
-    ASSERT_TRUE(wait_until([&] { return !session.inspector().evaluate(session.main(), "'up'").has_value(); }, 60s));
+    // The page's script never returns again. A page that reloads meanwhile (the login may still be
+    // settling) takes the hang with it, so a fresh page is hung again; the page counts as hung
+    // once the inspector has had no answer twice in a row, which a reload's moment is not.
+    int unanswered = 0;
+    ASSERT_TRUE(wait_until(
+        [&] {
+          const auto seen = session.inspector().evaluate(session.main(), "window.__hung ? 'hung' : 'fresh'");
+          if (!seen) return ++unanswered >= 2;
+          unanswered = 0;
+          if (*seen == "fresh")
+            (void)session.inspector().evaluate(session.main(),
+                                               "window.__hung = true; setTimeout(() => { for (;;) {} }, 200); 'set'");
+          return false;
+        },
+        60s));
     close_from_title_bar(x.get(), window);
     // The page never takes the request: the window closes without it once the engine finds the
     // page hung, or at once when asked again after the page has had its time.
@@ -220,7 +231,12 @@ TEST_F(DesktopMainWindow, TheLoginScreenClosesFromTheTitleBarAndSoDoesAPageThatH
       exit_code = session.application().wait_exit(60s);
     }
     EXPECT_EQ(exit_code, 0) << session.output();
-    EXPECT_NE(session.output().find("did not take the close request"), std::string::npos) << session.output();
+    // Closed without the page: after waiting for its answer, or at once where the engine already
+    // knew the page hung.
+    const std::string output = session.output();
+    EXPECT_TRUE(output.find("did not take the close request") != std::string::npos ||
+                output.find("cannot answer the close request") != std::string::npos)
+        << output;
   }
 }
 
