@@ -124,14 +124,11 @@ describe('shipped templates', () => {
       );
 
       await monitor(page, id);
-      // Each toast is closed by its own button; a toast on its way out moves and goes by itself,
-      // so the first one still there is clicked again until none is left.
-      await until(async () => {
-        const close = page.getByTestId('toast').getByRole('button');
-        if ((await close.count()) === 0) return true;
-        await close.first().click({ force: true }).catch(() => undefined);
-        return false;
-      }, 'the toasts to close');
+      // The toasts shown now are closed by their own buttons before the picture; a toast on its
+      // way out moves and goes by itself, and the page may raise new ones meanwhile.
+      for (const close of await page.getByTestId('toast').getByRole('button').elementHandles()) {
+        await close.click({ force: true }).catch(() => undefined);
+      }
       await animationFrames(page);
       await page.screenshot({ path: path.join(kArtefacts, `template-${artefactName(t.folder)}-${artefactName(t.file.replace(/\.sgx$/, ''))}.png`) });
       assert.deepEqual(errors, [], t.file);
