@@ -112,16 +112,8 @@ TEST_F(DesktopAlarms, ARuleSavedInTheEditorIsRaisedAckedAndClearedOnceAtLocalTim
 
   // The pop-out: the alarm in its current tab; acknowledged there, the main window marks the row.
   ASSERT_TRUE(session.step("window.__TAVRIX__.core.invoke('open_alarm_window', {}); return 'asked';", "asked")) << session.last();
-  std::string popout;
-  ASSERT_TRUE(wait_until(
-      [&] {
-        for (const auto& target : session.inspector().targets())
-          if (target.socket != session.main() &&
-              session.inspector().evaluate(target.socket, "document.querySelector('[data-testid=alarm-popout]') ? 'yes' : 'no'").value_or("") == "yes")
-            popout = target.socket;
-        return !popout.empty();
-      },
-      60s));
+  const std::string popout = session.other_window_with("alarm-popout", 60s);
+  ASSERT_FALSE(popout.empty());
   ASSERT_TRUE(session.step_in(popout, "const r = document.querySelector('[data-testid=alarm-row]'); if (!r) return '';"
                               "if (!r.textContent.includes('Boiler high 발생')) return 'other ' + r.textContent;"
                               "return /^\\d{4}\\. \\d{2}\\. \\d{2}\\. \\d{2}:\\d{2}:\\d{2}$/.test($t('alarm-row-time').textContent) ? 'row' : 'odd ' + r.textContent;",

@@ -43,6 +43,19 @@ std::optional<std::string> AppWindowSession::target_of(bool viewer) const {
   return found;
 }
 
+std::string AppWindowSession::other_window_with(const std::string& test_id, std::chrono::seconds bound) {
+  const std::string probe = "document.querySelector('[data-testid=" + test_id + "]') ? 'yes' : 'no'";
+  std::string found;
+  app::testing::wait_until(
+      [&] {
+        for (const auto& target : inspector_.targets())
+          if (target.socket != main_ && inspector_.evaluate(target.socket, probe).value_or("") == "yes") found = target.socket;
+        return !found.empty();
+      },
+      bound);
+  return found;
+}
+
 bool AppWindowSession::wait_for_main(std::chrono::seconds bound) {
   return app::testing::wait_until([&] { return !(main_ = target_of(false).value_or("")).empty(); }, bound);
 }

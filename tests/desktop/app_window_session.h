@@ -45,6 +45,9 @@ class AppWindowSession {
   void follow_first_page() { follow_first_page_ = true; }
   // The socket of a viewer's page (viewer) or another page (!viewer), if one is listed.
   std::optional<std::string> target_of(bool viewer) const;
+  // The page of a window other than main() whose document holds the element `test_id`, once one
+  // does; empty when none did within `bound`.
+  std::string other_window_with(const std::string& test_id, std::chrono::seconds bound);
 
   // Evaluates the prefix and `body` in main() (or `target`) until it answers `expected`.
   bool step(const std::string& body, const std::string& expected, std::chrono::seconds bound = std::chrono::seconds(60));

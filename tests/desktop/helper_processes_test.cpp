@@ -20,6 +20,7 @@
 #include "desktop/desktop_fixture.h"
 #include "desktop/xvfb_display.h"
 #include "testing/file_text.h"
+#include "testing/group_processes.h"
 #include "testing/temp_home.h"
 
 namespace tavrix::desktop {
@@ -46,21 +47,8 @@ std::map<int, std::string> descriptors(pid_t pid) {
 // The running processes of the group whose name starts with "WebKit", by name.
 std::multimap<std::string, pid_t> web_helpers(pid_t group) {
   std::multimap<std::string, pid_t> found;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator("/proc", error)) {
-    const std::string stat = file_text(entry.path() / "stat");
-    const auto open = stat.find('(');
-    const auto close = stat.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) continue;
-    const std::string name = stat.substr(open + 1, close - open - 1);
-    std::istringstream fields(stat.substr(close + 1));
-    char state = 0;
-    pid_t parent = 0;
-    pid_t process_group = 0;
-    if (!(fields >> state >> parent >> process_group)) continue;
-    if (process_group == group && state != 'Z' && name.starts_with("WebKit"))
-      found.emplace(name, std::stoi(entry.path().filename().string()));
-  }
+  for (const auto& p : tavrix::testing::group_processes(group))
+    if (p.name.starts_with("WebKit")) found.emplace(p.name, p.pid);
   return found;
 }
 

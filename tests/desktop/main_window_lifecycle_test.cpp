@@ -20,6 +20,7 @@
 #include "desktop/gtk_window_host.h"
 #include "shell/guardian/instance_channel.h"
 #include "testing/file_text.h"
+#include "testing/group_processes.h"
 
 // Last: Xlib defines Status, None and Bool as macros.
 #include "desktop/dialog_keys.h"
@@ -51,6 +52,16 @@ Window only_window_of(Display* x, pid_t pid) {
   return windows.size() == 1 ? windows.front() : 0;
 }
 
+// Started without a tray up to the login screen: the display open and the one main window found.
+void start_to_login_screen(testing::AppWindowSession& session, XDisplay& x, Window& window) {
+  ASSERT_TRUE(session.start({no_session_bus(session)})) << session.last();
+  x = open_display();
+  ASSERT_NE(x, nullptr);
+  ASSERT_TRUE(session.wait_for_main()) << session.output();
+  ASSERT_TRUE(session.wait_for_login_screen()) << session.last() << session.output();
+  ASSERT_TRUE(wait_until([&] { return (window = only_window_of(x.get(), session.application().pid())) != 0; }, 60s));
+}
+
 // What the close button of the title bar does: the window manager is asked to close the window.
 void close_from_title_bar(Display* x, Window window) {
   XEvent event{};
@@ -73,20 +84,8 @@ bool iconic(Display* x, Window window) {
 // The running web processes of the application's group.
 std::vector<pid_t> web_processes(pid_t group) {
   std::vector<pid_t> found;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator("/proc", error)) {
-    const std::string stat = file_text(entry.path() / "stat");
-    const auto open = stat.find('(');
-    const auto close = stat.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) continue;
-    std::istringstream fields(stat.substr(close + 1));
-    char state = 0;
-    pid_t parent = 0;
-    pid_t process_group = 0;
-    if (!(fields >> state >> parent >> process_group)) continue;
-    if (process_group == group && state != 'Z' && stat.substr(open + 1, close - open - 1).starts_with("WebKitWebProc"))
-      found.push_back(std::stoi(entry.path().filename().string()));
-  }
+  for (const auto& p : tavrix::testing::group_processes(group))
+    if (p.name.starts_with("WebKitWebProc")) found.push_back(p.pid);
   return found;
 }
 
@@ -144,16 +143,13 @@ TEST_F(DesktopMainWindow, AKilledPageComesBackLoggedInOnThePageItShowedAndTheSys
 
 TEST_F(DesktopMainWindow, ClosedWithoutATrayAfterItsQuestionTheApplicationEnds) {
   testing::AppWindowSession session;
-  ASSERT_TRUE(session.start({no_session_bus(session)})) << session.last();
-  XDisplay x = open_display();
-  ASSERT_NE(x, nullptr);
-  ASSERT_TRUE(session.wait_for_main()) << session.output();
+  XDisplay x{nullptr, XCloseDisplay};
+  Window window = 0;
+  ASSERT_NO_FATAL_FAILURE(start_to_login_screen(session, x, window));
   ASSERT_NO_FATAL_FAILURE(log_in(session, "Plant C"));
   ASSERT_TRUE(session.step("if (!app) return ''; app.setHasUnsavedChanges(true); return app.hasUnsavedChanges ? 'edited' : '';",
                            "edited"))
       << session.last();
-  Window window = 0;
-  ASSERT_TRUE(wait_until([&] { return (window = only_window_of(x.get(), session.application().pid())) != 0; }, 60s));
 
   // The title bar's close asks about the change first; cancelled, nothing closes.
   close_from_title_bar(x.get(), window);
@@ -187,25 +183,18 @@ TEST_F(DesktopMainWindow, ClosedWithoutATrayAfterItsQuestionTheApplicationEnds) 
 TEST_F(DesktopMainWindow, TheLoginScreenClosesFromTheTitleBarAndSoDoesAPageThatHangs) {
   {
     testing::AppWindowSession session;
-    ASSERT_TRUE(session.start({no_session_bus(session)})) << session.last();
-    XDisplay x = open_display();
-    ASSERT_NE(x, nullptr);
-    ASSERT_TRUE(session.wait_for_main()) << session.output();
-    ASSERT_TRUE(session.wait_for_login_screen()) << session.last() << session.output();
+    XDisplay x{nullptr, XCloseDisplay};
     Window window = 0;
-    ASSERT_TRUE(wait_until([&] { return (window = only_window_of(x.get(), session.application().pid())) != 0; }, 60s));
+    ASSERT_NO_FATAL_FAILURE(start_to_login_screen(session, x, window));
     close_from_title_bar(x.get(), window);
     EXPECT_EQ(session.application().wait_exit(60s), 0) << session.output();
   }
   {
     testing::AppWindowSession session;
-    ASSERT_TRUE(session.start({no_session_bus(session)})) << session.last();
-    XDisplay x = open_display();
-    ASSERT_NE(x, nullptr);
-    ASSERT_TRUE(session.wait_for_main()) << session.output();
-    ASSERT_NO_FATAL_FAILURE(log_in(session, "Plant H"));
+    XDisplay x{nullptr, XCloseDisplay};
     Window window = 0;
-    ASSERT_TRUE(wait_until([&] { return (window = only_window_of(x.get(), session.application().pid())) != 0; }, 60s));
+    ASSERT_NO_FATAL_FAILURE(start_to_login_screen(session, x, window));
+    ASSERT_NO_FATAL_FAILURE(log_in(session, "Plant H"));
     // The page's script never returns again. A page that reloads meanwhile (the login may still be
     // settling) takes the hang with it, so a fresh page is hung again; the page counts as hung
     // once the inspector has had no answer twice in a row, which a reload's moment is not.
@@ -242,14 +231,10 @@ TEST_F(DesktopMainWindow, TheLoginScreenClosesFromTheTitleBarAndSoDoesAPageThatH
 
 TEST_F(DesktopMainWindow, ASecondStartShowsTheRunningWindowAgainAndEnds) {
   testing::AppWindowSession session;
-  ASSERT_TRUE(session.start({no_session_bus(session)})) << session.last();
-  XDisplay x = open_display();
-  ASSERT_NE(x, nullptr);
-  ASSERT_TRUE(session.wait_for_main()) << session.output();
-  ASSERT_TRUE(session.wait_for_login_screen()) << session.last() << session.output();
-  const pid_t pid = session.application().pid();
+  XDisplay x{nullptr, XCloseDisplay};
   Window window = 0;
-  ASSERT_TRUE(wait_until([&] { return (window = only_window_of(x.get(), pid)) != 0; }, 60s));
+  ASSERT_NO_FATAL_FAILURE(start_to_login_screen(session, x, window));
+  const pid_t pid = session.application().pid();
   XIconifyWindow(x.get(), window, DefaultScreen(x.get()));
   XFlush(x.get());
   ASSERT_TRUE(wait_until([&] { return iconic(x.get(), window); }, 30s));
@@ -323,14 +308,10 @@ void click_centre(testing::AppWindowSession& session, Display* x, Window window,
 
 TEST_F(DesktopMainWindow, TheFirstClickInEachNewWindowIsTaken) {
   testing::AppWindowSession session;
-  ASSERT_TRUE(session.start({no_session_bus(session)})) << session.last();
-  XDisplay x = open_display();
-  ASSERT_NE(x, nullptr);
-  const pid_t pid = session.application().pid();
-  ASSERT_TRUE(session.wait_for_main()) << session.output();
-  ASSERT_TRUE(session.wait_for_login_screen()) << session.last() << session.output();
+  XDisplay x{nullptr, XCloseDisplay};
   Window main_window = 0;
-  ASSERT_TRUE(wait_until([&] { return (main_window = only_window_of(x.get(), pid)) != 0; }, 60s));
+  ASSERT_NO_FATAL_FAILURE(start_to_login_screen(session, x, main_window));
+  const pid_t pid = session.application().pid();
   const std::string theme = session.inspector().evaluate(session.main(), "document.querySelector('.tv-login').dataset.themeName").value_or("");
   ASSERT_NO_FATAL_FAILURE(click_centre(session, x.get(), main_window, session.main(), "$t('login-theme')"));
   EXPECT_TRUE(session.step("return String(window.__clicks);", "1")) << session.last();
@@ -341,16 +322,8 @@ TEST_F(DesktopMainWindow, TheFirstClickInEachNewWindowIsTaken) {
   ASSERT_TRUE(session.choose_project("Plant F")) << session.last();
   ASSERT_TRUE(session.log_in_as_admin()) << session.last();
   ASSERT_TRUE(session.step("window.__TAVRIX__.core.invoke('open_alarm_window', {}); return 'asked';", "asked")) << session.last();
-  std::string popout;
-  ASSERT_TRUE(wait_until(
-      [&] {
-        for (const auto& target : session.inspector().targets())
-          if (target.socket != session.main() &&
-              session.inspector().evaluate(target.socket, "document.querySelector('[data-testid=alarm-tab-db]') ? 'yes' : 'no'").value_or("") == "yes")
-            popout = target.socket;
-        return !popout.empty();
-      },
-      60s));
+  const std::string popout = session.other_window_with("alarm-tab-db", 60s);
+  ASSERT_FALSE(popout.empty());
   Window popout_window = 0;
   ASSERT_TRUE(wait_until(
       [&] {
