@@ -34,6 +34,7 @@
 #include "core/app_version.h"
 #include "desktop/page_inspector.h"
 #include "desktop/xvfb_display.h"
+#include "testing/group_processes.h"
 #include "testing/http_client.h"
 #include "testing/temp_home.h"
 
@@ -57,37 +58,8 @@ std::string file_text(const fs::path& path) {
   return text.str();
 }
 
-// One process of the application's group, as /proc tells it.
-struct Proc {
-  pid_t pid = 0;
-  std::string name;
-  double cpu_seconds = 0;
-  double rss_mb = 0;
-};
-
-std::vector<Proc> group_of(pid_t group) {
-  std::vector<Proc> found;
-  const long ticks = ::sysconf(_SC_CLK_TCK);
-  const long page = ::sysconf(_SC_PAGESIZE);
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator("/proc", error)) {
-    const std::string stat = file_text(entry.path() / "stat");
-    const auto open = stat.find('(');
-    const auto close = stat.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) continue;
-    std::istringstream fields(stat.substr(close + 2));
-    std::vector<std::string> f;
-    for (std::string word; fields >> word;) f.push_back(word);
-    if (f.size() < 22 || f[0] == "Z" || std::stol(f[2]) != group) continue;
-    Proc p;
-    p.pid = std::stoi(entry.path().filename().string());
-    p.name = stat.substr(open + 1, close - open - 1);
-    p.cpu_seconds = static_cast<double>(std::stol(f[11]) + std::stol(f[12])) / static_cast<double>(ticks);
-    p.rss_mb = static_cast<double>(std::stol(f[21]) * page) / 1048576.0;
-    found.push_back(p);
-  }
-  return found;
-}
+using Proc = tavrix::testing::GroupProcess;
+using tavrix::testing::group_processes;
 
 // The private (anonymous) memory of a process in MB: what it holds beyond the shared libraries.
 double anonymous_mb(pid_t pid) {
@@ -334,9 +306,9 @@ int main(int argc, char** argv) {
     return fail("probe");
 
   // The idle login screen: the baseline of CPU and memory.
-  auto before = group_of(soak.pid());
+  auto before = group_processes(soak.pid());
   std::this_thread::sleep_for(kSampleEvery);
-  auto after = group_of(soak.pid());
+  auto after = group_processes(soak.pid());
   const auto web_before = web_process(before);
   const auto web_after = web_process(after);
   const double login_cpu =
@@ -429,7 +401,7 @@ int main(int argc, char** argv) {
     const auto phase_start = Clock::now();
     const auto phase_end = phase_start + std::chrono::minutes(minutes);
     auto last_dialogs = Clock::time_point{};
-    auto prev = group_of(soak.pid());
+    auto prev = group_processes(soak.pid());
     double cpu_total = 0;
     double seconds_total = 0;
     std::printf("%s: minute, web process MB (of it private), application MB, web process %% of a core\n", phase.c_str());
@@ -448,7 +420,7 @@ int main(int argc, char** argv) {
       }
       const auto t0 = Clock::now();
       std::this_thread::sleep_for(kSampleEvery);
-      const auto now = group_of(soak.pid());
+      const auto now = group_processes(soak.pid());
       const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();
       const auto web = web_process(now);
       if (web && web->pid != last_web) {

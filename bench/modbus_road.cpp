@@ -53,6 +53,7 @@
 #include <modbus/modbus.h>
 
 #include "bench_support.h"
+#include "modbus_farm.h"
 #include "app/api_router.h"
 #include "core/db_path.h"
 #include "core/event_sink.h"
@@ -176,13 +177,12 @@ void run_devices(Shared& shared, int devices, int registers) {
   }
   struct Client {
     int fd;
-    int device;
+    std::size_t device;
     Clock::time_point last_first_block{};
   };
   std::vector<Client> clients;
   std::uint64_t tick = 0;
   auto next_change = Clock::now();
-  std::uint8_t query[MODBUS_TCP_MAX_ADU_LENGTH];
   shared.ready = true;
   while (!shared.stop) {
     if (Clock::now() >= next_change) {
@@ -191,52 +191,30 @@ void run_devices(Shared& shared, int devices, int registers) {
         for (int r = 0; r < registers; ++r) all[d].map->tab_registers[r] = value_of(d, r, tick);
       next_change += 1s;
     }
-    std::vector<pollfd> fds;
-    for (const auto& d : all) fds.push_back({d.listen_fd, POLLIN, 0});
-    for (const auto& c : clients) fds.push_back({c.fd, POLLIN, 0});
-    if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
-    for (int d = 0; d < devices; ++d) {
-      if (!(fds[d].revents & POLLIN)) continue;
-      const int c = ::accept(all[d].listen_fd, nullptr, nullptr);
-      if (c < 0) continue;
-      clients.push_back({c, d, {}});
-      ++shared.accepted;
-    }
-    std::vector<int> closed;
-    for (std::size_t i = devices; i < fds.size(); ++i) {
-      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      Client& c = clients[i - devices];
-      Device& d = all[c.device];
-      modbus_set_socket(d.ctx, c.fd);
-      const int rc = modbus_receive(d.ctx, query);
-      if (rc == -1) {
-        ::close(c.fd);
-        closed.push_back(c.fd);
-        continue;
-      }
-      if (rc == 0) continue;
-      ++shared.requests;
-      ++shared.device_requests[c.device];
-      // MBAP header (7 bytes), function code, then the start address.
-      const int address = (query[8] << 8) | query[9];
-      if (address == 0) {
-        const auto now = Clock::now();
-        if (shared.measuring && c.last_first_block != Clock::time_point{}) {
-          const auto gap = std::chrono::duration_cast<std::chrono::microseconds>(now - c.last_first_block).count();
-          std::int64_t longest = shared.longest_cycle_us;
-          while (gap > longest && !shared.longest_cycle_us.compare_exchange_weak(longest, gap)) {
+    bench::serve_modbus_turn(
+        all, clients,
+        [&](int fd, std::size_t device) {
+          ++shared.accepted;
+          return Client{fd, device, {}};
+        },
+        [&](Client& c, Device& d, const std::uint8_t* query, int rc) {
+          ++shared.requests;
+          ++shared.device_requests[c.device];
+          // MBAP header (7 bytes), function code, then the start address.
+          const int address = (query[8] << 8) | query[9];
+          if (address == 0) {
+            const auto now = Clock::now();
+            if (shared.measuring && c.last_first_block != Clock::time_point{}) {
+              const auto gap = std::chrono::duration_cast<std::chrono::microseconds>(now - c.last_first_block).count();
+              std::int64_t longest = shared.longest_cycle_us;
+              while (gap > longest && !shared.longest_cycle_us.compare_exchange_weak(longest, gap)) {
+              }
+              if (gap > std::chrono::duration_cast<std::chrono::microseconds>(kOverrun).count()) ++shared.overruns;
+            }
+            c.last_first_block = now;
           }
-          if (gap > std::chrono::duration_cast<std::chrono::microseconds>(kOverrun).count()) ++shared.overruns;
-        }
-        c.last_first_block = now;
-      }
-      modbus_reply(d.ctx, query, rc, d.map);
-    }
-    clients.erase(std::remove_if(clients.begin(), clients.end(),
-                                 [&](const Client& c) {
-                                   return std::find(closed.begin(), closed.end(), c.fd) != closed.end();
-                                 }),
-                  clients.end());
+          modbus_reply(d.ctx, query, rc, d.map);
+        });
   }
 }
 

@@ -38,6 +38,7 @@
 
 #include "app/api_router.h"
 #include "bench_support.h"
+#include "modbus_farm.h"
 #include "core/db_path.h"
 #include "core/tag_cache.h"
 #include "database/init_database.h"
@@ -146,38 +147,17 @@ class DeviceFarm {
     std::vector<Client> clients;
     std::uint64_t tick = 0;
     auto next_change = Clock::now() + 1s;
-    std::uint8_t query[MODBUS_TCP_MAX_ADU_LENGTH];
     while (!stop_) {
       if (!frozen_ && Clock::now() >= next_change) {
         set_values(++tick);
         next_change += 1s;
       }
-      std::vector<pollfd> fds;
-      for (const auto& d : devices_) fds.push_back({d.listen_fd, POLLIN, 0});
-      for (const auto& c : clients) fds.push_back({c.fd, POLLIN, 0});
-      if (::poll(fds.data(), fds.size(), 20) <= 0) continue;
-      for (std::size_t d = 0; d < devices_.size(); ++d) {
-        if (!(fds[d].revents & POLLIN)) continue;
-        const int c = ::accept(devices_[d].listen_fd, nullptr, nullptr);
-        if (c >= 0) clients.push_back({c, d});
-      }
-      std::vector<int> closed;
-      for (std::size_t i = devices_.size(); i < fds.size(); ++i) {
-        if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-        const Client& c = clients[i - devices_.size()];
-        Device& d = devices_[c.device];
-        modbus_set_socket(d.ctx, c.fd);
-        const int rc = modbus_receive(d.ctx, query);
-        if (rc == -1) {
-          ::close(c.fd);
-          closed.push_back(c.fd);
-          continue;
-        }
-        if (rc == 0) continue;
-        std::lock_guard lock(mutex_);
-        modbus_reply(d.ctx, query, rc, d.map);
-      }
-      std::erase_if(clients, [&](const Client& c) { return std::find(closed.begin(), closed.end(), c.fd) != closed.end(); });
+      bench::serve_modbus_turn(
+          devices_, clients, [](int fd, std::size_t device) { return Client{fd, device}; },
+          [&](Client&, Device& d, const std::uint8_t* query, int length) {
+            std::lock_guard lock(mutex_);
+            modbus_reply(d.ctx, query, length, d.map);
+          });
     }
     for (const auto& c : clients) ::close(c.fd);
   }

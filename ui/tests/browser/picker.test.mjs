@@ -64,6 +64,34 @@ describe('tag picker', () => {
     await page.close();
   });
 
+  it('a kind chosen from the handed list before the fresh one comes in stays chosen, and its row is the one picked', async () => {
+    const page = await browser.context.newPage();
+    // The picker's own read (with its stamp) waits until the user has chosen; it comes with one
+    // tag more, so that the page shows when it has been drawn.
+    let release;
+    const held = new Promise((resolve) => (release = resolve));
+    await page.route(/\/api\/tags\?all=true&_t=/, async (route) => {
+      await held;
+      const reply = await route.fetch();
+      const list = await reply.json();
+      list.AI = { ...list.AI, ai_fresh: { id: 'ai_fresh', name: 'Fresh', type: 'AI', address: '30003', value: '1' } };
+      await route.fulfill({ response: reply, json: list });
+    });
+    await page.goto(`http://127.0.0.1:${served.port}/picker.html?current=ai_2&given=1`);
+    const picker = page.getByTestId('tag-picker');
+    await picker.locator('.tv-picker-kind[data-kind="VA"]').click();
+    await picker.locator('.tv-picker-tr[data-tag-id="v_ana_0042"]').click();
+    release();
+    await until(async () => (await picker.locator('.tv-picker-kind[data-kind="AI"] span').last().textContent()) === '3', 'the fresh list drawn');
+    // The choice stands: the current tag's kind and row are not forced back.
+    assert.equal(await picker.locator('.tv-picker-kind.selected').getAttribute('data-kind'), 'VA');
+    assert.equal(await picker.locator('.tv-picker-tr.selected').getAttribute('data-tag-id'), 'v_ana_0042');
+    await picker.locator('.tv-picker-tr[data-tag-id="v_ana_0042"]').dblclick();
+    await picker.waitFor({ state: 'detached' });
+    assert.equal(await page.locator('#result').textContent(), 'select:v_ana_0042:Seeded');
+    await page.close();
+  });
+
   it('a quick VA tag with Math.random forced to collide leaves the seeded tag unchanged', async () => {
     const before = await storedTags();
     const page = await browser.context.newPage();

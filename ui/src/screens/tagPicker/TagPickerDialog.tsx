@@ -138,7 +138,8 @@ function TagPicker(props: TagPickerDialogProps) {
     return searchTags(inKind, search);
   }, [every, groups, kind, search]);
 
-  // The first selection, once per opening, when the fresh list is in and holds tags.
+  // The first selection, once per opening, when the fresh list is in and holds tags, unless the
+  // user has already chosen from the list the dialog was handed.
   useLayoutEffect(() => {
     if (firstDone.current || !settled || every.length === 0) return;
     firstDone.current = true;
@@ -164,7 +165,16 @@ function TagPicker(props: TagPickerDialogProps) {
   const selected = selectedId !== null ? byId.get(selectedId) : undefined;
   const close = props.onClose;
 
+  // What the user chose before the fresh list came in is kept: the first selection is not made.
+  const userChose = () => {
+    firstDone.current = true;
+  };
+  const chooseKind = (next: string | null) => {
+    userChose();
+    setKind(next);
+  };
   const clickRow = (tag: PickerTag) => {
+    userChose();
     setSelectedId(tag.id);
     if (multi) setChosen((list) => (list.includes(tag.id) ? list.filter((id) => id !== tag.id) : [...list, tag.id]));
   };
@@ -306,17 +316,20 @@ function TagPicker(props: TagPickerDialogProps) {
           className="tv-picker-search"
           value={search}
           placeholder={t('picker.search')}
-          onChange={(e) => setSearch(e.target.value)}
+          onChange={(e) => {
+            userChose();
+            setSearch(e.target.value);
+          }}
         />
         <div className="tv-picker-body">
           <div className="tv-picker-kinds" data-testid="picker-kinds">
             <div className="tv-picker-kinds-title">{t('picker.registered')}</div>
-            <div className={`tv-picker-kind${kind === null ? ' selected' : ''}`} data-kind="" onClick={() => setKind(null)}>
+            <div className={`tv-picker-kind${kind === null ? ' selected' : ''}`} data-kind="" onClick={() => chooseKind(null)}>
               <span>{t('picker.all')}</span>
               <span>{every.length}</span>
             </div>
             {groups.map((g) => (
-              <div key={g.kind} className={`tv-picker-kind${kind === g.kind ? ' selected' : ''}`} data-kind={g.kind} onClick={() => setKind(g.kind)}>
+              <div key={g.kind} className={`tv-picker-kind${kind === g.kind ? ' selected' : ''}`} data-kind={g.kind} onClick={() => chooseKind(g.kind)}>
                 <span style={{ color: tagKindColour(g.kind) }}>{tagKindLabel(g.kind, t)}</span>
                 <span>{g.tags.length}</span>
               </div>
