@@ -143,6 +143,7 @@ class Soak {
 
   bool start() {
     start_ = Clock::now();
+    start_wall_ = std::chrono::system_clock::now();
     app_ = std::make_unique<tavrix::app::testing::AppProcess>(
         home_.path(), std::vector<std::string>{"--child"},
         std::vector<std::string>{"DISPLAY=" + tavrix::testing::XvfbDisplay::shared().display(),
@@ -186,6 +187,10 @@ class Soak {
     return -1;
   }
 
+  // Milliseconds from the start to an epoch time in milliseconds, as the page's clock gives it.
+  double ms_from_start(double epoch_ms) const {
+    return epoch_ms - std::chrono::duration<double, std::milli>(start_wall_.time_since_epoch()).count();
+  }
   double ms_since_start() const { return std::chrono::duration<double, std::milli>(Clock::now() - start_).count(); }
 
   const fs::path& home() const { return home_.path(); }
@@ -208,6 +213,7 @@ class Soak {
   PageInspector inspector_;
   std::unique_ptr<tavrix::app::testing::AppProcess> app_;
   Clock::time_point start_;
+  std::chrono::system_clock::time_point start_wall_;
   std::string main_;
   std::string last_;
 };
@@ -299,6 +305,13 @@ int main(int argc, char** argv) {
   }
   if (!soak.step("return $t('login-screen') && !$t('splash') ? 'login' : '';", "login")) return fail("login screen");
   const double login_ms = soak.ms_since_start();
+  // Where the page's part of it went, on the page's clock.
+  const std::string page_times =
+      soak.inspector()
+          .evaluate(soak.main(), "(() => { const n = performance.getEntriesByType('navigation')[0];"
+                                 "const s = performance.getEntriesByName('tavrix-splash')[0];"
+                                 "return [performance.timeOrigin, n ? n.domContentLoadedEventEnd : -1, s ? s.startTime : -1].join(' '); })()")
+          .value_or("");
 
   if (!soak.step("localStorage.setItem('tavrix_last_seen_release_notes', '" + std::string(tavrix::core::kAppVersion) +
                      "'); return $t('login-status')?.dataset.up === 'true' ? 'up' : '';",
@@ -369,6 +382,13 @@ int main(int argc, char** argv) {
 
   std::printf("start -> page listed: %.0f ms (baseline: shell and web process)\n", page_listed_ms);
   std::printf("start -> login screen: %.0f ms\n", login_ms);
+  {
+    std::istringstream t(page_times);
+    double origin = 0, loaded = 0, splash = 0;
+    if (t >> origin >> loaded >> splash)
+      std::printf("  of it: page started %.0f ms, its scripts run %.0f ms, splash drawn %.0f ms after the start\n",
+                  soak.ms_from_start(origin), soak.ms_from_start(origin + loaded), soak.ms_from_start(origin + splash));
+  }
   std::printf("idle login screen (baseline): web process %.1f %% of a core, %.0f MB\n", login_cpu, login_rss);
   std::fflush(stdout);
 
@@ -412,7 +432,11 @@ int main(int argc, char** argv) {
         for (const auto& d : kEditDialogs) {
           soak.step("return window.__closeDialogs();", "closed", 30s);
           const double ms = soak.measure(std::string("window.__open('") + d.selector + "')");
-          if (ms >= 0) figures.dialogs[d.name].push_back(ms);
+          if (ms >= 0)
+            figures.dialogs[d.name].push_back(ms);
+          else
+            std::printf("  click -> drawn, %s: not measured (%s)\n", d.name,
+                        ms == -2 ? "no dialog within 30 s" : "no button, or the page did not answer");
         }
         soak.step("return window.__closeDialogs();", "closed", 30s);
         const double marker = soak.measure("window.__marker()");

@@ -29,7 +29,7 @@ run() {
 for b in "$build"/bench_*; do
   [ "$(basename "$b")" != bench_modbus_soak ] && [ -x "$b" ] && [ -f "$b" ] && run "$(basename "$b")" "$b"
 done
-for js in tag_poller tag_manager canvas pipe_fittings rotating_symbols wiresheet trend; do
+for js in tag_poller tag_manager tag_manager_idle canvas pipe_fittings rotating_symbols wiresheet trend; do
   run "bench/$js.mjs" node "$here/$js.mjs"
 done
 [ -x "$build/bench_modbus_soak" ] && run "bench_modbus_soak $soak" "$build/bench_modbus_soak" "$soak"

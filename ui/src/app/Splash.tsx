@@ -18,6 +18,8 @@ export function Splash({ branding, onDone }: { branding: Branding; onDone: () =>
   const [fading, setFading] = useState(false);
 
   useEffect(() => {
+    // For the start-up bench: when the splash was first drawn.
+    performance.mark('tavrix-splash');
     let stopped = false;
     let retry: ReturnType<typeof setTimeout> | undefined;
     const giveUp = setTimeout(() => setReady(true), kProbeGiveUpMs);
