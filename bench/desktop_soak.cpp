@@ -10,6 +10,7 @@
 //
 //   bench_desktop_soak [EDIT_MINUTES[+MONITOR_MINUTES]]     default 30+30, or TAVRIX_SOAK_MINUTES
 //   TAVRIX_SOAK_STILL=1: the page holds only components that never move
+//   TAVRIX_SOAK_WORKER_OFF=1: monitoring without the render worker
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -282,6 +283,9 @@ int main(int argc, char** argv) {
   // TAVRIX_SOAK_STILL=1: a page without animated components.
   const char* still_env = std::getenv("TAVRIX_SOAK_STILL");
   const bool still_page = still_env != nullptr && std::string(still_env) == "1";
+  // TAVRIX_SOAK_WORKER_OFF=1: monitoring draws everything on the page's own canvas.
+  const char* worker_env = std::getenv("TAVRIX_SOAK_WORKER_OFF");
+  const bool worker_off = worker_env != nullptr && std::string(worker_env) == "1";
   const auto& display = tavrix::testing::XvfbDisplay::shared();
   if (!display.ok()) {
     std::fprintf(stderr, "no display: %s\n", display.error().c_str());
@@ -413,6 +417,7 @@ int main(int argc, char** argv) {
     figures.name = phase;
     if (monitoring) {
       feeding = live;
+      if (worker_off) soak.step("window.__TAVRIX_RENDER_WORKER_OFF__ = true; return 'off';", "off");
       soak.step("sessionStorage.setItem('scada_mode', 'monitoring');"
                 "if (!location.hash.startsWith('#/monitor')) location.hash = '#/monitor/graphic';"
                 "return document.querySelector('.tv-app[data-mode=\"monitoring\"]') ? 'monitoring' : '';",

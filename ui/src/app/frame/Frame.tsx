@@ -62,7 +62,7 @@ import { FontDialog } from './FontDialog';
 import { FramePaletteTools, type InsertDialog } from './FramePaletteTools';
 import { PaletteWindow } from '../../canvas/tools/palette/PaletteWindow';
 import { kPaletteSymbols } from './paletteSymbols';
-import { ToolDialogs, type ToolDialog } from './ToolDialogs';
+import { ToolDialogs, openTool } from './ToolDialogs';
 import { Header } from './Header';
 import { MenuBar } from './MenuBar';
 import { menuActions } from './menuActions';
@@ -127,7 +127,6 @@ export function Frame(p: FrameProps) {
   const [palette, setPalette] = useState(false);
   const [exitOpen, setExitOpen] = useState(false);
   const [fontOpen, setFontOpen] = useState(false);
-  const [toolDialog, setToolDialog] = useState<ToolDialog>(null);
   const [insertDialog, setInsertDialog] = useState<InsertDialog>(null);
   // A redraw after clearing the recent list; the menu bar reads the list itself when a menu opens.
   const [, rerender] = useReducer((n: number) => n + 1, 0);
@@ -223,9 +222,9 @@ export function Frame(p: FrameProps) {
     exit: () => void exitApplication(app.forceSave),
     openLanguage: p.openLanguage,
     openFont: () => setFontOpen(true),
-    openTagManager: () => setToolDialog('tag'),
-    openCommSettings: () => setToolDialog('comm'),
-    openDataCollection: () => setToolDialog('collection'),
+    openTagManager: () => openTool('tag'),
+    openCommSettings: () => openTool('comm'),
+    openDataCollection: () => openTool('collection'),
     togglePalette: () => setPalette((open) => !open),
     openInsertImage: () => setInsertDialog('image'),
     openInsertAnimation: () => setInsertDialog('animation'),
@@ -376,7 +375,7 @@ export function Frame(p: FrameProps) {
             }}
             onWidth={setEditWidth}
             onNavigate={navigate}
-            onOpenTool={setToolDialog}
+            onOpenTool={openTool}
             tab={p.sidebar.tab === 'library' ? 'library' : 'project'}
             onTab={(tab) => p.setSidebar((s) => ({ ...s, tab }))}
             library={
@@ -396,7 +395,7 @@ export function Frame(p: FrameProps) {
             onExpanded={setMonitorExpanded}
             onWidth={setMonitorWidth}
             onNavigate={navigate}
-            onOpenTool={setToolDialog}
+            onOpenTool={openTool}
           />
         )}
         <PageArea
@@ -422,7 +421,7 @@ export function Frame(p: FrameProps) {
           {p.screen === 'bems' && <BemsScreen />}
           {p.screen === 'psychrometric' && <PsychrometricRoute />}
           {p.screen === 'trend' && (
-            <TrendHost tags={app.poller.tags} historyModels={historyModels} isOperationMode={settings.isOperationMode} onOpenCollection={() => setToolDialog('collection')} />
+            <TrendHost tags={app.poller.tags} historyModels={historyModels} isOperationMode={settings.isOperationMode} onOpenCollection={() => openTool('collection')} />
           )}
           {p.screen === 'graphic' && !wireSheetShown && (
             <PageWorkspace isEditMode={isEditMode} actions={pageActions} onChoose={choosePage}>
@@ -451,8 +450,6 @@ export function Frame(p: FrameProps) {
       />
       {exitOpen && <ExitDialog onCancel={() => setExitOpen(false)} onConfirmed={() => void exitApplication(app.forceSave)} />}
       <ToolDialogs
-        open={toolDialog}
-        onClose={() => setToolDialog(null)}
         isEditMode={isEditMode}
         currentUser={app.currentUser}
         projectName={typeof app.currentProject?.name === 'string' ? app.currentProject.name : undefined}

@@ -2,6 +2,7 @@
 // collection models. They share the window's communication state, loaded once per login, and
 // the tag manager's live view writes through the control write road.
 import { useEffect } from 'react';
+import { create } from 'zustand';
 
 import { ControlApprovalDialog } from '../../canvas/runtime/ControlApprovalDialog';
 import { pageControlWriter } from '../../canvas/runtime/pageControlWriter';
@@ -19,9 +20,13 @@ import { nativeEngineAction } from '../modes';
 
 export type ToolDialog = 'tag' | 'comm' | 'collection' | null;
 
+// Which tool dialog is open, in a store of its own: opening one draws the dialog, not the frame
+// around it with its page and palette.
+const useOpenTool = create<{ open: ToolDialog }>(() => ({ open: null }));
+export const openTool = (tool: Exclude<ToolDialog, null>) => useOpenTool.setState({ open: tool });
+const closeTool = () => useOpenTool.setState({ open: null });
+
 export interface ToolDialogsProps {
-  open: ToolDialog;
-  onClose: () => void;
   isEditMode: boolean;
   currentUser: string;
   projectName?: string;
@@ -29,7 +34,11 @@ export interface ToolDialogsProps {
   onTagsDeleted?: (keys: string[]) => void;
 }
 
-export function ToolDialogs({ open, onClose, isEditMode, projectName, onTagsDeleted }: ToolDialogsProps) {
+export function ToolDialogs({ isEditMode, projectName, onTagsDeleted }: ToolDialogsProps) {
+  const open = useOpenTool((s) => s.open);
+  const onClose = closeTool;
+  // A frame left (a logout) leaves no dialog to come back with the next one.
+  useEffect(() => closeTool, []);
   const deps = useCommDeps();
   const comm = useCommStore();
   const historyModels = useProjectStore((s) => s.historyModels);
