@@ -132,9 +132,10 @@ describe('login screen', () => {
     assert.equal((await beat).status(), 200);
 
     // Ended on the server (as another client's logout, the idle time or a project switch would).
-    assert.equal((await api('/logout', { method: 'POST', token, body: { userId: 'op1', clientId: 'x' } })).status, 200);
-    // The frame's status polls may meet the 401 before the next heartbeat does; either ends it.
+    // The frame's status polls may meet the 401 before the next heartbeat does, even before the
+    // logout's own answer is read here; either ends it, so the refusal is watched for first.
     const refused = page.waitForResponse((r) => r.url().includes('/api/') && r.status() === 401);
+    assert.equal((await api('/logout', { method: 'POST', token, body: { userId: 'op1', clientId: 'x' } })).status, 200);
     await page.clock.runFor(30000);
     await refused;
     await page.getByTestId('login-screen').waitFor();
