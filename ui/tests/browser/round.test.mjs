@@ -143,7 +143,9 @@ describe("an operator's round", () => {
         await look(page, 'write toast');
 
         // Alarm: raised as the poll brings the value, then acknowledged from its history: the
-        // toast and the banner go.
+        // toast and the banner go. The toasts shown so far have gone first: one leaving moves the
+        // stack under the pointer, and the click would land beside the alarm's toast.
+        await page.getByTestId('toast').first().waitFor({ state: 'detached' });
         await feedback('room_temp', 50);
         const toast = page.getByTestId('toast').filter({ hasText: said.raised });
         await toast.waitFor();
