@@ -2,7 +2,7 @@
 // fill colours from the tank tags (a missing one at 50.0 %), the status following the tags, the
 // scene drawn, and not one request leaving the page's loopback origin (no fetched fonts).
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, rmSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
@@ -19,12 +19,13 @@ let backend;
 let served;
 let browser;
 let origin;
+let out;
 const requests = [];
 const outside = [];
 
 before(async () => {
   backend = await startBackend({ tags: [va('Tank1_Level', '90'), va('Pump_Run', '1')], allowControl: true });
-  const out = await buildHarness('twin', { pages: ['index', 'twin'] });
+  out = await buildHarness('twin', { pages: ['index', 'twin'] });
   served = await staticServer(out, backend.apiPort);
   origin = `http://127.0.0.1:${served.port}`;
   browser = await launchChromium({ webgl: true });
@@ -43,6 +44,7 @@ after(async () => {
   await browser?.close();
   served?.server.close();
   await backend?.stop();
+  if (out) rmSync(out, { recursive: true, force: true });
 });
 
 const labels = (page) =>
