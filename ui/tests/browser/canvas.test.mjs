@@ -186,7 +186,11 @@ describe('editing a page', () => {
     await page.keyboard.press('Control+a');
     let s = await scene(page);
     assert.deepEqual(s.selected.sort(), ['g1', 'g2', 'pump', 'text']);
-    for (let i = 0; i < 3; i++) await page.keyboard.press('ArrowRight');
+    // Arrow moves closer together than the undo's gap (800 ms) are one step: the three go in one
+    // task, as a held key's would, so a busy machine cannot space them wider.
+    await page.evaluate(() => {
+      for (let i = 0; i < 3; i++) window.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
+    });
     s = await scene(page);
     assert.deepEqual([s.items.pump.x, s.items.g1.x, s.items.lock.x], [130, 530, 300]);
     await page.keyboard.press('Control+z');

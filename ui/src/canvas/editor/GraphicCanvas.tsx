@@ -317,7 +317,10 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
       else if (command.kind === 'escape') setSelection([]);
       else if (command.kind === 'move') {
         if (sel.length === 0) return;
-        latest.current.props.onUpdate(moveSelection(list, new Set(sel), command.dx, command.dy), true);
+        const moved = moveSelection(list, new Set(sel), command.dx, command.dy);
+        // The next key may come before the page draws the move: it moves on from this one.
+        latest.current.components = moved;
+        latest.current.props.onUpdate(moved, true);
       } else if (!commandsRef.current.runKey(command, sel)) latest.current.props.onCommand?.(command, sel);
       e.preventDefault();
     };
