@@ -117,12 +117,36 @@ function plan(isDesktop: boolean, tagType: string, tagId: string, record: TagRec
 export class ControlWriter {
   private readonly burst = new BurstLimiter();
   private readonly api: ControlApi;
+  private readonly turns = new Map<string, Promise<void>>();
 
   constructor(private readonly deps: ControlWriteDeps) {
     this.api = controlApi(deps.invoke, deps.http);
   }
 
+  // Writes of one tag go out in the order they were asked, each after the answer to the one
+  // before: sent side by side they could land in any order and leave the device on an older value.
+  private takeTurn(key: string): { ready: Promise<void>; done: () => void } {
+    const before = this.turns.get(key) ?? Promise.resolve();
+    let done = () => {};
+    const mine = new Promise<void>((resolve) => (done = resolve));
+    const tail = before.then(() => mine);
+    this.turns.set(key, tail);
+    void tail.then(() => {
+      if (this.turns.get(key) === tail) this.turns.delete(key);
+    });
+    return { ready: before, done };
+  }
+
   async controlWrite(tagType: string, tagId: string, value: unknown, meta?: ComponentMeta): Promise<WriteOutcome> {
+    const turn = this.takeTurn(controlKey(tagType, tagId));
+    try {
+      return await this.write(tagType, tagId, value, turn.ready, meta);
+    } finally {
+      turn.done();
+    }
+  }
+
+  private async write(tagType: string, tagId: string, value: unknown, turn: Promise<void>, meta?: ComponentMeta): Promise<WriteOutcome> {
     const d = this.deps;
     const key = controlKey(tagType, tagId);
     const refused = d.refusal ? await d.refusal() : null;
@@ -166,6 +190,8 @@ export class ControlWriter {
       release = () => endHold(d.store, tagId, lock);
 
       const written = chosen.road === 'B' ? writeValue(value, meta, record, false) : deviceValue(value, meta, record);
+      // Shown at once above; sent only once the earlier writes of this tag have their answers.
+      await turn;
       switch (chosen.road) {
         case 'A':
           return await this.roadA(key, tagId, chosen, written, meta, release);

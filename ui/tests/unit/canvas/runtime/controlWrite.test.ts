@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 
 import { harness, httpError, ko } from './harness';
 
@@ -190,19 +190,41 @@ describe('controlWrite: road A', () => {
     let answer: (ok: boolean) => void = () => {};
     const h = harness({ ...rtuDesktop, tags, invoke: { write_native_modbus: () => new Promise((r) => (answer = r)) } });
     const first = h.writer.controlWrite('AO', 'sp', 1);
-    await Promise.resolve();
+    await vi.waitFor(() => expect(h.invoked).toHaveLength(1));
     const firstAnswer = answer;
     const second = h.writer.controlWrite('AO', 'sp', 3);
-    await Promise.resolve();
+    await vi.waitFor(() => expect(h.store.__SCADA_CONTROL_LOCKS__!.sp!.value).toBe(3));
     firstAnswer(false);
     expect(await first).toBe('failed');
     expect(h.store.__SCADA_CONTROL_LOCKS__!.sp!.value).toBe(3);
+    await vi.waitFor(() => expect(h.invoked).toHaveLength(2));
     answer(true);
     expect(await second).toBe('written');
   });
 });
 
 describe('controlWrite: road B', () => {
+  it('writes of one tag go out in the order asked, each after the answer to the one before; another tag does not wait', async () => {
+    const pending: Array<{ id: string; answer: () => void }> = [];
+    const post = (body: unknown) =>
+      new Promise((resolve) => pending.push({ id: (body as { id: string }).id, answer: () => resolve({ status: 'success' }) }));
+    const h = harness({ comm: { commType: 'tcp' }, http: { '/control': post } });
+    const sent = (id: string) => h.posted.map((p) => p.body as { id: string; value: unknown }).filter((b) => b.id === id).map((b) => b.value);
+    const answer = (id: string) => pending.splice(pending.findIndex((p) => p.id === id), 1)[0]!.answer();
+    const writes = [1, 2, 3].map((value) => h.writer.controlWrite('BI', 'run', value));
+    const other = h.writer.controlWrite('BI', 'fan', 1);
+    await vi.waitFor(() => expect([sent('run'), sent('fan')]).toEqual([[1], [1]]));
+    // The last value asked is on screen while the first is still out.
+    expect(h.store.__SCADA_CONTROL_LOCKS__!.run!.value).toBe(3);
+    answer('run');
+    await vi.waitFor(() => expect(sent('run')).toEqual([1, 2]));
+    answer('run');
+    await vi.waitFor(() => expect(sent('run')).toEqual([1, 2, 3]));
+    answer('run');
+    answer('fan');
+    expect(await Promise.all([...writes, other])).toEqual(['written', 'written', 'written', 'written']);
+  });
+
   it.each([
     ['the tag expression is left to the route', undefined, 2, 2],
     ['the symbol expression applies in front', { style: { writeExpression: 'x/2' } }, 3, 1.5],
