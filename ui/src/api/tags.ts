@@ -1,7 +1,9 @@
 // The tag room of the back end: the list, the bulk upsert, single-tag save and delete, and the
 // emptying of the table. Single tags go through the item paths, so that a tag whose id equals a
 // fixed segment ("all", "count") or holds a "/" reaches its own row.
-import { http as platformHttp, type RequestOptions, type StatusReply } from '../platform/http';
+import { apiBase } from '../platform/desktop';
+import { http as platformHttp, sessionHeaders, type RequestOptions, type StatusReply } from '../platform/http';
+import { offThreadListReader } from './tagListRead';
 
 export type TagAnswer = Record<string, Record<string, Record<string, unknown>>>;
 
@@ -56,5 +58,21 @@ export function tagsApi(http: HttpRoads = platformHttp): TagsApi {
     save: (key, body) => http.put<StatusReply>(tagItemRoute(key), body),
     remove: (key) => http.delete<StatusReply>(tagItemRoute(key)),
     removeAll: () => http.delete<StatusReply>(kDeleteAllTagsRoute),
+  };
+}
+
+// The same room with the list read off the page's thread where a worker can run, handed over as
+// what changed since the last read; dispose() ends the worker.
+export function offThreadTagsApi(): TagsApi & { dispose(): void } {
+  const plain = tagsApi();
+  const reader = offThreadListReader();
+  if (!reader) return { ...plain, dispose: () => {} };
+  return {
+    ...plain,
+    list: (stamp) => {
+      const path = stamp === undefined ? kAllTagsRoute : `${kAllTagsRoute}&_t=${stamp}`;
+      return reader.read(new URL(`${apiBase}${path}`, location.href).href, { ...sessionHeaders(), 'Cache-Control': 'no-cache' });
+    },
+    dispose: reader.dispose,
   };
 }

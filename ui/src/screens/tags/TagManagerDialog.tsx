@@ -4,7 +4,7 @@ import { BarChart3 } from 'lucide-react';
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 
 import type { BacnetDevice } from '../../api/bacnet';
-import { tagsApi, type TagAnswer, type TagsApi } from '../../api/tags';
+import { offThreadTagsApi, type TagAnswer, type TagsApi } from '../../api/tags';
 import { fillText } from '../../canvas/runtime/controlTexts';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
@@ -100,7 +100,8 @@ function TagManager(props: TagManagerDialogProps) {
   const { t } = useI18n();
   const { showConfirm, showPrompt } = useDialogs();
   const settings = useSettingsStore();
-  const api = useMemo(() => props.api ?? tagsApi(), [props.api]);
+  const api = useMemo<TagsApi & { dispose?: () => void }>(() => props.api ?? offThreadTagsApi(), [props.api]);
+  useEffect(() => () => api.dispose?.(), [api]);
   const invoke = props.invoke ?? platformInvoke;
   const desktop = props.isDesktop ?? platformIsDesktop;
   const commType = props.enabledCommType;
