@@ -10,9 +10,13 @@ const settings = JSON.parse(process.argv[2] || '{}');
 const E = bacnet.enum;
 
 // The library's own option handling turns port 0 into 47808; its transport binds what it is given.
+// Only devices sharing a fixed port (47808, for broadcasts) share it: a socket that lets others bind
+// its port can be handed a port another such socket holds when the kernel picks one, and then
+// another test's device takes its requests.
 const Transport = require('node-bacnet/lib/transport');
 const transport = new Transport({port: settings.port || 0, interface: settings.address || '127.0.0.1',
-                                 broadcastAddress: settings.broadcastAddress || '255.255.255.255', reuseAddr: true});
+                                 broadcastAddress: settings.broadcastAddress || '255.255.255.255',
+                                 reuseAddr: Boolean(settings.port)});
 const client = new bacnet({transport, apduTimeout: 500});
 const deviceId = settings.deviceId || 1;
 const objects = settings.objects || [];
