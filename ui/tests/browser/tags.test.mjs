@@ -262,7 +262,11 @@ async function settled(page) {
 describe('reloads', () => {
   it('left open, the manager reads the list again only once it has changed', async () => {
     const page = await openManager('all', { clock: true, init: watchRequests });
-    const lists = () => page.evaluate(() => window.__asked.filter((a) => a.path === '/api/tags').length);
+    // The list itself is read by the manager's worker, outside the page's own fetch: counted as
+    // the browser sends it.
+    const reads = [];
+    page.on('request', (request) => new URL(request.url()).pathname === '/api/tags' && reads.push(request.url()));
+    const lists = () => reads.length;
     await settled(page);
     const first = await lists();
     // Idle: several turns of both reload timers, each one's requests answered.
