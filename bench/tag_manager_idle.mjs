@@ -26,8 +26,8 @@ async function idle(page, change = undefined) {
   page.on('request', onRequest);
   await page.evaluate(watchLongTasks);
   const end = Date.now() + kIdleMs;
-  for (let n = 1; Date.now() < end; n += 1) {
-    if (change) change(n);
+  while (Date.now() < end) {
+    if (change) change();
     await page.waitForTimeout(Math.min(change ? 2000 : kIdleMs, Math.max(0, end - Date.now())));
   }
   page.off('request', onRequest);
