@@ -20,7 +20,7 @@ import { useToast } from '../notifications/ToastProvider';
 import { tagStore, useTagPoller } from '../polling/useTagPoller';
 import { MainViewWidgets } from '../screens/assistant/MainViewWidgets';
 import { readLocal, readSession, removeLocal, removeSession, writeLocal, writeSession } from '../platform/storage';
-import { useSettingsStore } from '../settings/useSettingsStore';
+import { useAppliedLooks, useSettingsStore } from '../settings/useSettingsStore';
 import { AppContext, type AppContextValue } from './AppContext';
 import { readBranding } from './branding';
 import { Frame, type SidebarState } from './frame/Frame';
@@ -91,6 +91,7 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
   useSessionLifecycle(windowPlace);
   const logout = useLogout(windowPlace);
   const settings = useSettingsStore();
+  useAppliedLooks();
   const [hasUnsavedChanges, setHasUnsavedChanges] = useState(false);
   const activePage = useProjectStore((s) => s.activePageId);
   const setActivePage = useProjectStore((s) => s.setActivePageId);

@@ -2,8 +2,9 @@
 import { isDesktop } from '../platform/desktop';
 import { http, isSuccess, type StatusReply } from '../platform/http';
 import { invoke } from '../platform/invoke';
-import { kProjectSyncedSettings, kSettings } from './settingsKeys';
-import { readSession, writeLocal } from '../platform/storage';
+import { kProjectSyncedSettings, type SettingName } from './settingsKeys';
+import { settingsStore, type SettingsStore } from './settingsStore';
+import { readSession } from '../platform/storage';
 
 export const kConfigFile = 'config.scf';
 export const kSaveConfigsFailedText = 'Failed to save configs';
@@ -43,12 +44,15 @@ async function writeConfigs(partial: Record<string, unknown>): Promise<void> {
   }
 }
 
-// At login the project's values win over the machine's: copied into local storage as texts.
-export function copyProjectSettings(data: Record<string, unknown>): void {
-  const copy = (name: keyof typeof kSettings, value: unknown, asJson = false) => {
+// At login the project's values win over the machine's: copied into local storage as texts, and
+// shown at once by every reader of the window.
+export function copyProjectSettings(data: Record<string, unknown>, store: Pick<SettingsStore, 'storeTexts'> = settingsStore.getState()): void {
+  const texts: Partial<Record<SettingName, string>> = {};
+  const copy = (name: SettingName, value: unknown, asJson = false) => {
     if (value === undefined || value === null) return;
-    writeLocal(kSettings[name].key, asJson && typeof value !== 'string' ? JSON.stringify(value) : String(value));
+    texts[name] = asJson && typeof value !== 'string' ? JSON.stringify(value) : String(value);
   };
   copy('isOperationMode', data.isOperationMode);
   for (const name of kProjectSyncedSettings) copy(name, data[name], name === 'autoRotateTargetPages');
+  store.storeTexts(texts);
 }

@@ -4,9 +4,8 @@ import { AssistantChat, type AssistantChatProps } from './AssistantChat';
 import { MaintenanceLog } from './MaintenanceLog';
 
 export function MainViewWidgets(p: AssistantChatProps) {
-  const settings = useSettingsStore();
-  const assistant = settings.isAiAssistantEnabled;
-  const maintenance = settings.isMaintenanceWidgetEnabled;
+  const assistant = useSettingsStore((s) => s.isAiAssistantEnabled);
+  const maintenance = useSettingsStore((s) => s.isMaintenanceWidgetEnabled);
   return (
     <>
       {assistant && <AssistantChat {...p} />}

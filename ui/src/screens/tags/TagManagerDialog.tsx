@@ -99,7 +99,8 @@ function toast(type: ToastDetail['type'], message: string, duration?: number): v
 function TagManager(props: TagManagerDialogProps) {
   const { t } = useI18n();
   const { showConfirm, showPrompt } = useDialogs();
-  const settings = useSettingsStore();
+  const isAiEnabled = useSettingsStore((s) => s.isAiEnabled);
+  const isBemsEnabled = useSettingsStore((s) => s.isBemsEnabled);
   const api = useMemo<TagsApi & { dispose?: () => void }>(() => props.api ?? offThreadTagsApi(), [props.api]);
   useEffect(() => () => api.dispose?.(), [api]);
   const invoke = props.invoke ?? platformInvoke;
@@ -635,8 +636,8 @@ function TagManager(props: TagManagerDialogProps) {
       {editing && (
         <TagEditForm
           row={editing}
-          isAiEnabled={settings.isAiEnabled}
-          isBemsEnabled={settings.isBemsEnabled}
+          isAiEnabled={isAiEnabled}
+          isBemsEnabled={isBemsEnabled}
           live={live}
           onLiveWrite={liveWrite}
           onSave={(fields) => void saveForm(editing, fields)}

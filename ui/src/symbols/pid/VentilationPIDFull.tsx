@@ -5,8 +5,7 @@ import { useNavigate } from 'react-router-dom';
 
 import type { HtmlSymbolProps } from '../../canvas/symbol';
 import { useI18n } from '../../i18n/I18nProvider';
-import { readLocal } from '../../platform/storage';
-import { readAllSettings } from '../../settings/settingsKeys';
+import { useSettingsStore } from '../../settings/useSettingsStore';
 import { PanelFrame } from './PanelFrame';
 import { VentFanGlyph } from './VentFanGlyph';
 import { initialFans, type Fan } from './ventFans';
@@ -14,8 +13,7 @@ import { initialFans, type Fan } from './ventFans';
 export default function VentilationPIDFull(_props: HtmlSymbolProps) {
   const { t } = useI18n();
   const navigate = useNavigate();
-  // Read, not a second settings store: the frame's store alone applies and writes the settings.
-  const [isPsychrometricEnabled] = useState(() => readAllSettings(readLocal).isPsychrometricEnabled);
+  const isPsychrometricEnabled = useSettingsStore((s) => s.isPsychrometricEnabled);
   const [fans, setFans] = useState(() => initialFans(t));
   const toggle = (id: string) => setFans((all) => all.map((f) => (f.id === id ? { ...f, on: !f.on } : f)));
   const main = fans.filter((f) => f.kind !== 'induction');
