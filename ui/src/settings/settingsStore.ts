@@ -38,11 +38,13 @@ type FlagName = { [K in SettingName]: Settings[K] extends boolean ? K : never }[
 
 const same = (a: unknown, b: unknown) => Object.is(a, b) || (Array.isArray(a) && Array.isArray(b) && JSON.stringify(a) === JSON.stringify(b));
 
-// Only the values that differ, so readers of the others keep what they hold.
-function changed(current: Settings, next: Settings): Partial<Settings> {
+// Only the values that differ, so readers of the others keep what they hold and nobody is told of
+// nothing.
+function update(store: StoreApi<SettingsStore>, next: Partial<Settings>): void {
+  const current = store.getState();
   const out: Record<string, unknown> = {};
   for (const name of Object.keys(next) as SettingName[]) if (!same(current[name], next[name])) out[name] = next[name];
-  return out as Partial<Settings>;
+  if (Object.keys(out).length > 0) store.setState(out as Partial<Settings>);
 }
 
 export function createSettingsStore(source: SettingsSource, otherWindows?: Pick<EventTarget, 'addEventListener'>): StoreApi<SettingsStore> {
@@ -73,20 +75,17 @@ export function createSettingsStore(source: SettingsSource, otherWindows?: Pick<
       setAutoRotateTargetPages: (pages) => set('autoRotateTargetPages', pages),
       changePageTransition: (transition) => set('pageTransition', transition),
       storeTexts: (texts) => {
-        const next: Record<string, unknown> = { ...get() };
+        const next: Record<string, unknown> = {};
         for (const [name, text] of Object.entries(texts) as Array<[SettingName, string]>) {
           const setting = kSettings[name];
           source.write(setting.key, text);
           next[name] = readSetting(setting.kind, text, setting.fallback);
         }
-        setState(changed(get(), next as Settings));
+        update(store, next as Partial<Settings>);
       },
     };
   });
-  otherWindows?.addEventListener('storage', () => {
-    const update = changed(store.getState(), readAllSettings(source.read));
-    if (Object.keys(update).length > 0) store.setState(update);
-  });
+  otherWindows?.addEventListener('storage', () => update(store, readAllSettings(source.read)));
   return store;
 }
 

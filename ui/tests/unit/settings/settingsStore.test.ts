@@ -10,7 +10,8 @@ function page(stored: Record<string, string> = {}) {
   const window = new EventTarget();
   const store = createSettingsStore({ read: (key) => storage.get(key) ?? null, write: (key, value) => void storage.set(key, value) }, window);
   // Two readers of the page, each following its own value.
-  const seen = { theme: [] as string[], pages: [] as string[][] };
+  const seen = { theme: [] as string[], pages: [] as string[][], told: 0 };
+  store.subscribe(() => void seen.told++);
   store.subscribe((s, before) => s.globalTheme !== before.globalTheme && seen.theme.push(s.globalTheme));
   store.subscribe((s, before) => s.autoRotateTargetPages !== before.autoRotateTargetPages && seen.pages.push(s.autoRotateTargetPages));
   const otherWindowWrites = (key: string, value: string) => {
@@ -27,25 +28,25 @@ describe('settings store', () => {
     store.getState().toggleGlobalTheme();
     store.getState().setAutoRotateTargetPages(['p1', 'p2']);
     store.getState().toggleTouchMode();
-    expect(seen).toEqual({ theme: ['light'], pages: [['p1', 'p2']] });
+    expect(seen).toEqual({ theme: ['light'], pages: [['p1', 'p2']], told: 3 });
     expect(Object.fromEntries(storage)).toEqual({ scada_theme: 'light', scada_touch_mode: 'false', scada_auto_rotate_targets: '["p1","p2"]' });
   });
 
   it("another window's change reaches every reader through the one storage listener; an unrelated one disturbs none", () => {
     const { store, seen, otherWindowWrites } = page();
-    let told = 0;
-    store.subscribe(() => void told++);
     otherWindowWrites('scada_theme', 'cyber');
     otherWindowWrites('scada_auto_rotate_targets', '["p3"]');
     otherWindowWrites('scada_ai_chat_history', '[]');
-    expect(seen).toEqual({ theme: ['cyber'], pages: [['p3']] });
-    expect(told).toBe(2);
+    expect(seen).toEqual({ theme: ['cyber'], pages: [['p3']], told: 2 });
+    expect(store.getState().globalTheme).toBe('cyber');
   });
 
   it("the project's values at login are stored as texts and shown at once", () => {
     const { storage, store, seen } = page({ scada_auto_rotate_idle: '5' });
+    copyProjectSettings({ autoRefreshTime: null }, store.getState());
+    expect(seen.told).toBe(0);
     copyProjectSettings({ isOperationMode: true, autoRotateTargetPages: ['a'], autoRotateIdleMinutes: 20, autoRefreshTime: null }, store.getState());
-    expect(seen.pages).toEqual([['a']]);
+    expect([seen.pages, seen.told]).toEqual([[['a']], 1]);
     expect([store.getState().isOperationMode, store.getState().autoRotateIdleMinutes]).toEqual([true, 20]);
     expect(Object.fromEntries(storage)).toEqual({ scada_operation_mode: 'true', scada_auto_rotate_targets: '["a"]', scada_auto_rotate_idle: '20' });
   });
