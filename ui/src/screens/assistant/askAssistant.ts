@@ -1,6 +1,7 @@
 // One question to the assistant: embedding, documents (desktop only), the system text, the chat
 // call. Returns the answer and the limits, or throws an Error with the text to show.
 import { requestChat, requestEmbedding, searchDocuments, type DocumentMatch } from '../../api/assistant';
+import { koreanStamp } from '../../kit/timeText';
 import { answerText, assembleMessages, documentContext, httpFailure, kDocumentLimit, limitsOf, systemText, type ActiveAlarm, type ChatMessage, type SummaryTag } from './rules/chat';
 
 export interface AskInput {
@@ -16,7 +17,7 @@ export interface AskInput {
 
 const formatTime = (value: unknown) => {
   const date = new Date(typeof value === 'number' || typeof value === 'string' ? value : NaN);
-  return Number.isNaN(date.getTime()) ? String(value ?? '') : date.toLocaleString('ko-KR');
+  return Number.isNaN(date.getTime()) ? String(value ?? '') : koreanStamp(date, 'plain');
 };
 
 export async function askAssistant(input: AskInput): Promise<{ answer: string; limits: { limit: number; remaining: number } | null }> {

@@ -1,6 +1,7 @@
 // What the database viewer lists: the polled tags, the history of the first listed ones over
 // the last hour, in the forms the back end stores.
 import type { HistoryPoint } from '../../api/history';
+import { localDateTime } from '../../kit/timeText';
 import { tagIdOf, type NestedTags } from '../../polling/tagValues';
 
 export const kHistoryTagLimit = 50;
@@ -30,15 +31,8 @@ export function tagRows(tags: NestedTags | undefined): TagRow[] {
   return out;
 }
 
-const pad = (n: number) => String(n).padStart(2, '0');
-
-// Local time as the history tables keep it ("YYYY-MM-DD HH:MM:SS").
-export function storedTime(at: Date): string {
-  return `${at.getFullYear()}-${pad(at.getMonth() + 1)}-${pad(at.getDate())} ${pad(at.getHours())}:${pad(at.getMinutes())}:${pad(at.getSeconds())}`;
-}
-
 export function historyWindow(now: number): { start: string; end: string } {
-  return { start: storedTime(new Date(now - kHistoryWindowMs)), end: storedTime(new Date(now)) };
+  return { start: localDateTime(new Date(now - kHistoryWindowMs)), end: localDateTime(new Date(now)) };
 }
 
 export function historyTagIds(rows: readonly TagRow[]): string[] {

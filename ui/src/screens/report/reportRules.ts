@@ -2,6 +2,7 @@
 // periods a model allows, the display filter (thinning, search, sort), cells, summary and the
 // export file name. Pure functions; the caller hands in the time formatter.
 import type { HistoryPoint } from '../../api/history';
+import { koreanStamp, localDateTime, localFieldTime, localTimeMs } from '../../kit/timeText';
 
 export type ReportModel = Record<string, unknown> & { id?: unknown; name?: unknown; tags?: unknown; interval?: unknown; unit?: unknown };
 export type TagGroups = Record<string, Record<string, Record<string, unknown>>>;
@@ -121,27 +122,6 @@ export function reportColumns(models: readonly ReportModel[], tags: TagGroups): 
   return out;
 }
 
-// History times are local wall-clock texts ("YYYY-MM-DD HH:MM:SS"); read them as local time.
-export function parseLocalTime(text: unknown): number {
-  if (typeof text !== 'string') return NaN;
-  const m = /^(\d{4})-(\d{2})-(\d{2})[ T](\d{2}):(\d{2})(?::(\d{2}))?/.exec(text);
-  if (!m) return NaN;
-  const [y, mo, d, h, mi, s] = m.slice(1).map((v) => Number(v ?? 0)) as [number, number, number, number, number, number];
-  return new Date(y, mo - 1, d, h, mi, s || 0).getTime();
-}
-
-const pad = (n: number) => String(n).padStart(2, '0');
-
-// The query's form of a local time: YYYY-MM-DDTHH:MM:SS, no zone.
-export function localQueryTime(date: Date): string {
-  return `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}T${pad(date.getHours())}:${pad(date.getMinutes())}:${pad(date.getSeconds())}`;
-}
-
-// The value of a datetime-local field ("YYYY-MM-DDTHH:MM").
-export function fieldTime(date: Date): string {
-  return localQueryTime(date).slice(0, 16);
-}
-
 // Bounds of the entered period: a minute end covers its whole minute.
 export function queryBounds(start: string, end: string): { start: string; end: string } {
   const s = start.length === 16 ? `${start}:00` : start;
@@ -149,15 +129,9 @@ export function queryBounds(start: string, end: string): { start: string; end: s
   return { start: s, end: e };
 }
 
-export const koreanTimestamp = (ms: number) => new Date(ms).toLocaleString('ko-KR');
-
-const pad2 = (n: number) => String(n).padStart(2, '0');
-
-// English screens: local date and time as "YYYY-MM-DD HH:MM:SS".
-export function isoLocalTimestamp(ms: number): string {
-  const d = new Date(ms);
-  return `${d.getFullYear()}-${pad2(d.getMonth() + 1)}-${pad2(d.getDate())} ${pad2(d.getHours())}:${pad2(d.getMinutes())}:${pad2(d.getSeconds())}`;
-}
+// Korean screens: the locale's own date and time; English screens: "YYYY-MM-DD HH:MM:SS".
+export const koreanTimestamp = (ms: number) => koreanStamp(new Date(ms), 'plain');
+export const isoLocalTimestamp = (ms: number) => localDateTime(new Date(ms));
 
 function cellOf(value: unknown): ReportCell {
   if (typeof value === 'number' && Number.isFinite(value)) return { text: value.toFixed(2), value, missing: false };
@@ -167,7 +141,7 @@ function cellOf(value: unknown): ReportCell {
 
 export function reportRows(points: readonly HistoryPoint[], columns: readonly ReportColumn[], format = koreanTimestamp): ReportRow[] {
   return points.map((point) => {
-    const ms = parseLocalTime(point.time);
+    const ms = localTimeMs(point.time);
     return {
       timestamp: Number.isNaN(ms) ? String(point.time ?? '') : format(ms),
       ms,
@@ -280,7 +254,7 @@ export const kPeriodPresets: readonly { id: PeriodPreset; labelKey: string; ms: 
 // The fields a preset sets: the last span ending now; without one, yesterday at this time to now.
 export function presetFields(preset: PeriodPreset | null, now: Date): { start: string; end: string } {
   const span = kPeriodPresets.find((p) => p.id === preset)?.ms ?? kDay;
-  return { start: fieldTime(new Date(now.getTime() - span)), end: fieldTime(now) };
+  return { start: localFieldTime(new Date(now.getTime() - span)), end: localFieldTime(now) };
 }
 
 // The bundled Korean face has no unit signs such as ℃ or ㎥: in the PDF they are written in

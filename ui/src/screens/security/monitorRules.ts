@@ -1,6 +1,7 @@
 // What the security monitor shows of its state: the resource bars, the status cells of the two
 // tables and the telemetry read of each tick.
 import type { FileIntegrityResult } from '../../api/system';
+import { localTime } from '../../kit/timeText';
 
 export const kTelemetryRefreshMs = 3000;
 export const kCpuAlertPercent = 90;
@@ -50,8 +51,4 @@ export function integrityRows(answer: unknown): FileIntegrityResult[] | undefine
 }
 
 // The time of day of an entry, 24-hour.
-export function timeOfDay(ms: number): string {
-  const d = new Date(ms);
-  const two = (n: number) => String(n).padStart(2, '0');
-  return `${two(d.getHours())}:${two(d.getMinutes())}:${two(d.getSeconds())}`;
-}
+export const timeOfDay = (ms: number) => localTime(new Date(ms));

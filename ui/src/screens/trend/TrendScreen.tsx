@@ -4,6 +4,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 
 import type { HistoryPoint } from '../../api/history';
 import { useI18n } from '../../i18n/I18nProvider';
+import { localTime } from '../../kit/timeText';
 import type { NestedTags } from '../../polling/tagValues';
 import { CustomRangeBar } from './CustomRangeBar';
 import { DemoBanner } from './DemoBanner';
@@ -18,7 +19,7 @@ import { TrendToolbar } from './TrendToolbar';
 import { saveExport } from '../../notifications/saveExport';
 import { trendCsv } from './trendCsv';
 import { displayName, penGroup, pensFromModels, readModels, tagRange, viewCount, type HistoryModel, type Pen } from './trendPens';
-import { clockText, csvFileName, pointLabel, type TimeRange } from './trendRanges';
+import { csvFileName, pointLabel, type TimeRange } from './trendRanges';
 import { spanStats, type PenRange } from './trendSeries';
 import { useSeries } from './useSeries';
 import { useTrendSettings } from './trendSettings';
@@ -146,7 +147,7 @@ export function TrendScreen({ tags, historyModels, isOperationMode, onOpenCollec
             live={s.timeRange === '1h' && keys.length > 0}
             onRefresh={() => void query.refresh()}
             rowCount={pens.length > 0 ? count : null}
-            lastQuery={query.lastQueryAt ? clockText(query.lastQueryAt) : null}
+            lastQuery={query.lastQueryAt ? localTime(query.lastQueryAt) : null}
             canCsv={count > 0}
             onCsv={onCsv}
             viewMode={s.viewMode}

@@ -1,5 +1,6 @@
 // The chart's tooltip: the time, then each pen's tag name (its id below when different) and
 // its value with one decimal.
+import { localDateTime } from '../../kit/timeText';
 import type { Pen } from './trendPens';
 
 interface TooltipEntry {
@@ -15,12 +16,7 @@ export interface TrendTooltipProps {
   payload?: readonly TooltipEntry[];
 }
 
-const pad = (n: number) => String(n).padStart(2, '0');
-
-function fullTime(ms: number): string {
-  const d = new Date(ms);
-  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())} ${pad(d.getHours())}:${pad(d.getMinutes())}:${pad(d.getSeconds())}`;
-}
+const fullTime = (ms: number) => localDateTime(new Date(ms));
 
 export function TrendTooltip({ pens, names, active, label, payload }: TrendTooltipProps) {
   if (!active || !payload || payload.length === 0) return null;

@@ -1,7 +1,8 @@
 // Reading a whole range through the history route, which keeps the oldest limit x ids samples
 // of its answer: an answer that fills the limit is followed by one from its last time on.
 import type { HistoryPoint } from '../../api/history';
-import { queryTime, storedTimeMs } from './trendRanges';
+import { localTimeMs } from '../../kit/timeText';
+import { queryTime } from './trendRanges';
 
 export const kMaxRangeSamples = 2_000_000;
 
@@ -51,7 +52,7 @@ export async function fetchRange(fetchPage: FetchPage, ids: number, start: strin
     }
     // An answer of one time only holds all of that time (a time has one sample per tag):
     // go on from the next second, the stored times' resolution.
-    const ms = storedTimeMs(lastTime);
+    const ms = localTimeMs(lastTime);
     if (Number.isNaN(ms)) return { rows, cut: true };
     from = queryTime(new Date(ms + 1000));
   }

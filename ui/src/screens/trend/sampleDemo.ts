@@ -1,5 +1,6 @@
 // The simulated waveforms of the sample demo (no measurement: shown with the sample mark).
 import type { HistoryPoint } from '../../api/history';
+import { localDateTime } from '../../kit/timeText';
 import type { Pen } from './trendPens';
 import type { TimeRange } from './trendRanges';
 
@@ -16,8 +17,6 @@ export const kDemoPens: readonly Pen[] = [
   { id: 'demo_flow', key: 'demo_flow', name: '유량 (m³/h)', color: '#f59e0b', unit: 'm³/h', visible: true, tagType: 'DEMO', groupId: 0 },
 ];
 
-const pad = (n: number) => String(n).padStart(2, '0');
-const stored = (d: Date) => `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())} ${pad(d.getHours())}:${pad(d.getMinutes())}:${pad(d.getSeconds())}`;
 const round = (v: number, digits: number) => Number(v.toFixed(digits));
 
 // Custom ranges show the "1h" shape.
@@ -28,7 +27,7 @@ export function demoRows(range: TimeRange, now: number, random: () => number): H
     const i = n / points;
     const t = new Date(now - (points - 1 - n) * stepMs);
     rows.push({
-      time: stored(t),
+      time: localDateTime(t),
       demo_temp: round(22 + 5 * Math.sin(4 * Math.PI * i) + 0.8 * (random() - 0.5), 2),
       demo_pres: round(1.5 + 0.3 * Math.cos(3 * Math.PI * i + 1) + 0.05 * (random() - 0.5), 3),
       demo_flow: round(120 + 30 * Math.sin(2 * Math.PI * i + 0.5) + 10 * Math.cos(6 * Math.PI * i) + 2 * (random() - 0.5), 1),

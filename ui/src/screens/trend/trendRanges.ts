@@ -1,5 +1,7 @@
 // The chart's time ranges: their query windows, row limits, point labels, the custom presets
 // and the checks of a custom query. Pure functions of an injected "now".
+import { localDateTime, localFieldTime, localHourMinute, two } from '../../kit/timeText';
+
 export type TimeRange = '1h' | '1d' | '1m' | '1y' | 'custom';
 
 export const kTimeRanges: readonly TimeRange[] = ['1h', '1d', '1m', '1y', 'custom'];
@@ -11,21 +13,12 @@ export const kRangeIcon: Readonly<Record<TimeRange, string>> = { '1h': '⚡', '1
 export const kLiveRefreshMs = 30000;
 export const kPresetQueryDelayMs = 50;
 
-const pad = (n: number) => String(n).padStart(2, '0');
-
 export function isTimeRange(value: unknown): value is TimeRange {
   return typeof value === 'string' && (kTimeRanges as readonly string[]).includes(value);
 }
 
 // "YYYY-MM-DDTHH:MM:SS" in local time, as the history route reads its bounds.
-export function queryTime(d: Date): string {
-  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}T${pad(d.getHours())}:${pad(d.getMinutes())}:${pad(d.getSeconds())}`;
-}
-
-// The value of a datetime-local field ("YYYY-MM-DDTHH:MM").
-export function fieldTime(d: Date): string {
-  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}T${pad(d.getHours())}:${pad(d.getMinutes())}`;
-}
+export const queryTime = (d: Date) => localDateTime(d, 'T');
 
 const kFieldPattern = /^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})(?::(\d{2}))?$/;
 
@@ -75,7 +68,7 @@ export function rangeWindow(range: TimeRange, now: Date, custom?: { start: strin
 // The label of a point from its time (ms).
 export function pointLabel(range: TimeRange, ms: number): string {
   const d = new Date(ms);
-  const hm = `${pad(d.getHours())}:${pad(d.getMinutes())}`;
+  const hm = localHourMinute(d);
   const md = `${d.getMonth() + 1}/${d.getDate()}`;
   if (range === '1h' || range === '1d') return hm;
   if (range === '1m' || range === '1y') return md;
@@ -132,7 +125,7 @@ export function presetFields(preset: Preset, now: Date): { start: string; end: s
   const y = now.getFullYear();
   const m = now.getMonth();
   const d = now.getDate();
-  const span = (from: Date, to: Date) => ({ start: fieldTime(from), end: fieldTime(to) });
+  const span = (from: Date, to: Date) => ({ start: localFieldTime(from), end: localFieldTime(to) });
   const sinceMonday = (now.getDay() + 6) % 7;
   switch (preset) {
     case 'today':
@@ -167,18 +160,6 @@ export function checkCustom(start: string, end: string): CustomCheck {
   return 'ok';
 }
 
-// A stored time text "YYYY-MM-DD HH:MM:SS" (or with "T") read as local time; NaN otherwise.
-export function storedTimeMs(text: unknown): number {
-  if (typeof text !== 'string') return Number.NaN;
-  const m = /^(\d{4})-(\d{2})-(\d{2})[ T](\d{2}):(\d{2})(?::(\d{2}))?/.exec(text);
-  if (!m) return Number.NaN;
-  return new Date(+m[1]!, +m[2]! - 1, +m[3]!, +m[4]!, +m[5]!, m[6] ? +m[6] : 0).getTime();
-}
-
-export function clockText(d: Date): string {
-  return `${pad(d.getHours())}:${pad(d.getMinutes())}:${pad(d.getSeconds())}`;
-}
-
 export function csvFileName(d: Date): string {
-  return `trend_${d.getFullYear()}${pad(d.getMonth() + 1)}${pad(d.getDate())}_${pad(d.getHours())}${pad(d.getMinutes())}.csv`;
+  return `trend_${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}_${two(d.getHours())}${two(d.getMinutes())}.csv`;
 }

@@ -1,7 +1,7 @@
 // Fetched history rows as columns per pen: the outlier rule, the statistics of a visible span,
 // and the decimation that draws at most a bounded number of points per pen.
 import type { HistoryPoint } from '../../api/history';
-import { storedTimeMs } from './trendRanges';
+import { localTimeMs } from '../../kit/timeText';
 
 export const kMaxPointsPerPen = 2000;
 
@@ -52,9 +52,9 @@ function timeReader(): (t: string) => number {
   let hourKey = -1;
   let hourMs = Number.NaN;
   return (t) => {
-    if (t.length < 16) return storedTimeMs(t);
+    if (t.length < 16) return localTimeMs(t);
     const key = ((digits(t, 0, 4) * 100 + digits(t, 5, 2)) * 100 + digits(t, 8, 2)) * 100 + digits(t, 11, 2);
-    if (Number.isNaN(key)) return storedTimeMs(t);
+    if (Number.isNaN(key)) return localTimeMs(t);
     if (key !== hourKey) {
       hourKey = key;
       hourMs = new Date(digits(t, 0, 4), digits(t, 5, 2) - 1, digits(t, 8, 2), digits(t, 11, 2)).getTime();

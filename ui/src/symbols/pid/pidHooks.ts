@@ -2,7 +2,8 @@
 // SVG ids of one drawing.
 import { useEffect, useId, useRef, useState } from 'react';
 
-import { clockText, scopedIdBase } from './pidRules';
+import { localTime } from '../../kit/timeText';
+import { scopedIdBase } from './pidRules';
 
 // Calls the latest callback every period while mounted.
 export function useInterval(callback: () => void, periodMs: number): void {
@@ -15,8 +16,8 @@ export function useInterval(callback: () => void, periodMs: number): void {
 }
 
 export function useClock(): string {
-  const [text, setText] = useState(() => clockText(new Date()));
-  useInterval(() => setText(clockText(new Date())), 1000);
+  const [text, setText] = useState(() => localTime(new Date()));
+  useInterval(() => setText(localTime(new Date())), 1000);
   return text;
 }
 

@@ -234,12 +234,6 @@ export function scopedIdBase(prefix: string, componentId: string, instance: stri
   return `${prefix}-${idPart(componentId)}-${idPart(instance)}`;
 }
 
-// "HH:MM:SS" of the local time.
-export function clockText(now: Date): string {
-  const two = (n: number) => String(n).padStart(2, '0');
-  return `${two(now.getHours())}:${two(now.getMinutes())}:${two(now.getSeconds())}`;
-}
-
 // The map's question before a shortcut: a line break, then the route in single quotes.
 export function confirmText(head: string, route: string, tail: string): string {
   return `${head}\n'${route}'${tail}`;

@@ -1,17 +1,13 @@
 // Times shown in local time everywhere. The engine's feed gives a local time of day and every row
 // a local date and time; only rows that older versions of the engine wrote carry a UTC date and
 // time with a nine-digit fraction.
+import { koreanStamp, localDateTime, localTime } from '../../../kit/timeText';
 
-const pad = (n: number) => String(n).padStart(2, '0');
 
-export function localTimeOfDay(d: Date): string {
-  return `${pad(d.getHours())}:${pad(d.getMinutes())}:${pad(d.getSeconds())}`;
-}
+export const localTimeOfDay = localTime;
 
 // Local date and time, 24-hour, as the Korean locale writes it.
-export function localStamp(d: Date): string {
-  return d.toLocaleString('ko-KR', { year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit', second: '2-digit', hourCycle: 'h23' });
-}
+export const localStamp = (d: Date) => koreanStamp(d, 'digits');
 
 // The moment of a local "%H:%M:%S": today, or yesterday when today's lies ahead of now.
 export function timeOfDayToDate(text: string, now: Date): Date | undefined {
@@ -28,7 +24,7 @@ export function rowTimeToLocal(text: string): string {
   const m = /^(\d{4})-(\d{2})-(\d{2}) (\d{2}):(\d{2}):(\d{2})\.\d{9}$/.exec(text);
   if (!m) return text;
   const d = new Date(Date.UTC(Number(m[1]), Number(m[2]) - 1, Number(m[3]), Number(m[4]), Number(m[5]), Number(m[6])));
-  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())} ${localTimeOfDay(d)}`;
+  return localDateTime(d);
 }
 
 // A row's start time in milliseconds: a local "YYYY-MM-DD HH:MM:SS", or an older engine's UTC

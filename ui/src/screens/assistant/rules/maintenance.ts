@@ -50,10 +50,5 @@ export function koreanLongDate(now: Date): string {
   return now.toLocaleDateString('ko-KR', { year: 'numeric', month: 'long', day: 'numeric' });
 }
 
-export function localDateText(now: Date): string {
-  const p = (n: number) => String(n).padStart(2, '0');
-  return `${now.getFullYear()}-${p(now.getMonth() + 1)}-${p(now.getDate())}`;
-}
-
 // What a reset removes: the ticks and the signature; the start date stays.
 export const kResetKeys: readonly string[] = [kCheckedKey, kSignatureKey, kSignatureDateKey];

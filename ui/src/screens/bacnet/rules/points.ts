@@ -1,6 +1,7 @@
 // A device's scanned objects: the rows of "스캔된 포인트", the tags they register as, the log of
 // the object download and the two panels' split.
 import type { ScannedPoint } from '../../../api/bacnet';
+import { localTime } from '../../../kit/timeText';
 import { text } from '../../../settings/comm/commState';
 import { newTagFields, tagBody } from '../../tags/rules/tagBody';
 
@@ -60,8 +61,7 @@ export function downloadLines(points: readonly ScannedPoint[]): string[] {
 }
 
 export function logLine(at: Date, line: string): string {
-  const two = (n: number) => String(n).padStart(2, '0');
-  return `[${two(at.getHours())}:${two(at.getMinutes())}:${two(at.getSeconds())}] ${line}`;
+  return `[${localTime(at)}] ${line}`;
 }
 
 export const kInitialSplit = 0.45;

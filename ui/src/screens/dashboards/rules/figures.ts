@@ -1,10 +1,10 @@
 // The clocks and the random code lines of the showpiece dashboards (random source injected).
-const two = (n: number) => String(n).padStart(2, '0');
+import { localTime, two } from '../../../kit/timeText';
 
 // Hours, minutes, seconds and two digits of milliseconds.
 export function cyberClock(ms: number): string {
   const d = new Date(ms);
-  return `${two(d.getHours())}:${two(d.getMinutes())}:${two(d.getSeconds())}.${two(Math.floor(d.getMilliseconds() / 10))}`;
+  return `${localTime(d)}.${two(Math.floor(d.getMilliseconds() / 10))}`;
 }
 
 export function monthDayYear(ms: number): string {

@@ -1,5 +1,6 @@
 // The smart-building hub: its alarm button, navigation cards, route targets and event log.
 import { fill } from '../../../i18n/translate';
+import { localTime } from '../../../kit/timeText';
 import { kSmartBuildingNavSlots } from '../../properties/rules/nativeDashboards';
 
 export const kHubLogLimit = 50;
@@ -71,11 +72,7 @@ export interface HubLogLine {
   tone: 'critical' | 'warning' | 'control' | 'info';
 }
 
-const two = (n: number) => String(n).padStart(2, '0');
-export const clockText = (ms: number) => {
-  const d = new Date(ms);
-  return `${two(d.getHours())}:${two(d.getMinutes())}:${two(d.getSeconds())}`;
-};
+export const clockText = (ms: number) => localTime(new Date(ms));
 
 // An alarm's time of day ("HH:MM[:SS]") as today's moment; a time later than now was yesterday's.
 export function alarmMoment(time: unknown, now: number): number {

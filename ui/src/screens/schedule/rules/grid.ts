@@ -1,4 +1,6 @@
 // The weekly grid: 7 days (Sunday first) by 48 half-hour slots, and what is read from and done to it.
+import { two } from '../../../kit/timeText';
+
 export const kDays = 7;
 export const kSlots = 48;
 
@@ -24,7 +26,7 @@ export function normalizeGrid(value: unknown): Grid {
 // "HH:MM" of a slot boundary; 48 is the end of the day, "24:00".
 export function slotTime(slot: number): string {
   const hours = Math.floor(slot / 2);
-  return `${String(hours).padStart(2, '0')}:${slot % 2 === 0 ? '00' : '30'}`;
+  return `${two(hours)}:${slot % 2 === 0 ? '00' : '30'}`;
 }
 
 // Slot of a "HH:MM" text: 2 x hour + minute / 30 rounded down; undefined when unreadable.

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import { csvField } from '../../../../src/kit/csv';
+import { localTimeMs as parseLocalTime } from '../../../../src/kit/timeText';
 import { csvText } from '../../../../src/screens/report/reportCsv';
 import {
   cellLook,
@@ -8,7 +9,6 @@ import {
   displayRows,
   exportBaseName,
   offeredPeriods,
-  parseLocalTime,
   presetFields,
   queryBounds,
   reportColumns,

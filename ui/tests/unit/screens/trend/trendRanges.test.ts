@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
-import { checkCustom, customBounds, csvFileName, pointLabel, presetFields, queryTime, rangeWindow, storedTimeMs, timeTicks, type Preset } from '../../../../src/screens/trend/trendRanges';
+import { localTimeMs as storedTimeMs } from '../../../../src/kit/timeText';
+import { checkCustom, customBounds, csvFileName, pointLabel, presetFields, queryTime, rangeWindow, timeTicks, type Preset } from '../../../../src/screens/trend/trendRanges';
 
 const at = (y: number, m: number, d: number, h = 0, mi = 0, s = 0) => new Date(y, m - 1, d, h, mi, s);
 
