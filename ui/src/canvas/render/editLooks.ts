@@ -4,7 +4,7 @@
 import { lineDash } from '../tools/pipes/lineStyle';
 import { parseDecimal } from '../../polling/tagValues';
 import { formatValue } from '../runtime/valueDisplay';
-import type { MappingContext, WorkerInput } from './workerInput';
+import type { MappingContext, WorkerInput } from './workerRecord';
 
 type Rec = Record<string, unknown>;
 

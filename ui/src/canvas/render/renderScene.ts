@@ -4,7 +4,7 @@ import { ColourCache } from './colours';
 import { isShapeKind, kRecordFloats, RenderKind, renderKindOf, Slot } from './renderKinds';
 import { makePath, num, numbers, parsePath, rec, SideTables, text, type TableCell } from './sceneTables';
 import { animationActive, numeric, resolveTag, type GroupedTags } from './tagResolution';
-import type { WorkerInput } from './workerInput';
+import type { WorkerInput } from './workerRecord';
 
 const kLampOn = '#10b981';
 const kLampOff = '#ef4444';

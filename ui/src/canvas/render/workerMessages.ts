@@ -1,6 +1,6 @@
 // The messages between the page and the render worker.
 import type { GroupedTags } from './tagResolution';
-import type { WorkerInput } from './workerInput';
+import type { WorkerInput } from './workerRecord';
 
 export type ToWorker =
   | { type: 'init'; canvas: OffscreenCanvas; dpr: number; engineUrl?: string }

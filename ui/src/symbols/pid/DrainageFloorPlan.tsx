@@ -3,8 +3,7 @@
 import { useState } from 'react';
 
 import { useI18n } from '../../i18n/I18nProvider';
-import type { PitShown } from './DrainagePIDFull';
-import { kFloors, kPits } from './drainageData';
+import { kFloors, kPits, type PitShown } from './drainageData';
 import { kMarkerColours, markerDotRadius, markerKind, markerRipples } from './pidRules';
 
 export interface DrainageFloorPlanProps {

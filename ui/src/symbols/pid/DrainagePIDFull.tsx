@@ -5,18 +5,11 @@ import { useState } from 'react';
 import type { HtmlSymbolProps } from '../../canvas/symbol';
 import { useI18n } from '../../i18n/I18nProvider';
 import { DrainageFloorPlan } from './DrainageFloorPlan';
-import { kPits, kZoneKeys } from './drainageData';
+import { kPits, kZoneKeys, type PitShown } from './drainageData';
 import { PanelFrame } from './PanelFrame';
 import { useInterval, useScopedIds } from './pidHooks';
 import { nextPitState, pitDemo, pitDrift, type RandomSource } from './pidRules';
 import { SumpTankView } from './SumpTankView';
-
-export interface PitShown {
-  level: number;
-  pumpA: boolean;
-  pumpB: boolean;
-  alarm: boolean;
-}
 
 export default function DrainagePIDFull({ inputs, random = Math.random }: HtmlSymbolProps & { random?: RandomSource }) {
   const { t } = useI18n();

@@ -7,6 +7,14 @@ export interface PitSpec {
   plan: readonly [number, number];
 }
 
+// What the panel and the floor plan show of a pit at a moment.
+export interface PitShown {
+  level: number;
+  pumpA: boolean;
+  pumpB: boolean;
+  alarm: boolean;
+}
+
 const kStarts = [35, 62, 18, 45, 71, 28, 53, 40, 22, 85, 47, 60];
 const kPlan: ReadonlyArray<readonly [number, number]> = [
   [220, 190],
