@@ -1,8 +1,8 @@
 // The worker's drawing of one frame from the records and side tables.
+import { kPipeColour, kPipeShare, overlayBridgePath, reducerShape } from '../model/pipeGeometry';
 import { cssOf } from './colours';
 import { isBasicKind, kRecordFloats, RenderKind, Slot } from './renderKinds';
 import type { RenderScene } from './renderScene';
-import { bridgePath, } from './pipeGeometry';
 import type { ArrowEntry, CardEntry, LineEntry, PipeEntry, TableEntry, TextEntry } from './sceneTables';
 
 type Ctx = OffscreenCanvasRenderingContext2D | CanvasRenderingContext2D;
@@ -192,19 +192,18 @@ function strokePipe(ctx: Ctx, path: Path2D, size: number, colour: string): void 
 }
 
 function drawReducer(ctx: Ctx, pipe: PipeEntry, w: number, h: number, colour: string): void {
-  const k = pipe.pipeSize > 0 ? pipe.pipeSize / (0.3 * Math.min(w, h)) : 1;
-  const big = 0.6 * h * k;
-  const small = 0.4 * h * k;
+  const k = pipe.pipeSize > 0 ? pipe.pipeSize / (kPipeShare * Math.min(w, h)) : 1;
+  const shape = reducerShape(w, h, k);
+  const big = shape.wide;
+  const small = shape.narrow;
   const bigTop = (h - big) / 2;
   const smallTop = (h - small) / 2;
   ctx.beginPath();
-  ctx.rect(0, bigTop, 0.4 * w, big);
-  ctx.moveTo(0.4 * w, bigTop);
-  ctx.lineTo(0.6 * w, smallTop);
-  ctx.lineTo(0.6 * w, smallTop + small);
-  ctx.lineTo(0.4 * w, bigTop + big);
-  ctx.closePath();
-  ctx.rect(0.6 * w, smallTop, 0.4 * w, small);
+  for (const section of shape.sections) {
+    ctx.moveTo(section[0]!, section[1]!);
+    for (let i = 2; i + 1 < section.length; i += 2) ctx.lineTo(section[i]!, section[i + 1]!);
+    ctx.closePath();
+  }
   ctx.fillStyle = colour;
   ctx.fill();
   ctx.strokeStyle = 'rgba(0,0,0,0.5)';
@@ -217,10 +216,10 @@ function drawReducer(ctx: Ctx, pipe: PipeEntry, w: number, h: number, colour: st
 
 function drawPipe(ctx: Ctx, pipe: PipeEntry | undefined, w: number, h: number, p: Paint): void {
   if (!pipe) return;
-  const colour = p.fill ?? '#94a3b8';
+  const colour = p.fill ?? kPipeColour;
   if (pipe.type === 'PipeReducer') return drawReducer(ctx, pipe, w, h, colour);
   if (pipe.type === 'PipeBridge') {
-    if (typeof Path2D !== 'undefined') strokePipe(ctx, new Path2D(bridgePath(w, h, pipe.pipeSize)), pipe.pipeSize, colour);
+    if (typeof Path2D !== 'undefined') strokePipe(ctx, new Path2D(overlayBridgePath(w, h, pipe.pipeSize)), pipe.pipeSize, colour);
     return;
   }
   if (pipe.path) strokePipe(ctx, pipe.path, pipe.pipeSize, colour);

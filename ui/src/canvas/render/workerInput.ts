@@ -1,7 +1,7 @@
 // The page's mapping of a component to the render worker's input record: the prefix substitution
 // applied to every bound tag id, and the edit drawing's looks.
+import { overlayPipePath, overlayPipeSize } from '../model/pipeGeometry';
 import { editLook } from './editLooks';
-import { pipePathData, pipeSizeOf } from './pipeGeometry';
 import type { MappingContext, WorkerInput } from './workerRecord';
 
 type Rec = Record<string, unknown>;
@@ -35,7 +35,7 @@ export function toWorkerInput(component: Rec, context: MappingContext): WorkerIn
   const style = rec(component.style);
   const tags = rec(component.tags);
   const animations = component.animations !== null && typeof component.animations === 'object' ? rec(component.animations) : undefined;
-  const pipeSize = pipeSizeOf(component);
+  const pipeSize = overlayPipeSize(component);
   const label = component.label ?? component.text;
   const input: WorkerInput = {
     type,
@@ -81,7 +81,7 @@ export function toWorkerInput(component: Rec, context: MappingContext): WorkerIn
     flowDirection: animations?.flowDirection,
     points: component.points,
     pipeSize,
-    pipePathData: type.includes('Pipe') ? pipePathData(type, finite(component.width, 100), finite(component.height, 100), pipeSize, component.points) : '',
+    pipePathData: type.includes('Pipe') ? overlayPipePath(type, finite(component.width, 100), finite(component.height, 100), pipeSize, component.points) : '',
   };
   return { ...input, ...editLook(component, input, context) };
 }

@@ -1,6 +1,6 @@
 // A fitting that is one shaded stroke along its fixed path. The canvas shows fittings without
 // flow motion.
-import { fittingStroke, pipeColourOf, type PathFittingType } from './fittingGeometry';
+import { fittingStroke, pipeColourOf, type PathFittingType } from '../../canvas/model/pipeGeometry';
 import { LowpolyPipePath } from './LowpolyPipePath';
 
 export interface PathFittingProps {

@@ -2,9 +2,8 @@
 // colour lightened and darkened.
 import { Path } from 'react-konva';
 
+import { bridgeShape, pipeColourOf, pipeSizeOf } from '../../canvas/model/pipeGeometry';
 import { bridgeShades } from './bridgeColour';
-import { pipeColourOf, pipeSizeOf } from './fittingGeometry';
-import { bridgeShape } from './specialFittings';
 
 export function PipeBridge({ w, h, comp }: { w: number; h: number; comp: Record<string, unknown> }) {
   const t = pipeSizeOf('PipeBridge', comp.style as Record<string, unknown> | undefined, w, h);

@@ -1,8 +1,7 @@
 // The reducer: wide section, cone and narrow section, each outlined, under one sheen band.
 import { Line } from 'react-konva';
 
-import { pipeColourOf } from './fittingGeometry';
-import { reducerScale, reducerShape } from './specialFittings';
+import { pipeColourOf, reducerScale, reducerShape } from '../../canvas/model/pipeGeometry';
 
 export function PipeReducer({ w, h, comp }: { w: number; h: number; comp: Record<string, unknown> }) {
   const colour = pipeColourOf(comp);

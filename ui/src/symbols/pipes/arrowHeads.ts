@@ -1,6 +1,6 @@
 // The heads of the arrow symbol: their size from style arrowHeadSize, their shape from
 // arrowHeadStyle, aimed along the path's last (and, doubled, first) segment.
-import type { Point } from './fittingGeometry';
+import type { Point } from '../../canvas/model/pipeGeometry';
 
 export type HeadStyle = 'filled' | 'open' | 'diamond';
 

@@ -1,6 +1,6 @@
 // The bridge's shading: its colour lightened by 50 and darkened by 40 per channel. Any colour the
 // browser understands (hex, rgb(), names) is shaded; only an unparsable one falls back.
-import { kPipeColour } from './fittingGeometry';
+import { kPipeColour } from '../../canvas/model/pipeGeometry';
 
 export interface Rgb {
   r: number;

@@ -4,8 +4,8 @@
 // native path instead of a group of four path nodes keeps a page of thousands cheap to build.
 import Konva from 'konva';
 
+import { fittingStroke, isPathFitting, kPathFittings, pipeColourOf } from '../../canvas/model/pipeGeometry';
 import type { FastPipeDrawer, FastPipeEntry } from '../../canvas/runtime/fastPipes';
-import { fittingStroke, isPathFitting, kPathFittings, pipeColourOf } from './fittingGeometry';
 import { kMiterLimit, pipeStrokeLayers, type StrokeLayer } from './pipeStroke';
 
 const num = (value: unknown, fallback: number) => (typeof value === 'number' && Number.isFinite(value) ? value : fallback);

@@ -1,9 +1,9 @@
 // The renderers of the 13 fittings, by the names the symbol table knows them by.
 import type { ReactNode } from 'react';
 
+import type { PathFittingType } from '../../canvas/model/pipeGeometry';
 import { isRunning } from '../../canvas/runtime/componentInputs';
 import type { SymbolInputs, SymbolRenderer } from '../../canvas/symbol';
-import type { PathFittingType } from './fittingGeometry';
 import { PathFitting } from './PathFitting';
 import { PipeBridge } from './PipeBridge';
 import { PipeReducer } from './PipeReducer';

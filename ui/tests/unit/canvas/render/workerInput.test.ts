@@ -1,11 +1,14 @@
 import { describe, expect, it } from 'vitest';
 
-import { pipePathData, pipeSizeOf } from '../../../../src/canvas/render/pipeGeometry';
+import { overlayPipePath, overlayPipeSize } from '../../../../src/canvas/model/pipeGeometry';
 import { prefixSubstitution } from '../../../../src/canvas/runtime/tagPrefix';
 import { toWorkerInput } from '../../../../src/canvas/render/workerInput';
 import { drawnByWorker } from '../../../../src/canvas/render/workerTypes';
 
 const plain = { substitute: (id: string) => id, theme: 'dark' };
+
+// A path's runs, whatever their order and number separators.
+const subpaths = (d: string) => d.replaceAll(',', ' ').split(/(?=M)/).map((run) => run.trim()).filter((run) => run !== '').sort();
 
 describe('worker input records', () => {
   it('substitutes the page prefix in tagSts, tagVal and table cells', () => {
@@ -80,7 +83,7 @@ describe('worker input records', () => {
     [{ type: 'PipeH', style: { strokeWidth: 5 } }, 5],
     [{ type: 'ShapeRect', strokeWidth: 5 }, 0],
   ])('pipe size of %j is %f', (component, size) => {
-    expect(pipeSizeOf(component)).toBeCloseTo(size, 6);
+    expect(overlayPipeSize(component)).toBeCloseTo(size, 6);
   });
 
   it.each([
@@ -98,11 +101,11 @@ describe('worker input records', () => {
     ['PipeCross', 'M 50,0 L 50,20 M 0,10 L 100,10'],
     ['PipeReducer', ''],
   ])('path of %s', (type, d) => {
-    expect(pipePathData(type, 100, 20, 6, undefined)).toBe(d);
+    expect(subpaths(overlayPipePath(type, 100, 20, 6, undefined))).toEqual(subpaths(d));
   });
 
   it('a Pipe follows its points', () => {
-    expect(pipePathData('Pipe', 100, 20, 6, [0, 0, 10, 20, 30, 5])).toBe('M 0,0 L 10,20 L 30,5');
+    expect(subpaths(overlayPipePath('Pipe', 100, 20, 6, [0, 0, 10, 20, 30, 5]))).toEqual(subpaths('M 0,0 L 10,20 L 30,5'));
   });
 
   it.each([
