@@ -2,7 +2,8 @@
 // a carriage return would be read as a formula, so it is written after an apostrophe (a number
 // such as "-5", and the lone dash of an empty value, stay as they are); a text that already begins with apostrophes before one of those
 // gets one more, so reading takes exactly one away. A field holding a comma, a quote or a line
-// break is quoted, its quotes doubled.
+// break is quoted, its quotes doubled. Every CSV file the front end writes or reads goes through
+// here.
 
 const kNumber = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
 const kGuarded = /^'*[=+\-@\t\r]/;
@@ -23,4 +24,52 @@ export function csvQuoted(text: string): string {
 export function csvField(text: string): string {
   const safe = spreadsheetSafe(text);
   return /[",\r\n]/.test(safe) ? `"${safe.replaceAll('"', '""')}"` : safe;
+}
+
+export const csvRow = (fields: readonly string[]) => fields.map(csvField).join(',');
+
+// A file's text: a byte-order mark (so a spreadsheet reads UTF-8), the lines joined by line
+// feeds, and a last line feed where the file's form has one.
+export function csvDocument(lines: readonly string[], lastLineFeed: boolean): string {
+  return `\uFEFF${lines.join('\n')}${lastLineFeed ? '\n' : ''}`;
+}
+
+// Records of the text: commas and line breaks inside double quotes belong to the field, a
+// doubled quote inside is one quote. Blank records are dropped.
+export function parseCsv(text: string): string[][] {
+  const src = text.replace(/^\uFEFF/, '');
+  const records: string[][] = [];
+  let fields: string[] = [];
+  let cur = '';
+  let quoted = false;
+  let touched = false;
+  const endRecord = () => {
+    fields.push(cur);
+    if (touched || fields.length > 1 || fields[0] !== '') records.push(fields);
+    fields = [];
+    cur = '';
+    touched = false;
+  };
+  for (let i = 0; i < src.length; i++) {
+    const c = src[i]!;
+    if (quoted) {
+      if (c === '"') {
+        if (src[i + 1] === '"') {
+          cur += '"';
+          i++;
+        } else quoted = false;
+      } else cur += c;
+    } else if (c === '"') {
+      quoted = true;
+      touched = true;
+    } else if (c === ',') {
+      fields.push(cur);
+      cur = '';
+    } else if (c === '\n' || c === '\r') {
+      if (c === '\r' && src[i + 1] === '\n') i++;
+      endRecord();
+    } else cur += c;
+  }
+  if (cur !== '' || fields.length > 0 || touched) endRecord();
+  return records;
 }

@@ -1,7 +1,7 @@
 // The chart's CSV: every fetched row with its stored time text and each pen's value as
 // recorded (outliers included), texts quoted when they hold a comma, quote or line break.
 import type { HistoryPoint } from '../../api/history';
-import { csvField } from '../../kit/csv';
+import { csvDocument, csvField, csvRow } from '../../kit/csv';
 
 export interface CsvPen {
   key: string;
@@ -10,7 +10,7 @@ export interface CsvPen {
 }
 
 export function trendCsv(timeTitle: string, pens: readonly CsvPen[], rows: readonly HistoryPoint[]): string {
-  const header = [timeTitle, ...pens.map((p) => (p.unit ? `${p.name} (${p.unit})` : p.name))].map(csvField).join(',');
+  const header = csvRow([timeTitle, ...pens.map((p) => (p.unit ? `${p.name} (${p.unit})` : p.name))]);
   const lines = [header];
   for (const row of rows) {
     const cells = [csvField(String(row.time ?? ''))];
@@ -20,5 +20,5 @@ export function trendCsv(timeTitle: string, pens: readonly CsvPen[], rows: reado
     }
     lines.push(cells.join(','));
   }
-  return '\uFEFF' + lines.join('\n');
+  return csvDocument(lines, false);
 }

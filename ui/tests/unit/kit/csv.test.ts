@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { csvField, csvQuoted, fromSpreadsheetSafe, spreadsheetSafe } from '../../../src/kit/csv';
+import { csvDocument, csvField, csvQuoted, csvRow, fromSpreadsheetSafe, parseCsv, spreadsheetSafe } from '../../../src/kit/csv';
 
 describe('spreadsheet-safe CSV fields', () => {
   it.each([
@@ -21,4 +21,26 @@ describe('spreadsheet-safe CSV fields', () => {
   it.each(['=1+2', "'=1", "''@x", "'plain", '-5', '-', '>=', '==', "'"])('%j reads back as it was', (text) =>
     expect(fromSpreadsheetSafe(spreadsheetSafe(text))).toBe(text),
   );
+});
+
+describe('CSV files', () => {
+  it.each([
+    [['a,b', '1,2'], false, '\uFEFFa,b\n1,2'],
+    [['a,b', '1,2'], true, '\uFEFFa,b\n1,2\n'],
+    [['a'], true, '\uFEFFa\n'],
+    [[], false, '\uFEFF'],
+  ] as const)('%j (last line feed %s) is written as %j', (lines, last, text) => {
+    expect(csvDocument(lines, last)).toBe(text);
+  });
+
+  it('reads back the rows it writes', () => {
+    const rows = [
+      ['name', 'note', 'value'],
+      ['펌프 1', 'a, "quoted"\nline', '-5'],
+      ['=SUM(A1)', '', '@x'],
+    ];
+    const text = csvDocument(rows.map(csvRow), true);
+    expect(parseCsv(text).map((r) => r.map(fromSpreadsheetSafe))).toEqual(rows);
+    expect(parseCsv(text.replaceAll('\n', '\r\n')).map((r) => r.map(fromSpreadsheetSafe))).toEqual(rows.map((r) => r.map((f) => f.replaceAll('\n', '\r\n'))));
+  });
 });

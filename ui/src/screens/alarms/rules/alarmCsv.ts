@@ -1,7 +1,7 @@
 // The rule list as CSV and back. Any field holding a comma, a quote or a line break is quoted
 // (name and message always are), and a quoted line break is read back as part of its field. A
 // field a spreadsheet would take for a formula is written safe and read back as it was.
-import { csvField as field, csvQuoted as quote, fromSpreadsheetSafe } from '../../../kit/csv';
+import { csvDocument, csvField as field, csvQuoted as quote, fromSpreadsheetSafe, parseCsv } from '../../../kit/csv';
 import { newRule, wholeSeconds, type AlarmRule } from './alarmRule';
 
 export const kCsvHeader = 'id,name,tagName,condition,threshold,severity,message,enabled,sound,soundDuration';
@@ -21,47 +21,7 @@ export function rulesToCsv(rules: readonly AlarmRule[]): string {
       String(wholeSeconds(r.soundDuration)),
     ].join(','),
   );
-  return `\uFEFF${[kCsvHeader, ...lines].join('\n')}\n`;
-}
-
-// Records of the text: commas and line breaks inside double quotes belong to the field, a
-// doubled quote inside is one quote. Blank records are dropped.
-export function parseCsv(text: string): string[][] {
-  const src = text.replace(/^\uFEFF/, '');
-  const records: string[][] = [];
-  let fields: string[] = [];
-  let cur = '';
-  let quoted = false;
-  let touched = false;
-  const endRecord = () => {
-    fields.push(cur);
-    if (touched || fields.length > 1 || fields[0] !== '') records.push(fields);
-    fields = [];
-    cur = '';
-    touched = false;
-  };
-  for (let i = 0; i < src.length; i++) {
-    const c = src[i]!;
-    if (quoted) {
-      if (c === '"') {
-        if (src[i + 1] === '"') {
-          cur += '"';
-          i++;
-        } else quoted = false;
-      } else cur += c;
-    } else if (c === '"') {
-      quoted = true;
-      touched = true;
-    } else if (c === ',') {
-      fields.push(cur);
-      cur = '';
-    } else if (c === '\n' || c === '\r') {
-      if (c === '\r' && src[i + 1] === '\n') i++;
-      endRecord();
-    } else cur += c;
-  }
-  if (cur !== '' || fields.length > 0 || touched) endRecord();
-  return records;
+  return csvDocument([kCsvHeader, ...lines], true);
 }
 
 const decimal = (s: string | undefined, fallback: number) => {

@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 
 import { newRule, rulesFileText, wholeSeconds, levelOf, severityColour, type AlarmRule } from '../../../../src/screens/alarms/rules/alarmRule';
-import { importCsv, parseCsv, rulesToCsv } from '../../../../src/screens/alarms/rules/alarmCsv';
+import { parseCsv } from '../../../../src/kit/csv';
+import { importCsv, rulesToCsv } from '../../../../src/screens/alarms/rules/alarmCsv';
 import { translate } from '../../../../src/i18n/translate';
 import {
   bulkRules,
