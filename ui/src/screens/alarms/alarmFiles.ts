@@ -1,8 +1,7 @@
 // The editor's files: the CSV export through the desktop save dialog or a download, reading a
 // chosen file, and checking an uploaded sound.
 import { openExternalFolder } from '../../api/system';
-import { projectsApi } from '../../api/projects';
-import { browserDownload } from '../../notifications/saveExport';
+import { saveFile } from '../../notifications/saveExport';
 import { isAudioDataUrl } from './rules/alarmSounds';
 
 export const kLongestUploadSeconds = 7;
@@ -14,15 +13,11 @@ function folderOf(filePath: string): string {
 
 // 'saved' (desktop, folder opened), 'downloaded' (browser), 'cancelled'.
 export async function exportCsv(text: string, title: string, now: number, desktop: boolean): Promise<'saved' | 'downloaded' | 'cancelled'> {
-  const name = `alarms_export_${now}.csv`;
-  if (desktop) {
-    const reply = await projectsApi.saveFileDialog({ title, defaultPath: name, filters: [{ name: 'CSV File', extensions: ['csv'] }], content: text });
-    if (!reply || reply.canceled || !reply.filePath) return 'cancelled';
-    await openExternalFolder(folderOf(reply.filePath)).catch(() => undefined);
-    return 'saved';
-  }
-  browserDownload(name, text, 'text/csv;charset=utf-8;');
-  return 'downloaded';
+  const file = { name: `alarms_export_${now}.csv`, data: text, type: 'text/csv;charset=utf-8;', title, filters: [{ name: 'CSV File', extensions: ['csv'] }] };
+  const outcome = await saveFile(file, desktop);
+  if (outcome.saved !== 'file') return outcome.saved === 'download' ? 'downloaded' : 'cancelled';
+  await openExternalFolder(folderOf(outcome.path)).catch(() => undefined);
+  return 'saved';
 }
 
 export function readText(file: File): Promise<string> {

@@ -2,7 +2,7 @@
 // the unsaved mark and the toast, with the dialogs that ask first.
 import { useMemo, useRef } from 'react';
 
-import { openTextFiles, saveTextFile } from '../../api/fileDialogs';
+import { openTextFiles } from '../../api/fileDialogs';
 import {
   canvasSize,
   canvasSizeText,
@@ -40,7 +40,7 @@ import {
 } from '../../canvas/model';
 import { useI18n } from '../../i18n/I18nProvider';
 import { useDialogs } from '../../notifications/AlertProvider';
-import { browserDownload } from '../../notifications/saveExport';
+import { saveFile } from '../../notifications/saveExport';
 import { useToast } from '../../notifications/ToastProvider';
 import { isDesktop } from '../../platform/desktop';
 import { useProjectStore } from '../../session/project/projectStore';
@@ -132,17 +132,14 @@ export function usePageActions(deps: PageActionDeps) {
       const fileName = templateFileName(pageName(page));
       const content = templateText(page);
       try {
-        if (!isDesktop) {
-          browserDownload(fileName, content, 'application/json');
-        } else {
-          const reply = await saveTextFile({
-            title: tr('pages.saveTemplateTitle'),
-            defaultPath: fileName,
-            filters: [{ name: tr('pages.templateFilter'), extensions: [kTemplateExtension] }],
-            content,
-          });
-          if (reply?.canceled) return;
-        }
+        const outcome = await saveFile({
+          name: fileName,
+          data: content,
+          type: 'application/json',
+          title: tr('pages.saveTemplateTitle'),
+          filters: [{ name: tr('pages.templateFilter'), extensions: [kTemplateExtension] }],
+        });
+        if (outcome.saved === 'cancelled') return;
         ctx().toast.success(tr('pages.templateSaved'));
       } catch (error) {
         ctx().toast.error(tr('pages.templateSaveFailed'), messageOf(error));
