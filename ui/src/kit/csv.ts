@@ -28,15 +28,16 @@ export function csvField(text: string): string {
 
 export const csvRow = (fields: readonly string[]) => fields.map(csvField).join(',');
 
-// A file's text: a byte-order mark (so a spreadsheet reads UTF-8), the lines joined by line
-// feeds, and a last line feed where the file's form has one.
-export function csvDocument(lines: readonly string[], lastLineFeed: boolean): string {
-  return `\uFEFF${lines.join('\n')}${lastLineFeed ? '\n' : ''}`;
+// A file's text: a byte-order mark (so a spreadsheet reads UTF-8), the lines joined by the file
+// form's line end, and a last one where the form has it.
+export function csvDocument(lines: readonly string[], lastLineEnd: boolean, lineEnd: '\n' | '\r\n' = '\n'): string {
+  return `\uFEFF${lines.join(lineEnd)}${lastLineEnd ? lineEnd : ''}`;
 }
 
 // Records of the text: commas and line breaks inside double quotes belong to the field, a
-// doubled quote inside is one quote. Blank records are dropped.
-export function parseCsv(text: string): string[][] {
+// doubled quote inside is one quote; a record ends at a line feed, a carriage return or both.
+// Blank records are dropped, or kept as one empty field where the caller counts lines.
+export function parseCsv(text: string, blankRecords: 'drop' | 'keep' = 'drop'): string[][] {
   const src = text.replace(/^\uFEFF/, '');
   const records: string[][] = [];
   let fields: string[] = [];
@@ -45,7 +46,7 @@ export function parseCsv(text: string): string[][] {
   let touched = false;
   const endRecord = () => {
     fields.push(cur);
-    if (touched || fields.length > 1 || fields[0] !== '') records.push(fields);
+    if (blankRecords === 'keep' || touched || fields.length > 1 || fields[0] !== '') records.push(fields);
     fields = [];
     cur = '';
     touched = false;
@@ -70,6 +71,6 @@ export function parseCsv(text: string): string[][] {
       endRecord();
     } else cur += c;
   }
-  if (cur !== '' || fields.length > 0 || touched) endRecord();
+  if (cur !== '' || fields.length > 0 || (touched && blankRecords === 'drop')) endRecord();
   return records;
 }

@@ -29,8 +29,20 @@ describe('CSV files', () => {
     [['a,b', '1,2'], true, '\uFEFFa,b\n1,2\n'],
     [['a'], true, '\uFEFFa\n'],
     [[], false, '\uFEFF'],
-  ] as const)('%j (last line feed %s) is written as %j', (lines, last, text) => {
+  ] as const)('%j (last line end %s) is written as %j', (lines, last, text) => {
     expect(csvDocument(lines, last)).toBe(text);
+    expect(csvDocument(lines, last, '\r\n')).toBe(text.replaceAll('\n', '\r\n'));
+  });
+
+  it.each([
+    ['a\n\nb\n', [['a'], ['b']], [['a'], [''], ['b']]],
+    ['a\r\n\r\n', [['a']], [['a'], ['']]],
+    ['""\n', [['']], [['']]],
+    ['a\n""', [['a'], ['']], [['a']]],
+    ['', [], []],
+  ])('%j reads as %j, with blank records kept as %j', (text, dropped, kept) => {
+    expect(parseCsv(text)).toEqual(dropped);
+    expect(parseCsv(text, 'keep')).toEqual(kept);
   });
 
   it('reads back the rows it writes', () => {

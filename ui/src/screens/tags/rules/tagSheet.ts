@@ -1,7 +1,7 @@
 // Tag spreadsheets over a plain rows-of-cells form, so that any workbook reader or writer plugs
 // in: the first row holds the headers. Empty cells are kept as empty texts; a field's default
 // applies only when none of its headers is in the sheet.
-import { csvField, fromSpreadsheetSafe } from '../../../kit/csv';
+import { csvDocument, csvRow, fromSpreadsheetSafe, parseCsv } from '../../../kit/csv';
 
 export type Cells = ReadonlyArray<ReadonlyArray<unknown>>;
 export type SheetRow = Readonly<Record<string, unknown>>;
@@ -187,49 +187,12 @@ export function folderOf(path: string): string {
   return cut < 0 ? path : path.slice(0, cut);
 }
 
-// CSV, the one format read and written without a workbook library: RFC 4180 quoting, a UTF-8
-// byte-order mark on write (so spreadsheet programs read the Korean headers), and either
-// ending of lines on read.
-export function parseCsv(text: string): string[][] {
-  const source = text.charCodeAt(0) === 0xfeff ? text.slice(1) : text;
-  const lines: string[][] = [];
-  let line: string[] = [];
-  let cell = '';
-  let quoted = false;
-  for (let i = 0; i < source.length; i++) {
-    const c = source[i]!;
-    if (quoted) {
-      if (c === '"') {
-        if (source[i + 1] === '"') {
-          cell += '"';
-          i++;
-        } else quoted = false;
-      } else cell += c;
-    } else if (c === '"') quoted = true;
-    else if (c === ',') {
-      line.push(cell);
-      cell = '';
-    } else if (c === '\n' || c === '\r') {
-      if (c === '\r' && source[i + 1] === '\n') i++;
-      line.push(cell);
-      lines.push(line);
-      line = [];
-      cell = '';
-    } else cell += c;
-  }
-  if (cell !== '' || line.length > 0) {
-    line.push(cell);
-    lines.push(line);
-  }
-  return lines;
-}
-
-export function writeCsv(cells: Cells): string {
-  return '\ufeff' + cells.map((line) => line.map((value) => csvField(cellText(value))).join(',')).join('\r\n') + '\r\n';
-}
+// CSV, the one format read and written without a workbook library: lines end with CR LF on write,
+// either ending on read; a blank line reads as a row of one empty cell.
+export const writeCsv = (cells: Cells) => csvDocument(cells.map((line) => csvRow(line.map(cellText))), true, '\r\n');
 
 export const csvCodec: SheetCodec = {
   extension: 'csv',
-  read: (bytes) => parseCsv(new TextDecoder().decode(bytes)).map((line) => line.map(fromSpreadsheetSafe)),
+  read: (bytes) => parseCsv(new TextDecoder().decode(bytes), 'keep').map((line) => line.map(fromSpreadsheetSafe)),
   write: (_sheet, cells) => new TextEncoder().encode(writeCsv(cells)),
 };

@@ -1,11 +1,11 @@
 import { describe, expect, it } from 'vitest';
 
+import { parseCsv } from '../../../../src/kit/csv';
 import { tagStatistics } from '../../../../src/screens/tags/rules/tagStatistics';
 import {
   csvCodec,
   exportCells,
   importTags,
-  parseCsv,
   rowsFromCells,
   sampleCells,
   kSampleForms,
@@ -57,7 +57,7 @@ describe('export and the sheets', () => {
   });
 
   it('reads CSV quoting, both line endings and a byte-order mark', () => {
-    expect(parseCsv('\ufeffa,b\r\n"x,""y""",\n1,2')).toEqual([['a', 'b'], ['x,"y"', ''], ['1', '2']]);
+    expect(parseCsv('\ufeffa,b\r\n"x,""y""",\n1,2', 'keep')).toEqual([['a', 'b'], ['x,"y"', ''], ['1', '2']]);
     expect(writeCsv([['a', 'b,c']])).toBe('\ufeffa,"b,c"\r\n');
     expect(rowsFromCells([['key', 'name'], ['k'], ['', '']])).toEqual([{ key: 'k', name: '' }]);
   });
