@@ -4,7 +4,9 @@
 // record that did not change is the object it was.
 import { diffAnswers, isEmptyDelta, type AnswerDelta } from '../polling/answerDelta';
 import type { NestedTags } from '../polling/tagValues';
-import type { TagAnswer } from './tags';
+
+// The tag list as GET /api/tags answers it: records by id, grouped by type.
+export type TagAnswer = Record<string, Record<string, Record<string, unknown>>>;
 
 export interface ListRequest {
   id: number;

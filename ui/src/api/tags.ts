@@ -3,9 +3,9 @@
 // fixed segment ("all", "count") or holds a "/" reaches its own row.
 import { apiBase } from '../platform/desktop';
 import { http as platformHttp, sessionHeaders, type RequestOptions, type StatusReply } from '../platform/http';
-import { offThreadListReader } from './tagListRead';
+import { offThreadListReader, type TagAnswer } from './tagListRead';
 
-export type TagAnswer = Record<string, Record<string, Record<string, unknown>>>;
+export type { TagAnswer };
 
 export interface HttpRoads {
   get<T = StatusReply>(path: string, options?: RequestOptions): Promise<T>;
