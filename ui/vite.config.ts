@@ -98,5 +98,6 @@ export default defineConfig({
   test: {
     include: ['tests/unit/**/*.test.ts'],
     environment: 'node',
+    setupFiles: ['tests/unit/testing/symbolRoles.ts'],
   },
 });

@@ -11,11 +11,14 @@ import { flushSync } from 'react-dom';
 
 import { GraphicCanvas } from '../../ui/src/canvas/editor/GraphicCanvas';
 import type { RuntimeComponent } from '../../ui/src/canvas/runtime/componentInputs';
-import { createSymbolRegistry, kPlaceholderFill, kPlaceholderText } from '../../ui/src/canvas/symbol';
+import { createSymbolRegistry, installSymbolRoles, kPlaceholderFill, kPlaceholderText } from '../../ui/src/canvas/symbol';
 import { I18nProvider } from '../../ui/src/i18n/I18nProvider';
 import { updateTagStore, type TagStore } from '../../ui/src/polling/tagValues';
 import { registerFoundationSymbols } from '../../ui/src/symbols/foundation';
 import { symbolRegistry } from '../../ui/src/symbols/registry';
+
+// The application installs its symbol roles at start; this page stands in for it.
+installSymbolRoles(symbolRegistry);
 
 const query = new URLSearchParams(location.search);
 const isEditMode = query.get('mode') === 'edit';

@@ -11,8 +11,12 @@ import { GraphicCanvas } from '../../ui/src/canvas/editor/GraphicCanvas';
 import type { RuntimeComponent } from '../../ui/src/canvas/runtime/componentInputs';
 import { setFastPipeDrawer } from '../../ui/src/canvas/runtime/fastPipes';
 import { I18nProvider } from '../../ui/src/i18n/I18nProvider';
+import { installSymbolRoles } from '../../ui/src/canvas/symbol';
 import { symbolRegistry } from '../../ui/src/symbols/registry';
 import { registerPipeFittings } from '../../ui/src/symbols/pipes';
+
+// The application installs its symbol roles at start; this page stands in for it.
+installSymbolRoles(symbolRegistry);
 
 const query = new URLSearchParams(location.search);
 const side = query.get('side') === 'shaded' ? 'shaded' : 'fast';

@@ -6,8 +6,12 @@ import { createRoot } from 'react-dom/client';
 import { GraphicCanvas } from '../../ui/src/canvas/editor/GraphicCanvas';
 import type { RuntimeComponent } from '../../ui/src/canvas/runtime/componentInputs';
 import { I18nProvider } from '../../ui/src/i18n/I18nProvider';
+import { installSymbolRoles } from '../../ui/src/canvas/symbol';
 import { symbolRegistry } from '../../ui/src/symbols/registry';
 import { registerRotatingSymbols } from '../../ui/src/symbols/rotating';
+
+// The application installs its symbol roles at start; this page stands in for it.
+installSymbolRoles(symbolRegistry);
 
 const query = new URLSearchParams(location.search);
 const kCount = Number(query.get('count') ?? 500);

@@ -11,9 +11,12 @@ import { WindowRoleSwitch } from './app/WindowRoleSwitch';
 import { I18nProvider } from './i18n/I18nProvider';
 import { AlertProvider } from './notifications/AlertProvider';
 import { ToastProvider } from './notifications/ToastProvider';
+import { installSymbolRoles } from './canvas/symbol';
 import { registerAllSymbols } from './symbols/families';
+import { symbolRegistry } from './symbols/registry';
 
 registerAllSymbols();
+installSymbolRoles(symbolRegistry);
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

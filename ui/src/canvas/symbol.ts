@@ -43,8 +43,102 @@ export interface SymbolInputs<Component = Record<string, unknown>> {
 // A drawing is whatever node the scene library takes (a React element of the canvas library).
 export type SymbolRenderer<Node = unknown> = (inputs: SymbolInputs) => Node | null | undefined;
 
-// Drawn by the canvas itself, never looked up.
-export const kLineLikeTypes = new Set(['Pipe', 'AnglePipe', 'TPipe', 'Polyline', 'Arrow', 'ConnectedPipe']);
+// What the rest of the front end takes a type for. Each symbol family declares the roles of its
+// own types; the canvas and the property editor ask for a role and never list type names.
+export type SymbolRole =
+  // Drawn by the canvas itself, never looked up.
+  | 'canvasLine'
+  // A pipe drawn as a line between points: it gives no snap guides and lines do not snap to it.
+  | 'pipeLine'
+  // A plain line: moved like a pipe (past the canvas edge, snapping to other edges with Alt).
+  | 'edgeSnapLine'
+  // A pipe the pipe tool draws: a click opens its editor, its stroke is thick.
+  | 'drawnPipe'
+  // A vertical resize scales the font size.
+  | 'resizeScalesFont'
+  // A vertical resize scales the stroke width.
+  | 'resizeScalesStroke'
+  // The page's title: left out when centring the view.
+  | 'pageTitle'
+  // A raster picture: it may be cropped and zoomed by a click.
+  | 'picture'
+  // Copies keep the label; other types take a numbered one.
+  | 'sharedLabel'
+  // Drawn once and never redrawn unless bound or animated.
+  | 'staticDrawing'
+  // The quick style toolbar offers the text fields.
+  | 'toolbarText'
+  // Rectangle, rounded rectangle, circle and ellipse.
+  | 'basicShape'
+  // Line, polyline and arrow.
+  | 'strokeLine'
+  // Theme adaptation: the text colour follows the theme.
+  | 'themedText'
+  // Theme adaptation: a black or missing fill and stroke turn white on dark.
+  | 'themedShape'
+  // Theme adaptation: a near-white background turns to dark glass.
+  | 'themedPanel'
+  // A switch: a click writes the opposite of its state.
+  | 'switch'
+  // A button whose click toggles or writes its given value.
+  | 'toggleButton'
+  // Takes clicks in monitoring even when bound to nothing.
+  | 'clickable'
+  // Shows the hand pointer in monitoring.
+  | 'handCursor'
+  // A tank: its main value is its level.
+  | 'levelTank'
+  // Shows 0 while edited (a fan does not spin under the pointer).
+  | 'restsInEdit'
+  // The property editor's texts, titles and labels.
+  | 'text'
+  // The property editor's buttons.
+  | 'button'
+  // A lamp of one colour, offered in the lamp colour choice (in this order).
+  | 'colouredLamp'
+  // A lamp: the property editor offers its on and off looks.
+  | 'lamp'
+  // A water tank: its value roles and tank fields.
+  | 'waterTank'
+  // A sensor: its unit and range fields.
+  | 'sensor'
+  // The fill colour is the button's background.
+  | 'fillIsBackground'
+  // The style preview shows no ON/OFF switch.
+  | 'staticPreview'
+  // A casing: only the style tab, with a stroke.
+  | 'casing'
+  // The property editor shows the behaviour and style tabs.
+  | 'behaviorStyleTabs'
+  // The property editor opens on the style tab.
+  | 'styleTabFirst'
+  // A machine whose caption the style tab edits.
+  | 'captionedMachine'
+  // Arcs, chords, pies and polygons: filled and with corner fields.
+  | 'arcShape';
+
+export type SymbolRoleTable = Readonly<Record<string, readonly SymbolRole[]>>;
+
+export interface SymbolRoles {
+  hasRole(type: string, role: SymbolRole): boolean;
+  // In declaration order.
+  typesWithRole(role: SymbolRole): string[];
+}
+
+let installedRoles: SymbolRoles = { hasRole: () => false, typesWithRole: () => [] };
+
+// The application installs its registry once at start; until then no type has a role.
+export function installSymbolRoles(roles: SymbolRoles): void {
+  installedRoles = roles;
+}
+
+export function hasRole(type: unknown, role: SymbolRole): boolean {
+  return typeof type === 'string' && installedRoles.hasRole(type, role);
+}
+
+export function typesWithRole(role: SymbolRole): string[] {
+  return installedRoles.typesWithRole(role);
+}
 
 export const kDefaultSymbolSize: SymbolSize = { w: 60, h: 60 };
 
@@ -79,7 +173,9 @@ export interface HtmlSymbol {
   pointer: 'drawing' | 'canvas';
 }
 
-export interface SymbolRegistry<Node = unknown> {
+export interface SymbolRegistry<Node = unknown> extends SymbolRoles {
+  // Roles are declared apart from drawings: the canvas draws some types itself.
+  declareRoles(type: string, roles: readonly SymbolRole[]): void;
   registerSymbol(type: string, renderer: SymbolRenderer<Node>, options?: SymbolOptions): void;
   registerHtmlSymbol(type: string, component: ComponentType<HtmlSymbolProps>, options?: HtmlSymbolOptions): void;
   // The HTML drawing of a type, or undefined when the canvas draws it.
@@ -98,7 +194,17 @@ export function createSymbolRegistry<Node = unknown>(sizes: Record<string, Symbo
   const ownCaption = new Set<string>();
   const html = new Map<string, HtmlSymbol>();
   const ownHitArea = new Set<string>();
+  const roles = new Map<string, ReadonlySet<SymbolRole>>();
   return {
+    declareRoles(type, list) {
+      roles.set(type, new Set(list));
+    },
+    hasRole(type, role) {
+      return roles.get(type)?.has(role) === true;
+    },
+    typesWithRole(role) {
+      return [...roles].filter(([, held]) => held.has(role)).map(([type]) => type);
+    },
     registerSymbol(type, renderer, options) {
       renderers.set(type, renderer);
       html.delete(type);

@@ -3,6 +3,7 @@
 import type { ComponentType, ReactNode } from 'react';
 
 import { createSymbolRegistry, kDefaultSymbolSize, type HtmlSymbolOptions, type HtmlSymbolProps, type SymbolOptions, type SymbolRenderer, type SymbolSize } from '../canvas/symbol';
+import { declareSymbolRoles } from './roles';
 import { vocabularySizes } from './vocabulary';
 
 // Default sizes of new components by type, from the vocabulary; every type without an entry takes `default`.
@@ -12,6 +13,7 @@ export const DEFAULT_SIZES: Record<string, SymbolSize> = {
 };
 
 export const symbolRegistry = createSymbolRegistry<ReactNode>(DEFAULT_SIZES);
+declareSymbolRoles(symbolRegistry);
 
 export function registerSymbol(type: string, renderer: SymbolRenderer<ReactNode>, options?: SymbolOptions): void {
   symbolRegistry.registerSymbol(type, renderer, options);

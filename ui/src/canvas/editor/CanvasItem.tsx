@@ -6,7 +6,7 @@ import { Circle, Group, Rect, Text } from 'react-konva';
 
 import type { ComponentInputs, RuntimeComponent } from '../runtime/componentInputs';
 import type { CanvasTheme } from '../runtime/themeAdapt';
-import { kLineLikeTypes, kPlaceholderFill, kPlaceholderText, type SymbolInputs, type SymbolRenderer } from '../symbol';
+import { hasRole, kPlaceholderFill, kPlaceholderText, type SymbolInputs, type SymbolRenderer } from '../symbol';
 import { LineDrawing } from '../tools/pipes/LineDrawing';
 import { boxArea, drawnInCanvasUnits } from '../tools/pipes/lineItems';
 import type { RoutedPipe } from '../tools/pipes/routing';
@@ -63,7 +63,7 @@ function CanvasItemView(props: CanvasItemProps) {
   const id = String(component.id);
   const type = typeof component.type === 'string' ? component.type : '';
   let drawing: ReactNode = null;
-  if (kLineLikeTypes.has(type)) {
+  if (hasRole(type, 'canvasLine')) {
     drawing = <LineDrawing component={component} type={type} width={width} height={height} val={inputs.val} routed={props.routed} />;
   } else if (props.renderer) {
     drawing = props.renderer({

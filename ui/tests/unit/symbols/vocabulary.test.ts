@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { kLineLikeTypes } from '../../../src/canvas/symbol';
+import { hasRole, typesWithRole } from '../../../src/canvas/symbol';
 import { kGroupSpecs, kPseudoMembers } from '../../../src/canvas/tools/palette/paletteCatalogue';
 import { en } from '../../../src/i18n/en/index';
 import { koGraphics } from '../../../src/i18n/ko/graphics';
@@ -20,7 +20,7 @@ const unbuilt = (family: SymbolFamily) => kUnbuiltFamilies.includes(family);
 
 // How a palette item comes to be drawn; undefined when it would wrongly show the placeholder.
 function drawnBy(type: string): string | undefined {
-  if (kLineLikeTypes.has(type)) return 'canvas';
+  if (hasRole(type, 'canvasLine')) return 'canvas';
   const family = familyOf(type);
   if (family === 'menu') return kPseudoMembers[type]!.every((m) => drawnBy(m) !== undefined) ? 'members' : undefined;
   if (family === 'placeholder') return symbolRegistry.lookup(type) === undefined ? 'placeholder' : undefined;
@@ -48,7 +48,7 @@ describe('vocabulary', () => {
   });
 
   it('the line-like types are exactly the rows the canvas draws', () => {
-    expect(kVocabulary.filter((r) => r.family === 'line').map((r) => r.type).sort()).toEqual([...kLineLikeTypes].filter((t) => t !== 'ConnectedPipe').sort());
+    expect(kVocabulary.filter((r) => r.family === 'line').map((r) => r.type).sort()).toEqual(typesWithRole('canvasLine').filter((t) => t !== 'ConnectedPipe').sort());
   });
 
   it.each([

@@ -3,7 +3,7 @@ import path from 'node:path';
 
 import { describe, expect, it } from 'vitest';
 
-import { kLineLikeTypes } from '../../../src/canvas/symbol';
+import { hasRole } from '../../../src/canvas/symbol';
 import { hasOptionKeys } from '../../../src/screens/properties/rules/nativeDashboards';
 import { kUnbuiltFamilies, registerAllSymbols } from '../../../src/symbols/families';
 import { symbolRegistry } from '../../../src/symbols/registry';
@@ -135,7 +135,7 @@ describe('shipped templates', () => {
   it('every component type draws', () => {
     const types = new Set(all.flatMap((t) => t.template.components.map((c) => c.type)));
     const missing = [...types].filter((type) => {
-      if (kLineLikeTypes.has(type)) return false;
+      if (hasRole(type, 'canvasLine')) return false;
       if (type.startsWith('_native_')) return !hasOptionKeys(type);
       const row = kTypeRows.get(type);
       if (row && kUnbuiltFamilies.includes(row.family)) return false;

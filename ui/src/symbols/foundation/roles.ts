@@ -1,0 +1,33 @@
+// The roles of the foundation family: what the canvas and the property editor take each type for.
+import type { SymbolRoleTable } from '../../canvas/symbol';
+
+export const kFoundationRoles: SymbolRoleTable = {
+  Line: ['edgeSnapLine', 'resizeScalesStroke', 'staticDrawing', 'strokeLine', 'themedShape', 'behaviorStyleTabs', 'styleTabFirst'],
+  ValueBox: ['resizeScalesFont', 'sharedLabel', 'toolbarText', 'themedPanel', 'staticPreview'],
+  Text: ['resizeScalesFont', 'sharedLabel', 'toolbarText', 'themedText', 'text', 'behaviorStyleTabs', 'styleTabFirst'],
+  Label: ['resizeScalesFont', 'sharedLabel', 'staticDrawing', 'toolbarText', 'text'],
+  SymbolText: ['resizeScalesFont', 'sharedLabel', 'toolbarText', 'themedText', 'text'],
+  PageTitle: ['resizeScalesFont', 'pageTitle', 'toolbarText', 'text', 'behaviorStyleTabs', 'styleTabFirst'],
+  Image: ['picture', 'staticPreview'],
+  CustomImage: ['picture'],
+  ShapeImage: ['picture'],
+  Title: ['sharedLabel', 'staticDrawing', 'text'],
+  Rect: ['staticDrawing'],
+  Circle: ['staticDrawing'],
+  Triangle: ['staticDrawing'],
+  Polygon: ['staticDrawing', 'themedShape', 'arcShape'],
+  Star: ['staticDrawing'],
+  ShapePath: ['staticDrawing'],
+  SymbolShape: ['staticDrawing'],
+  ShapeRect: ['basicShape', 'themedShape', 'behaviorStyleTabs', 'styleTabFirst'],
+  RoundRect: ['basicShape', 'themedShape', 'behaviorStyleTabs', 'styleTabFirst'],
+  ShapeCircle: ['basicShape', 'themedShape', 'behaviorStyleTabs', 'styleTabFirst'],
+  ShapeEllipse: ['basicShape', 'themedShape', 'behaviorStyleTabs', 'styleTabFirst'],
+  ValueText: ['themedText'],
+  TagLabel: ['themedText'],
+  ChangeImage: ['clickable'],
+  Table: ['staticPreview'],
+  Arc: ['arcShape'],
+  Chord: ['arcShape'],
+  Pie: ['arcShape'],
+};
