@@ -22,7 +22,7 @@ import { keepsMainNode, workerHitArea } from '../render/hitArea';
 import { overlaySize } from '../render/overlaySize';
 import { RenderOverlay } from '../render/RenderOverlay';
 import { useRenderWorker } from '../render/useRenderWorker';
-import type { SymbolRegistry } from '../symbol';
+import { hasRole, type SymbolRegistry } from '../symbol';
 import { followMoved } from '../tools/pipes/liveRoutes';
 import { withRoutedBoxes } from '../tools/pipes/routing';
 import { usePipeEditing } from '../tools/pipes/usePipeEditing';
@@ -84,7 +84,6 @@ export interface GraphicCanvasProps {
 }
 
 const kGridStep = 50;
-const kClickEditTypes = new Set(['Pipe', 'AnglePipe', 'TPipe']);
 const kFallbackSize: Size = { width: 100, height: 100 };
 
 function num(value: unknown, fallback: number): number {
@@ -496,7 +495,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
     if (e.evt.button !== 0) return;
     // Straight pipes open their settings with one click while editing.
     if (p.isEditMode) {
-      if (kClickEditTypes.has(typeOf(component))) p.onEditComponent?.(component);
+      if (hasRole(typeOf(component), 'drawnPipe')) p.onEditComponent?.(component);
       return;
     }
     const rawTag = ['sts', 'val', 'action'].map((role) => component.tags?.[role]).find((t) => typeof t === 'string' && t.trim() !== '') as string | undefined;

@@ -1,4 +1,5 @@
 // Where a dragged component may go: grid and guide snapping, the axis lock, and the canvas bounds.
+import { hasRole } from '../symbol';
 import { drawnBounds } from '../runtime/drawingEconomy';
 import type { Point, Size } from './editGeometry';
 
@@ -6,9 +7,6 @@ export const kGrid = 10;
 export const kGuideReach = 5;
 export const kEdgeSnapReach = 10;
 export const kLineOverhang = 50;
-
-export const kPipeTypes = new Set(['Pipe', 'AnglePipe', 'TPipe', 'ConnectedPipe']);
-const kLineTypes = new Set(['Line', 'Polyline']);
 
 export interface DragItem {
   id?: unknown;
@@ -38,11 +36,11 @@ function typeOf(item: DragItem): string {
 }
 
 export function isPipeType(item: DragItem): boolean {
-  return kPipeTypes.has(typeOf(item));
+  return hasRole(typeOf(item), 'pipeLine');
 }
 
 export function isLineLike(item: DragItem): boolean {
-  return isPipeType(item) || kLineTypes.has(typeOf(item));
+  return isPipeType(item) || hasRole(typeOf(item), 'edgeSnapLine');
 }
 
 export function boxOf(item: DragItem, sizeOf: (type: string) => Size | undefined, fallback: Size): Box {

@@ -1,4 +1,5 @@
 // Stage geometry, zoom and pan of the page canvas, as pure functions of their inputs.
+import { hasRole } from '../symbol';
 
 export const kDesignWidth = 1920;
 export const kDefaultCanvas = { width: 1920, height: 1080 } as const;
@@ -67,8 +68,6 @@ export interface CentredItem {
   width?: unknown;
 }
 
-const kTitleTypes = new Set(['PageTitle', 'DashboardTitle']);
-
 // Centre view: the middle of the components' horizontal extent (titles aside) goes to the
 // middle of the area.
 export function centreViewPan(components: readonly CentredItem[], canvasWidth: number, areaWidth: number, sizeOf: (type: string) => number): Point {
@@ -76,7 +75,7 @@ export function centreViewPan(components: readonly CentredItem[], canvasWidth: n
   let right = Number.NEGATIVE_INFINITY;
   for (const c of components) {
     const type = typeof c.type === 'string' ? c.type : '';
-    if (kTitleTypes.has(type)) continue;
+    if (hasRole(type, 'pageTitle')) continue;
     const x = typeof c.x === 'number' ? c.x : 0;
     const w = typeof c.width === 'number' ? c.width : sizeOf(type);
     left = Math.min(left, x);

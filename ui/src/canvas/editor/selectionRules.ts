@@ -1,4 +1,5 @@
 // Selection by click and by rubber band, and what a resize leaves in the record.
+import { hasRole } from '../symbol';
 import type { Size } from './editGeometry';
 import { connectedPipeBounds, isConnectedPipe } from '../tools/pipes/routing';
 import { boxOf, type Box, type DragItem } from './dragRules';
@@ -80,10 +81,6 @@ export function transformable(items: readonly DragItem[], selection: readonly un
   });
 }
 
-const kFontTypes = new Set(['ValueBox', 'Text', 'Label', 'SymbolText', 'PageTitle']);
-const kStrokeTypes = new Set(['Arrow', 'Pipe', 'AnglePipe', 'TPipe', 'Line']);
-const kPipeStrokes = new Set(['Pipe', 'AnglePipe', 'TPipe']);
-
 export interface ResizeResult {
   width: number;
   height: number;
@@ -116,12 +113,12 @@ export function resizeResult(
   const sy = Math.abs(scale.y);
   if (Math.abs(sy - 1) <= 0.01) return result;
   const style = { ...(item.style ?? {}) };
-  if (kFontTypes.has(type)) {
+  if (hasRole(type, 'resizeScalesFont')) {
     const baseFont = numberOr(style.fontSize, numberOr(item.fontSize, 16));
     style.fontSize = Math.min(200, Math.max(8, Math.round(baseFont * sy)));
     result.style = style;
-  } else if (kStrokeTypes.has(type)) {
-    const fallback = type === 'Arrow' ? 2 : kPipeStrokes.has(type) ? 6 : 2;
+  } else if (hasRole(type, 'resizeScalesStroke')) {
+    const fallback = type === 'Arrow' ? 2 : hasRole(type, 'drawnPipe') ? 6 : 2;
     const baseStroke = numberOr(style.strokeWidth, fallback);
     style.strokeWidth = Math.min(100, Math.max(1, Math.round(baseStroke * sy)));
     result.style = style;

@@ -1,4 +1,5 @@
 // Labels and names of new, pasted and duplicated components, and the unique label of a saved one.
+import { hasRole } from '../symbol';
 import { isDrawable } from './records';
 
 const escape = (text: string) => text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
@@ -50,9 +51,6 @@ export function nextName(base: string, names: readonly string[]): string {
   return n > 0 ? `${base}_${n + 1}` : base;
 }
 
-// Saved from the component settings: texts and cards may share their label.
-export const kSharedLabelTypes: ReadonlySet<string> = new Set(['DashboardCard', 'Text', 'Label', 'Title', 'SymbolText', 'ValueBox']);
-
 const shownLabel = (c: { label?: unknown; type?: unknown }) =>
   typeof c.label === 'string' && c.label !== '' ? c.label : typeof c.type === 'string' ? c.type : '';
 
@@ -60,7 +58,8 @@ const shownLabel = (c: { label?: unknown; type?: unknown }) =>
 // it, then the base without trailing digits and one more than the largest number after it.
 export function savedLabel(component: { id?: unknown; label?: unknown; type?: unknown }, others: readonly unknown[]): string {
   const label = (typeof component.label === 'string' && component.label) || (typeof component.type === 'string' && component.type) || 'Component';
-  if (typeof component.type === 'string' && kSharedLabelTypes.has(component.type)) return label;
+  // Texts and cards, saved from the component settings, may share their label.
+  if (hasRole(component.type, 'sharedLabel')) return label;
   const otherLabels = others
     .filter((c) => isDrawable(c) && c.id !== component.id)
     .map((c) => shownLabel(c as { label?: unknown; type?: unknown }));

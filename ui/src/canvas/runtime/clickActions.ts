@@ -1,12 +1,9 @@
 // What a click on a component does in monitoring, decided as data so the canvas only carries it out.
+import { hasRole } from '../symbol';
 import type { NormalizedValue } from '../../polling/tagValues';
 import { boundTag, boundTagIds, typeOf, type RuntimeComponent } from './componentInputs';
 
-export const kSwitchTypes = new Set(['ToggleSwitch', 'SelectorSwitch', 'Switch', 'PushButtonGreen', 'PushButtonRed', 'EmergencyStop', 'RockerSwitch', 'SlideSwitch']);
-const kImageTypes = new Set(['Image', 'CustomImage', 'ShapeImage']);
-const kButtonTypes = new Set(['Button', 'Button3D']);
-const kAlwaysClickable = new Set(['DrainagePIDFull', 'BuildingMinimap', 'Button', 'Button3D', 'SettingButton', 'ScheduleButton', 'NavButton', 'NavButtonDark', 'ChangeImage']);
-const kHandTypes = new Set(['DrainagePIDFull', 'BuildingMinimap', 'Button', 'Button3D', 'SettingButton', 'NavButtonDark', 'ScheduleButton']);
+const isSwitch = (type: string) => hasRole(type, 'switch');
 
 export const kScheduleKeys = {
   nodeId: 'scada_schedule_nodeId',
@@ -16,7 +13,7 @@ export const kScheduleKeys = {
 } as const;
 
 function zoomableImage(component: RuntimeComponent): boolean {
-  return kImageTypes.has(typeOf(component)) && component.style?.enableZoomOnClick === true;
+  return hasRole(typeOf(component), 'picture') && component.style?.enableZoomOnClick === true;
 }
 
 function imageSource(component: RuntimeComponent): string | undefined {
@@ -34,9 +31,9 @@ export function isClickable(component: RuntimeComponent, disabled: boolean): boo
   if (disabled) return false;
   const type = typeOf(component);
   return (
-    kAlwaysClickable.has(type) ||
+    hasRole(type, 'clickable') ||
     zoomableImage(component) ||
-    kSwitchTypes.has(type) ||
+    isSwitch(type) ||
     present(component.linkToPage) ||
     boundTag(component, 'action') !== undefined ||
     present(component.onClick) ||
@@ -47,7 +44,7 @@ export function isClickable(component: RuntimeComponent, disabled: boolean): boo
 
 export function showsHand(component: RuntimeComponent): boolean {
   const type = typeOf(component);
-  return kHandTypes.has(type) || zoomableImage(component) || kSwitchTypes.has(type) || boundTag(component, 'action') !== undefined || boundTag(component, 'sts') !== undefined;
+  return hasRole(type, 'handCursor') || zoomableImage(component) || isSwitch(type) || boundTag(component, 'action') !== undefined || boundTag(component, 'sts') !== undefined;
 }
 
 export interface StatusDetail {
@@ -128,8 +125,8 @@ function statusAction(component: RuntimeComponent, context: ClickContext): Click
 
 export function clickAction(component: RuntimeComponent, context: ClickContext): ClickAction {
   const type = typeOf(component);
-  const isSwitch = kSwitchTypes.has(type);
-  const isButton = kButtonTypes.has(type);
+  const isSwitchType = isSwitch(type);
+  const isButton = hasRole(type, 'toggleButton');
   const action = boundTag(component, 'action');
   const sts = boundTag(component, 'sts');
   const val = boundTag(component, 'val');
@@ -149,7 +146,7 @@ export function clickAction(component: RuntimeComponent, context: ClickContext):
   if (type === 'SettingButton') return { kind: 'none' };
   if (action !== undefined) {
     if (isButton) return { kind: 'control', tagId: sub(action), value: component.tags?.actionValue };
-    if (isSwitch) {
+    if (isSwitchType) {
       const shown = sts ?? val ?? action;
       const current = currentSwitchValue(component, context, shown);
       return { kind: 'control', tagId: sub(action), value: current, override: nextOverride(current), watchTagId: sub(shown) };
@@ -157,12 +154,12 @@ export function clickAction(component: RuntimeComponent, context: ClickContext):
     return { kind: 'control', tagId: sub(action), value: context.getVal(type, action) };
   }
   for (const tagId of [sts, val]) {
-    if (tagId === undefined || !(isSwitch || isButton)) continue;
+    if (tagId === undefined || !(isSwitchType || isButton)) continue;
     if (isButton) return { kind: 'control', tagId: sub(tagId), value: '' };
     const current = currentSwitchValue(component, context, tagId);
     return { kind: 'control', tagId: sub(tagId), value: current, override: nextOverride(current) };
   }
-  if (isSwitch && boundTagIds(component).length === 0) return { kind: 'override', value: nextOverride(currentSwitchValue(component, context, undefined)) };
+  if (isSwitchType && boundTagIds(component).length === 0) return { kind: 'override', value: nextOverride(currentSwitchValue(component, context, undefined)) };
   if (boundTagIds(component).length > 0) return statusAction(component, context);
   return { kind: 'none' };
 }

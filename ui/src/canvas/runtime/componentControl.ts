@@ -1,6 +1,6 @@
 // A click on a control symbol turned into the value to write, then handed to the write road.
 import type { NestedTags, TagRecord, TagStore } from '../../polling/tagValues';
-import type { ControlOutcome } from '../symbol';
+import { hasRole, type ControlOutcome } from '../symbol';
 import { parseDecimal } from '../../polling/tagValues';
 import { countsAsOn, needsApproval, writeValue, type ComponentMeta } from './controlRules';
 import type { WriteOutcome } from './controlWrite';
@@ -45,7 +45,7 @@ export const kAnalogButtonOn = 100;
 // The value a button or another control symbol writes, from its given value and the tag's
 // current one.
 export function componentWriteValue(componentType: string, tagType: string, given: unknown, current: unknown): unknown {
-  if (componentType === 'Button' || componentType === 'Button3D') {
+  if (hasRole(componentType, 'toggleButton')) {
     if (given !== undefined && given !== null && given !== '') return parseDecimal(given) ?? given;
     if (kAnalogButtonTypes.has(tagType)) return parseDecimal(current) === 0 ? kAnalogButtonOn : 0;
     return countsAsOn(current) ? 0 : 1;

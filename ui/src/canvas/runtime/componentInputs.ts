@@ -2,6 +2,7 @@
 // static values in edit mode, its visibility condition and its stale flag.
 import type { NormalizedValue } from '../../polling/tagValues';
 import { parseDecimal } from '../../polling/tagValues';
+import { hasRole } from '../symbol';
 
 export interface RuntimeComponent {
   id?: unknown;
@@ -28,8 +29,6 @@ export interface ValueReader {
 // Roles that hold values, not tag ids.
 const kNotTagRoles = new Set(['actionValue', 'actionValueMode']);
 
-export const kTankTypes: ReadonlySet<string> = new Set(['WaterTank3D', 'WaterTank', 'FireTank3D', 'SepticTank3D', 'SumpTankPseudo3D', 'FireWaterTankLP', 'SepticTankLP']);
-export const kFanTypes: ReadonlySet<string> = new Set(['ExhaustFan', 'InductionFan', 'InductionFanCard', 'HVACFanAnimated', 'Blower', 'SiroccoFan', 'RoofFan', 'WellPump', 'FanCard']);
 const kHeatExchangerLP = 'HeatExchangerLP';
 
 export function typeOf(component: RuntimeComponent): string {
@@ -94,7 +93,7 @@ function mainValue(component: RuntimeComponent, reader: ValueReader, override: n
     const id = boundTag(component, role);
     return id === undefined ? undefined : reader.getVal(type, id);
   };
-  const fromTag = kTankTypes.has(type)
+  const fromTag = hasRole(type, 'levelTank')
     ? read('lvl') ?? read('val')
     : read('sts') ?? read('action') ?? (type === kHeatExchangerLP ? undefined : read('val'));
   return fromTag ?? staticNumber(component.val) ?? 0;
@@ -127,8 +126,8 @@ export function monitoringInputs(component: RuntimeComponent, reader: ValueReade
 // stored value as an unbound one shows in monitoring (inverted too).
 export function editInputs(component: RuntimeComponent): ComponentInputs {
   const type = typeOf(component);
-  const own = staticNumber(component.val) ?? (kTankTypes.has(type) ? undefined : 0);
-  const val = kFanTypes.has(type) ? 0 : component.invertAction === true ? invert(own) : own;
+  const own = staticNumber(component.val) ?? (hasRole(type, 'levelTank') ? undefined : 0);
+  const val = hasRole(type, 'restsInEdit') ? 0 : component.invertAction === true ? invert(own) : own;
   return {
     val,
     val2: staticNumber(component.val2),

@@ -1,5 +1,6 @@
 // What monitoring draws and where: components far outside the view are skipped, and content that
 // never changes goes to a static layer that is cached as a bitmap.
+import { hasRole } from '../symbol';
 import { parseDecimal } from '../../polling/tagValues';
 import { boundTagIds, typeOf, type RuntimeComponent } from './componentInputs';
 
@@ -44,16 +45,11 @@ export function isCulled(component: RuntimeComponent, view: ViewBox, defaultSize
   );
 }
 
-const kStaticTypes = new Set([
-  'Rect', 'Circle', 'Triangle', 'Line', 'Polygon', 'Star', 'Arrow', 'DashboardCard', 'ZoneHeating', 'ZoneWater', 'ZoneHVAC',
-  'ShapePath', 'SymbolShape', 'Label', 'Title', 'MainHeaderTable', 'MainControlSimple',
-]);
-
 function animated(component: RuntimeComponent): boolean {
   const kind = (component.animations as { type?: unknown } | undefined)?.type;
   return typeof kind === 'string' && kind !== '' && kind !== 'none';
 }
 
 export function isStaticComponent(component: RuntimeComponent): boolean {
-  return kStaticTypes.has(typeOf(component)) && boundTagIds(component).length === 0 && !animated(component);
+  return hasRole(typeOf(component), 'staticDrawing') && boundTagIds(component).length === 0 && !animated(component);
 }

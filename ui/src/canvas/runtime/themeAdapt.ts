@@ -1,5 +1,6 @@
 // Colours of a component as drawn under the light and dark themes. Stored records never change:
 // the drawing gets an adapted copy; the cyber theme draws records as they are.
+import { hasRole } from '../symbol';
 import type { RuntimeComponent } from './componentInputs';
 
 export type CanvasTheme = 'light' | 'dark' | 'cyber';
@@ -7,9 +8,6 @@ export type CanvasTheme = 'light' | 'dark' | 'cyber';
 const kNearWhite = new Set(['#ffffff', 'white', '#f8fafc', '#f1f5f9', '#e2e8f0', '#e5e7eb', '#f3f4f6']);
 // "transparent" is not among them: a see-through card made white would hide what lies under it.
 const kDarkOrNone = new Set(['#1e293b', '#0f172a', '#111827', '#152238', '#141b2d', '#101726']);
-const kTextTypes = new Set(['Text', 'ValueText', 'SymbolText', 'TagLabel']);
-const kDarkShapes = new Set(['ShapeRect', 'RoundRect', 'ShapeCircle', 'ShapeEllipse', 'Line', 'Polygon', 'Polyline']);
-const kDarkPanels = new Set(['DashboardCard', 'ValueBox', 'SettingButton', 'Button', 'MainControlSimple']);
 
 const kSlate = '#1e293b';
 const kLightStroke = '#cbd5e1';
@@ -41,7 +39,7 @@ export function adaptToTheme<C extends RuntimeComponent>(component: C, theme: Ca
   const out: RuntimeComponent = { ...component };
   const style: Record<string, unknown> = { ...(component.style ?? {}) };
   if (theme === 'light') {
-    if (kTextTypes.has(type)) {
+    if (hasRole(type, 'themedText')) {
       if (nearWhite(out.color)) out.color = kSlate;
       if (nearWhite(out.fill)) out.fill = kSlate;
     }
@@ -57,12 +55,12 @@ export function adaptToTheme<C extends RuntimeComponent>(component: C, theme: Ca
     const stroke = style.strokeColor;
     if (nearWhite(stroke)) style.strokeColor = kDarkStroke;
     if (black(style.textColor)) style.textColor = '#ffffff';
-    if (kTextTypes.has(type) && black(out.color)) out.color = '#ffffff';
-    if (kDarkShapes.has(type)) {
+    if (hasRole(type, 'themedText') && black(out.color)) out.color = '#ffffff';
+    if (hasRole(type, 'themedShape')) {
       if (out.color === undefined || out.color === null || black(out.color)) out.color = '#ffffff';
       if (black(stroke)) style.strokeColor = '#ffffff';
     }
-    if (kDarkPanels.has(type)) {
+    if (hasRole(type, 'themedPanel')) {
       if (nearWhite(style.backgroundColor)) style.backgroundColor = kDarkGlass;
       if (nearWhite(out.color)) out.color = kDarkGlass;
       if (nearWhite(out.fill)) out.fill = kDarkGlass;

@@ -1,5 +1,7 @@
 // The crop frame of the image crop dialog, in image pixels: its start, the handle under the
 // pointer, and moving or resizing it within the image.
+import { hasRole } from '../../symbol';
+
 export interface Rect {
   x: number;
   y: number;
@@ -78,11 +80,9 @@ export function cropReportValues(image: { width: number; height: number }, frame
   return { width: image.width, height: image.height, cropWidth: r.width, cropHeight: r.height };
 }
 
-export const kCroppableTypes: ReadonlySet<string> = new Set(['Image', 'CustomImage', 'ShapeImage']);
-
 // The source an image component shows, when it has one.
 export function imageSource(component: { type?: unknown; src?: unknown; image?: unknown }): string | undefined {
-  if (typeof component.type !== 'string' || !kCroppableTypes.has(component.type)) return undefined;
+  if (!hasRole(component.type, 'picture')) return undefined;
   if (typeof component.src === 'string' && component.src !== '') return component.src;
   if (typeof component.image === 'string' && component.image !== '') return component.image;
   return undefined;

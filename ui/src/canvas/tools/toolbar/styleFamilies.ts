@@ -1,6 +1,7 @@
 // The quick style toolbar's fields: which ones a component type offers, what each shows when the
 // record holds nothing, and how a typed value is kept in range.
 import type { ComponentRecord } from '../../model';
+import { hasRole } from '../../symbol';
 
 export type StyleField =
   | 'textColor'
@@ -12,14 +13,10 @@ export type StyleField =
   | 'fontWeight'
   | 'textAlign';
 
-export const kTextTypes: ReadonlySet<string> = new Set(['PageTitle', 'Text', 'Button', 'Label', 'ValueBox', 'SymbolText']);
-export const kShapeTypes: ReadonlySet<string> = new Set(['ShapeRect', 'RoundRect', 'ShapeCircle', 'ShapeEllipse']);
-const kLineTypes: ReadonlySet<string> = new Set(['Arrow', 'Line', 'Polyline']);
-
-export const isTextType = (type: string) => kTextTypes.has(type);
-export const isShapeType = (type: string) => kShapeTypes.has(type);
+export const isTextType = (type: string) => hasRole(type, 'toolbarText');
+export const isShapeType = (type: string) => hasRole(type, 'basicShape');
 export const isPipeStyleType = (type: string) => type.startsWith('Pipe');
-export const isLineStyleType = (type: string) => isPipeStyleType(type) || kLineTypes.has(type);
+export const isLineStyleType = (type: string) => isPipeStyleType(type) || hasRole(type, 'strokeLine');
 export const isSymbolStyleType = (type: string) => type.startsWith('Symbol') && type !== 'SymbolText';
 
 // The fields in the order the bar shows them.

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
-import { editInputs, isRunning, kFanTypes, kTankTypes, monitoringInputs, type RuntimeComponent } from '../../../../src/canvas/runtime/componentInputs';
+import { editInputs, isRunning, monitoringInputs, type RuntimeComponent } from '../../../../src/canvas/runtime/componentInputs';
+import { hasRole, typesWithRole } from '../../../../src/canvas/symbol';
 
 // Symbol inputs as the registry's drawings receive them.
 const reader = (values: Record<string, number | string>) => ({
@@ -13,8 +14,8 @@ describe('symbol inputs in edit mode', () => {
   const kFans = ['ExhaustFan', 'InductionFan', 'InductionFanCard', 'HVACFanAnimated', 'Blower', 'SiroccoFan', 'RoofFan', 'WellPump', 'FanCard'];
 
   it('knows the tank types and the fan family', () => {
-    for (const t of kTanks) expect(kTankTypes.has(t)).toBe(true);
-    expect([...kFanTypes].sort()).toEqual([...kFans].sort());
+    for (const t of kTanks) expect(hasRole(t, 'levelTank')).toBe(true);
+    expect([...typesWithRole('restsInEdit')].sort()).toEqual([...kFans].sort());
   });
 
   it.each<[string, RuntimeComponent, Record<string, unknown>]>([
