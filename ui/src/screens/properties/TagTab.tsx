@@ -8,7 +8,7 @@ import { RoleListFields } from './RoleListFields';
 import { kComboRole } from './rules/pickerRoles';
 import { actionValueMode, withActionValueMode, type ActionValueMode } from './rules/roleList';
 import { setPath } from './rules/fieldSpec';
-import { kSensorTypes, kSwitchTypes } from './rules/typeGroups';
+import { isSensorType, isSwitchType } from './rules/typeGroups';
 
 function Check({ testId, checked, caption, onChange }: { testId: string; checked: boolean; caption: string; onChange: (on: boolean) => void }) {
   return (
@@ -30,7 +30,7 @@ export function TagTab(props: TabProps) {
   const set = (path: string, value: unknown) => onChange(setPath(copy, path, value));
   const rows: ReactNode[] = [];
 
-  const isSwitch = kSwitchTypes.has(type);
+  const isSwitch = isSwitchType(type);
   if (isSwitch || type === 'SettingButton') {
     const split = copy.useSplitTags === true;
     rows.push(
@@ -114,7 +114,7 @@ export function TagTab(props: TabProps) {
     else if (copy.isCustomSvg === true || /^data:image\/svg\+xml/i.test(src) || /\.svg(\?|#|$)/i.test(src)) rows.push(bind('sts', t('props.role.sts')));
   } else if (type === 'SewagePackage' || type === 'Filter2D') {
     rows.push(bind('alarm', t('props.role.alarm')));
-  } else if (kSensorTypes.has(type)) {
+  } else if (isSensorType(type)) {
     const on = copy.useValTag === true;
     rows.push(<Check key="useVal" testId="prop-useValTag" checked={on} caption={t('props.useValTag')} onChange={(v) => set('useValTag', v)} />);
     if (on) rows.push(bind('val', t('props.role.val')));

@@ -1,18 +1,17 @@
 // The style tab's preview: the component alone, fitted into the preview area, its status and
 // value roles bound to one simulated tag that ON and OFF set.
 import type { ComponentRecord } from '../../../canvas/model';
-import { isPipeType, kBasicShapes, kLineTypes, kTextTypes, kWaterTanks } from './typeGroups';
+import { hasRole } from '../../../canvas/symbol';
+import { isBasicShape, isLineType, isPipeType, isTextType, isWaterTank } from './typeGroups';
 
 export const kSimulatedTagId = '__property_preview__';
 export const kZoomMin = 0.2;
 export const kZoomMax = 3;
 export const kZoomStep = 0.2;
 
-const kStaticTypes: ReadonlySet<string> = new Set(['ValueBox', 'DashboardCard', 'Table', 'Image', 'Tank', 'HighTank', 'FireTank', 'Casing2D', 'Casing2DDark', 'BuildingMinimap', 'OutdoorResetChart']);
-
 export function showsOnOff(type: string): boolean {
-  if (kStaticTypes.has(type) || kWaterTanks.has(type) || /Tank/.test(type)) return false;
-  if (kBasicShapes.has(type) || kLineTypes.has(type) || kTextTypes.has(type) || isPipeType(type)) return false;
+  if (hasRole(type, 'staticPreview') || isWaterTank(type) || /Tank/.test(type)) return false;
+  if (isBasicShape(type) || isLineType(type) || isTextType(type) || isPipeType(type)) return false;
   return !type.startsWith('Shape') && !type.startsWith('_native_');
 }
 

@@ -1,7 +1,7 @@
 // The generic binding list of the tag tab: which roles it shows, what the adder offers, and what
 // removing a role does; and the button's send mode.
 import type { ComponentRecord } from '../../../canvas/model';
-import { isBuildingType, isImageType, isPipeType, kButtonTypes, kSwitchTypes, kTextTypes, kWaterTanks } from './typeGroups';
+import { isBuildingType, isButtonType, isImageType, isPipeType, isSwitchType, isTextType, isWaterTank } from './typeGroups';
 
 export const kAdderRoles: readonly string[] = [
   'sts',
@@ -46,7 +46,7 @@ const kDefaultRoles: Readonly<Record<string, readonly string[]>> = {
 
 export function defaultRoles(component: ComponentRecord): readonly string[] {
   const type = component.type;
-  if (kWaterTanks.has(type)) return component.tankMode === 'dual' ? ['val', 'val2'] : ['val'];
+  if (isWaterTank(type)) return component.tankMode === 'dual' ? ['val', 'val2'] : ['val'];
   return kDefaultRoles[type] ?? [];
 }
 
@@ -56,7 +56,7 @@ const kCombinedRoles: ReadonlySet<string> = new Set(['sts', 'val', 'action']);
 export const isBound = (value: unknown) => typeof value === 'string' && value.trim() !== '';
 
 const usesCombined = (component: ComponentRecord) =>
-  (kSwitchTypes.has(component.type) || component.type === 'SettingButton') && component.useSplitTags !== true;
+  (isSwitchType(component.type) || component.type === 'SettingButton') && component.useSplitTags !== true;
 
 export function roleList(component: ComponentRecord): string[] {
   const custom = Array.isArray(component.customTags) ? component.customTags.filter((r): r is string => typeof r === 'string') : undefined;
@@ -66,7 +66,7 @@ export function roleList(component: ComponentRecord): string[] {
     .map(([role]) => role);
   let roles = [...new Set([...base, ...bound])];
   const type = component.type;
-  if (roles.length === 0 && !kTextTypes.has(type) && !isImageType(type) && !isPipeType(type) && !isBuildingType(type)) roles = ['sts'];
+  if (roles.length === 0 && !isTextType(type) && !isImageType(type) && !isPipeType(type) && !isBuildingType(type)) roles = ['sts'];
   if (usesCombined(component)) roles = roles.filter((r) => !kCombinedRoles.has(r));
   return roles;
 }
@@ -108,4 +108,4 @@ export function withActionValueMode(tags: Record<string, unknown>, mode: ActionV
   return { ...tags, actionValueMode: mode, actionValue: value };
 }
 
-export const isButtonType = (type: string) => kButtonTypes.has(type);
+export { isButtonType };

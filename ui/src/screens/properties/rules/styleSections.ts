@@ -1,6 +1,7 @@
 // The style tab's sections by family, row by row. Sections with a widget of their own (frames,
 // markers, dashboard options) are named by `widget`; the others are lists of plain fields.
 import type { ComponentRecord } from '../../../canvas/model';
+import { hasRole } from '../../../canvas/symbol';
 import { keyed, opts, type FieldOption, type FieldSpec } from './fieldSpec';
 import {
   isImageType,
@@ -8,15 +9,16 @@ import {
   isNavButton,
   isPipeType,
   isPumpType,
-  kBasicShapes,
-  kButtonTypes,
-  kColouredLamps,
-  kLampTypes,
-  kLineTypes,
-  kSensorTypes,
-  kSwitchTypes,
-  kTextTypes,
-  kWaterTanks,
+  isBasicShape,
+  isButtonType,
+  colouredLamps,
+  isColouredLamp,
+  isLampType,
+  isLineType,
+  isSensorType,
+  isSwitchType,
+  isTextType,
+  isWaterTank,
   isEquipmentType,
 } from './typeGroups';
 
@@ -28,9 +30,8 @@ export interface StyleSection {
   fields?: FieldSpec[];
 }
 
-const kCaptionMachines: ReadonlySet<string> = new Set(['Chiller', 'AbsorptionChiller', 'CoolingTower']);
-const kArcs: ReadonlySet<string> = new Set(['Arc', 'Chord', 'Pie', 'Polygon']);
-const kCasings: ReadonlySet<string> = new Set(['Casing2D', 'Casing2DDark']);
+const isArc = (t: string) => hasRole(t, 'arcShape');
+const isCasing = (t: string) => hasRole(t, 'casing');
 const kTextFonts = opts('Inter', 'SF Pro', 'Roboto', 'Noto Sans KR', '맑은 고딕', 'Apple SD 고딕', '굴림', '궁서', '나눔고딕', 'Monospace');
 const kLabelFonts = opts('맑은 고딕', 'Noto Sans KR', '스포카 한 산스', 'Arial', 'Roboto Mono', 'Courier New', 'Georgia', 'Times New Roman');
 const kWeights = opts(300, 400, 500, 600, 700, 900);
@@ -50,8 +51,8 @@ const f = (id: string, path: string, kind: FieldSpec['kind'], more: Partial<Fiel
 const num = (id: string, path: string, min: number, max: number, def?: number, step = 1, more: Partial<FieldSpec> = {}) =>
   f(id, path, 'number', { min, max, def, step, ...more });
 
-const isText = (t: string) => kTextTypes.has(t);
-const isButton = (t: string) => kButtonTypes.has(t);
+const isText = isTextType;
+const isButton = isButtonType;
 const isCard = (t: string) => t === 'DashboardCard';
 
 function textDefaultSize(type: string): number {
@@ -63,7 +64,7 @@ function textDefaultSize(type: string): number {
 function animationOptions(type: string): string[] | null {
   if (type === 'Arrow') return ['none', 'guidance', 'emphasis', 'interaction', 'trail', 'drawing'];
   if (isPipeType(type)) return ['none', 'flow'];
-  if (kBasicShapes.has(type)) return ['none', 'borderRing', 'blink'];
+  if (isBasicShape(type)) return ['none', 'borderRing', 'blink'];
   if (isEquipmentType(type)) return ['none', 'spin', 'blink', 'flow'];
   return null;
 }
@@ -94,7 +95,7 @@ export function styleSections(c: ComponentRecord): StyleSection[] {
   if (type === 'ChangeImage') out.push({ id: 'changeImage', widget: 'changeImage' });
   if (type === 'StatusIndicator') out.push({ id: 'statusIndicator', widget: 'statusIndicator' });
 
-  const captioned = isText(type) || isButton(type) || isNavButton(type) || kCaptionMachines.has(type);
+  const captioned = isText(type) || isButton(type) || isNavButton(type) || hasRole(type, 'captionedMachine');
   if (captioned && !isNavButton(type)) {
     add('caption', [f(isButton(type) ? 'buttonText' : 'labelText', 'text', 'text', { also: ['label'] })]);
   }
@@ -128,10 +129,10 @@ export function styleSections(c: ComponentRecord): StyleSection[] {
     add('text', fields);
   }
   if (type === 'OutdoorResetChart') add('chart', [num('chartFontSize', 'style.fontSize', 6, 72, 12)]);
-  if (kColouredLamps.includes(type)) add('lampColour', [f('lampColour', 'type', 'select', { options: kColouredLamps.map((value) => ({ value, key: `props.lamp.${value}` })) })]);
-  if (kSwitchTypes.has(type) || ['Valve', 'TCV', 'Pump', 'Motor'].includes(type)) add('label', [f('label', 'label', 'text')]);
+  if (isColouredLamp(type)) add('lampColour', [f('lampColour', 'type', 'select', { options: colouredLamps().map((value) => ({ value, key: `props.lamp.${value}` })) })]);
+  if (isSwitchType(type) || ['Valve', 'TCV', 'Pump', 'Motor'].includes(type)) add('label', [f('label', 'label', 'text')]);
 
-  const noCommon = kLineTypes.has(type) || isPipeType(type) || kBasicShapes.has(type) || isText(type) || type === 'BuildingMinimap';
+  const noCommon = isLineType(type) || isPipeType(type) || isBasicShape(type) || isText(type) || type === 'BuildingMinimap';
   if (!noCommon) {
     const fields: FieldSpec[] = [];
     if (isImageType(type)) fields.push(f('enableZoomOnClick', 'style.enableZoomOnClick', 'check'));
@@ -149,11 +150,11 @@ export function styleSections(c: ComponentRecord): StyleSection[] {
     add('booster', [f('pumpColor', 'color', 'color', { reset: '#3b82f6', def: '#3b82f6' }), f('pumpCount', 'pumpCount', 'select', { options: opts(1, 2, 3), def: 3 })]);
   } else if (isPumpType(type)) add('pump', [f('pumpColor', 'color', 'color', { reset: '#3b82f6', def: '#3b82f6' })]);
   if (type === 'NavButtonDark') add('navBorder', [f('borderColor', 'style.strokeColor', 'color', { def: '#334155' }), num('borderWidth', 'style.strokeWidth', 0, 20, 0)]);
-  if (kSensorTypes.has(type) || kWaterTanks.has(type)) {
+  if (isSensorType(type) || isWaterTank(type)) {
     const def = type === 'WaterTank' ? 24 : type === 'DuctTempSensor' ? 18 : 16;
     add('value', [num('valueFontSize', 'style.fontSize', 8, 100, def), f('valueColor', 'style.textColor', 'color', { def: '#3b82f6' })]);
   }
-  const filled = kBasicShapes.has(type) || kArcs.has(type) || isCard(type) || type === 'Table';
+  const filled = isBasicShape(type) || isArc(type) || isCard(type) || type === 'Table';
   if (filled && !isCard(type)) {
     const fields = [f('fillColor', 'style.backgroundColor', 'color', { def: '#3b82f6', also: ['color'], transparent: true })];
     if (type === 'Table') fields.push(num('tableOpacity', 'style.bgOpacity', 0, 1, 1, 0.05));
@@ -161,7 +162,7 @@ export function styleSections(c: ComponentRecord): StyleSection[] {
   }
   const boundImage = typeof c.tags?.sts === 'string' && c.tags.sts !== '' ? true : typeof c.tags?.val === 'string' && c.tags.val !== '';
   if (type === 'Image' && !boundImage) add('opacity', [num('opacity', 'style.opacity', 0.1, 1, 1, 0.05)]);
-  const stroked = kLineTypes.has(type) || kBasicShapes.has(type) || isCard(type) || type === 'Table' || type === 'ValueBox' || isButton(type) || type === 'Part' || kCasings.has(type);
+  const stroked = isLineType(type) || isBasicShape(type) || isCard(type) || type === 'Table' || type === 'ValueBox' || isButton(type) || type === 'Part' || isCasing(type);
   if (stroked && !isCard(type)) {
     const arrow = type === 'Arrow';
     const table = type === 'Table';
@@ -186,7 +187,7 @@ export function styleSections(c: ComponentRecord): StyleSection[] {
       f('doubleArrow', 'style.doubleArrow', 'check'),
     ]);
   }
-  if (kBasicShapes.has(type) || kArcs.has(type) || isCard(type)) {
+  if (isBasicShape(type) || isArc(type) || isCard(type)) {
     add('gradient', [
       f('useGradient', 'style.useGradient', 'check'),
       f('gradientStart', 'style.gradientStart', 'color', { def: '#3b82f6' }),
@@ -210,7 +211,7 @@ export function styleSections(c: ComponentRecord): StyleSection[] {
       f('textAlign', 'style.textAlign', 'select', { options: keyed('props.align', 'left', 'center', 'right'), def: 'center' }),
     ]);
   }
-  if (kLampTypes.has(type)) {
+  if (isLampType(type)) {
     const modes = type === 'LampLED' ? ['default', 'blink'] : ['default', 'blink', 'fade', 'color'];
     const fields = [f('lampMode', 'style.lampMode', 'select', { options: keyed('props.lampMode', ...modes), def: 'default' })];
     if (type === 'Lamp' || type === 'LampLED') fields.push(f('onColor', 'color', 'color', { def: '#22c55e' }), f('lampBlink', 'animations.type', 'select', { options: keyed('props.anim', 'none', 'blink'), def: 'none' }));

@@ -1,49 +1,20 @@
 // The property editor's tabs by family, their captions, the tab shown first, and the kind named
 // in the title bar.
+import { hasRole } from '../../../canvas/symbol';
 import { isNavButton, isPipeType } from './typeGroups';
 
 export type PropertyTab = 'tag' | 'behavior' | 'valuebox' | 'table' | 'style';
 
-const kStyleOnly: ReadonlySet<string> = new Set(['Casing2D', 'Casing2DDark']);
-const kBehaviorStyle: ReadonlySet<string> = new Set([
-  'PageTitle',
-  'DashboardTitle',
-  'Text',
-  'ShapeCircle',
-  'ShapeEllipse',
-  'ShapeRect',
-  'RoundRect',
-  'Arrow',
-  'Line',
-  'DashboardCard',
-  'Polyline',
-]);
-const kStyleFirst: ReadonlySet<string> = new Set([
-  'PageTitle',
-  'DashboardTitle',
-  'Text',
-  'ShapeRect',
-  'RoundRect',
-  'ShapeCircle',
-  'ShapeEllipse',
-  'Arrow',
-  'Line',
-  'DashboardCard',
-  'Casing2D',
-  'Casing2DDark',
-  'Polyline',
-]);
-
 export function tabsFor(type: string): PropertyTab[] {
-  if (isPipeType(type) || isNavButton(type) || kStyleOnly.has(type)) return ['style'];
-  if (kBehaviorStyle.has(type)) return ['behavior', 'style'];
+  if (isPipeType(type) || isNavButton(type) || hasRole(type, 'casing')) return ['style'];
+  if (hasRole(type, 'behaviorStyleTabs')) return ['behavior', 'style'];
   if (type === 'ValueBox') return ['valuebox', 'behavior'];
   if (type === 'Table') return ['table', 'style'];
   return ['tag', 'behavior', 'style'];
 }
 
 export function firstTab(type: string): PropertyTab {
-  if (kStyleFirst.has(type) || isPipeType(type) || isNavButton(type)) return 'style';
+  if (hasRole(type, 'styleTabFirst') || isPipeType(type) || isNavButton(type)) return 'style';
   if (type === 'ValueBox') return 'valuebox';
   if (type === 'Table') return 'table';
   return 'tag';

@@ -1,24 +1,17 @@
 // The groups of component types the property editor's tabs and fields are chosen by.
+import { hasRole, typesWithRole } from '../../../canvas/symbol';
 import { kTypeRows } from '../../../symbols/vocabulary';
 
-export const kSwitchTypes: ReadonlySet<string> = new Set([
-  'ToggleSwitch',
-  'SelectorSwitch',
-  'PushButtonGreen',
-  'PushButtonRed',
-  'EmergencyStop',
-  'RockerSwitch',
-  'SlideSwitch',
-  'Switch',
-]);
-export const kTextTypes: ReadonlySet<string> = new Set(['Text', 'Label', 'Title', 'PageTitle', 'DashboardTitle', 'SymbolText']);
-export const kButtonTypes: ReadonlySet<string> = new Set(['Button', 'Button3D', 'ScheduleButton', 'SettingButton']);
-export const kBasicShapes: ReadonlySet<string> = new Set(['ShapeRect', 'RoundRect', 'ShapeCircle', 'ShapeEllipse']);
-export const kLineTypes: ReadonlySet<string> = new Set(['Line', 'Arrow', 'Polyline']);
-export const kColouredLamps: readonly string[] = ['RedLamp', 'GreenLamp', 'BlueLamp', 'YellowLamp', 'OrangeLamp', 'CyanLamp', 'WhiteLamp'];
-export const kLampTypes: ReadonlySet<string> = new Set([...kColouredLamps, 'Lamp', 'LampLED', 'LampDome', 'LampFlat', 'LampPanel', 'SwitchLamp']);
-export const kWaterTanks: ReadonlySet<string> = new Set(['WaterTank3D', 'WaterReservoirAB', 'WaterTank']);
-export const kSensorTypes: ReadonlySet<string> = new Set(['Sensor', 'DuctTempSensor']);
+export const isSwitchType = (type: string) => hasRole(type, 'switch');
+export const isTextType = (type: string) => hasRole(type, 'text');
+export const isButtonType = (type: string) => hasRole(type, 'button');
+export const isBasicShape = (type: string) => hasRole(type, 'basicShape');
+export const isLineType = (type: string) => hasRole(type, 'strokeLine');
+export const colouredLamps = (): string[] => typesWithRole('colouredLamp');
+export const isColouredLamp = (type: string) => hasRole(type, 'colouredLamp');
+export const isLampType = (type: string) => hasRole(type, 'lamp');
+export const isWaterTank = (type: string) => hasRole(type, 'waterTank');
+export const isSensorType = (type: string) => hasRole(type, 'sensor');
 
 export const isPipeType = (type: string) => type.includes('Pipe') && type !== 'PipeHeatingCoil';
 export const isNavButton = (type: string) => type.startsWith('NavButton');
@@ -32,7 +25,7 @@ const kEquipmentGroups: ReadonlySet<string> = new Set(['heat', 'chiller', 'tank'
 const kEquipmentFamilies: ReadonlySet<string> = new Set(['rotating', 'tanks', 'hvac', 'pid']);
 
 export function isEquipmentType(type: string): boolean {
-  if (isPipeType(type) || kSwitchTypes.has(type) || kButtonTypes.has(type)) return false;
+  if (isPipeType(type) || isSwitchType(type) || isButtonType(type)) return false;
   const row = kTypeRows.get(type);
   if (!row) return false;
   return (row.group !== null && kEquipmentGroups.has(row.group)) || kEquipmentFamilies.has(row.family);

@@ -1,8 +1,8 @@
 // The copy of a component record the property editor edits: the objects a tab writes into are
 // present, and the style takes the older top-level appearance fields as its fallbacks.
 import type { ComponentRecord } from '../../../canvas/model';
+import { hasRole } from '../../../canvas/symbol';
 
-const kFillBackgroundTypes: ReadonlySet<string> = new Set(['Button', 'Button3D', 'SettingButton']);
 const kDefaultButtonBackground = '#3b82f6';
 
 const objectOr = (value: unknown): Record<string, unknown> =>
@@ -23,7 +23,7 @@ export function makeWorkingCopy(record: ComponentRecord): ComponentRecord {
   fallback('strokeColor', record.color);
   fallback('fontSize', record.fontSize);
   fallback('textColor', record.fill, record.color);
-  if (kFillBackgroundTypes.has(record.type)) fallback('backgroundColor', record.fill, record.color, kDefaultButtonBackground);
+  if (hasRole(record.type, 'fillIsBackground')) fallback('backgroundColor', record.fill, record.color, kDefaultButtonBackground);
   copy.style = style;
   return copy;
 }
