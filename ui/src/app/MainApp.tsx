@@ -57,6 +57,7 @@ import { createProject, loadProjectList, refreshProjectList, useProjectListStore
 import { projectsApi } from '../api/projects';
 import { fill } from '../screens/projects/texts';
 import { useI18n } from '../i18n/I18nProvider';
+import { showMessage } from '../notifications/messages';
 import { computeWindowRole, type WindowRole } from './windowRole';
 
 const sessionStore: SessionStore = { get: readSession, set: writeSession, remove: removeSession };
@@ -88,7 +89,7 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
     () => ({ isMainWindow: role.windowLabel === 'main', isChildWindow: role.windowLabel !== 'main' }),
     [role.windowLabel],
   );
-  useSessionLifecycle(windowPlace);
+  useSessionLifecycle(windowPlace, showMessage);
   const logout = useLogout(windowPlace);
   const settings = useSettingsStore();
   useAppliedLooks();

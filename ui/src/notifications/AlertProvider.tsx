@@ -1,4 +1,4 @@
-// The styled replacement of the browser's alert, and the confirmation and prompt dialogs.
+// The styled message box, and the confirmation and prompt dialogs: the message service's view.
 import { Button } from 'antd';
 import { AlertTriangle, CheckCircle2, Info, X, XCircle } from 'lucide-react';
 import { createContext, useCallback, useContext, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
@@ -7,29 +7,10 @@ import { useI18n } from '../i18n/I18nProvider';
 import { kSettings } from '../settings/settingsKeys';
 import { readLocal } from '../platform/storage';
 import { alertKind, kAlertLabelKeys, type AlertKind } from './alertStyle';
+import { registerDialogView, showMessage, type ConfirmRequest, type PromptRequest } from './messages';
 import { Modal } from '../kit/Modal';
 
-export interface ConfirmRequest {
-  title?: string;
-  message?: string;
-  type?: 'warning' | 'danger' | 'info';
-  confirmText?: string;
-  cancelText?: string;
-  showThirdButton?: boolean;
-  thirdButtonText?: string;
-  onConfirm?: () => void;
-  onCancel?: () => void;
-  onThirdButton?: () => void;
-}
-
-export interface PromptRequest {
-  title?: string;
-  label?: string;
-  defaultValue?: string;
-  onConfirm: (text: string) => void;
-  // Escape, a click outside or "취소".
-  onCancel?: () => void;
-}
+export type { ConfirmRequest, PromptRequest };
 
 // Every request starts from these; what it leaves out keeps them.
 export type FullConfirmRequest = Required<Omit<ConfirmRequest, 'onConfirm' | 'onCancel' | 'onThirdButton'>> &
@@ -189,19 +170,27 @@ export function AlertProvider({ children }: { children: ReactNode }) {
   const [confirm, setConfirm] = useState<FullConfirmRequest | null>(null);
   const [prompt, setPrompt] = useState<PromptRequest | null>(null);
 
-  // In place before the first paint, so no script of the page meets the browser's own alert.
-  useLayoutEffect(() => {
-    const original = window.alert;
-    let serial = 0;
-    // A later alert replaces the one on screen.
-    window.alert = (message?: unknown) => setAlertText({ text: String(message ?? ''), serial: ++serial });
-    return () => {
-      window.alert = original;
-    };
-  }, []);
-
   const showConfirm = useCallback((request: ConfirmRequest) => setConfirm(confirmWithDefaults(request)), []);
   const showPrompt = useCallback((request: PromptRequest) => setPrompt(request), []);
+
+  // In place before the first paint, so what was asked before is shown on it.
+  useLayoutEffect(() => {
+    let serial = 0;
+    // A later message replaces the one on screen.
+    const unregister = registerDialogView({
+      message: (text) => setAlertText({ text, serial: ++serial }),
+      confirm: showConfirm,
+      prompt: showPrompt,
+    });
+    // Scripts that are not ours (the PDF writer's decoders) still call the browser's alert.
+    const original = window.alert;
+    window.alert = (message?: unknown) => showMessage(String(message ?? ''));
+    return () => {
+      window.alert = original;
+      unregister();
+    };
+  }, [showConfirm, showPrompt]);
+
   const dialogs = useMemo(() => ({ showConfirm, showPrompt }), [showConfirm, showPrompt]);
 
   return (

@@ -3,8 +3,9 @@ import { createContext, useCallback, useContext, useEffect, useLayoutEffect, use
 
 import { useI18n } from '../i18n/I18nProvider';
 import { WindowEvent, dispatchWindowEvent, type ToastDetail } from '../platform/windowEvents';
+import { registerToastView, type ToastType, type Toasts } from './messages';
 
-export type ToastType = 'success' | 'error' | 'warning' | 'info';
+export type { ToastType, Toasts };
 
 export interface Toast {
   id: number;
@@ -16,13 +17,6 @@ export interface Toast {
   key: string | null;
   shownAt: number;
   leaving: boolean;
-}
-
-export interface Toasts {
-  success: (message: string, detail?: unknown) => void;
-  error: (message: string, detail?: unknown) => void;
-  warning: (message: string, detail?: unknown) => void;
-  info: (message: string, detail?: unknown) => void;
 }
 
 export const kToastDurations: Record<ToastType, number> = { success: 4000, error: 6000, warning: 5000, info: 4000 };
@@ -119,6 +113,9 @@ export function ToastProvider({ children }: { children: ReactNode }) {
       window.removeEventListener(WindowEvent.DismissToast, onDismiss);
     };
   }, [show]);
+
+  // The message service's toasts, from the same first paint on.
+  useLayoutEffect(() => registerToastView({ toast: (type, message, detail) => show(type, message, detail, kToastDurations[type], null) }), [show]);
 
   const timed = toasts.some((t) => t.duration > 0 && !t.leaving);
   useEffect(() => {

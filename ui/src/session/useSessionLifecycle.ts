@@ -57,8 +57,9 @@ export function endSession(place: WindowPlace): Promise<void> {
   return logoutSession(logoutDeps(place));
 }
 
-// `refusal`: the body of the server's 401, which names why the session ended.
-export function useSessionLifecycle(place: WindowPlace): { forcedLogout: (refusal?: unknown) => void } {
+// `refusal`: the body of the server's 401, which names why the session ended; `showMessage`
+// tells the user so (the window's message box, handed in from above).
+export function useSessionLifecycle(place: WindowPlace, showMessage: (text: string) => void): { forcedLogout: (refusal?: unknown) => void } {
   const { t } = useI18n();
   const isAuthenticated = useSessionStore((s) => s.isAuthenticated);
   const placeRef = useRef(place);
@@ -72,9 +73,9 @@ export function useSessionLifecycle(place: WindowPlace): { forcedLogout: (refusa
       endSession(placeRef.current).finally(() => {
         ending.current = false;
       });
-      window.alert(t(sessionEndTextKey(refusal)));
+      showMessage(t(sessionEndTextKey(refusal)));
     },
-    [t],
+    [t, showMessage],
   );
 
   // Any call the server refuses for want of the window's session ends it here (the HTTP road

@@ -8,6 +8,7 @@ import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
 import { useDragOffset } from '../../kit/useDragOffset';
 import { useDialogs } from '../../notifications/AlertProvider';
+import { showMessage } from '../../notifications/messages';
 import type { StatusReply } from '../../platform/http';
 import { AccountFormPanel } from './AccountFormPanel';
 import { isTopAdmin, kClearedForm, kNewAccountForm, planSave, serverRefusalKey, unchanged, type AccountForm, type SessionRenewal } from './accountRules';
@@ -46,7 +47,7 @@ export function AccountManagerDialog({ isOpen, onClose, currentUser, renew }: Ac
       setAccounts(list);
       return list;
     } catch (error) {
-      window.alert(t('account.loadFailed') + messageOf(error));
+      showMessage(t('account.loadFailed') + messageOf(error));
       return null;
     }
   }, [t]);
@@ -70,7 +71,7 @@ export function AccountManagerDialog({ isOpen, onClose, currentUser, renew }: Ac
   const save = async () => {
     const plan = planSave(form, editing);
     if ('refusal' in plan) {
-      window.alert(t(plan.refusal));
+      showMessage(t(plan.refusal));
       return;
     }
     const send = async (): Promise<string | null> => {
@@ -94,7 +95,7 @@ export function AccountManagerDialog({ isOpen, onClose, currentUser, renew }: Ac
     }
     if (failure !== null) {
       const known = serverRefusalKey(failure);
-      window.alert(t('account.saveFailed') + (known ? t(known) : failure));
+      showMessage(t('account.saveFailed') + (known ? t(known) : failure));
       return;
     }
     await load();
@@ -106,7 +107,7 @@ export function AccountManagerDialog({ isOpen, onClose, currentUser, renew }: Ac
       const reply = await unlockUser(userId);
       if (reply?.status !== 'success') throw new Error(reply?.message ?? '');
     } catch (error) {
-      window.alert(t('account.unlockFailed') + messageOf(error));
+      showMessage(t('account.unlockFailed') + messageOf(error));
       return;
     }
     await load();
@@ -114,7 +115,7 @@ export function AccountManagerDialog({ isOpen, onClose, currentUser, renew }: Ac
   const selected = editing !== null ? accounts.find((a) => a.userId === editing) : undefined;
   const remove = (account: Account) => {
     if (isTopAdmin(account.userId)) {
-      window.alert(t('account.cannotDeleteAdmin'));
+      showMessage(t('account.cannotDeleteAdmin'));
       return;
     }
     showConfirm({
@@ -128,7 +129,7 @@ export function AccountManagerDialog({ isOpen, onClose, currentUser, renew }: Ac
             const reply = await deleteUser(account.userId);
             if (reply?.status !== 'success') throw new Error(reply?.message ?? '');
           } catch (error) {
-            window.alert(t('account.deleteFailed') + messageOf(error));
+            showMessage(t('account.deleteFailed') + messageOf(error));
             return;
           }
           if (editing === account.userId) {

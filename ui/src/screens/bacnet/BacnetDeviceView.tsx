@@ -8,6 +8,7 @@ import type { TagsApi } from '../../api/tags';
 import { useI18n } from '../../i18n/I18nProvider';
 import { VirtualRows } from '../../kit/VirtualRows';
 import { useDialogs } from '../../notifications/AlertProvider';
+import { showMessage } from '../../notifications/messages';
 import { WindowEvent, dispatchWindowEvent, type ToastDetail } from '../../platform/windowEvents';
 import { text } from '../../settings/comm/commState';
 import { fill } from '../../settings/comm/messages';
@@ -65,7 +66,7 @@ export function BacnetDeviceView(props: BacnetDeviceViewProps) {
     const next = scannedRows(points);
     setChosen(new Set());
     props.onScanned(next);
-    if (next.length === 0) window.alert(t('bacnet.device.noPoints'));
+    if (next.length === 0) showMessage(t('bacnet.device.noPoints'));
   };
 
   const allChosen = rows.length > 0 && rows.every((r) => chosen.has(r.key));
@@ -79,7 +80,7 @@ export function BacnetDeviceView(props: BacnetDeviceViewProps) {
   const register = async () => {
     const picked = rows.filter((r) => chosen.has(r.key));
     if (picked.length === 0) {
-      window.alert(t('bacnet.device.selectFirst'));
+      showMessage(t('bacnet.device.selectFirst'));
       return;
     }
     try {
@@ -90,9 +91,9 @@ export function BacnetDeviceView(props: BacnetDeviceViewProps) {
         setChosen(new Set());
         props.onReload();
         props.onTagsAdded();
-      } else window.alert(fill(t('bacnet.device.registerFailed'), { message: text(reply?.message) }));
+      } else showMessage(fill(t('bacnet.device.registerFailed'), { message: text(reply?.message) }));
     } catch (error) {
-      window.alert(fill(t('bacnet.device.serverError'), { message: errorText(error) }));
+      showMessage(fill(t('bacnet.device.serverError'), { message: errorText(error) }));
     }
   };
 
@@ -108,7 +109,7 @@ export function BacnetDeviceView(props: BacnetDeviceViewProps) {
           props.onTagsDeleted([key]);
           props.onReload();
         } catch (error) {
-          window.alert(fill(t('bacnet.device.deleteFailed'), { message: errorText(error) }));
+          showMessage(fill(t('bacnet.device.deleteFailed'), { message: errorText(error) }));
         }
       },
     });

@@ -9,6 +9,7 @@ import { back, forward, hasSource, openWizard, saveBinding, templateCandidates, 
 import { fill } from '../../i18n/translate';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
+import { showMessage } from '../../notifications/messages';
 import type { NestedTags } from '../../polling/tagValues';
 import { useProjectStore } from '../../session/project/projectStore';
 import { BindingStepDevice } from './BindingStepDevice';
@@ -51,7 +52,7 @@ export function DynamicBindingWizard(p: DynamicBindingWizardProps) {
 
   const onForward = () => {
     const result = forward(state, candidates);
-    if (result.kind === 'alert') window.alert(t(result.alert));
+    if (result.kind === 'alert') showMessage(t(result.alert));
     else if (result.kind === 'step') setState(result.state);
     else save(result.state);
   };
@@ -75,9 +76,9 @@ export function DynamicBindingWizard(p: DynamicBindingWizardProps) {
       store.patch({ pages: [...store.pages, ...sample.pages], activePageId: sample.templateId, viewMode: 'page' });
       p.onClose();
       p.setHasUnsavedChanges(true);
-      window.alert(t('binding.sampleDone'));
+      showMessage(t('binding.sampleDone'));
     } catch (error) {
-      window.alert(fill(t('binding.sampleFailed'), { message: messageOf(error) }));
+      showMessage(fill(t('binding.sampleFailed'), { message: messageOf(error) }));
       setBusy(false);
     }
   };

@@ -33,6 +33,7 @@ import {
 } from './rules/collectionModel';
 import './collection.css';
 import { useDragOffset } from '../../kit/useDragOffset';
+import { showMessage } from '../../notifications/messages';
 
 export type InvokeFn = (command: string, ...args: unknown[]) => Promise<unknown>;
 
@@ -149,7 +150,7 @@ function CollectionEditorIn(props: CollectionModelDialogProps & { base: string; 
 
   const load = async () => {
     if (!desktop) {
-      window.alert(t('collection.loadDesktopOnly'));
+      showMessage(t('collection.loadDesktopOnly'));
       return;
     }
     const folder = await invoke('select-folder', t('collection.loadTitle'), base).catch(() => null);
@@ -158,7 +159,7 @@ function CollectionEditorIn(props: CollectionModelDialogProps & { base: string; 
     const next = [...latest.current, model];
     store(next);
     show(next, modelKey(model));
-    window.alert(fillText(t('collection.loaded'), { name: model.name ?? '' }));
+    showMessage(fillText(t('collection.loaded'), { name: model.name ?? '' }));
   };
 
   const browse = async () => {
@@ -172,7 +173,7 @@ function CollectionEditorIn(props: CollectionModelDialogProps & { base: string; 
     store(next);
     // A model without an id is known by its name, which the form may have changed.
     setSelection({ key: modelKey(form), model: form });
-    window.alert(t('collection.saved'));
+    showMessage(t('collection.saved'));
   };
 
   const remove = () => {

@@ -32,7 +32,7 @@ export function BacnetIpPage(props: PageProps & { onOpenExplorer?: () => void })
     const marks = missingAdapterFields(state);
     if (Object.keys(marks).length > 0) {
       props.setMarks({ ...props.marks, ...marks });
-      deps.alert(t('comm.bacnet.fillAll'));
+      deps.showMessage(t('comm.bacnet.fillAll'));
       return;
     }
     remember(adapters.map((i) => String(list[i]!.ip ?? '')));

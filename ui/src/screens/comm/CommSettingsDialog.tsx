@@ -126,14 +126,14 @@ function OpenDialog({ onClose, isEditMode, deps: given }: CommSettingsDialogProp
     const list = useCommStore.getState().bacnetIpConfig;
     const { records, skipped } = settingsRegistration(devices, list);
     if (records.length === 0) {
-      deps.alert(t('bacnet.reg.already'));
+      deps.showMessage(t('bacnet.reg.already'));
       return;
     }
     setList('bacnetIpConfig', [...list, ...records]);
     const snap = snapshot.current!;
     snap.bacnetIpConfig = appendRegisteredDevices(snap.bacnetIpConfig, structuredClone(records));
     dispatchWindowEvent(WindowEvent.BacnetDevicesRegistered, { newConfigs: records });
-    deps.alert(fill(t(skipped > 0 ? 'bacnet.reg.someSkipped' : 'bacnet.reg.done'), { n: records.length }));
+    deps.showMessage(fill(t(skipped > 0 ? 'bacnet.reg.someSkipped' : 'bacnet.reg.done'), { n: records.length }));
     setExplorerOpen(false);
   };
 
@@ -142,7 +142,7 @@ function OpenDialog({ onClose, isEditMode, deps: given }: CommSettingsDialogProp
     const check = confirmCheck(current);
     if (!check.ok) {
       if (check.marks) setMarks({ ...marks, ...check.marks });
-      if (check.alert) deps.alert(t(check.alert));
+      if (check.alert) deps.showMessage(t(check.alert));
       return;
     }
     rememberRecent(deps.storage, current);
@@ -157,7 +157,7 @@ function OpenDialog({ onClose, isEditMode, deps: given }: CommSettingsDialogProp
       const missing = missingAdapterFields(current, index >= 0 ? index : current.bacnetIpConfig.findIndex((r) => r.isEndpoint !== true));
       if (Object.keys(missing).length > 0) {
         setMarks({ ...marks, ...missing });
-        deps.alert(t('comm.bacnet.fillTested'));
+        deps.showMessage(t('comm.bacnet.fillTested'));
         return;
       }
     }

@@ -1,7 +1,9 @@
-// The communication rules with this window's confirmation dialog for their questions.
+// The communication rules with this window's confirmation dialog for their questions and its
+// message box for their messages.
 import { useMemo } from 'react';
 
 import { useDialogs } from '../../notifications/AlertProvider';
+import { showMessage } from '../../notifications/messages';
 import type { CommDeps } from '../../settings/comm/commActions';
 import { windowCommDeps } from '../../settings/comm/windowDeps';
 
@@ -12,6 +14,7 @@ export function useCommDeps(): CommDeps {
       windowCommDeps(
         (message) =>
           new Promise<boolean>((resolve) => showConfirm({ message, type: 'danger', onConfirm: () => resolve(true), onCancel: () => resolve(false) })),
+        showMessage,
       ),
     [showConfirm],
   );

@@ -9,6 +9,7 @@ import { tagsApi, type TagsApi } from '../../api/tags';
 import { fillText } from '../../canvas/runtime/controlTexts';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
+import { showMessage } from '../../notifications/messages';
 import { isDesktop as platformIsDesktop } from '../../platform/desktop';
 import { isSuccess } from '../../platform/http';
 import { readLocal, readSession, writeLocal, writeSession } from '../../platform/storage';
@@ -205,7 +206,7 @@ function Discovery(props: PointDiscoveryDialogProps) {
     if (runningRef.current || disabled) return;
     const setup = { ...rangesRef.current, kinds, serial };
     if (!rest && missingRangeText(setup)) {
-      window.alert(t('pointDiscovery.needRange'));
+      showMessage(t('pointDiscovery.needRange'));
       return;
     }
     runningRef.current = true;
@@ -265,7 +266,7 @@ function Discovery(props: PointDiscoveryDialogProps) {
       const commPort = rest ? '' : (endpoint?.commPort ?? '');
       const plan = registrationPlan(chosen, list, commPort);
       if (plan.tags.length === 0) {
-        window.alert(t('pointDiscovery.allTaken'));
+        showMessage(t('pointDiscovery.allTaken'));
         return;
       }
       const reply = await tags.upsert(plan.tags);
@@ -275,7 +276,7 @@ function Discovery(props: PointDiscoveryDialogProps) {
       }
       props.onTagsAdded?.();
       if (plan.skipped.length > 0)
-        window.alert(fillText(t('pointDiscovery.partialAdd'), { skipped: plan.skipped.length, added: plan.tags.length }));
+        showMessage(fillText(t('pointDiscovery.partialAdd'), { skipped: plan.skipped.length, added: plan.tags.length }));
       else toast('success', t('pointDiscovery.added.title'), fillText(t('pointDiscovery.added.text'), { count: plan.tags.length }));
       props.onClose();
     } catch (error) {

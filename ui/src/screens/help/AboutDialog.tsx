@@ -7,6 +7,7 @@ import { getAppVersion, openUrl } from '../../api/system';
 import { getServiceAddresses } from '../../api/update';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
+import { showMessage } from '../../notifications/messages';
 import { kReleaseTable } from '../../notifications/releaseNotes';
 import { isDesktop } from '../../platform/desktop';
 import { kAppVersion } from '../../platform/version';
@@ -67,10 +68,10 @@ export function AboutDialog({ isOpen, onClose, now = Date.now }: AboutDialogProp
   const openHome = async () => {
     const url = (await getServiceAddresses().catch(() => ({ aboutHomeUrl: undefined }))).aboutHomeUrl;
     if (!isWebAddress(url)) {
-      window.alert(t('about.noHome'));
+      showMessage(t('about.noHome'));
       return;
     }
-    if (isDesktop) await openUrl(url).catch(() => window.alert(t('about.noHome')));
+    if (isDesktop) await openUrl(url).catch(() => showMessage(t('about.noHome')));
     else window.open(url, '_blank', 'noopener');
   };
   const company = branding.enabled && branding.companyName ? branding.companyName : kDefaultCompany;

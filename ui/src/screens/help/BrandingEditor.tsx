@@ -4,6 +4,7 @@ import { useRef } from 'react';
 
 import { useI18n } from '../../i18n/I18nProvider';
 import { Switch } from '../../kit/Switch';
+import { showMessage } from '../../notifications/messages';
 import type { BrandingRecord } from '../../session/branding';
 import { isLogoDataUrl, isLogoType } from './brandingRules';
 
@@ -18,13 +19,13 @@ export function BrandingEditor({ branding, setBranding }: BrandingEditorProps) {
   const upload = (chosen: File | undefined) => {
     if (!chosen) return;
     if (!isLogoType(chosen.type)) {
-      window.alert(t('branding.badType'));
+      showMessage(t('branding.badType'));
       return;
     }
     const reader = new FileReader();
     reader.onload = () => {
       if (isLogoDataUrl(reader.result)) setBranding({ logoUrl: reader.result });
-      else window.alert(t('branding.badType'));
+      else showMessage(t('branding.badType'));
     };
     reader.readAsDataURL(chosen);
   };

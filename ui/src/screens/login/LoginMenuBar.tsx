@@ -6,6 +6,7 @@ import { toggleDevtools } from '../../api/system';
 import { checkForUpdate, fetchManifestText, getServiceAddresses } from '../../api/update';
 import { useI18n } from '../../i18n/I18nProvider';
 import { useOutsideClose } from '../../kit/useOutsideClose';
+import { showMessage } from '../../notifications/messages';
 import { isDesktop } from '../../platform/desktop';
 import { on } from '../../platform/invoke';
 import { kAppVersion } from '../../platform/version';
@@ -37,7 +38,7 @@ export function LoginMenuBar({ onSystemSettings }: LoginMenuBarProps) {
     void loginCheckForUpdates({
       t,
       isDesktop,
-      alert: (text) => window.alert(text),
+      showMessage,
       check: checkForUpdate,
       showPrompt: (info) => dispatchWindowEvent(WindowEvent.ShowUpdatePrompt, { ...info, _manual: true }),
       manifestAddress: () => getServiceAddresses().then((a) => a.updateManifestUrl),
@@ -132,10 +133,10 @@ export function LoginMenuBar({ onSystemSettings }: LoginMenuBarProps) {
             setDowngradeOpen(false);
             openInstallerPage(installerDeps, version).then(
               (why) => {
-                if (why === null) window.alert(fill(t('update.loginDowngradeStarted'), { version }));
-                else window.alert(why === 'no-store' ? t('update.noInstallerStore') : t('update.downgradeFailed') + why);
+                if (why === null) showMessage(fill(t('update.loginDowngradeStarted'), { version }));
+                else showMessage(why === 'no-store' ? t('update.noInstallerStore') : t('update.downgradeFailed') + why);
               },
-              (error: unknown) => window.alert(t('update.downgradeFailed') + (error instanceof Error ? error.message : String(error))),
+              (error: unknown) => showMessage(t('update.downgradeFailed') + (error instanceof Error ? error.message : String(error))),
             );
           }}
         />

@@ -9,6 +9,7 @@ import { translate } from '../../i18n/translate';
 import { Modal } from '../../kit/Modal';
 import { useDragOffset } from '../../kit/useDragOffset';
 import { useDialogs } from '../../notifications/AlertProvider';
+import { showMessage } from '../../notifications/messages';
 import { askText } from './askText';
 import { onTop } from './onTop';
 import { PageIconPicker } from './PageIconPicker';
@@ -124,13 +125,13 @@ export function PageCreateDialog({ pages, onCreate, onImport, onClose, onOpenWiz
     setSelection([kEmptyEntryId]);
     onClose();
   };
-  const refuse = (refusal: Refusal) => window.alert(t(kRefusalKeys[refusal]));
+  const refuse = (refusal: Refusal) => showMessage(t(kRefusalKeys[refusal]));
   // The address of a plug-in page; null when cancelled or refused (the refusal is told).
   const askUrl = async (title: string): Promise<string | null> => {
     const typed = await askText(showPrompt, title, kDefaultPluginUrl);
     if (typed === null) return null;
     const url = pluginUrlAccepted(typed);
-    if (url === null) window.alert(t('pageCreate.pluginUrlRefused').replace('{url}', typed.trim()));
+    if (url === null) showMessage(t('pageCreate.pluginUrlRefused').replace('{url}', typed.trim()));
     return url;
   };
 

@@ -5,6 +5,7 @@ import { useRef, useState } from 'react';
 
 import { openFilesMultiple } from '../../api/templates';
 import { useI18n } from '../../i18n/I18nProvider';
+import { showMessage } from '../../notifications/messages';
 import { isDesktop } from '../../platform/desktop';
 import { isSgxName, kSgxFilter, pageNameOfFile } from './rules/sgxFiles';
 import type { ImportTemplate } from './rules/types';
@@ -23,7 +24,7 @@ export function SgxImportArea({ onImport, onDone, openFiles = openFilesMultiple 
   const { t } = useI18n();
   const chooser = useRef<HTMLInputElement>(null);
   const [over, setOver] = useState(false);
-  const fail = (error: unknown) => window.alert(t('pageCreate.importFailed') + message(error));
+  const fail = (error: unknown) => showMessage(t('pageCreate.importFailed') + message(error));
 
   const importFiles = async (files: readonly File[]) => {
     try {

@@ -5,6 +5,7 @@ import { useEffect, useMemo, useState } from 'react';
 import { getTemplates } from '../../api/templates';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
+import { showMessage } from '../../notifications/messages';
 import { useToast } from '../../notifications/ToastProvider';
 import { onTop } from './onTop';
 import { PageIcon } from './PageIcon';
@@ -70,7 +71,7 @@ export function SmartWizardDialog({ onCreate, onDone, onCancel, loadTemplates = 
     if (!selected) return;
     const name = pageName.trim();
     if (name === '') {
-      window.alert(t('wizard.nameMissing'));
+      showMessage(t('wizard.nameMissing'));
       return;
     }
     onCreate(name, { components: generateComponents(selected, options) });

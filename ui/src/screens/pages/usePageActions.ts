@@ -40,6 +40,7 @@ import {
 } from '../../canvas/model';
 import { useI18n } from '../../i18n/I18nProvider';
 import { useDialogs } from '../../notifications/AlertProvider';
+import { showMessage } from '../../notifications/messages';
 import { saveFile } from '../../notifications/saveExport';
 import { useToast } from '../../notifications/ToastProvider';
 import { isDesktop } from '../../platform/desktop';
@@ -171,7 +172,7 @@ export function usePageActions(deps: PageActionDeps) {
         }
         for (const file of files) importTemplateContent(file.content, templateNameFromPath(file.filePath));
       } catch (error) {
-        window.alert(tr('pages.templateOpenFailed', { message: messageOf(error) }));
+        showMessage(tr('pages.templateOpenFailed', { message: messageOf(error) }));
       }
     };
 

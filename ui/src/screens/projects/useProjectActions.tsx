@@ -5,6 +5,7 @@ import { useCallback, useMemo, useState, type ReactNode } from 'react';
 import { projectsApi } from '../../api/projects';
 import { useI18n } from '../../i18n/I18nProvider';
 import { useDialogs, type Dialogs } from '../../notifications/AlertProvider';
+import { showMessage } from '../../notifications/messages';
 import { useToast } from '../../notifications/ToastProvider';
 import { isDesktop as platformIsDesktop } from '../../platform/desktop';
 import { dispatchWindowEvent, WindowEvent } from '../../platform/windowEvents';
@@ -48,7 +49,7 @@ export function useProjectActionEnv(): ProjectActionEnv {
         ...toast,
         infoFor: (message, ms) => dispatchWindowEvent(WindowEvent.ShowToast, { type: 'info', message, duration: ms }),
       },
-      alert: (text) => window.alert(text),
+      showMessage,
       confirm: confirmAsPromise(dialogs),
       session: sessionKeys,
       local: localKeys,

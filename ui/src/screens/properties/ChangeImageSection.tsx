@@ -4,6 +4,7 @@ import { useRef } from 'react';
 
 import type { ComponentRecord } from '../../canvas/model';
 import { useI18n } from '../../i18n/I18nProvider';
+import { showMessage } from '../../notifications/messages';
 import { ImageUpload, readAsDataUrl } from './ImageUpload';
 import { NumberInput } from './NumberInput';
 import { addFrames, isFrameFile, moveFrame } from './rules/frames';
@@ -11,13 +12,13 @@ import { addFrames, isFrameFile, moveFrame } from './rules/frames';
 export interface ChangeImageSectionProps {
   copy: ComponentRecord;
   onChange: (next: ComponentRecord) => void;
-  // The alert of a list that would pass eight frames.
-  alert?: (message: string) => void;
+  // The message of a list that would pass eight frames; the window's message box unless given.
+  showMessage?: (message: string) => void;
 }
 
 const framesOf = (copy: ComponentRecord) => (Array.isArray(copy.frames) ? copy.frames.filter((f): f is string => typeof f === 'string') : []);
 
-export function ChangeImageSection({ copy, onChange, alert }: ChangeImageSectionProps) {
+export function ChangeImageSection({ copy, onChange, showMessage: tell = showMessage }: ChangeImageSectionProps) {
   const { t } = useI18n();
   const frames = framesOf(copy);
   const dragged = useRef<number | null>(null);
@@ -30,7 +31,7 @@ export function ChangeImageSection({ copy, onChange, alert }: ChangeImageSection
     const accepted = Array.from(files ?? []).filter(isFrameFile);
     if (accepted.length === 0) return;
     const room = 8 - framesOf(latest.current).length;
-    if (accepted.length > room) (alert ?? window.alert)(t('props.ci.tooMany'));
+    if (accepted.length > room) tell(t('props.ci.tooMany'));
     const read = await Promise.all(accepted.slice(0, Math.max(0, room)).map(readAsDataUrl));
     const outcome = addFrames(framesOf(latest.current), read);
     onChange({ ...latest.current, frames: outcome.frames });

@@ -3,6 +3,7 @@
 import { useMemo, useState } from 'react';
 
 import { useI18n } from '../../i18n/I18nProvider';
+import { showMessage } from '../../notifications/messages';
 import { ReportModelDialog } from './ReportModelDialog';
 import { ReportPane } from './ReportPane';
 import { ReportSummary } from './ReportSummary';
@@ -91,7 +92,7 @@ export function ReportPanel({ historyModels, tags, settings, onSettings, onManag
     if (!e || exporting) return;
     setExporting(kind);
     void withExportProgress(t, async () => saveExport({ ...(await build(e)), title: t(`report.${kind}`) }, t))
-      .catch(() => window.alert(t('report.exportFailed')))
+      .catch(() => showMessage(t('report.exportFailed')))
       .finally(() => setExporting(null));
   };
 

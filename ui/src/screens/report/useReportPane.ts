@@ -3,6 +3,7 @@
 import { useCallback, useRef, useState } from 'react';
 
 import { getTagHistoryPage } from '../../api/history';
+import { showMessage } from '../../notifications/messages';
 import { fetchReportHistory, HistoryAnswerError, type HistoryPage } from './reportFetch';
 import { koreanTimestamp, queryBounds, reportRows, type ReportColumn, type ReportRow } from './reportRules';
 
@@ -29,7 +30,7 @@ export function useReportPane(texts: { failed: string; error: string }, page: Hi
         if (mine !== serial.current) return;
         setLoaded({ columns, rows: reportRows(fetched.points, columns, format), modelNames, start, end, cut: fetched.cut });
       } catch (error) {
-        if (mine === serial.current) window.alert(error instanceof HistoryAnswerError ? texts.failed : texts.error);
+        if (mine === serial.current) showMessage(error instanceof HistoryAnswerError ? texts.failed : texts.error);
       } finally {
         if (mine === serial.current) setLoading(false);
       }

@@ -6,6 +6,7 @@ import { kMobilePort, lookUpSite, servedTagList, startMobileServer, stopMobileSe
 import { getServiceAddresses } from '../../api/update';
 import { useI18n } from '../../i18n/I18nProvider';
 import { fill } from '../../i18n/translate';
+import { showMessage } from '../../notifications/messages';
 import { writeLocal } from '../../platform/storage';
 import { WindowEvent, dispatchWindowEvent } from '../../platform/windowEvents';
 import { TokenCard } from './TokenCard';
@@ -35,7 +36,7 @@ export function MobileGeneralTab(p: MobileGeneralTabProps) {
     try {
       const tags = await servedTagList();
       if (!hasServableAlias(tags)) {
-        window.alert(t('servers.noAlias'));
+        showMessage(t('servers.noAlias'));
         return;
       }
       const reply = await startMobileServer(p.address);
@@ -43,7 +44,7 @@ export function MobileGeneralTab(p: MobileGeneralTabProps) {
       await p.reloadStatus();
       dispatchWindowEvent(WindowEvent.MobileServerChanged);
     } catch (error) {
-      window.alert(t('servers.startFailed') + failureText(error, t('servers.backendUnreachable')));
+      showMessage(t('servers.startFailed') + failureText(error, t('servers.backendUnreachable')));
     } finally {
       setBusy(false);
     }
@@ -57,7 +58,7 @@ export function MobileGeneralTab(p: MobileGeneralTabProps) {
       await p.reloadStatus();
       dispatchWindowEvent(WindowEvent.MobileServerChanged);
     } catch (error) {
-      window.alert(t('servers.stopFailed') + failureText(error, t('servers.backendUnreachable')));
+      showMessage(t('servers.stopFailed') + failureText(error, t('servers.backendUnreachable')));
     } finally {
       setBusy(false);
     }
@@ -66,31 +67,31 @@ export function MobileGeneralTab(p: MobileGeneralTabProps) {
   const saveTunnel = async () => {
     const address = p.tunnel.trim();
     if (address === '') {
-      window.alert(t('servers.tunnel.empty'));
+      showMessage(t('servers.tunnel.empty'));
       return;
     }
     const registry = (await getServiceAddresses().catch(() => ({}) as { siteRegistryUrl?: string })).siteRegistryUrl;
     if (!registry) {
-      window.alert(t('servers.tunnel.noRegistry'));
+      showMessage(t('servers.tunnel.noRegistry'));
       return;
     }
     const found = await lookUpSite(registry, address);
     switch (found.kind) {
       case 'found':
         writeLocal(kSiteIdKey, found.id);
-        window.alert(t('servers.tunnel.saved'));
+        showMessage(t('servers.tunnel.saved'));
         break;
       case 'none':
-        window.alert(t('servers.tunnel.noId'));
+        showMessage(t('servers.tunnel.noId'));
         break;
       case 'notFound':
-        window.alert(t('servers.tunnel.notFound'));
+        showMessage(t('servers.tunnel.notFound'));
         break;
       case 'serverError':
-        window.alert(fill(t('servers.tunnel.serverError'), { status: found.status }));
+        showMessage(fill(t('servers.tunnel.serverError'), { status: found.status }));
         break;
       case 'unreachable':
-        window.alert(fill(t('servers.tunnel.unreachable'), { message: found.message }));
+        showMessage(fill(t('servers.tunnel.unreachable'), { message: found.message }));
         break;
     }
   };

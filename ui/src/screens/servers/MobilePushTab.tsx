@@ -3,6 +3,7 @@ import { useEffect, useState } from 'react';
 
 import { getServiceAddresses } from '../../api/update';
 import { useI18n } from '../../i18n/I18nProvider';
+import { showMessage } from '../../notifications/messages';
 import { readLocal, writeLocal } from '../../platform/storage';
 import { ensureSiteCode, kPushTopicKey } from './rules/siteCode';
 import { kRelayKey } from './rules/storageKeys';
@@ -39,7 +40,7 @@ export function MobilePushTab({ initialRelay }: { initialRelay: string }) {
           onClick={() => {
             writeLocal(kRelayKey, relay.trim());
             writeLocal(kPushTopicKey, topic);
-            window.alert(t('servers.push.saved'));
+            showMessage(t('servers.push.saved'));
           }}
         >
           {t('servers.push.save')}

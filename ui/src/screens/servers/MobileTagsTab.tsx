@@ -7,6 +7,7 @@ import { tagsApi, type TagAnswer } from '../../api/tags';
 import { saveExport } from '../../notifications/saveExport';
 import { useI18n } from '../../i18n/I18nProvider';
 import { fill } from '../../i18n/translate';
+import { showMessage } from '../../notifications/messages';
 import { readExposureSheet, writeExposureSheet } from './exposureWorkbook';
 import {
   applyImport,
@@ -96,9 +97,9 @@ export function MobileTagsTab({ isEditMode }: { isEditMode: boolean }) {
       const records = readExposureSheet(new Uint8Array(await picked.arrayBuffer()));
       const result = applyImport(rows, records);
       setRows(result.rows);
-      window.alert(fill(t('servers.tags.imported'), { count: result.applied }));
+      showMessage(fill(t('servers.tags.imported'), { count: result.applied }));
     } catch {
-      window.alert(t('servers.tags.importError'));
+      showMessage(t('servers.tags.importError'));
     }
   };
 
@@ -109,7 +110,7 @@ export function MobileTagsTab({ isEditMode }: { isEditMode: boolean }) {
   const save = async () => {
     const changed = changedRows(rows, loaded);
     if (changed.length === 0) {
-      window.alert(t('servers.tags.nothing'));
+      showMessage(t('servers.tags.nothing'));
       return;
     }
     setSaving(true);
@@ -120,10 +121,10 @@ export function MobileTagsTab({ isEditMode }: { isEditMode: boolean }) {
         if (bad) console.error('mobile exposure save failed', changed[i]!.key, r.status === 'rejected' ? r.reason : r.value);
         return bad;
       }).length;
-      window.alert(failed === 0 ? fill(t('servers.tags.saved'), { count: changed.length }) : fill(t('servers.tags.partial'), { failed }));
+      showMessage(failed === 0 ? fill(t('servers.tags.saved'), { count: changed.length }) : fill(t('servers.tags.partial'), { failed }));
       await load();
     } catch (error) {
-      window.alert(t('servers.tags.transport') + (error instanceof Error ? error.message : String(error)));
+      showMessage(t('servers.tags.transport') + (error instanceof Error ? error.message : String(error)));
     } finally {
       setSaving(false);
     }

@@ -7,6 +7,7 @@ import { putTokenSettings, reissueMobileToken, verifySystemPassword } from '../.
 import { useI18n } from '../../i18n/I18nProvider';
 import { Switch } from '../../kit/Switch';
 import { useDialogs } from '../../notifications/AlertProvider';
+import { showMessage } from '../../notifications/messages';
 import { SystemPasswordPrompt } from './SystemPasswordPrompt';
 import { bearerHint, maskToken } from './rules/token';
 
@@ -46,20 +47,20 @@ export function TokenCard(p: TokenCardProps) {
     try {
       valid = (await verifySystemPassword(password))?.valid === true;
     } catch {
-      window.alert(t('servers.token.checkError'));
+      showMessage(t('servers.token.checkError'));
       return;
     }
     if (!valid) {
-      window.alert(t('servers.token.badPassword'));
+      showMessage(t('servers.token.badPassword'));
       return;
     }
     try {
       const reply = await reissueMobileToken();
       if (reply?.status !== 'success' || typeof reply.token !== 'string') throw new Error(reply?.message ?? '');
       p.onToken(reply.token);
-      window.alert(t('servers.token.reissued'));
+      showMessage(t('servers.token.reissued'));
     } catch (error) {
-      window.alert(t('servers.token.reissueFailed') + (error instanceof Error ? error.message : String(error)));
+      showMessage(t('servers.token.reissueFailed') + (error instanceof Error ? error.message : String(error)));
     }
   };
 

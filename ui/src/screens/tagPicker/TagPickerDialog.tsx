@@ -30,6 +30,7 @@ import {
 import { quickTagBody, quickTagKey, type QuickKind } from './rules/quickTag';
 import './tagPicker.css';
 import { useDragOffset } from '../../kit/useDragOffset';
+import { showMessage } from '../../notifications/messages';
 
 export type PickedTag = Record<string, unknown>;
 
@@ -228,13 +229,13 @@ function TagPicker(props: TagPickerDialogProps) {
           try {
             const reply = await api.remove(tag.id);
             if (!isSuccess(reply)) throw new Error(reply?.message ?? 'refused');
-            window.alert(t('picker.deleted'));
+            showMessage(t('picker.deleted'));
             if (selectedId === tag.id) setSelectedId(null);
             setChosen((list) => list.filter((id) => id !== tag.id));
             await load();
             dispatchWindowEvent(WindowEvent.RefreshTags);
           } catch {
-            window.alert(t('picker.deleteFailed'));
+            showMessage(t('picker.deleteFailed'));
           }
         })();
       },

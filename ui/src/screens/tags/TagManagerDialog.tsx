@@ -9,6 +9,7 @@ import { fillText } from '../../canvas/runtime/controlTexts';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
 import { useDialogs } from '../../notifications/AlertProvider';
+import { showMessage } from '../../notifications/messages';
 import { isDesktop as platformIsDesktop } from '../../platform/desktop';
 import { invoke as platformInvoke } from '../../platform/invoke';
 import { readSession, writeSession } from '../../platform/storage';
@@ -225,7 +226,7 @@ function TagManager(props: TagManagerDialogProps) {
     const tags = new Map<string, EditableTag>(rowsByKey);
     const plan = planTagEdits(tags, namesOfList, edits, t);
     if ('error' in plan) {
-      window.alert(plan.error);
+      showMessage(plan.error);
       return false;
     }
     const outcome = await runTagSaves(plan.saves, (key, body) => api.save(key, body), t);
@@ -240,7 +241,7 @@ function TagManager(props: TagManagerDialogProps) {
       selectionRef.current = after;
       setSelection(after);
     }
-    window.alert(outcome.message);
+    showMessage(outcome.message);
     return !outcome.failed;
   };
 
@@ -290,20 +291,20 @@ function TagManager(props: TagManagerDialogProps) {
   const saveForm = async (row: TagRow, fields: TagFields) => {
     for (const [key, name] of namesOfList) {
       if (key !== row.key && name === fields.name) {
-        window.alert(fillText(t('tags.form.duplicateName'), { name: fields.name }));
+        showMessage(fillText(t('tags.form.duplicateName'), { name: fields.name }));
         return;
       }
     }
     try {
       const reply = await api.save(row.key, tagBody(fields));
       if (reply?.status === 'success') {
-        window.alert(t('tags.form.saved'));
+        showMessage(t('tags.form.saved'));
         setEditing(null);
         markChanged();
         void reload(true);
-      } else window.alert(fillText(t('tags.form.saveFailed'), { message: reply?.message ?? '' }));
+      } else showMessage(fillText(t('tags.form.saveFailed'), { message: reply?.message ?? '' }));
     } catch (error) {
-      window.alert(fillText(t('tags.serverError'), { message: errorText(error) }));
+      showMessage(fillText(t('tags.serverError'), { message: errorText(error) }));
     }
   };
 
@@ -311,19 +312,19 @@ function TagManager(props: TagManagerDialogProps) {
     if (!entry) return;
     const result = entryTags(entry.rows, keysOfList, namesOfList.values(), t, entry.real);
     if ('error' in result) {
-      window.alert(result.error);
+      showMessage(result.error);
       return;
     }
     try {
       const reply = await api.upsert(result.tags);
       if (reply?.status === 'success') {
-        window.alert(fillText(t(entry.real ? 'tags.entry.manualDone' : 'tags.entry.done'), { count: result.tags.length }));
+        showMessage(fillText(t(entry.real ? 'tags.entry.manualDone' : 'tags.entry.done'), { count: result.tags.length }));
         setEntry({ real: entry.real, rows: [newEntryRow(1, entryKind(entry.real), entry.real)] });
         markChanged();
         void reload(true);
-      } else window.alert(fillText(t('tags.entry.failed'), { message: reply?.message ?? '' }));
+      } else showMessage(fillText(t('tags.entry.failed'), { message: reply?.message ?? '' }));
     } catch (error) {
-      window.alert(fillText(t('tags.serverError'), { message: errorText(error) }));
+      showMessage(fillText(t('tags.serverError'), { message: errorText(error) }));
     }
   };
   const entryKind = (real: boolean) => node?.kind ?? (real ? 'AI' : 'VA');
@@ -337,7 +338,7 @@ function TagManager(props: TagManagerDialogProps) {
       markChanged();
       void reload(true);
     } catch (error) {
-      window.alert(fillText(t('tags.dup.failed'), { message: errorText(error) }));
+      showMessage(fillText(t('tags.dup.failed'), { message: errorText(error) }));
     }
   };
 
@@ -354,7 +355,7 @@ function TagManager(props: TagManagerDialogProps) {
             if (reply?.status !== 'success') throw new Error(reply?.message ?? '');
             deleted.push(row.key);
           } catch (error) {
-            window.alert(fillText(t('tags.del.failed'), { message: errorText(error) }));
+            showMessage(fillText(t('tags.del.failed'), { message: errorText(error) }));
             break;
           }
         }
@@ -372,12 +373,12 @@ function TagManager(props: TagManagerDialogProps) {
     try {
       const reply = await api.removeAll();
       if (reply?.status === 'success') {
-        window.alert(t('tags.reset.done'));
+        showMessage(t('tags.reset.done'));
         changed.current = true;
         void reload(true);
-      } else window.alert(fillText(t('tags.reset.failed'), { message: reply?.message ?? '' }));
+      } else showMessage(fillText(t('tags.reset.failed'), { message: reply?.message ?? '' }));
     } catch (error) {
-      window.alert(fillText(t('tags.reset.error'), { message: errorText(error) }));
+      showMessage(fillText(t('tags.reset.error'), { message: errorText(error) }));
     }
   };
 
@@ -387,7 +388,7 @@ function TagManager(props: TagManagerDialogProps) {
     isDesktop: desktop,
     invoke,
     toast: (type, message, duration) => toast(type, message, duration),
-    alert: (message) => window.alert(message),
+    showMessage,
     download: browserDownload,
     setTimeout: (run, ms) => void window.setTimeout(run, ms),
     random: Math.random,
@@ -412,15 +413,15 @@ function TagManager(props: TagManagerDialogProps) {
     else leave();
   };
   const applyAndClose = (ask: string, done: string, requireChange: boolean) => {
-    if (unregistered) return window.alert(t('tags.footer.unregistered'));
+    if (unregistered) return showMessage(t('tags.footer.unregistered'));
     if (!changed.current && !hasPending(pending)) {
-      if (requireChange) window.alert(t('tags.footer.nothingToApply'));
+      if (requireChange) showMessage(t('tags.footer.nothingToApply'));
       else props.onClose();
       return;
     }
     const finish = async () => {
       if (hasPending(pending) && !(await applyEdits())) return;
-      window.alert(done);
+      showMessage(done);
       props.onClose();
     };
     if (hasPending(pending) || !requireChange) showConfirm({ message: ask, onConfirm: () => void finish() });
@@ -436,7 +437,7 @@ function TagManager(props: TagManagerDialogProps) {
   const registerDevices = (selected: BacnetDevice[]) => {
     const records = tagManagerRegistration(selected, Array.isArray(props.bacnetIpConfig) ? props.bacnetIpConfig : []);
     dispatchWindowEvent(WindowEvent.BacnetDevicesRegistered, { newConfigs: records });
-    window.alert(fillText(t('bacnet.reg.done'), { n: records.length }));
+    showMessage(fillText(t('bacnet.reg.done'), { n: records.length }));
   };
   const isMstp = commType === 'bacnet_mstp';
   const bacnetMain = deviceOfNode ? (
@@ -657,7 +658,7 @@ function TagManager(props: TagManagerDialogProps) {
           }}
         />
       )}
-      {resetOpen && <ResetTagsDialog onConfirm={() => void resetAll()} onMismatch={() => window.alert(t('tags.reset.mismatch'))} onCancel={() => setResetOpen(false)} />}
+      {resetOpen && <ResetTagsDialog onConfirm={() => void resetAll()} onMismatch={() => showMessage(t('tags.reset.mismatch'))} onCancel={() => setResetOpen(false)} />}
       {scaleHelp && (
         <Modal width={440} onEscape={() => setScaleHelp(false)} onBackdrop={() => setScaleHelp(false)}>
           <div className="tv-dialog-title">{t('tags.scale.helpTitle')}</div>

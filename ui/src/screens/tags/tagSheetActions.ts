@@ -12,7 +12,7 @@ export interface SheetDeps {
   isDesktop: boolean;
   invoke: (command: string, ...args: unknown[]) => Promise<unknown>;
   toast: (type: 'success' | 'error', message: string, duration?: number) => void;
-  alert: (message: string) => void;
+  showMessage: (message: string) => void;
   download: (fileName: string, bytes: Uint8Array) => void;
   setTimeout: (run: () => void, ms: number) => void;
   random: () => number;
@@ -58,7 +58,7 @@ async function saveCells(cells: string[][], fileName: string, title: string, dep
     deps.setTimeout(() => deps.toast('success', desktopToast, 4000), 500);
   } else {
     deps.download(name, bytes);
-    deps.setTimeout(() => deps.alert(browserAlert), 500);
+    deps.setTimeout(() => deps.showMessage(browserAlert), 500);
   }
 }
 
@@ -67,12 +67,12 @@ export async function exportSheet(deps: SheetDeps): Promise<void> {
   try {
     const cells = exportCells(await deps.api.list());
     if (cells.length <= 1) {
-      deps.alert(text('tags.sheet.nothingToExport'));
+      deps.showMessage(text('tags.sheet.nothingToExport'));
       return;
     }
     await saveCells(cells, 'SCADA_Tags.xlsx', text('tags.sheet.exportSaveTitle'), deps, text('tags.sheet.exportedDesktop'), text('tags.sheet.exportedBrowser'));
   } catch {
-    deps.alert(text('tags.sheet.exportFailed'));
+    deps.showMessage(text('tags.sheet.exportFailed'));
   }
 }
 
@@ -81,7 +81,7 @@ export async function saveSample(form: SampleForm, deps: SheetDeps): Promise<voi
   try {
     await saveCells(sampleCells(form), form.fileName, text('tags.sheet.sampleTitle'), deps, text('tags.sheet.sampleDesktop'), text(`tags.sheet.sampleBrowser${form.id}`));
   } catch (error) {
-    deps.alert(fillText(text('tags.sheet.sampleFailed'), { message: error instanceof Error ? error.message : String(error) }));
+    deps.showMessage(fillText(text('tags.sheet.sampleFailed'), { message: error instanceof Error ? error.message : String(error) }));
   }
 }
 

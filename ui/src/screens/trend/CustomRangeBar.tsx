@@ -1,6 +1,7 @@
 // The custom range: two date-time fields, the presets (which query after 50 ms without the
 // checks) and " 조회" (which checks first).
 import { useI18n } from '../../i18n/I18nProvider';
+import { showMessage } from '../../notifications/messages';
 import { checkCustom, kPresetQueryDelayMs, kPresets, presetFields, type CustomCheck } from './trendRanges';
 
 export interface CustomRangeBarProps {
@@ -22,7 +23,7 @@ export function CustomRangeBar({ start, end, onFields, onQuery, now }: CustomRan
   const query = () => {
     const check = checkCustom(start, end);
     if (check !== 'ok') {
-      window.alert(t(kCheckText[check]));
+      showMessage(t(kCheckText[check]));
       return;
     }
     onQuery(start, end);

@@ -8,6 +8,7 @@ import { downloadUpdate, installUpdate, onUpdateDownloaded, onUpdateProgress } f
 import { postShutdown } from '../../api/system';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
+import { showMessage } from '../../notifications/messages';
 import { useToast } from '../../notifications/ToastProvider';
 import { isDesktop } from '../../platform/desktop';
 import { readLocal, readSession, writeLocal } from '../../platform/storage';
@@ -93,7 +94,7 @@ export function UpdatePrompt({ variant }: UpdatePromptProps) {
       toastError: toast.error,
       download: downloadUpdate,
       confirm: (text) => window.confirm(text),
-      openedBrowser: (text) => window.alert(text),
+      openedBrowser: (text) => showMessage(text),
       latest,
     }).then((ok) => {
       if (!ok) hide();

@@ -173,7 +173,7 @@ export async function downgrade(d: DowngradeDeps): Promise<void> {
 export interface LoginCheckDeps {
   t: (key: string) => string;
   isDesktop: boolean;
-  alert: (text: string) => void;
+  showMessage: (text: string) => void;
   check: () => Promise<UpdateInfo>;
   showPrompt: (info: UpdateInfo) => void;
   // The browser reads the manifest itself: its address (a setting) and its text.
@@ -190,25 +190,25 @@ export async function loginCheckForUpdates(d: LoginCheckDeps): Promise<void> {
     try {
       const info = await d.check();
       if (info.hasUpdate) d.showPrompt(info);
-      else if (info.error) d.alert(d.t('update.loginCheckFailed'));
-      else d.alert(fill(d.t('update.loginUpToDate'), { version: info.currentVersion }));
+      else if (info.error) d.showMessage(d.t('update.loginCheckFailed'));
+      else d.showMessage(fill(d.t('update.loginUpToDate'), { version: info.currentVersion }));
     } catch {
-      d.alert(d.t('update.loginCheckFailed'));
+      d.showMessage(d.t('update.loginCheckFailed'));
     }
     return;
   }
   const address = await d.manifestAddress().catch(() => undefined);
   if (!address) {
-    d.alert(d.t('update.noManifest'));
+    d.showMessage(d.t('update.noManifest'));
     return;
   }
   try {
     const version = manifestVersion(await d.manifestText(address));
     if (!version) throw new Error('no version line');
-    if (d.isNewer(version, d.ownVersion)) d.alert(fill(d.t('update.browserNewVersion'), { version, own: d.ownVersion }));
-    else d.alert(fill(d.t('update.loginUpToDate'), { version: d.ownVersion }));
+    if (d.isNewer(version, d.ownVersion)) d.showMessage(fill(d.t('update.browserNewVersion'), { version, own: d.ownVersion }));
+    else d.showMessage(fill(d.t('update.loginUpToDate'), { version: d.ownVersion }));
   } catch {
-    d.alert(d.t('update.browserCheckFailed'));
+    d.showMessage(d.t('update.browserCheckFailed'));
   }
 }
 

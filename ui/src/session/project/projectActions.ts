@@ -37,7 +37,7 @@ export interface ProjectActionEnv {
   api: ProjectApi;
   t: (key: string) => string;
   toast: ActionToasts;
-  alert: (text: string) => void;
+  showMessage: (text: string) => void;
   confirm: (ask: ConfirmAsk) => Promise<boolean>;
   session: KeyStore;
   local: KeyStore;
@@ -135,11 +135,11 @@ function readDescriptor(env: ProjectActionEnv, text: string): ProjectDescriptor 
   try {
     parsed = JSON.parse(text);
   } catch {
-    env.alert(env.t('projectActions.invalidFile'));
+    env.showMessage(env.t('projectActions.invalidFile'));
     return null;
   }
   if (!parsed || typeof parsed !== 'object' || Array.isArray(parsed)) {
-    env.alert(env.t('projectActions.invalidFile'));
+    env.showMessage(env.t('projectActions.invalidFile'));
     return null;
   }
   return parsed as ProjectDescriptor;
@@ -158,7 +158,7 @@ export async function openDescriptorFile(env: ProjectActionEnv, currentPath: str
     const read = readDescriptor(env, reply.content ?? '');
     if (!read) return;
     if (!Array.isArray(read.pages)) {
-      env.alert(t('projectActions.noPages'));
+      env.showMessage(t('projectActions.noPages'));
       return;
     }
     const migration = migrateDescriptor(read);
@@ -181,7 +181,7 @@ export async function openDescriptorFile(env: ProjectActionEnv, currentPath: str
     makeCurrent(env, project);
     env.reload();
   } catch (error) {
-    env.alert(fill(t('projectActions.openFailed'), { message: messageOf(error) }));
+    env.showMessage(fill(t('projectActions.openFailed'), { message: messageOf(error) }));
   }
 }
 
@@ -196,7 +196,7 @@ export async function openDescriptorInNewWindow(env: ProjectActionEnv, currentPa
     if (!reply || reply.canceled || !reply.filePath) return;
     await env.api.openProjectWindow(projectNameOf(reply.filePath));
   } catch (error) {
-    env.alert(fill(t('projectActions.openWindowFailed'), { message: messageOf(error) }));
+    env.showMessage(fill(t('projectActions.openWindowFailed'), { message: messageOf(error) }));
   }
 }
 
@@ -357,19 +357,19 @@ export async function importPackage(env: ProjectActionEnv): Promise<string | nul
       if (!overwrite) return null;
       reply = await env.api.importPackage(reply.filePath, true);
       if (!reply?.success) {
-        if (!reply?.canceled) env.alert(fill(t('projectActions.importFailed'), { message: reply?.error ?? '' }));
+        if (!reply?.canceled) env.showMessage(fill(t('projectActions.importFailed'), { message: reply?.error ?? '' }));
         return null;
       }
     }
     if (!reply.success) {
-      env.alert(fill(t('projectActions.importFailed'), { message: reply.error ?? '' }));
+      env.showMessage(fill(t('projectActions.importFailed'), { message: reply.error ?? '' }));
       return null;
     }
     const name = reply.projectName ?? '';
-    env.alert(fill(t('projectActions.imported'), { name }));
+    env.showMessage(fill(t('projectActions.imported'), { name }));
     return name;
   } catch (error) {
-    env.alert(fill(t('projectActions.importError'), { message: messageOf(error) }));
+    env.showMessage(fill(t('projectActions.importError'), { message: messageOf(error) }));
     return null;
   }
 }

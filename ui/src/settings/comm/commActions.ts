@@ -26,7 +26,7 @@ export interface CommDeps {
   comm: CommApi;
   state: CommStateAccess;
   toast(kind: ToastKind, message: string, detail?: string): void;
-  alert(message: string): void;
+  showMessage(message: string): void;
   confirm(message: string): Promise<boolean>;
   t: TextOf;
   sleep(ms: number): Promise<void>;
@@ -276,9 +276,9 @@ export async function togglePlugin(deps: CommDeps, entry: PluginConfig): Promise
   try {
     const reply = await deps.comm.togglePlugin(entry.id, !entry.installed);
     if (isSuccess(reply) && Array.isArray(reply.plugins)) return reply.plugins;
-    deps.alert(fill(deps.t('comm.plugins.toggleFailed'), { message: text(reply?.message) }));
+    deps.showMessage(fill(deps.t('comm.plugins.toggleFailed'), { message: text(reply?.message) }));
   } catch (error) {
-    deps.alert(fill(deps.t('comm.plugins.toggleError'), { message: errorMessage(error) }));
+    deps.showMessage(fill(deps.t('comm.plugins.toggleError'), { message: errorMessage(error) }));
   }
   return undefined;
 }

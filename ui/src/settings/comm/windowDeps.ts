@@ -1,5 +1,5 @@
-// The communication rules as the window runs them: the real API, the window's store, its toasts
-// and alerts, its language and timers.
+// The communication rules as the window runs them: the real API, the window's store, its toasts,
+// its language and timers; its questions and messages are handed in from above.
 import { commApi } from '../../api/comm';
 import { configsApi } from '../../api/configs';
 import { storedLang, translate } from '../../i18n/translate';
@@ -18,13 +18,13 @@ function projectPath(): string | undefined {
   }
 }
 
-export function windowCommDeps(confirm: (message: string) => Promise<boolean>): CommDeps {
+export function windowCommDeps(confirm: (message: string) => Promise<boolean>, showMessage: (message: string) => void): CommDeps {
   return {
     configs: configsApi(),
     comm: commApi(),
     state: commStateAccess,
     toast: (type, message, detail) => dispatchWindowEvent(WindowEvent.ShowToast, { type, message, detail } satisfies ToastDetail),
-    alert: (message) => window.alert(message),
+    showMessage,
     confirm,
     t: (key) => translate(storedLang(readLocal), key),
     sleep: (ms) => new Promise((resolve) => window.setTimeout(resolve, ms)),

@@ -1,4 +1,5 @@
-// Input errors of the set-point entry: a toast for three seconds, a plain alert where none can go.
+// Input errors of the set-point entry: a toast for three seconds, the message box where none can go.
+import { showMessage } from '../../notifications/messages';
 import { WindowEvent, dispatchWindowEvent, type ToastDetail } from '../../platform/windowEvents';
 
 export const kInputErrorMs = 3000;
@@ -7,6 +8,6 @@ export function showInputError(message: string): void {
   try {
     dispatchWindowEvent(WindowEvent.ShowToast, { message, type: 'error', duration: kInputErrorMs } satisfies ToastDetail);
   } catch {
-    window.alert(message);
+    showMessage(message);
   }
 }

@@ -6,6 +6,7 @@ import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useI18n } from '../../../i18n/I18nProvider';
 import { fill } from '../../../i18n/translate';
 import { useDialogs } from '../../../notifications/AlertProvider';
+import { showMessage } from '../../../notifications/messages';
 import { exportNotice, saveFile } from '../../../notifications/saveExport';
 import { blockType } from '../catalogue/catalogue';
 import { templateSheet, type LogicTemplate } from '../catalogue/logicTemplates';
@@ -98,7 +99,7 @@ export function WireSheetEditor(p: WireSheetEditorProps) {
     const done = (next: WireSheet, selected: string[]) => {
       change(next);
       setSelection(new Set(selected));
-      window.alert(fill(t('ws.templateLoaded'), { name: template.name, count: sheet.nodes.length }));
+      showMessage(fill(t('ws.templateLoaded'), { name: template.name, count: sheet.nodes.length }));
     };
     if (sheetRef.current.nodes.length === 0) return done(sheet, []);
     // Overwriting is a choice of its own: Escape and "취소" leave the sheet as it is.
@@ -169,21 +170,21 @@ export function WireSheetEditor(p: WireSheetEditorProps) {
     void saveFile({ name, data: JSON.stringify(sheetRef.current, null, 2), type: 'application/json', filters: [{ name: 'Logic', extensions: ['slx'] }] })
       .then((outcome) => {
         if (outcome.saved === 'file') exportNotice(outcome, t);
-        else if (outcome.saved === 'download') window.alert(fill(t('ws.exported'), { file: name }));
+        else if (outcome.saved === 'download') showMessage(fill(t('ws.exported'), { file: name }));
       })
-      .catch(() => window.alert(t('ws.exportFailed')));
+      .catch(() => showMessage(t('ws.exportFailed')));
   };
 
   const importFile = async (file: File) => {
     const result = checkImport(await file.text());
     if (!result.ok) {
-      window.alert(t(result.reason === 'parse' ? 'ws.parseError' : 'ws.badFile'));
+      showMessage(t(result.reason === 'parse' ? 'ws.parseError' : 'ws.badFile'));
       return;
     }
     const done = (next: WireSheet, selected: string[]) => {
       change(next);
       setSelection(new Set(selected));
-      window.alert(fill(t('ws.imported'), { count: result.sheet.nodes.length }));
+      showMessage(fill(t('ws.imported'), { count: result.sheet.nodes.length }));
     };
     showConfirm({
       message: t('ws.importAppend'),

@@ -29,7 +29,7 @@ function harness(answer: Record<string, unknown>) {
     isDesktop: false,
     invoke: async () => undefined,
     toast: (type, message) => notes.push(`${type}:${message}`),
-    alert: (message) => notes.push(`alert:${message}`),
+    showMessage: (message) => notes.push(`alert:${message}`),
     download: (name, bytes) => saved.push({ name, bytes }),
     setTimeout: (run) => run(),
     random: () => 0,

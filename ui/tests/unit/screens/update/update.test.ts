@@ -245,7 +245,7 @@ describe('login screen check', () => {
     await loginCheckForUpdates({
       t: (k) => `${k}|{version}|{own}`,
       isDesktop: true,
-      alert: (m) => alerts.push(m),
+      showMessage: (m) => alerts.push(m),
       check: () => Promise.resolve(info),
       showPrompt: (i) => shown.push(i),
       manifestAddress: () => Promise.resolve('http://127.0.0.1:9/latest.json'),

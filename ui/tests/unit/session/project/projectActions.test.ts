@@ -68,7 +68,7 @@ function world(o: { invoke?: Record<string, unknown[]>; configure?: 'ok' | 'refu
       error: (m) => toasts.push(['error', m]),
       infoFor: (m, ms) => toasts.push([`info ${ms} ms`, m]),
     },
-    alert: (m) => alerts.push(m),
+    showMessage: (m) => alerts.push(m),
     confirm: async (ask) => {
       calls.push(['confirm', [ask.message]]);
       return o.confirm ?? true;

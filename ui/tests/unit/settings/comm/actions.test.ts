@@ -44,7 +44,7 @@ function fakeDeps(initial: Partial<CommState> = {}, script: { reads?: unknown[];
     comm,
     state: { get: () => state, set: (p) => void (state = { ...state, ...p }) },
     toast: (kind, message, detail) => void toasts.push(detail === undefined ? `${kind}: ${message}` : `${kind}: ${message} | ${detail}`),
-    alert: (m) => void toasts.push(`alert: ${m}`),
+    showMessage: (m) => void toasts.push(`alert: ${m}`),
     confirm: async (m) => (toasts.push(`confirm: ${m}`), true),
     t: (key) => translate('ko', key),
     sleep: async (ms) => void sleeps.push(ms),
