@@ -173,12 +173,13 @@ export function AlertProvider({ children }: { children: ReactNode }) {
   const showConfirm = useCallback((request: ConfirmRequest) => setConfirm(confirmWithDefaults(request)), []);
   const showPrompt = useCallback((request: PromptRequest) => setPrompt(request), []);
 
+  // A later message replaces the one on screen, even across a second mount.
+  const serial = useRef(0);
+
   // In place before the first paint, so what was asked before is shown on it.
   useLayoutEffect(() => {
-    let serial = 0;
-    // A later message replaces the one on screen.
     const unregister = registerDialogView({
-      message: (text) => setAlertText({ text, serial: ++serial }),
+      message: (text) => setAlertText({ text, serial: ++serial.current }),
       confirm: showConfirm,
       prompt: showPrompt,
     });
