@@ -173,20 +173,38 @@ class Soak {
     return false;
   }
 
-  // The value the script's promise ends with, as a number (negative on failure).
+  // The value the script's promise ends with, as a number (negative on failure). The inspector
+  // can drop a call (a connection made while the last one is still closing), so a start that got
+  // no answer is asked about by its number before it is sent again: a dialog is clicked once.
   double measure(const std::string& expression) {
-    const std::string script = "(() => { window.__benchResult = undefined; Promise.resolve(" + expression +
-                               ").then((v) => (window.__benchResult = String(v))); return 'started'; })()";
-    if (inspector_.evaluate(main_, script) != "started") return -1;
-    std::string answer;
+    const std::string run = std::to_string(++runs_);
+    const std::string script = "(() => { if (window.__benchRun === " + run + ") return 'started';"
+                               " window.__benchRun = " + run + "; window.__benchResult = undefined;"
+                               " Promise.resolve(" + expression + ").then((v) => (window.__benchResult = String(v)));"
+                               " return 'started'; })()";
     const auto until = Clock::now() + 60s;
+    std::optional<std::string> started;
+    while (Clock::now() < until) {
+      started = inspector_.evaluate(main_, script);
+      if (started) break;
+      std::this_thread::sleep_for(20ms);
+    }
+    if (started != "started") {
+      refusal_ = started.value_or("(no answer)");
+      return kNotStarted;
+    }
+    std::string answer;
     while (Clock::now() < until) {
       answer = inspector_.evaluate(main_, "(() => window.__benchResult ?? '')()").value_or("");
       if (!answer.empty()) return std::stod(answer);
       std::this_thread::sleep_for(20ms);
     }
-    return -1;
+    return kNoAnswer;
   }
+  // What measure() gives when it has no figure; the page's own clock gives -1 (no such element)
+  // and -2 (nothing appeared within 30 s).
+  static constexpr double kNotStarted = -3;
+  static constexpr double kNoAnswer = -4;
 
   // Milliseconds from the start to an epoch time in milliseconds, as the page's clock gives it.
   double ms_from_start(double epoch_ms) const {
@@ -198,6 +216,8 @@ class Soak {
   pid_t pid() const { return app_->pid(); }
   std::string output() const { return app_->output(); }
   const std::string& last() const { return last_; }
+  // What the page said to the last script measure() could not start.
+  const std::string& refusal() const { return refusal_; }
   PageInspector& inspector() { return inspector_; }
   const std::string& main() const { return main_; }
 
@@ -215,6 +235,8 @@ class Soak {
   std::unique_ptr<tavrix::app::testing::AppProcess> app_;
   Clock::time_point start_;
   std::chrono::system_clock::time_point start_wall_;
+  std::string refusal_;
+  int runs_ = 0;
   std::string main_;
   std::string last_;
 };
@@ -441,7 +463,18 @@ int main(int argc, char** argv) {
             figures.dialogs[d.name].push_back(ms);
           else
             std::printf("  click -> drawn, %s: not measured (%s)\n", d.name,
-                        ms == -2 ? "no dialog within 30 s" : "no button, or the page did not answer");
+                        ms == -1                    ? "no button"
+                        : ms == -2                  ? "no dialog within 30 s"
+                        : ms == Soak::kNotStarted ? "the page took no script"
+                                                    : "the page gave no answer within 60 s");
+          if (ms < 0) {
+            const auto seen = soak.inspector().evaluate(
+                soak.main(),
+                "(() => { const m = [...document.querySelectorAll('.tv-modal')]; return location.hash + ' | ' +"
+                " m.length + ' dialogs | ' + (m.length ? m[m.length - 1].textContent.trim().slice(0, 80) : ''); })()");
+            std::printf("    the page then: %s\n", seen.value_or("(no answer)").c_str());
+            if (ms == Soak::kNotStarted) std::printf("    it answered: %.300s\n", soak.refusal().c_str());
+          }
         }
         soak.step("return window.__closeDialogs();", "closed", 30s);
         const double marker = soak.measure("window.__marker()");

@@ -107,13 +107,17 @@ class PageInspector {
       const SocketDeadline deadline(ws.next_layer().native_handle(), tavrix::testing::scaled(kCallBound));
       ws.next_layer().connect({asio::ip::make_address("127.0.0.1"), port_});
       ws.handshake("127.0.0.1:" + std::to_string(port_), socket_path);
-      // The page's own target is announced first; commands reach it wrapped.
+      // Every target of the page is announced (the page, then its workers); commands reach the
+      // page wrapped. A script sent to a worker too would answer from a scope without the page's
+      // window, and its answer could come first.
+      bool sent = false;
       for (int message = 0; message < 50; ++message) {
         beast::flat_buffer buffer;
         ws.read(buffer);
         const auto json = nlohmann::json::parse(beast::buffers_to_string(buffer.data()));
         const std::string method = json.value("method", "");
-        if (method == "Target.targetCreated") {
+        if (method == "Target.targetCreated" && !sent && json["params"]["targetInfo"].value("type", "page") == "page") {
+          sent = true;
           const nlohmann::json inner = {{"id", 100},
                                         {"method", "Runtime.evaluate"},
                                         {"params", {{"expression", expression}, {"returnByValue", true}}}};
