@@ -10,7 +10,6 @@ export const WindowEvent = {
   ShowCompStatus: 'show-comp-status',
   ShowUpdatePrompt: 'show-update-prompt',
   ToggleSidebar: 'toggle-sidebar',
-  EditAction: 'scada-edit-action',
   MobileServerChanged: 'mobile-server-changed',
   // The web server was started or stopped from this window: the status bar asks again.
   WebServerChanged: 'web-server-changed',

@@ -18,7 +18,7 @@ import { isDesktop } from '../../platform/desktop';
 import { on } from '../../platform/invoke';
 import { readLocal, removeLocal } from '../../platform/storage';
 import { kAppVersion } from '../../platform/version';
-import { dispatchWindowEvent, ShellEvent, WindowEvent } from '../../platform/windowEvents';
+import { ShellEvent, WindowEvent } from '../../platform/windowEvents';
 import { useApp, type SaveOutcome } from '../AppContext';
 import { useUpdateMenu } from '../../screens/update/useUpdateMenu';
 import { useCloseRequests } from '../hooks/useCloseRequests';
@@ -47,7 +47,8 @@ import { usePageHistory, usePageRouteSync } from '../../screens/pages/usePageNav
 import { useProjectStore } from '../../session/project/projectStore';
 import { useAlarmView } from '../../screens/alarms/alarmStore';
 import { ConnectedWireSheet } from '../../screens/wiresheet/ConnectedWireSheet';
-import { redoPages, undoPages } from '../../canvas/editor/componentUpdate';
+import { useActiveEditor } from '../../canvas/editor/actions/activeEditor';
+import { performAction, storeHistory, type ActionContext, type EditActionName } from '../../canvas/editor/actions/editActions';
 import type { PageRecord } from '../../canvas/model';
 import { useShortcuts } from '../hooks/useShortcuts';
 import { useProjectActions } from '../../screens/projects/useProjectActions';
@@ -165,20 +166,21 @@ export function Frame(p: FrameProps) {
   const openPageCreate = usePageDialogs((s) => s.openCreate);
   const createOpen = usePageDialogs((s) => s.createOpen);
   const closeCreate = usePageDialogs((s) => s.closeCreate);
-  const undo = () => {
-    if (undoPages()) app.setHasUnsavedChanges(true);
-  };
-  const redo = () => {
-    if (redoPages()) app.setHasUnsavedChanges(true);
-  };
+  // The edit commands of the action table, on the project's page history and the canvas being edited.
+  const editContext = (): ActionContext => ({
+    isEditMode,
+    history: storeHistory(() => app.setHasUnsavedChanges(true)),
+    editor: useActiveEditor.getState().editor,
+  });
+  const runEdit = (name: EditActionName) => void performAction(name, editContext());
   const zoom = useCanvasZoom();
   useShortcuts(isEditMode, {
     zoomIn: zoom.zoomIn,
     zoomOut: zoom.zoomOut,
     newPage: openPageCreate,
     closePage: pageActions.deleteActivePage,
-    undo,
-    redo,
+    undo: () => runEdit('undo'),
+    redo: () => runEdit('redo'),
     help: () => showFeature('help'),
   });
   const pages = useProjectStore((s) => s.pages);
@@ -243,8 +245,7 @@ export function Frame(p: FrameProps) {
     closeAllPages: pageActions.closeAll,
     promptCanvasSize: pageActions.promptCanvasSize,
     setActiveStartPage: pageActions.setActiveStartPage,
-    undo,
-    editAction: (action) => dispatchWindowEvent(WindowEvent.EditAction, { action }),
+    runEdit,
     checkForUpdate: update.check,
     downgrade: update.downgrade,
     doUpdate: update.doUpdate,
@@ -348,8 +349,7 @@ export function Frame(p: FrameProps) {
           isEditMode={isEditMode}
           view={editView.viewMode}
           onView={editView.chooseView}
-          onUndo={undo}
-          onRedo={redo}
+          editContext={editContext}
           saving={p.saving}
           hasUnsavedChanges={app.hasUnsavedChanges}
           setHasUnsavedChanges={app.setHasUnsavedChanges}

@@ -1,4 +1,5 @@
 // What each menu id does, given the frame's abilities.
+import { kEditMenuActions, type EditActionName, type EditMenuId } from '../../canvas/editor/actions/editActions';
 import { fill } from '../../i18n/translate';
 import type { FeatureDialogId } from './featureDialogs';
 import type { MenuActions, RecentProject } from './menuTable';
@@ -49,9 +50,8 @@ export interface MenuDeps {
   closeAllPages: () => void;
   promptCanvasSize: () => void;
   setActiveStartPage: () => void;
-  undo: () => void;
-  // The canvas's cut, copy, paste and delete of the selection.
-  editAction: (action: 'cut' | 'copy' | 'paste' | 'delete') => void;
+  // An edit command of the action table.
+  runEdit: (name: EditActionName) => void;
   checkForUpdate: () => void;
   downgrade: () => void;
   doUpdate: () => void;
@@ -61,6 +61,11 @@ export interface MenuDeps {
   // Empties the in-memory alarm rule list (the file stays).
   resetAlarmRules: () => void;
   clearToasts: () => void;
+}
+
+// The edit menu's entries run their actions of the table.
+function editMenu(d: MenuDeps): Record<EditMenuId, () => void> {
+  return Object.fromEntries(kEditMenuActions.map((a) => [a.menu.id, () => d.runEdit(a.name)])) as Record<EditMenuId, () => void>;
 }
 
 const message = (error: unknown) => (error instanceof Error ? error.message : String(error));
@@ -74,11 +79,7 @@ export function menuActions(d: MenuDeps): MenuActions {
     file_layout: () => d.promptCanvasSize(),
     file_page_setup: () => d.promptCanvasSize(),
     file_fixed_page: () => d.setActiveStartPage(),
-    edit_undo: () => d.undo(),
-    edit_cut: () => d.editAction('cut'),
-    edit_copy: () => d.editAction('copy'),
-    edit_paste: () => d.editAction('paste'),
-    edit_delete: () => d.editAction('delete'),
+    ...editMenu(d),
     file_new_proj: () => d.openNewProject(),
     file_open_proj: () => d.openProjectFile(),
     file_open_proj_new_window: () => d.openProjectFileInNewWindow(),

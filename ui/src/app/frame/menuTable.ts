@@ -1,5 +1,7 @@
 // The menu bar's one id table: every entry of every menu, in the order the bar shows it, with
 // the conditions under which it shows. The bar and the handler both read from here.
+import { kEditMenuActions } from '../../canvas/editor/actions/editActions';
+
 export type MenuName =
   | 'file'
   | 'edit'
@@ -136,11 +138,8 @@ export const kMenuRows: readonly MenuRow[] = [
   { menu: 'file', id: 'recent', label: 'menu.file.recent' },
   { menu: 'file', id: 'file_logout', label: 'menu.file.logout' },
   { menu: 'file', id: 'file_exit', label: 'menu.file.exit', browser: 'road.desktopOnly' },
-  { menu: 'edit', id: 'edit_undo', label: 'menu.edit.undo', shortcut: 'Ctrl+Z' },
-  { menu: 'edit', id: 'edit_cut', label: 'menu.edit.cut', shortcut: 'Ctrl+X' },
-  { menu: 'edit', id: 'edit_copy', label: 'menu.edit.copy', shortcut: 'Ctrl+C' },
-  { menu: 'edit', id: 'edit_paste', label: 'menu.edit.paste', shortcut: 'Ctrl+V' },
-  { menu: 'edit', id: 'edit_delete', label: 'menu.edit.delete', shortcut: 'Del' },
+  // The edit menu is the action table's.
+  ...kEditMenuActions.map((a): MenuRow => (a.shortcut === undefined ? { menu: 'edit', id: a.menu.id, label: a.menu.label } : { menu: 'edit', id: a.menu.id, label: a.menu.label, shortcut: a.shortcut })),
   { menu: 'view', id: 'view_zoom_in', label: 'menu.view.zoomIn' },
   { menu: 'view', id: 'view_zoom_out', label: 'menu.view.zoomOut' },
   { menu: 'view', id: 'view_reset', label: 'menu.view.reset' },

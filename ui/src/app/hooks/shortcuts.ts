@@ -1,4 +1,6 @@
 // The window's keyboard commands. Some are ignored while the key goes to a text field.
+import { actionForKey } from '../../canvas/editor/actions/editActions';
+
 export type Shortcut = 'fullscreen' | 'devtools' | 'saveAll' | 'savePages' | 'sidebarProject' | 'systemLog' | 'newPage' | 'closePage' | 'undo' | 'redo' | 'zoomIn' | 'zoomOut' | 'help';
 
 export interface KeyPress {
@@ -27,8 +29,8 @@ export function shortcutFor(press: KeyPress, isEditMode: boolean, isDesktop: boo
   if (inTextField(press.target)) return null;
   if (ctrl && press.shiftKey && key === 's') return 'saveAll';
   if (ctrl && !press.altKey && !press.shiftKey && key === 's') return 'savePages';
-  if (ctrl && !press.altKey && key === 'z') return press.shiftKey ? 'redo' : 'undo';
-  if (ctrl && !press.altKey && !press.shiftKey && key === 'y') return 'redo';
+  const edit = actionForKey(press, 'window');
+  if (edit === 'undo' || edit === 'redo') return edit;
   if (ctrl && !press.altKey && (key === '=' || key === '+')) return 'zoomIn';
   if (ctrl && !press.altKey && !press.shiftKey && key === '-') return 'zoomOut';
   if (isEditMode && ctrl && !press.altKey && !press.shiftKey && key === '1') return 'sidebarProject';

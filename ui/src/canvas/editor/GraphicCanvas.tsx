@@ -312,15 +312,15 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
       });
       if (!command) return;
       const { selection: sel, components: list } = latest.current;
-      if (command.kind === 'selectAll') setSelection(list.map((c) => String(c.id)));
-      else if (command.kind === 'escape') setSelection([]);
+      if (command.kind === 'escape') setSelection([]);
       else if (command.kind === 'move') {
         if (sel.length === 0) return;
         const moved = moveSelection(list, new Set(sel), command.dx, command.dy);
         // The next key may come before the page draws the move: it moves on from this one.
         latest.current.components = moved;
         latest.current.props.onUpdate(moved, true);
-      } else if (!commandsRef.current.runKey(command, sel)) latest.current.props.onCommand?.(command, sel);
+      } else if (command.kind === 'enter') latest.current.props.onCommand?.(command, sel);
+      else commandsRef.current.run(command.kind);
       e.preventDefault();
     };
     window.addEventListener('keydown', onKey);

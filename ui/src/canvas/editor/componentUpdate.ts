@@ -3,7 +3,7 @@
 import { writeComponents } from '../model/templateBinding';
 import { useProjectStore } from '../../session/project/projectStore';
 
-type ProjectStoreApi = Pick<typeof useProjectStore, 'getState'>;
+export type ProjectStoreApi = Pick<typeof useProjectStore, 'getState'>;
 
 export function applyComponentUpdate(
   pageId: string,

@@ -1,15 +1,11 @@
 // The canvas editor's keys as commands; the canvas carries them out.
+import { actionForKey } from './actions/editActions';
 import { arrowStep } from './dragRules';
 
-export type EditorCommand =
-  | { kind: 'copy' }
-  | { kind: 'paste' }
-  | { kind: 'duplicate' }
-  | { kind: 'selectAll' }
-  | { kind: 'delete' }
-  | { kind: 'escape' }
-  | { kind: 'enter' }
-  | { kind: 'move'; dx: number; dy: number };
+// The table's actions on the canvas's keys, and the keys that are the canvas's own.
+export type CanvasKeyAction = 'copy' | 'paste' | 'duplicate' | 'selectAll' | 'delete';
+
+export type EditorCommand = { kind: CanvasKeyAction } | { kind: 'escape' } | { kind: 'enter' } | { kind: 'move'; dx: number; dy: number };
 
 export interface KeyInput {
   key: string;
@@ -45,15 +41,8 @@ export function editorCommand(event: KeyInput): EditorCommand | undefined {
   }
   // Held keys repeat only for moving.
   if (event.repeat) return undefined;
-  const command = event.ctrlKey || event.metaKey;
-  const key = event.key.toLowerCase();
-  if (command && !event.shiftKey && !event.altKey) {
-    if (key === 'c') return { kind: 'copy' };
-    if (key === 'v') return { kind: 'paste' };
-    if (key === 'd') return { kind: 'duplicate' };
-    if (key === 'a') return { kind: 'selectAll' };
-  }
-  if (event.key === 'Delete' || event.key === 'Backspace') return { kind: 'delete' };
+  const action = actionForKey(event, 'canvas');
+  if (action) return { kind: action as CanvasKeyAction };
   if (event.key === 'Escape') return { kind: 'escape' };
   if (event.key === 'Enter') return { kind: 'enter' };
   return undefined;

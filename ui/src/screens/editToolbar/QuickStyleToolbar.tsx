@@ -1,7 +1,9 @@
 // The 40-pixel bar under the header in edit mode on the graphic tab: the view switch, undo and
 // redo, the selected component's style fields and the save state.
 import { Redo2, Undo2 } from 'lucide-react';
+import type { ReactNode } from 'react';
 
+import { kEditActions, performAction, type ActionContext, type EditAction, type EditActionName } from '../../canvas/editor/actions/editActions';
 import { useI18n } from '../../i18n/I18nProvider';
 import { useProjectStore } from '../../session/project/projectStore';
 import { StyleFields } from './StyleFields';
@@ -10,12 +12,15 @@ import { componentEdits, useActiveComponents, useSelectedComponent } from './use
 import type { EditView } from './useEditView';
 import './editToolbar.css';
 
+const kToolbarActions = kEditActions.filter((a): a is EditAction & { toolbar: NonNullable<EditAction['toolbar']> } => a.toolbar !== undefined);
+const kIcons: Partial<Record<EditActionName, ReactNode>> = { undo: <Undo2 size={16} />, redo: <Redo2 size={16} /> };
+
 export interface QuickStyleToolbarProps {
   isEditMode: boolean;
   view: EditView;
   onView: (view: EditView) => void;
-  onUndo: () => void;
-  onRedo: () => void;
+  // Where the undo and redo buttons act.
+  editContext: () => ActionContext;
   saving: boolean;
   hasUnsavedChanges: boolean;
   setHasUnsavedChanges: (unsaved: boolean) => void;
@@ -24,8 +29,9 @@ export interface QuickStyleToolbarProps {
 
 export function QuickStyleToolbar(p: QuickStyleToolbarProps) {
   const { t } = useI18n();
-  const canUndo = useProjectStore((s) => s.history.undo.length > 0);
-  const canRedo = useProjectStore((s) => s.history.redo.length > 0);
+  // The buttons follow the page history.
+  useProjectStore((s) => s.history);
+  const context = p.editContext();
   const selected = useSelectedComponent();
   // The list at its default place covers the bar's right end: the save state moves left of it.
   const hasComponents = useActiveComponents().length > 0;
@@ -51,12 +57,19 @@ export function QuickStyleToolbar(p: QuickStyleToolbarProps) {
         </button>
       </span>
       <span className="tv-etb-sep" />
-      <button type="button" className="tv-etb-btn" data-testid="etb-undo" title={t('editToolbar.undo')} disabled={!canUndo} onClick={p.onUndo}>
-        <Undo2 size={16} />
-      </button>
-      <button type="button" className="tv-etb-btn" data-testid="etb-redo" title={t('editToolbar.redo')} disabled={!canRedo} onClick={p.onRedo}>
-        <Redo2 size={16} />
-      </button>
+      {kToolbarActions.map((action) => (
+        <button
+          key={action.name}
+          type="button"
+          className="tv-etb-btn"
+          data-testid={action.toolbar.testId}
+          title={t(action.toolbar.title)}
+          disabled={!action.enabled(context)}
+          onClick={() => performAction(action.name, p.editContext())}
+        >
+          {kIcons[action.name]}
+        </button>
+      ))}
       <span className="tv-etb-sep" />
       {p.view === 'page' &&
         (selected ? (

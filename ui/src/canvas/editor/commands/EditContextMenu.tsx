@@ -5,7 +5,8 @@ import { createPortal } from 'react-dom';
 
 import { useI18n } from '../../../i18n/I18nProvider';
 import { useOutsideClose } from '../../../kit/useOutsideClose';
-import { placeMenu, type MenuAction, type MenuEntry } from './menuRules';
+import type { EditActionName } from '../actions/editActions';
+import { placeMenu, type MenuEntry } from './menuRules';
 import './editCommands.css';
 
 export interface EditContextMenuProps {
@@ -13,13 +14,13 @@ export interface EditContextMenuProps {
   y: number;
   kind: 'component' | 'bg';
   entries: MenuEntry[];
-  onAction: (action: MenuAction) => void;
+  onAction: (action: EditActionName) => void;
   onClose: () => void;
 }
 
 const kSubmenuWidth = 200;
 
-function Entries({ entries, run }: { entries: MenuEntry[]; run: (action: MenuAction) => void }) {
+function Entries({ entries, run }: { entries: MenuEntry[]; run: (action: EditActionName) => void }) {
   const { t } = useI18n();
   return (
     <>
@@ -62,7 +63,7 @@ export function EditContextMenu({ x, y, kind, entries, onAction, onClose }: Edit
     setAt(placed);
     setSubLeft(placed.x + rect.width + kSubmenuWidth > window.innerWidth);
   }, [x, y, entries]);
-  const run = (action: MenuAction) => {
+  const run = (action: EditActionName) => {
     onClose();
     onAction(action);
   };

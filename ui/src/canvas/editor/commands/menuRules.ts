@@ -1,8 +1,8 @@
 // The entries of the canvas context menus and where a menu stands.
 import type { ComponentRecord } from '../../model/records';
 import { imageSource } from './cropRules';
-import type { Alignment } from './editRules';
-import { isGrouped } from './editRules';
+import { editAction, type EditActionName } from '../actions/editActions';
+import { isGrouped, kAlignments } from './editRules';
 
 export interface MenuState {
   x: number;
@@ -13,64 +13,35 @@ export interface MenuState {
   at: { x: number; y: number };
 }
 
-export type MenuAction =
-  | { kind: 'settings' }
-  | { kind: 'crop' }
-  | { kind: 'copy' }
-  | { kind: 'paste' }
-  | { kind: 'rotate'; degrees: -90 | 90 }
-  | { kind: 'flip'; axis: 'x' | 'y' }
-  | { kind: 'align'; how: Alignment }
-  | { kind: 'lock' }
-  | { kind: 'front' }
-  | { kind: 'back' }
-  | { kind: 'duplicate' }
-  | { kind: 'arrayDuplicate' }
-  | { kind: 'group' }
-  | { kind: 'ungroup' }
-  | { kind: 'delete' };
+export type MenuEntry = { label: string; shortcut?: string; action: EditActionName; disabled?: boolean; testId: string } | { separator: true } | { submenu: string; testId: string; entries: MenuEntry[] };
 
-export type MenuEntry = { label: string; shortcut?: string; action: MenuAction; disabled?: boolean; testId: string } | { separator: true } | { submenu: string; testId: string; entries: MenuEntry[] };
-
-const kAlignOrder: readonly Alignment[] = ['left', 'center-h', 'right', 'top', 'center-v', 'bottom', 'distribute-h', 'distribute-v'];
+// The entry of an action of the table, as the target stands.
+function entry(name: EditActionName, target?: ComponentRecord): MenuEntry {
+  const action = editAction(name);
+  const context = action.context!;
+  const label = typeof context.label === 'function' ? context.label(target) : context.label;
+  return action.shortcut === undefined ? { label, action: name, testId: context.testId } : { label, shortcut: action.shortcut, action: name, testId: context.testId };
+}
 
 // The component menu, as the target and the selection stand.
 export function componentMenu(target: ComponentRecord, selection: readonly ComponentRecord[], clipboardEmpty: boolean): MenuEntry[] {
-  const entries: MenuEntry[] = [{ label: 'ctx.settings', action: { kind: 'settings' }, testId: 'ctx-settings' }];
-  if (imageSource(target)) entries.push({ label: 'editCmd.crop', action: { kind: 'crop' }, testId: 'ctx-crop' });
-  entries.push({ separator: true }, { label: 'ctx.copy', shortcut: 'Ctrl+C', action: { kind: 'copy' }, testId: 'ctx-copy' });
-  if (!clipboardEmpty) entries.push({ label: 'ctx.paste', shortcut: 'Ctrl+V', action: { kind: 'paste' }, testId: 'ctx-paste' });
-  entries.push(
-    { separator: true },
-    { label: 'editCmd.rotateLeft', action: { kind: 'rotate', degrees: -90 }, testId: 'ctx-rotate-left' },
-    { label: 'editCmd.rotateRight', action: { kind: 'rotate', degrees: 90 }, testId: 'ctx-rotate-right' },
-    { label: 'editCmd.flipX', action: { kind: 'flip', axis: 'x' }, testId: 'ctx-flip-x' },
-    { label: 'editCmd.flipY', action: { kind: 'flip', axis: 'y' }, testId: 'ctx-flip-y' },
-  );
-  if (selection.length >= 2) {
-    entries.push({
-      submenu: 'editCmd.align',
-      testId: 'ctx-align',
-      entries: kAlignOrder.map((how) => ({ label: `editCmd.align.${how}`, action: { kind: 'align', how }, testId: `ctx-align-${how}` })),
-    });
-  }
-  entries.push(
-    { separator: true },
-    { label: target.locked === true ? 'editCmd.unlock' : 'editCmd.lock', action: { kind: 'lock' }, testId: 'ctx-lock' },
-    { label: 'editCmd.front', action: { kind: 'front' }, testId: 'ctx-front' },
-    { label: 'editCmd.back', action: { kind: 'back' }, testId: 'ctx-back' },
-    { separator: true },
-    { label: 'editCmd.duplicate', shortcut: 'Ctrl+D', action: { kind: 'duplicate' }, testId: 'ctx-duplicate' },
-    { label: 'editCmd.arrayDuplicate', action: { kind: 'arrayDuplicate' }, testId: 'ctx-array' },
-  );
-  if (selection.length >= 2) entries.push({ label: 'editCmd.group', action: { kind: 'group' }, testId: 'ctx-group' });
-  if (selection.some(isGrouped)) entries.push({ label: 'editCmd.ungroup', action: { kind: 'ungroup' }, testId: 'ctx-ungroup' });
-  entries.push({ separator: true }, { label: 'ctx.delete', shortcut: 'Del', action: { kind: 'delete' }, testId: 'ctx-delete' });
+  const at = (name: EditActionName) => entry(name, target);
+  const entries: MenuEntry[] = [at('settings')];
+  if (imageSource(target)) entries.push(at('crop'));
+  entries.push({ separator: true }, at('copy'));
+  if (!clipboardEmpty) entries.push(at('paste'));
+  entries.push({ separator: true }, at('rotateLeft'), at('rotateRight'), at('flipX'), at('flipY'));
+  if (selection.length >= 2) entries.push({ submenu: 'editCmd.align', testId: 'ctx-align', entries: kAlignments.map((how) => at(`align-${how}`)) });
+  entries.push({ separator: true }, at('lock'), at('front'), at('back'), { separator: true }, at('duplicate'), at('arrayDuplicate'));
+  if (selection.length >= 2) entries.push(at('group'));
+  if (selection.some(isGrouped)) entries.push(at('ungroup'));
+  entries.push({ separator: true }, at('delete'));
   return entries;
 }
 
 export function backgroundMenu(clipboardEmpty: boolean): MenuEntry[] {
-  return [{ label: 'ctx.paste', shortcut: clipboardEmpty ? 'editCmd.empty' : 'Ctrl+V', action: { kind: 'paste' }, disabled: clipboardEmpty, testId: 'ctx-paste' }];
+  const paste = entry('paste') as Extract<MenuEntry, { action: EditActionName }>;
+  return [{ ...paste, shortcut: clipboardEmpty ? 'editCmd.empty' : paste.shortcut, disabled: clipboardEmpty }];
 }
 
 // A menu wanted at (x, y) stays inside the window, 4 pixels from its edges.

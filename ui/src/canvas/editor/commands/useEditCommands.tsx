@@ -1,16 +1,16 @@
-// The canvas's edit commands: keys, the frame's edit actions, both context menus, the clipboard,
-// drops and click placement of palette items, and the array and crop dialogs. Each command
-// sends the page's whole new list once (one undo step).
+// The canvas's edit commands: what the action table's commands reach (the clipboard, the
+// selection, the dialogs), both context menus, drops and click placement of palette items, and
+// the array and crop dialogs. Each command sends the page's whole new list once (one undo step).
 import type Konva from 'konva';
-import { useCallback, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 
 import { useI18n } from '../../../i18n/I18nProvider';
-import { WindowEvent } from '../../../platform/windowEvents';
 import type { ComponentRecord } from '../../model/records';
 import type { RuntimeComponent } from '../../runtime/componentInputs';
 import type { SymbolRegistry } from '../../symbol';
 import { readPayload, useArmedItem, type PlacementPayload } from '../../tools/placement';
-import type { EditorCommand } from '../editorKeys';
+import { activateEditor } from '../actions/activeEditor';
+import { performAction, type CanvasEditor, type EditActionName } from '../actions/editActions';
 import type { Point, Size } from '../editGeometry';
 import { clickSelection } from '../selectionRules';
 import { ArrayDuplicateDialog } from './ArrayDuplicateDialog';
@@ -19,9 +19,9 @@ import { arrayDuplicate, duplicateComponents, pasteComponents, selected, type Ar
 import { CropDialog } from './CropDialog';
 import { imageSource } from './cropRules';
 import { EditContextMenu } from './EditContextMenu';
-import { actedOn, alignComponents, deleteComponents, flipComponents, groupComponents, reorder, rotateComponents, toggleLock, ungroupComponents } from './editRules';
+import { deleteComponents } from './editRules';
 import { chooseImageFile } from './imageFiles';
-import { backgroundMenu, componentMenu, type MenuAction, type MenuState } from './menuRules';
+import { backgroundMenu, componentMenu, type MenuState } from './menuRules';
 import { imageComponent, placement, takeArmedPress, type PlacementContext, type PlacementMode } from './placementRules';
 
 export interface EditCommandsInput {
@@ -41,8 +41,8 @@ export interface EditCommandsInput {
 }
 
 export interface EditCommands {
-  // Copy, paste, duplicate and delete of the keys; false for a command left to the canvas.
-  runKey: (command: EditorCommand, selection: string[]) => boolean;
+  // An action of the table on this canvas's selection; false when it may not run now.
+  run: (name: EditActionName) => boolean;
   // A left press on the stage while a palette item is armed places it; true when it did.
   onStageDown: (e: Konva.KonvaEventObject<MouseEvent>) => boolean;
   onContextMenu: (e: Konva.KonvaEventObject<PointerEvent>) => void;
@@ -105,44 +105,36 @@ export function useEditCommands(input: EditCommandsInput): EditCommands {
 
   const duplicate = useCallback((ids: readonly string[]) => applyCopies(duplicateComponents(asRecords(latest.current.components), ids, { now: Date.now() })), [applyCopies]);
 
-  const runKey = useCallback(
-    (command: EditorCommand, sel: string[]) => {
-      switch (command.kind) {
-        case 'copy':
-          copy(sel);
-          return true;
-        case 'paste':
-          paste(pointerOnStage());
-          return true;
-        case 'duplicate':
-          duplicate(sel);
-          return true;
-        case 'delete':
-          remove(sel);
-          return true;
-        default:
-          return false;
-      }
-    },
-    [copy, paste, duplicate, remove, pointerOnStage],
+  // What the action table's commands reach on this canvas.
+  const editor = useMemo<CanvasEditor>(
+    () => ({
+      page: () => asRecords(latest.current.components),
+      selection: () => latest.current.selection,
+      update,
+      setSelection: (ids) => latest.current.setSelection(ids),
+      copy,
+      paste,
+      remove,
+      duplicate,
+      pointer: pointerOnStage,
+      openSettings: (id) => {
+        const component = latest.current.components.find((c) => c.id === id);
+        if (component) latest.current.onEditComponent?.(component);
+      },
+      openCrop: (id) => {
+        const component = latest.current.components.find((c) => c.id === id);
+        const src = component && imageSource(component);
+        if (src) setCrop({ id, src });
+      },
+      openArray: (ids) => setArrayIds(ids),
+    }),
+    [update, copy, paste, remove, duplicate, pointerOnStage],
   );
 
-  // The frame's edit menu.
-  useLayoutEffect(() => {
-    const onAction = (e: Event) => {
-      const { isEditMode, selection } = latest.current;
-      if (!isEditMode) return;
-      const action = (e as CustomEvent<{ action?: string } | undefined>).detail?.action;
-      if (action === 'cut') {
-        copy(selection);
-        remove(selection);
-      } else if (action === 'copy') copy(selection);
-      else if (action === 'paste') paste(pointerOnStage());
-      else if (action === 'delete') remove(selection);
-    };
-    window.addEventListener(WindowEvent.EditAction, onAction);
-    return () => window.removeEventListener(WindowEvent.EditAction, onAction);
-  }, [copy, paste, remove, pointerOnStage]);
+  // The menu bar and the window's keys reach the canvas being edited.
+  useLayoutEffect(() => (input.isEditMode ? activateEditor(editor) : undefined), [input.isEditMode, editor]);
+
+  const run = useCallback((name: EditActionName) => performAction(name, { isEditMode: latest.current.isEditMode, editor }), [editor]);
 
   const placementContext = useCallback(
     (mode: PlacementMode): PlacementContext => {
@@ -241,65 +233,8 @@ export function useEditCommands(input: EditCommandsInput): EditCommands {
   }, []);
 
   const runMenu = useCallback(
-    (action: MenuAction, state: MenuState) => {
-      const { components, selection, onEditComponent, setSelection } = latest.current;
-      const page = asRecords(components);
-      const target = state.targetId;
-      const ids = target ? actedOn(target, selection) : selection;
-      const component = target ? components.find((c) => c.id === target) : undefined;
-      switch (action.kind) {
-        case 'settings':
-          if (component) onEditComponent?.(component);
-          break;
-        case 'crop': {
-          const src = component && imageSource(component);
-          if (src && target) setCrop({ id: target, src });
-          break;
-        }
-        case 'copy':
-          copy(ids);
-          break;
-        case 'paste':
-          paste(state.at);
-          break;
-        case 'rotate':
-          update(rotateComponents(page, ids, action.degrees));
-          break;
-        case 'flip':
-          update(flipComponents(page, ids, action.axis));
-          break;
-        case 'align':
-          update(alignComponents(page, ids, action.how));
-          break;
-        case 'lock':
-          if (target) {
-            const result = toggleLock(page, target, selection);
-            update(result.components);
-            setSelection(result.selection);
-          }
-          break;
-        case 'front':
-        case 'back':
-          update(reorder(page, ids, action.kind));
-          break;
-        case 'duplicate':
-          duplicate(ids);
-          break;
-        case 'arrayDuplicate':
-          setArrayIds(ids);
-          break;
-        case 'group':
-          update(groupComponents(page, ids, Date.now()));
-          break;
-        case 'ungroup':
-          update(ungroupComponents(page, ids));
-          break;
-        case 'delete':
-          if (target) remove([target]);
-          break;
-      }
-    },
-    [copy, paste, duplicate, remove, update],
+    (name: EditActionName, state: MenuState) => void performAction(name, { isEditMode: latest.current.isEditMode, editor, target: state.targetId, at: state.at }),
+    [editor],
   );
 
   const onArray = useCallback(
@@ -339,5 +274,5 @@ export function useEditCommands(input: EditCommandsInput): EditCommands {
     </>
   );
 
-  return { runKey, onStageDown, onContextMenu, armed: input.isEditMode && armed !== null, overlay };
+  return { run, onStageDown, onContextMenu, armed: input.isEditMode && armed !== null, overlay };
 }
