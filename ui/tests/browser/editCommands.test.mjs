@@ -90,6 +90,12 @@ const centre = (item) => ({ x: item.screen.x + item.screen.w / 2, y: item.screen
 const toScreen = (s, p) => ({ x: s.origin.x + p.x * s.scale, y: s.origin.y + p.y * s.scale });
 const added = (s) => Object.keys(s.items).filter((id) => id.startsWith('comp_'));
 
+// An entry of the menu bar's edit menu, the menu opened.
+async function editMenuItem(page, id) {
+  await page.locator('.tv-menu[data-menu="edit"] .tv-menu-title').click();
+  return page.locator(`.tv-menu-items .tv-menu-item[data-id="${id}"]`);
+}
+
 
 describe('canvas edit commands', () => {
   // A plain 2 x 2 PNG, as a user's file.
@@ -188,11 +194,49 @@ describe('canvas edit commands', () => {
     assert.deepEqual([dup.x, dup.y, dup.label, dup.tags], [120, 420, 'Valve2', { action: 'V_2_CMD', actionValue: '1' }]);
 
     // The frame's edit menu: cut takes the selection away and into the clipboard.
-    await page.evaluate(() => window.dispatchEvent(new CustomEvent('scada-edit-action', { detail: { action: 'cut' } })));
+    await (await editMenuItem(page, 'edit_cut')).click();
     s = await until(async () => {
       const now = await scene(page);
       return !now.items[dup.id] && now;
     }, 'the cut');
+    await page.close();
+  });
+
+  it('the edit menu "편집(E)" names its entries with their keys; its undo and delete act as Ctrl+Z and Delete do', async () => {
+    const page = await open();
+    let s = await scene(page);
+    const edit = page.locator('.tv-menu[data-menu="edit"]');
+    assert.equal(await edit.locator('.tv-menu-title').textContent(), '편집(E)');
+    await edit.locator('.tv-menu-title').click();
+    assert.deepEqual(await edit.locator('.tv-menu-item').allTextContents(), ['실행 취소(U)Ctrl+Z', '잘라내기(T)Ctrl+X', '복사(C)Ctrl+C', '붙여넣기(P)Ctrl+V', '삭제(D)Del']);
+    await edit.locator('.tv-menu-title').click();
+    await edit.locator('.tv-menu-items').waitFor({ state: 'detached' });
+
+    // By the keys: Delete takes the selected pump away, Ctrl+Z brings it back.
+    const gone = (id) => until(async () => {
+      const now = await scene(page);
+      return !now.items[id] && now;
+    }, `${id} deleted`);
+    const back = (id) => until(async () => {
+      const now = await scene(page);
+      return now.items[id] && now;
+    }, `${id} back`);
+    await page.mouse.click(centre(s.items.p1).x, centre(s.items.p1).y);
+    await until(async () => (await scene(page)).selected.join() === 'p1', 'p1 selected');
+    await page.keyboard.press('Delete');
+    await gone('p1');
+    await page.keyboard.press('Control+z');
+    s = await back('p1');
+
+    // By the menu, the same.
+    await page.mouse.click(centre(s.items.p1).x, centre(s.items.p1).y);
+    await until(async () => (await scene(page)).selected.join() === 'p1', 'p1 selected again');
+    await (await editMenuItem(page, 'edit_delete')).click();
+    s = await gone('p1');
+    assert.deepEqual(Object.keys(s.items).sort(), ['btn', 'img', 'p2']);
+    await (await editMenuItem(page, 'edit_undo')).click();
+    s = await back('p1');
+    assert.deepEqual(Object.keys(s.items).sort(), ['btn', 'img', 'p1', 'p2']);
     await page.close();
   });
 
