@@ -1,14 +1,9 @@
 // The window's keyboard commands. Some are ignored while the key goes to a text field.
-import { actionForKey } from '../../canvas/editor/actions/editActions';
+import { actionForKey, type KeyPress as ChordPress } from '../../canvas/editor/actions/editActions';
 
 export type Shortcut = 'fullscreen' | 'devtools' | 'saveAll' | 'savePages' | 'sidebarProject' | 'systemLog' | 'newPage' | 'closePage' | 'undo' | 'redo' | 'zoomIn' | 'zoomOut' | 'help';
 
-export interface KeyPress {
-  key: string;
-  ctrlKey: boolean;
-  metaKey: boolean;
-  shiftKey: boolean;
-  altKey: boolean;
+export interface KeyPress extends ChordPress {
   target: EventTarget | null;
 }
 
