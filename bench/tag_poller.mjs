@@ -76,7 +76,7 @@ function measure(count, rounds) {
     JSON.parse(text);
     const b = performance.now() - t;
 
-    const store = { __SCADA_CONTROL_LOCKS__: locks() };
+    const store = { locks: locks() };
     const merger = new TagListMerger();
     t = performance.now();
     merger.acceptFull(store, valueRule(JSON.parse(text)), Date.now());

@@ -13,7 +13,8 @@ import { GraphicCanvas } from '../../ui/src/canvas/editor/GraphicCanvas';
 import type { RuntimeComponent } from '../../ui/src/canvas/runtime/componentInputs';
 import { createSymbolRegistry, installSymbolRoles, kPlaceholderFill, kPlaceholderText } from '../../ui/src/canvas/symbol';
 import { I18nProvider } from '../../ui/src/i18n/I18nProvider';
-import { updateTagStore, type TagStore } from '../../ui/src/polling/tagValues';
+import { liveValues } from '../../ui/src/polling/liveValues';
+import { updateTagStore } from '../../ui/src/polling/tagValues';
 import { registerFoundationSymbols } from '../../ui/src/symbols/foundation';
 import { symbolRegistry } from '../../ui/src/symbols/registry';
 
@@ -44,7 +45,7 @@ function publishValues() {
   round++;
   const group: Record<string, { value: number }> = {};
   for (let i = 0; i < kCount; i++) group[`T_${i}`] = { value: round * 1000 + i };
-  updateTagStore(window as unknown as TagStore, { AI: group } as never);
+  updateTagStore(liveValues, { AI: group } as never);
 }
 publishValues();
 
@@ -65,7 +66,7 @@ function CanvasSide() {
     edit: (x) => flushSync(() => setComponents((list) => list.map((c, i) => (i === 7 ? { ...c, x } : c)))),
     tags: () => flushSync(() => {
       publishValues();
-      window.dispatchEvent(new Event('tags-updated'));
+      liveValues.changed();
     }),
   };
   return (
@@ -113,7 +114,7 @@ function bareSide() {
     const dy = lead.y() - (initial[0]!.y as number);
     groups.slice(1, kColumns).forEach((g, i) => g.position({ x: from[i]!.x + dx, y: from[i]!.y + dy }));
   });
-  const values = () => (window as unknown as TagStore).__SCADA_TAGS__!;
+  const values = () => liveValues.values!;
   hooks.__bench = {
     edit: (x) => {
       groups[7]!.x(x);
@@ -137,7 +138,7 @@ function WorkerSide() {
     edit: () => undefined,
     tags: () => flushSync(() => {
       publishValues();
-      window.dispatchEvent(new Event('tags-updated'));
+      liveValues.changed();
     }),
   };
   return (
@@ -155,7 +156,7 @@ function offscreenSide() {
   root.append(element);
   const worker = new Worker(new URL('./offscreenWorker.ts', import.meta.url), { type: 'module' });
   const canvas = element.transferControlToOffscreen();
-  const values = () => kBoxes.map((_, i) => String((window as unknown as TagStore).__SCADA_TAGS__![`T_${i}`]));
+  const values = () => kBoxes.map((_, i) => String(liveValues.values![`T_${i}`]));
   worker.postMessage({ type: 'init', canvas, boxes: kBoxes.map((c, i) => ({ x: c.x, y: c.y, w: kSize.width, h: kSize.height, text: values()[i] })) }, [canvas]);
   hooks.__bench = {
     edit: () => undefined,

@@ -17,7 +17,8 @@ import { ReleaseNotesDialog } from '../notifications/ReleaseNotesDialog';
 import { kLastSeenReleaseKey } from '../notifications/releaseNotes';
 import { SystemLogViewer } from '../notifications/SystemLogViewer';
 import { useToast } from '../notifications/ToastProvider';
-import { tagStore, useTagPoller } from '../polling/useTagPoller';
+import { liveValues } from '../polling/liveValues';
+import { useTagPoller } from '../polling/useTagPoller';
 import { MainViewWidgets } from '../screens/assistant/MainViewWidgets';
 import { readLocal, readSession, removeLocal, removeSession, writeLocal, writeSession } from '../platform/storage';
 import { useAppliedLooks, useSettingsStore } from '../settings/useSettingsStore';
@@ -374,7 +375,7 @@ export function MainApp({ windowLabel }: { windowLabel: string }) {
         openReleaseNotes={() => setReleaseNotesOpen(true)}
       />
       {!isEditMode && (
-        <MainViewWidgets tagsData={poller.tags} tagCache={() => tagStore().__SCADA_TAGS__ ?? {}} activeAlarms={chatAlarms} projectName={typeof session.currentProject?.name === 'string' ? session.currentProject.name : undefined} />
+        <MainViewWidgets tagsData={poller.tags} tagCache={() => liveValues.values ?? {}} activeAlarms={chatAlarms} projectName={typeof session.currentProject?.name === 'string' ? session.currentProject.name : undefined} />
       )}
       {dialogs}
       {releaseNotesOpen && <ReleaseNotesDialog onClose={() => setReleaseNotesOpen(false)} />}

@@ -79,8 +79,8 @@ export class TagListMerger {
   }
 
   acceptDelta(store: TagStore, delta: AnswerDelta, now: number): NestedTags {
-    const values = (store.__SCADA_TAGS__ ??= {});
-    const qualities = (store.__SCADA_TAG_QUALITIES__ ??= {});
+    const values = (store.values ??= {});
+    const qualities = (store.qualities ??= {});
     const list = this.list;
 
     for (const group in delta.removed) {
@@ -112,7 +112,7 @@ export class TagListMerger {
       }
     }
 
-    const { live: held, ended } = liveHeld(store.__SCADA_CONTROL_LOCKS__, now);
+    const { live: held, ended } = liveHeld(store.locks, now);
     // An expired or ended hold shows the record the back end sent again, also one that ended
     // before any answer saw it.
     for (const id of new Set([...this.heldIds, ...ended])) {
@@ -132,7 +132,7 @@ export class TagListMerger {
     }
     this.heldIds = heldIds;
     const published = { ...list };
-    store.__SCADA_TAGS_NESTED__ = published;
+    store.nested = published;
     return published;
   }
 }
@@ -140,10 +140,10 @@ export class TagListMerger {
 // Ends a write's hold of its value at once (the write failed); a later write's hold stays. The
 // entry stays until the next answer, which shows the back end's record again.
 export function endHold(store: TagStore, id: string, lock: ControlLock): void {
-  if (store.__SCADA_CONTROL_LOCKS__?.[id] === lock) lock.expiresAt = Number.NEGATIVE_INFINITY;
+  if (store.locks?.[id] === lock) lock.expiresAt = Number.NEGATIVE_INFINITY;
 }
 
-// Expired holds are dropped from the window's map; the live ones are returned, and the ids of
+// Expired holds are dropped from the store's map; the live ones are returned, and the ids of
 // those dropped.
 function liveHeld(locks: Record<string, ControlLock> | undefined, now: number): { live: Record<string, ControlLock>; ended: string[] } {
   const live: Record<string, ControlLock> = {};

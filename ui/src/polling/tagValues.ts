@@ -111,22 +111,22 @@ export function normalizeValue(value: unknown): NormalizedValue | undefined {
 }
 
 export interface TagStore {
-  __SCADA_TAGS_NESTED__?: NestedTags;
-  __SCADA_TAGS__?: Record<string, NormalizedValue>;
-  __SCADA_TAG_QUALITIES__?: Record<string, unknown>;
-  __SCADA_CONTROL_LOCKS__?: Record<string, ControlLock>;
+  nested?: NestedTags;
+  values?: Record<string, NormalizedValue>;
+  qualities?: Record<string, unknown>;
+  locks?: Record<string, ControlLock>;
 }
 
 // Values of tags that disappeared from the answer stay in the flat maps.
 export function updateTagStore(store: TagStore, tags: NestedTags): void {
-  const values = (store.__SCADA_TAGS__ ??= {});
-  const qualities = (store.__SCADA_TAG_QUALITIES__ ??= {});
+  const values = (store.values ??= {});
+  const qualities = (store.qualities ??= {});
   forEachRecord(tags, (record, id) => {
     if (record.value === undefined || record.value === null) return;
     values[id] = normalizeValue(record.value)!;
     if (record.quality !== undefined) qualities[id] = record.quality;
   });
-  store.__SCADA_TAGS_NESTED__ = tags;
+  store.nested = tags;
 }
 
 export function hasContent(tags: NestedTags | undefined): boolean {

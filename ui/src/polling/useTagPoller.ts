@@ -1,16 +1,17 @@
 // The tag poller of a window: a worker polls in monitoring, a single fetch serves edit mode,
-// and every answer lands in the page-wide tag value store on the page's own thread.
+// and every answer lands in the window's live-value store on the page's own thread.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 
 import { apiBase } from '../platform/desktop';
 import { kSessionTokenKey } from '../platform/http';
-import { WindowEvent, dispatchWindowEvent } from '../platform/windowEvents';
+import { WindowEvent } from '../platform/windowEvents';
 import { fetchTags } from './fetchTags';
 import { decodeWorkerAnswer, type PageToWorker, type WorkerToPage } from './messages';
 import { afterAnswer, afterFailure, kInitialPollerState, type PollerState } from './pollerState';
 import { pollInterval, type CommConfigs } from './pollInterval';
 import { TagListMerger, type AnswerDelta } from './answerDelta';
-import { hasContent, type NestedTags, type TagStore } from './tagValues';
+import { liveValues } from './liveValues';
+import { hasContent, type NestedTags } from './tagValues';
 
 export interface TagPollerOptions extends CommConfigs {
   isAuthenticated: boolean;
@@ -31,10 +32,6 @@ export interface TagPoller {
 export const kWorkerStartDelayMs = 1000;
 export const kLiveMonitoringStartDelayMs = 4000;
 
-export function tagStore(): TagStore {
-  return window as unknown as TagStore;
-}
-
 function sessionToken(): string | undefined {
   try {
     return sessionStorage.getItem(kSessionTokenKey) ?? undefined;
@@ -50,11 +47,11 @@ export function useTagPoller(options: TagPollerOptions): TagPoller {
   const merger = useRef(new TagListMerger()).current;
   const accept = useCallback((answer: { full: NestedTags } | { delta: AnswerDelta }, how: { editMode: boolean; manual: boolean }) => {
     const now = Date.now();
-    const tags = 'full' in answer ? merger.acceptFull(tagStore(), answer.full, now) : merger.acceptDelta(tagStore(), answer.delta, now);
+    const tags = 'full' in answer ? merger.acceptFull(liveValues, answer.full, now) : merger.acceptDelta(liveValues, answer.delta, now);
     setTags(tags);
     const content = hasContent(tags);
     setState((s) => afterAnswer(s, { ...how, hasContent: content }));
-    dispatchWindowEvent(WindowEvent.TagsUpdated);
+    liveValues.changed();
   }, [merger]);
 
   // The store keeps its last values through an outage.

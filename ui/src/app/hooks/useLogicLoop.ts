@@ -5,8 +5,8 @@ import { useEffect } from 'react';
 
 import { isDesktop } from '../../platform/desktop';
 import { on } from '../../platform/invoke';
-import { ShellEvent, WindowEvent, dispatchWindowEvent } from '../../platform/windowEvents';
-import type { TagStore } from '../../polling/tagValues';
+import { ShellEvent } from '../../platform/windowEvents';
+import { liveValues } from '../../polling/liveValues';
 import { kLogicLoopMs, LogicLoop, nodeCount, shouldRunLogic } from '../../screens/wiresheet/runtime/logicLoop';
 import { useLogicValues, type LogicOutputs } from '../../screens/wiresheet/runtime/logicValues';
 import { useProjectStore } from '../../session/project/projectStore';
@@ -24,15 +24,14 @@ export function useLogicLoop(loggedIn: boolean, isEditMode: boolean) {
       return on(ShellEvent.BackendLogicUpdated, (payload: unknown) => {
         const update = (payload ?? {}) as { logic_outputs?: LogicOutputs; virtual_memory?: Record<string, number | null> };
         useLogicValues.getState().publish(update.logic_outputs ?? {}, update.virtual_memory ?? {});
-        dispatchWindowEvent(WindowEvent.TagsUpdated);
+        liveValues.changed();
       });
     }
     const loop = new LogicLoop();
     const timer = setInterval(() => {
-      const store = window as unknown as TagStore;
-      const { outputs, virtualMemory } = loop.pass(useProjectStore.getState().wireData, store.__SCADA_TAGS_NESTED__);
+      const { outputs, virtualMemory } = loop.pass(useProjectStore.getState().wireData, liveValues.nested);
       useLogicValues.getState().publish(outputs, virtualMemory);
-      dispatchWindowEvent(WindowEvent.TagsUpdated);
+      liveValues.changed();
     }, kLogicLoopMs);
     return () => clearInterval(timer);
     // The sheets' content is read on every pass; only whether there are nodes restarts the loop.

@@ -5,7 +5,7 @@ import { useEffect } from 'react';
 
 import { postTelemetry } from '../../api/telemetry';
 import { readLocal } from '../../platform/storage';
-import type { TagStore } from '../../polling/tagValues';
+import { liveValues } from '../../polling/liveValues';
 import { kRelayTickMs, relayTick, siteId, type RelayState } from './telemetryRelay';
 
 export const kRelayUrlKey = 'scada_push_relay_url';
@@ -19,7 +19,7 @@ export function useTelemetryRelay(active: boolean) {
     const timer = setInterval(() => {
       const relay = readLocal(kRelayUrlKey)?.trim();
       if (!relay) return;
-      const send = relayTick(state, (window as unknown as TagStore).__SCADA_TAGS_NESTED__, Date.now());
+      const send = relayTick(state, liveValues.nested, Date.now());
       if (!send) return;
       // Requests may overlap; a slow one never delays the next tick.
       void postTelemetry(relay, { siteId: siteId(readLocal(kSiteIdKey)), ...send }).catch(() => undefined);

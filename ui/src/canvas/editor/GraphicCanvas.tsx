@@ -5,6 +5,7 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, typ
 import { Layer, Line, Rect, Shape, Stage, Transformer } from 'react-konva';
 
 import { dispatchWindowEvent, WindowEvent } from '../../platform/windowEvents';
+import { liveValues } from '../../polling/liveValues';
 import { clickAction, isClickable, kScheduleKeys, scheduleSessionEntries, showsHand } from '../runtime/clickActions';
 import { controlOutcome } from '../runtime/componentControl';
 import { componentOpacity, conditionEffect, editInputs, monitoringInputs, textVisible, typeOf, type RuntimeComponent } from '../runtime/componentInputs';
@@ -191,10 +192,9 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
         dynamicLayer.current?.batchDraw();
       }
     });
-    const onTags = () => throttle.request();
-    window.addEventListener(WindowEvent.TagsUpdated, onTags);
+    const unsubscribe = liveValues.subscribe(() => throttle.request());
     return () => {
-      window.removeEventListener(WindowEvent.TagsUpdated, onTags);
+      unsubscribe();
       throttle.dispose();
     };
   }, [isEditMode]);
@@ -503,7 +503,7 @@ export function GraphicCanvas(props: GraphicCanvasProps) {
       isEditMode: false,
       substitute: r.substitute,
       getVal: r.getVal,
-      flatValue: (id) => (window as unknown as { __SCADA_TAGS__?: Record<string, unknown> }).__SCADA_TAGS__?.[id],
+      flatValue: (id) => liveValues.values?.[id],
       getTagName: r.getTagName,
       override: overrides.get(String(component.id), rawTag === undefined ? undefined : r.substitute(rawTag)),
     });

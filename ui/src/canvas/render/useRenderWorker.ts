@@ -3,7 +3,7 @@
 // the simple components of the page, every new tag map and the stage size.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 
-import { WindowEvent } from '../../platform/windowEvents';
+import { liveValues } from '../../polling/liveValues';
 import { isDrawable } from '../model';
 import type { RuntimeComponent } from '../runtime/componentInputs';
 import { adaptToTheme, type CanvasTheme } from '../runtime/themeAdapt';
@@ -40,8 +40,8 @@ export interface RenderWorkerState {
   drawn: ReadonlySet<RuntimeComponent>;
 }
 
-function windowTags(): GroupedTags | undefined {
-  return (window as unknown as { __SCADA_TAGS_NESTED__?: GroupedTags }).__SCADA_TAGS_NESTED__;
+function liveTags(): GroupedTags | undefined {
+  return liveValues.nested;
 }
 
 function absolute(src: string): string {
@@ -123,18 +123,17 @@ export function useRenderWorker(options: RenderWorkerOptions): RenderWorkerState
         });
     // Sent even when empty, so that the worker clears its drawing.
     post({ type: 'loadComponents', components: list });
-    const tags = windowTags();
+    const tags = liveTags();
     if (!isEditMode && tags) post({ type: 'updateTags', tags });
   }, [ready, components, isEditMode, mapping, boxOf, drawn]);
 
   useEffect(() => {
     if (!ready || isEditMode) return;
     const onTags = () => {
-      const tags = windowTags();
+      const tags = liveTags();
       if (tags) post({ type: 'updateTags', tags });
     };
-    window.addEventListener(WindowEvent.TagsUpdated, onTags);
-    return () => window.removeEventListener(WindowEvent.TagsUpdated, onTags);
+    return liveValues.subscribe(onTags);
   }, [ready, isEditMode]);
 
   useEffect(() => {

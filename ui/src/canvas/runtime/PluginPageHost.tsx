@@ -5,7 +5,7 @@ import { useLayoutEffect, useMemo, useRef } from 'react';
 import { useI18n } from '../../i18n/I18nProvider';
 import { apiBase } from '../../platform/desktop';
 import { WindowEvent, dispatchWindowEvent, type ToastDetail } from '../../platform/windowEvents';
-import type { TagStore } from '../../polling/tagValues';
+import { liveValues } from '../../polling/liveValues';
 import { pageControlWriter } from './pageControlWriter';
 import { controlRequestOf, framePlan, kPluginFrameTitle, kTagsMessage, writePluginRequest, type PluginComponent } from './pluginFrame';
 import { fillText } from './controlTexts';
@@ -36,8 +36,7 @@ export function PluginPageHost({ component }: { component: PluginComponent }) {
   const postTags = useMemo(
     () => () => {
       if (!plan || !stillFramed()) return;
-      const store = window as unknown as TagStore;
-      frame.current?.contentWindow?.postMessage({ type: kTagsMessage, payload: store.__SCADA_TAGS_NESTED__ ?? {} }, plan.postTo);
+      frame.current?.contentWindow?.postMessage({ type: kTagsMessage, payload: liveValues.nested ?? {} }, plan.postTo);
     },
     [plan],
   );
@@ -53,7 +52,7 @@ export function PluginPageHost({ component }: { component: PluginComponent }) {
       const writer = pageControlWriter();
       void writePluginRequest(
         {
-          tags: () => (window as unknown as TagStore).__SCADA_TAGS_NESTED__,
+          tags: () => liveValues.nested,
           controlWrite: (tagType, tagId, value) => writer.controlWrite(tagType, tagId, value),
           unknownTag: (tagId) =>
             dispatchWindowEvent(WindowEvent.ShowToast, {
@@ -65,10 +64,10 @@ export function PluginPageHost({ component }: { component: PluginComponent }) {
       );
     };
     window.addEventListener('message', onMessage);
-    window.addEventListener(WindowEvent.TagsUpdated, postTags);
+    const unsubscribe = liveValues.subscribe(postTags);
     return () => {
       window.removeEventListener('message', onMessage);
-      window.removeEventListener(WindowEvent.TagsUpdated, postTags);
+      unsubscribe();
     };
   }, [plan, postTags]);
 

@@ -80,7 +80,7 @@ export async function handleComponentControl(
   value: unknown,
   meta?: ComponentMeta,
 ): Promise<WriteOutcome | undefined> {
-  const found = findTag(deps.store.__SCADA_TAGS_NESTED__, tagId);
+  const found = findTag(deps.store.nested, tagId);
   const current = found && found.record.value !== undefined ? found.record.value : value;
   const tagType = found?.group ?? text(meta?.resolvedType);
 
@@ -88,7 +88,7 @@ export async function handleComponentControl(
     const stored = writeValue(value, meta, found?.record ?? {}, true);
     const componentId = text(meta?.id);
     if (componentId !== undefined) deps.storeComponentValue(componentId, stored);
-    return deps.controlWrite(setPointWriteType(deps.store.__SCADA_TAGS_NESTED__, tagId, meta), tagId, value, meta);
+    return deps.controlWrite(setPointWriteType(deps.store.nested, tagId, meta), tagId, value, meta);
   }
 
   if (componentType === 'SettingButton') {

@@ -6,7 +6,7 @@ import { http } from '../../platform/http';
 import { invoke } from '../../platform/invoke';
 import { readLocal } from '../../platform/storage';
 import { WindowEvent, dispatchWindowEvent, type ToastDetail } from '../../platform/windowEvents';
-import type { TagStore } from '../../polling/tagValues';
+import { liveValues } from '../../polling/liveValues';
 import { requestApproval } from './approval';
 import type { ControlWriteDeps } from './controlWrite';
 
@@ -26,8 +26,8 @@ export function pageControlDeps(): PageControlDeps {
     toast: { success: (m) => toast('success', m), error: (m) => toast('error', m) },
     text: (key) => translate(storedLang(readLocal), key),
     confirm: requestApproval,
-    store: window as unknown as TagStore,
-    tagsUpdated: () => dispatchWindowEvent(WindowEvent.TagsUpdated),
+    store: liveValues,
+    tagsUpdated: () => liveValues.changed(),
     poll: () => dispatchWindowEvent(WindowEvent.RefreshTags),
   };
 }

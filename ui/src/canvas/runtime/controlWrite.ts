@@ -89,7 +89,7 @@ export interface ApprovalTarget {
 }
 
 export function approvalTarget(store: TagStore, tagType: string, tagId: string, meta?: ComponentMeta): ApprovalTarget {
-  const record = recordOf(store.__SCADA_TAGS_NESTED__, tagType, tagId);
+  const record = recordOf(store.nested, tagType, tagId);
   const name = typeof record?.name === 'string' && record.name.trim() !== '' ? record.name : tagId;
   const own = meta?.style?.unit;
   const unit = typeof own === 'string' && own !== '' ? own : typeof record?.unit === 'string' ? record.unit : '';
@@ -168,7 +168,7 @@ export class ControlWriter {
 
     let release = () => {};
     try {
-      const existing = recordOf(d.store.__SCADA_TAGS_NESTED__, tagType, tagId);
+      const existing = recordOf(d.store.nested, tagType, tagId);
       const record: TagRecord = existing ?? {};
       const comm = d.comm();
       const chosen = plan(d.isDesktop, tagType, tagId, record, comm);
@@ -178,13 +178,13 @@ export class ControlWriter {
         return 'refused';
       }
 
-      const locks = (d.store.__SCADA_CONTROL_LOCKS__ ??= {});
+      const locks = (d.store.locks ??= {});
       const lock = { value, expiresAt: d.now() + lockTimeMs(comm) };
       locks[tagId] = lock;
-      (d.store.__SCADA_TAGS__ ??= {})[tagId] = normalizeValue(value) ?? (value as number);
+      (d.store.values ??= {})[tagId] = normalizeValue(value) ?? (value as number);
       // A copy, never the record itself: the poller keeps the back end's records and puts them
       // back when the lock ends.
-      if (existing) d.store.__SCADA_TAGS_NESTED__![tagType]![tagId] = { ...existing, value };
+      if (existing) d.store.nested![tagType]![tagId] = { ...existing, value };
       d.tagsUpdated();
       // Only this write's own lock: a later write of the same tag keeps its value on screen.
       release = () => endHold(d.store, tagId, lock);

@@ -41,8 +41,8 @@ export function tagSourcesCache(): (store: TagStore, virtuals: Record<string, Vi
   let indexed: NestedTags | undefined;
   let index: TagIndex = new Map();
   return (store, virtuals, substitute) => {
-    if (store.__SCADA_TAGS_NESTED__ !== indexed) {
-      indexed = store.__SCADA_TAGS_NESTED__;
+    if (store.nested !== indexed) {
+      indexed = store.nested;
       index = buildTagIndex(indexed);
     }
     return { store, index, virtuals, substitute };
@@ -50,7 +50,7 @@ export function tagSourcesCache(): (store: TagStore, virtuals: Record<string, Vi
 }
 
 function recordOf(sources: TagSources, componentType: string, tagId: string): TagRecord | undefined {
-  const group = sources.store.__SCADA_TAGS_NESTED__?.[componentType];
+  const group = sources.store.nested?.[componentType];
   const own = group && typeof group === 'object' && Object.hasOwn(group, tagId) ? group[tagId] : undefined;
   return own ?? sources.index.get(tagId);
 }
@@ -62,7 +62,7 @@ function virtualOf(sources: TagSources, tagId: string): VirtualTag | undefined {
 
 export function getVal(sources: TagSources, componentType: string, rawId: string): NormalizedValue {
   const tagId = sources.substitute(rawId);
-  const values = sources.store.__SCADA_TAGS__;
+  const values = sources.store.values;
   if (values && Object.hasOwn(values, tagId)) return normalizeValue(values[tagId]) ?? 0;
   const virtual = virtualOf(sources, tagId);
   if (virtual) return normalizeValue(virtual.value) ?? 0;
@@ -81,7 +81,7 @@ function firstGroupHolding(nested: NestedTags | undefined, tagId: string): TagRe
 
 function describe(sources: TagSources, rawId: string, field: 'name' | 'unit'): string | undefined {
   const tagId = sources.substitute(rawId);
-  const found = virtualOf(sources, tagId)?.[field] ?? sources.index.get(tagId)?.[field] ?? firstGroupHolding(sources.store.__SCADA_TAGS_NESTED__, tagId)?.[field];
+  const found = virtualOf(sources, tagId)?.[field] ?? sources.index.get(tagId)?.[field] ?? firstGroupHolding(sources.store.nested, tagId)?.[field];
   return found === undefined || found === null || found === '' ? undefined : String(found);
 }
 
@@ -100,9 +100,9 @@ export function isStale(sources: TagSources, componentType: string, rawId: strin
   const record = recordOf(sources, componentType, tagId);
   if (record && typeof record.address === 'string' && record.address.includes('virtual')) return false;
   if (virtualOf(sources, tagId)) return false;
-  if (isStaleQuality(sources.store.__SCADA_TAG_QUALITIES__?.[tagId])) return true;
+  if (isStaleQuality(sources.store.qualities?.[tagId])) return true;
   if (record) return isStaleQuality(record.quality);
-  const polled = sources.store.__SCADA_TAGS_NESTED__ !== undefined;
-  const known = sources.store.__SCADA_TAGS__ !== undefined && Object.hasOwn(sources.store.__SCADA_TAGS__, tagId);
+  const polled = sources.store.nested !== undefined;
+  const known = sources.store.values !== undefined && Object.hasOwn(sources.store.values, tagId);
   return polled && !known;
 }

@@ -1,8 +1,7 @@
-// The page's view of the window's tag value store, renewed on every "tags-updated".
+// The page's view of the window's live-value store, renewed on every change.
 import { useEffect, useMemo, useRef, useState } from 'react';
 
-import { WindowEvent } from '../../platform/windowEvents';
-import type { TagStore } from '../../polling/tagValues';
+import { liveValues } from '../../polling/liveValues';
 import { prefixSubstitution, type PrefixSettings } from './tagPrefix';
 import { getTagName, getTagUnit, getVal, isStale, tagSourcesCache, type TagSources, type VirtualTag } from './tagLookup';
 
@@ -17,10 +16,6 @@ export interface PageTagReader {
   version: number;
 }
 
-function windowStore(): TagStore {
-  return window as unknown as TagStore;
-}
-
 export function usePageTagReader(
   isEditMode: boolean,
   settings: PrefixSettings | undefined,
@@ -32,14 +27,12 @@ export function usePageTagReader(
 
   useEffect(() => {
     if (isEditMode) return;
-    const onUpdate = () => setVersion((v) => v + 1);
-    window.addEventListener(WindowEvent.TagsUpdated, onUpdate);
-    return () => window.removeEventListener(WindowEvent.TagsUpdated, onUpdate);
+    return liveValues.subscribe(() => setVersion((v) => v + 1));
   }, [isEditMode]);
 
   return useMemo(() => {
     const substitute = prefixSubstitution(settings, selectedPrefix);
-    const sources = cache.current(windowStore(), virtuals, substitute);
+    const sources = cache.current(liveValues, virtuals, substitute);
     return {
       sources,
       getVal: (type, id) => getVal(sources, type, id),

@@ -8,7 +8,7 @@ import { useI18n } from '../../i18n/I18nProvider';
 import { fill } from '../../i18n/translate';
 import { isDesktop } from '../../platform/desktop';
 import { WindowEvent, dispatchWindowEvent } from '../../platform/windowEvents';
-import { tagStore } from '../../polling/useTagPoller';
+import { liveValues } from '../../polling/liveValues';
 import { ProjectFile } from '../../session/project/projectFiles';
 import { useProjectStore } from '../../session/project/projectStore';
 import { readOnlyReasonKey } from '../../session/readOnly';
@@ -46,10 +46,9 @@ export function AlarmManagerHost(p: AlarmManagerHostProps) {
   // the answer lands (this listener is added first, so it runs first).
   useLayoutEffect(() => {
     const fresh = () => {
-      tagsRef.current = tagStore().__SCADA_TAGS_NESTED__ ?? tagsRef.current;
+      tagsRef.current = liveValues.nested ?? tagsRef.current;
     };
-    window.addEventListener(WindowEvent.TagsUpdated, fresh);
-    return () => window.removeEventListener(WindowEvent.TagsUpdated, fresh);
+    return liveValues.subscribe(fresh);
   }, []);
   const manager = useAlarmManager(tagsRef, rules, p.comm, false, { isMainWindow: p.isMainWindow });
 

@@ -11,6 +11,7 @@ import { useI18n } from '../../i18n/I18nProvider';
 import { isDesktop } from '../../platform/desktop';
 import { readLocal, writeLocal } from '../../platform/storage';
 import { WindowEvent, dispatchWindowEvent } from '../../platform/windowEvents';
+import { liveValues } from '../../polling/liveValues';
 import { playAlarmSound, stopAlarmSounds } from './alarmSounds';
 import {
   ackEvery,
@@ -187,10 +188,10 @@ export function useAlarmManager(
     };
     check();
     // A new answer of the poller is checked when it lands, not at the next tick.
-    window.addEventListener(WindowEvent.TagsUpdated, check);
+    const unsubscribe = liveValues.subscribe(check);
     const timer = setInterval(check, kBrowserCheckMs);
     return () => {
-      window.removeEventListener(WindowEvent.TagsUpdated, check);
+      unsubscribe();
       clearInterval(timer);
     };
   }, [apply, desktop, t, tagsRef]);

@@ -2,7 +2,7 @@
 // administrator check.
 import { useLayoutEffect, useRef, useState } from 'react';
 
-import { tagStore } from '../../polling/useTagPoller';
+import { liveValues } from '../../polling/liveValues';
 import type { NestedTags } from '../../polling/tagValues';
 import { AdminAuthDialog } from '../accounts/AdminAuthDialog';
 import type { FeatureFlag } from '../featureFlag';
@@ -27,7 +27,7 @@ export function LogsHost({ flag }: { flag: FeatureFlag<'accessLog' | 'databaseVi
   // The poller's latest answer, read again while the viewer is open.
   useLayoutEffect(() => {
     if (!viewerOpen || !authenticated) return;
-    const read = () => setTags(tagStore().__SCADA_TAGS_NESTED__);
+    const read = () => setTags(liveValues.nested);
     read();
     const timer = setInterval(read, kTagRefreshMs);
     return () => clearInterval(timer);

@@ -5,7 +5,7 @@ import { Layer, Stage } from 'react-konva';
 
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
-import { WindowEvent } from '../../platform/windowEvents';
+import { liveValues } from '../../polling/liveValues';
 import { kEnlargedSize } from '../../symbols/buildings/minimapRules';
 import { SymbolBuildingMinimapBody } from '../../symbols/buildings/SymbolBuildingMinimapBody';
 import type { MinimapDetail } from './minimapDetail';
@@ -14,8 +14,7 @@ export function EnlargedMinimap({ detail, onClose }: { detail: MinimapDetail; on
   const { t } = useI18n();
   const [, redraw] = useReducer((n: number) => n + 1, 0);
   useEffect(() => {
-    window.addEventListener(WindowEvent.TagsUpdated, redraw);
-    return () => window.removeEventListener(WindowEvent.TagsUpdated, redraw);
+    return liveValues.subscribe(redraw);
   }, []);
   const type = typeof detail.comp.type === 'string' ? detail.comp.type : 'BuildingMinimap';
   const read = (tagId: string) => (detail.getVal ? detail.getVal(type, tagId) : detail.tags[tagId]);

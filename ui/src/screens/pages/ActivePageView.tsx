@@ -16,7 +16,7 @@ import { offersPrefixChoice, pageFixedTo, prefixOptionList, selectPrefix } from 
 import type { CanvasTheme } from '../../canvas/runtime/themeAdapt';
 import { useI18n } from '../../i18n/I18nProvider';
 import { useToast } from '../../notifications/ToastProvider';
-import type { TagStore } from '../../polling/tagValues';
+import { liveValues } from '../../polling/liveValues';
 import { useProjectStore } from '../../session/project/projectStore';
 import { GridLines } from '../../symbols/foundation/GridLines';
 import { symbolRegistry } from '../../symbols/registry';
@@ -109,7 +109,7 @@ export function ActivePageView({ isEditMode, theme, setHasUnsavedChanges, onChoo
   const onControl = (type: string, tagId: string, value: unknown, component: RuntimeComponent) =>
     handleComponentControl(
       {
-        store: window as unknown as TagStore,
+        store: liveValues,
         text: t,
         toast,
         controlWrite: (tagType, id, v, meta) => writer.controlWrite(tagType, id, v, meta),

@@ -6,10 +6,10 @@ import { useLayoutEffect, useMemo, useRef, useState } from 'react';
 
 import type { ComponentRecord, PageRecord } from '../../canvas/model';
 import type { CanvasTheme } from '../../canvas/runtime/themeAdapt';
-import type { TagAnswer } from '../../api/tags';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
 import { useDragOffset } from '../../kit/useDragOffset';
+import { liveValues } from '../../polling/liveValues';
 import { TagPickerDialog } from '../tagPicker/TagPickerDialog';
 import { BehaviorTab } from './BehaviorTab';
 import type { TabProps } from './editorContext';
@@ -31,7 +31,7 @@ export interface PropertyEditorDialogProps {
   onCancel: () => void;
 }
 
-const grouped = () => (window as unknown as { __SCADA_TAGS_NESTED__?: TagAnswer }).__SCADA_TAGS_NESTED__;
+const grouped = () => liveValues.nested;
 const canvasTheme = (theme: string | undefined): CanvasTheme => (theme === 'light' || theme === 'cyber' ? theme : 'dark');
 
 export function PropertyEditorDialog({ component, pages, theme, onSave, onCancel }: PropertyEditorDialogProps) {

@@ -1,6 +1,7 @@
 // The "태그 값 설정" tab of a value box: a live sample, the binding and the number's looks.
 import { formatValue, withUnit } from '../../canvas/runtime/valueDisplay';
 import { useI18n } from '../../i18n/I18nProvider';
+import { liveValues } from '../../polling/liveValues';
 import { BindingField } from './BindingField';
 import type { TabProps } from './editorContext';
 import { FieldRow } from './FieldRow';
@@ -26,9 +27,8 @@ export const kValueBoxFields: readonly FieldSpec[] = [
 
 function sampleValue(id: unknown): unknown {
   if (typeof id !== 'string' || id === '') return undefined;
-  const store = window as unknown as { __SCADA_TAGS__?: Record<string, unknown>; __SCADA_TAGS_NESTED__?: Record<string, Record<string, { id?: unknown; value?: unknown }>> };
-  if (store.__SCADA_TAGS__ && Object.hasOwn(store.__SCADA_TAGS__, id)) return store.__SCADA_TAGS__[id];
-  for (const group of Object.values(store.__SCADA_TAGS_NESTED__ ?? {})) {
+  if (liveValues.values && Object.hasOwn(liveValues.values, id)) return liveValues.values[id];
+  for (const group of Object.values(liveValues.nested ?? {})) {
     for (const [key, record] of Object.entries(group ?? {})) if (record && (record.id === id || key === id)) return record.value;
   }
   return undefined;

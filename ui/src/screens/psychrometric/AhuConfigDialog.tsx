@@ -7,7 +7,7 @@ import { fill } from '../../i18n/translate';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
 import { useDialogs } from '../../notifications/AlertProvider';
-import type { TagStore } from '../../polling/tagValues';
+import { liveValues } from '../../polling/liveValues';
 import { addUnit, kTagFields, removeUnit, ruleTagIds, tagIdsOfAnswer, type AhuConfig, type TagField } from './ahuConfig';
 import { TagSelect } from './TagSelect';
 
@@ -19,7 +19,7 @@ export interface AhuConfigDialogProps {
 }
 
 function knownTagIds(): string[] {
-  return Object.keys((window as unknown as TagStore).__SCADA_TAGS__ ?? {}).sort();
+  return Object.keys(liveValues.values ?? {}).sort();
 }
 
 export function AhuConfigDialog({ config, selected, onSave, onClose }: AhuConfigDialogProps) {

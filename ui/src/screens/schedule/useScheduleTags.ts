@@ -1,8 +1,8 @@
 // The polled tags (grouped by tag type, then id): a tag's name and type, refreshed on each poll.
 import { useLayoutEffect, useReducer } from 'react';
 
-import { WindowEvent } from '../../platform/windowEvents';
-import { tagIdOf, type NestedTags, type TagStore } from '../../polling/tagValues';
+import { liveValues } from '../../polling/liveValues';
+import { tagIdOf, type NestedTags } from '../../polling/tagValues';
 
 export interface TagInfo {
   name?: string;
@@ -23,9 +23,8 @@ export function tagInfo(tags: NestedTags | undefined, id: string): TagInfo | und
 export function useScheduleTags(): (id: string) => TagInfo | undefined {
   const [, refresh] = useReducer((n: number) => n + 1, 0);
   useLayoutEffect(() => {
-    window.addEventListener(WindowEvent.TagsUpdated, refresh);
-    return () => window.removeEventListener(WindowEvent.TagsUpdated, refresh);
+    return liveValues.subscribe(refresh);
   }, []);
-  const tags = (window as unknown as TagStore).__SCADA_TAGS_NESTED__;
+  const tags = liveValues.nested;
   return (id) => tagInfo(tags, id);
 }

@@ -8,7 +8,7 @@ import { useI18n } from '../../i18n/I18nProvider';
 import { fill } from '../../i18n/translate';
 import { Modal } from '../../kit/Modal';
 import { isDesktop } from '../../platform/desktop';
-import { tagStore } from '../../polling/useTagPoller';
+import { liveValues } from '../../polling/liveValues';
 import { monitorEndpointsBase } from './rules/monitorAddress';
 import { kMonitorGroups } from './monitorEndpoints';
 import { bars, kMonitorTimeoutMs, numberOr0, uptimeParts } from './rules/monitor';
@@ -52,7 +52,7 @@ export function MobileServerMonitor({ onClose }: { onClose: () => void }) {
   const last = sample.times.length > 0 ? sample.times[sample.times.length - 1]! : -1;
   const uptime = uptimeParts(numberOr0(status.uptime));
   const uptimeText = fill(t(`servers.monitor.uptime.${uptime.unit}`), uptime);
-  const exposed = useMemo(() => (tab === 'tags' ? exposureRows(tagStore().__SCADA_TAGS_NESTED__).filter((r) => r.mobileExpose) : []), [tab]);
+  const exposed = useMemo(() => (tab === 'tags' ? exposureRows(liveValues.nested).filter((r) => r.mobileExpose) : []), [tab]);
   const base = monitorEndpointsBase(port);
   const copy = (text: string) => void navigator.clipboard?.writeText(text).catch(() => undefined);
 

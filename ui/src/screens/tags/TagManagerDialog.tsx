@@ -14,6 +14,7 @@ import { isDesktop as platformIsDesktop } from '../../platform/desktop';
 import { invoke as platformInvoke } from '../../platform/invoke';
 import { readSession, writeSession } from '../../platform/storage';
 import { WindowEvent, dispatchWindowEvent, type ToastDetail } from '../../platform/windowEvents';
+import { liveValues } from '../../polling/liveValues';
 import { useSettingsStore } from '../../settings/useSettingsStore';
 import { PointDiscoveryDialog } from '../discovery/PointDiscoveryDialog';
 import { BatchRenameDialog } from './BatchRenameDialog';
@@ -270,15 +271,14 @@ function TagManager(props: TagManagerDialogProps) {
     if (desktop) void invoke('start_native_modbus').catch(() => undefined);
     dispatchWindowEvent(WindowEvent.RefreshTags);
     const timer = window.setInterval(() => dispatchWindowEvent(WindowEvent.RefreshTags), kLiveRefreshMs);
-    const onUpdate = () => redraw((n) => n + 1);
-    window.addEventListener(WindowEvent.TagsUpdated, onUpdate);
+    const unsubscribe = liveValues.subscribe(() => redraw((n) => n + 1));
     return () => {
       window.clearInterval(timer);
-      window.removeEventListener(WindowEvent.TagsUpdated, onUpdate);
+      unsubscribe();
       if (desktop && edit) void invoke('stop_native_modbus').catch(() => undefined);
     };
   }, [live, desktop, edit, invoke]);
-  const liveValues = live ? ((window as unknown as { __SCADA_TAGS__?: Record<string, unknown> }).__SCADA_TAGS__ ?? {}) : undefined;
+  const shownValues = live ? (liveValues.values ?? {}) : undefined;
   const liveWrite = (row: TagRow, value: number) => {
     props.onControl?.('SettingButtonDirect', row.key, value, { resolvedType: row.type });
     if (['BO', 'VD'].includes(row.type)) toast('info', t(value === 1 ? 'tags.live.sent1' : 'tags.live.sent0'));
@@ -451,7 +451,7 @@ function TagManager(props: TagManagerDialogProps) {
         onScanned={(rows) => setScanned((m) => new Map(m).set(deviceOfNode.id, rows))}
         tags={realRows}
         live={live}
-        liveValues={liveValues}
+        liveValues={shownValues}
         api={api}
         onReload={() => void reload(true)}
         onTagsAdded={markChanged}
@@ -600,7 +600,7 @@ function TagManager(props: TagManagerDialogProps) {
             pendingKeys={pendingKeys(pending)}
             sort={sort}
             live={live}
-            liveValues={liveValues}
+            liveValues={shownValues}
             onSort={(column) => setSort((s) => nextSort(s, column))}
             onSelect={select}
             onName={(key, name) => setPending((p) => ({ ...p, names: new Map(p.names).set(key, name) }))}

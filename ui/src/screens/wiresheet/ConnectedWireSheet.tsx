@@ -2,7 +2,7 @@
 // values the main view publishes.
 import { lazy, Suspense } from 'react';
 
-import type { TagStore } from '../../polling/tagValues';
+import { liveValues } from '../../polling/liveValues';
 import { useProjectStore } from '../../session/project/projectStore';
 import { sheetOf } from './editor/sheetRules';
 import { useLogicValues } from './runtime/logicValues';
@@ -20,7 +20,7 @@ export interface ConnectedWireSheetProps {
 
 // A tag's name from the poller's latest answer, looked up by id in any type.
 export function polledTagName(id: string): string | undefined {
-  const nested = (window as unknown as TagStore).__SCADA_TAGS_NESTED__ ?? {};
+  const nested = liveValues.nested ?? {};
   for (const group of Object.values(nested)) {
     const record = group?.[id] as { name?: unknown } | undefined;
     if (record) return typeof record.name === 'string' && record.name !== '' ? record.name : id;

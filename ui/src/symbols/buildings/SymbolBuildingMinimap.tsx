@@ -6,6 +6,7 @@ import { Group, Rect } from 'react-konva';
 
 import type { SymbolInputs } from '../../canvas/symbol';
 import { dispatchWindowEvent, WindowEvent } from '../../platform/windowEvents';
+import { liveValues } from '../../polling/liveValues';
 import { getThemeColors } from '../foundation/themeColors';
 import { markersOf } from './minimapRules';
 import { SymbolBuildingMinimapBody } from './SymbolBuildingMinimapBody';
@@ -20,8 +21,7 @@ export function SymbolBuildingMinimap({ inputs }: { inputs: SymbolInputs }) {
   const [, redraw] = useReducer((n: number) => n + 1, 0);
   useEffect(() => {
     if (!watched) return;
-    window.addEventListener(WindowEvent.TagsUpdated, redraw);
-    return () => window.removeEventListener(WindowEvent.TagsUpdated, redraw);
+    return liveValues.subscribe(redraw);
   }, [watched]);
   const read = (tagId: string) => getVal(type, tagId);
   const open = () => {

@@ -8,7 +8,7 @@ import { pageControlRefusal } from '../../canvas/runtime/pageControlGate';
 import type { ControlOutcome } from '../../canvas/symbol';
 import { fill } from '../../i18n/translate';
 import { isDesktop } from '../../platform/desktop';
-import type { TagStore } from '../../polling/tagValues';
+import { liveValues } from '../../polling/liveValues';
 import { str } from '../foundation/boundValues';
 import { ConfirmModal } from './ConfirmModal';
 import { showInputError } from './inputErrors';
@@ -73,8 +73,7 @@ export function SettingControl(p: SettingControlProps) {
       setDraft(undefined);
       return;
     }
-    const store = window as unknown as TagStore;
-    setConfirm({ ...result, countdown: setPointAsksApproval(isDesktop, store.__SCADA_TAGS_NESTED__, result.tagId, p.comp) });
+    setConfirm({ ...result, countdown: setPointAsksApproval(isDesktop, liveValues.nested, result.tagId, p.comp) });
   };
   const openKeypad = async () => {
     if (p.disabled || (await refusedHere())) return;

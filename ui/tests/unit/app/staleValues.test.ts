@@ -35,7 +35,7 @@ describe('stale values', () => {
 
   it('a component bound to a tag with a bad quality is stale', () => {
     const nested = { AI: { T1: { id: 'T1', value: '21.456', quality: 'bad' }, T2: { id: 'T2', value: '1', quality: 'good' } } };
-    const sources = { store: { __SCADA_TAGS_NESTED__: nested }, index: buildTagIndex(nested), substitute: (id: string) => id } as unknown as Parameters<typeof isStale>[0];
+    const sources = { store: { nested: nested }, index: buildTagIndex(nested), substitute: (id: string) => id } as unknown as Parameters<typeof isStale>[0];
     expect(isStale(sources, 'ValueBox', 'T1')).toBe(true);
     expect(isStale(sources, 'ValueBox', 'T2')).toBe(false);
   });

@@ -34,9 +34,9 @@ describe('the page merging the worker answers', () => {
     for (let i = 1; i < polls.length; i++) merger.acceptDelta(byDelta, diffAnswers(polls[i - 1]!, polls[i]!), i);
     const whole: TagStore = {};
     new TagListMerger().acceptFull(whole, polls[2]!, 0);
-    expect(byDelta.__SCADA_TAGS_NESTED__).toEqual(whole.__SCADA_TAGS_NESTED__);
+    expect(byDelta.nested).toEqual(whole.nested);
     // The flat maps keep tags that left the list, as before.
-    expect(byDelta.__SCADA_TAGS__).toEqual({ a: 1.5, b: 2, c: 8 });
+    expect(byDelta.values).toEqual({ a: 1.5, b: 2, c: 8 });
   });
 
   it('a held value shows until it expires, then the stored one returns without any change from the back end', () => {
@@ -47,15 +47,15 @@ describe('the page merging the worker answers', () => {
     const unchanged = diffAnswers(first, answer({ a: '1.0', b: '2.0' }));
 
     // The write road's optimistic value: a lock and a copy of the record in the published list.
-    store.__SCADA_CONTROL_LOCKS__ = { a: { value: 50, expiresAt: 4000 } };
-    store.__SCADA_TAGS_NESTED__!.AI!.a = { ...store.__SCADA_TAGS_NESTED__!.AI!.a, value: 50 };
-    store.__SCADA_TAGS__!.a = 50;
+    store.locks = { a: { value: 50, expiresAt: 4000 } };
+    store.nested!.AI!.a = { ...store.nested!.AI!.a, value: 50 };
+    store.values!.a = 50;
 
     merger.acceptDelta(store, unchanged, 1000);
-    expect([store.__SCADA_TAGS__!.a, store.__SCADA_TAGS_NESTED__!.AI!.a!.value]).toEqual([50, 50]);
+    expect([store.values!.a, store.nested!.AI!.a!.value]).toEqual([50, 50]);
     merger.acceptDelta(store, unchanged, 4001);
-    expect([store.__SCADA_TAGS__!.a, store.__SCADA_TAGS_NESTED__!.AI!.a!.value]).toEqual([1, '1.0']);
-    expect(store.__SCADA_CONTROL_LOCKS__).toEqual({});
+    expect([store.values!.a, store.nested!.AI!.a!.value]).toEqual([1, '1.0']);
+    expect(store.locks).toEqual({});
   });
 
   // A refused write ends its hold at once, often before any answer came: the merger never saw it
@@ -66,19 +66,19 @@ describe('the page merging the worker answers', () => {
     const first = answer({ a: '1.0', b: '2.0' });
     merger.acceptFull(store, first, 0);
     const lock = { value: 50, expiresAt: 4000 };
-    store.__SCADA_CONTROL_LOCKS__ = { a: lock };
-    store.__SCADA_TAGS_NESTED__!.AI!.a = { ...store.__SCADA_TAGS_NESTED__!.AI!.a, value: 50 };
-    store.__SCADA_TAGS__!.a = 50;
+    store.locks = { a: lock };
+    store.nested!.AI!.a = { ...store.nested!.AI!.a, value: 50 };
+    store.values!.a = 50;
     endHold(store, 'a', lock);
 
     merger.acceptDelta(store, diffAnswers(first, answer({ a: '1.0', b: '2.0' })), 100);
-    expect([store.__SCADA_TAGS__!.a, store.__SCADA_TAGS_NESTED__!.AI!.a!.value]).toEqual([1, '1.0']);
-    expect(store.__SCADA_CONTROL_LOCKS__).toEqual({});
+    expect([store.values!.a, store.nested!.AI!.a!.value]).toEqual([1, '1.0']);
+    expect(store.locks).toEqual({});
     // A later write's own hold is not ended by an earlier one's end.
     const later = { value: 7, expiresAt: 4000 };
-    store.__SCADA_CONTROL_LOCKS__ = { a: later };
+    store.locks = { a: later };
     endHold(store, 'a', lock);
-    expect(store.__SCADA_CONTROL_LOCKS__.a).toBe(later);
+    expect(store.locks.a).toBe(later);
   });
 
   it('each answer publishes a new list; unchanged groups keep their objects', () => {

@@ -42,14 +42,14 @@ describe('store normalisation', () => {
   ])('%j becomes %j', (value, want) => expect(normalizeValue(value)).toEqual(want));
 
   it('keys by id, then key, then the key in the group; keeps vanished tags', () => {
-    const store: TagStore = { __SCADA_TAGS__: { gone: 4 } };
+    const store: TagStore = { values: { gone: 4 } };
     const answer: NestedTags = {
       modbus: { a: { id: 'A1', value: '1.0', quality: 'good' }, b: { key: 'B1', value: 'ON' }, c: { value: '' }, d: { id: 'D', value: null } },
     };
     updateTagStore(store, answer);
-    expect(store.__SCADA_TAGS__).toEqual({ gone: 4, A1: 1, B1: 'ON', c: 0 });
-    expect(store.__SCADA_TAG_QUALITIES__).toEqual({ A1: 'good' });
-    expect(store.__SCADA_TAGS_NESTED__).toBe(answer);
+    expect(store.values).toEqual({ gone: 4, A1: 1, B1: 'ON', c: 0 });
+    expect(store.qualities).toEqual({ A1: 'good' });
+    expect(store.nested).toBe(answer);
   });
 });
 
@@ -97,14 +97,14 @@ describe('answer accepted by the page', () => {
     const { TagListMerger } = await import('../../../src/polling/answerDelta');
     const make = (): NestedTags => ({ g: { a: { id: 'a', value: '1.0' }, b: { key: 'bk', value: '2.0', quality: 'bad' }, c: { value: null } } });
     const locks = () => ({ bk: { value: '9', expiresAt: 2000 }, a: { value: '8', expiresAt: 500 } });
-    const one: TagStore = { __SCADA_CONTROL_LOCKS__: locks() };
+    const one: TagStore = { locks: locks() };
     const oneTags = make();
-    applyControlLocks(oneTags, one.__SCADA_CONTROL_LOCKS__, 1000);
+    applyControlLocks(oneTags, one.locks, 1000);
     updateTagStore(one, oneTags);
-    const two: TagStore = { __SCADA_CONTROL_LOCKS__: locks() };
+    const two: TagStore = { locks: locks() };
     new TagListMerger().acceptFull(two, make(), 1000);
     expect(two).toEqual(one);
-    expect(two.__SCADA_TAGS__).toEqual({ a: 1, bk: 9 });
+    expect(two.values).toEqual({ a: 1, bk: 9 });
   });
 });
 

@@ -35,7 +35,7 @@ function setup(tags: NestedTags) {
   const prompts: SetValuePrompt[] = [];
   const errors: string[] = [];
   const deps = {
-    store: { __SCADA_TAGS_NESTED__: tags },
+    store: { nested: tags },
     text: ko,
     toast: { error: (m: string) => void errors.push(m) },
     controlWrite: async (type: string, id: string, value: unknown) => {

@@ -4,7 +4,7 @@ import { harness, httpError, ko } from './harness';
 
 // A failed write ends its hold at once; the entry itself goes with the next poll's answer.
 const liveHolds = (h: ReturnType<typeof harness>) =>
-  Object.fromEntries(Object.entries(h.store.__SCADA_CONTROL_LOCKS__ ?? {}).filter(([, lock]) => lock.expiresAt >= h.clock.now));
+  Object.fromEntries(Object.entries(h.store.locks ?? {}).filter(([, lock]) => lock.expiresAt >= h.clock.now));
 
 const rtuDesktop = { isDesktop: true, comm: { commType: 'rtu', rtuConfig: [{ port: 'COM4', slaveId: 2 }] } };
 
@@ -55,7 +55,7 @@ describe('controlWrite: burst and approval', () => {
   it('a window that may not write says why before asking anything, writes nothing and counts no burst', async () => {
     const h = harness({ refusal: 'monitoring only', tags: { AO: { sp: { value: '20.0' } } } });
     for (let i = 0; i < 5; i++) expect(await h.writer.controlWrite('AO', 'sp', 25)).toBe('refused');
-    expect([h.approvals, h.posted, h.logs, h.store.__SCADA_CONTROL_LOCKS__]).toEqual([[], [], [], undefined]);
+    expect([h.approvals, h.posted, h.logs, h.store.locks]).toEqual([[], [], [], undefined]);
     expect(h.toasts).toEqual(Array(5).fill({ type: 'error', message: 'monitoring only' }));
   });
 
@@ -63,8 +63,8 @@ describe('controlWrite: burst and approval', () => {
     const h = harness({ approve: false, tags: { AO: { sp: { value: '20.0' } } } });
     expect(await h.writer.controlWrite('AO', 'sp', 25)).toBe('refused');
     expect(h.posted).toEqual([]);
-    expect(h.store.__SCADA_TAGS_NESTED__!.AO!.sp!.value).toBe('20.0');
-    expect(h.store.__SCADA_CONTROL_LOCKS__).toBeUndefined();
+    expect(h.store.nested!.AO!.sp!.value).toBe('20.0');
+    expect(h.store.locks).toBeUndefined();
     expect(h.logs).toEqual([{ tag: 'AO_sp', action: 'Control Cancelled', value: '25', status: 'warning', message: 'User cancelled approval' }]);
   });
 });
@@ -76,9 +76,9 @@ describe('controlWrite: road A', () => {
     const h = harness({ ...rtuDesktop, tags, invoke: { write_native_modbus: () => true } });
     expect(await h.writer.controlWrite('AO', 'sp', 2.5)).toBe('written');
     expect(h.invoked).toEqual([{ command: 'write_native_modbus', args: ['COM4', 2, 6, 9, 25, undefined, 'sp'] }]);
-    expect(h.store.__SCADA_CONTROL_LOCKS__).toEqual({ sp: { value: 2.5, expiresAt: h.clock.now + 4000 } });
-    expect(h.store.__SCADA_TAGS__).toEqual({ sp: 2.5 });
-    expect(h.store.__SCADA_TAGS_NESTED__!.AO!.sp!.value).toBe(2.5);
+    expect(h.store.locks).toEqual({ sp: { value: 2.5, expiresAt: h.clock.now + 4000 } });
+    expect(h.store.values).toEqual({ sp: 2.5 });
+    expect(h.store.nested!.AO!.sp!.value).toBe(2.5);
     expect(h.events.tagsUpdated).toBe(1);
     expect(h.toasts).toEqual([{ type: 'success', message: '하드웨어 제어 성공' }]);
     expect(h.logs).toEqual([{ tag: 'AO_sp', action: 'Modbus Write', value: 25, status: 'normal', message: 'Native Modbus write success' }]);
@@ -163,7 +163,7 @@ describe('controlWrite: road A', () => {
     const h = harness({ ...rtuDesktop, tags: { AO: { sp: { ...record, value: '0.0' } } }, invoke: { write_native_modbus: () => true } });
     expect(await h.writer.controlWrite('AO', 'sp', entered)).toBe('written');
     expect(h.invoked).toEqual([{ command: 'write_native_modbus', args: ['COM4', 2, 6, 9, sent, undefined, 'sp'] }]);
-    expect(h.store.__SCADA_TAGS__).toEqual({ sp: entered });
+    expect(h.store.values).toEqual({ sp: entered });
   });
 
   it.each([
@@ -174,7 +174,7 @@ describe('controlWrite: road A', () => {
     const h = harness({ ...rtuDesktop, tags: { AI: { 'AI:30007': { ...record, value: '1.0' } } } });
     expect(await h.writer.controlWrite('AI', 'AI:30007', 5)).toBe('refused');
     expect(h.invoked).toEqual([]);
-    expect(h.store.__SCADA_CONTROL_LOCKS__).toBeUndefined();
+    expect(h.store.locks).toBeUndefined();
     expect(h.events.tagsUpdated).toBe(0);
     expect(h.toasts).toEqual([{ type: 'error', message: ko('control.readOnlyAddress') }]);
   });
@@ -193,10 +193,10 @@ describe('controlWrite: road A', () => {
     await vi.waitFor(() => expect(h.invoked).toHaveLength(1));
     const firstAnswer = answer;
     const second = h.writer.controlWrite('AO', 'sp', 3);
-    await vi.waitFor(() => expect(h.store.__SCADA_CONTROL_LOCKS__!.sp!.value).toBe(3));
+    await vi.waitFor(() => expect(h.store.locks!.sp!.value).toBe(3));
     firstAnswer(false);
     expect(await first).toBe('failed');
-    expect(h.store.__SCADA_CONTROL_LOCKS__!.sp!.value).toBe(3);
+    expect(h.store.locks!.sp!.value).toBe(3);
     await vi.waitFor(() => expect(h.invoked).toHaveLength(2));
     answer(true);
     expect(await second).toBe('written');
@@ -215,7 +215,7 @@ describe('controlWrite: road B', () => {
     const other = h.writer.controlWrite('BI', 'fan', 1);
     await vi.waitFor(() => expect([sent('run'), sent('fan')]).toEqual([[1], [1]]));
     // The last value asked is on screen while the first is still out.
-    expect(h.store.__SCADA_CONTROL_LOCKS__!.run!.value).toBe(3);
+    expect(h.store.locks!.run!.value).toBe(3);
     answer('run');
     await vi.waitFor(() => expect(sent('run')).toEqual([1, 2]));
     answer('run');
@@ -264,7 +264,7 @@ describe('controlWrite: road B', () => {
   ])('a REST device polled every %d ms holds the entered value for %d ms', async (interval, held) => {
     const h = harness({ isDesktop: true, comm: { commType: 'restapi', restapiConfig: [{ interval }] } });
     await h.writer.controlWrite('AO', 'r1', 7);
-    expect(h.store.__SCADA_CONTROL_LOCKS__!.r1!.expiresAt - h.clock.now).toBe(held);
+    expect(h.store.locks!.r1!.expiresAt - h.clock.now).toBe(held);
   });
 
   it.each([

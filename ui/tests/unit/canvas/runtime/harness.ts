@@ -31,7 +31,7 @@ export function harness(options: HarnessOptions = {}) {
   const logs: ControlLogEntry[] = [];
   const approvals: Array<{ key: string; value: unknown; target?: { name: string; unit: string } }> = [];
   const events = { polls: 0, tagsUpdated: 0 };
-  const store: TagStore = { __SCADA_TAGS_NESTED__: options.tags ?? {} };
+  const store: TagStore = { nested: options.tags ?? {} };
 
   const writer = new ControlWriter({
     isDesktop: options.isDesktop ?? false,

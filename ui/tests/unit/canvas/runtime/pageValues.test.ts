@@ -6,13 +6,13 @@ import { offersPrefixChoice, pageFixedTo, prefixSubstitution, selectPrefix, subs
 import { buildTagIndex, getTagName, getTagUnit, getVal, isStale, type TagSources } from '../../../../src/canvas/runtime/tagLookup';
 
 function sources(store: TagStore, substitute = (id: string) => id, virtuals = {}): TagSources {
-  return { store, index: buildTagIndex(store.__SCADA_TAGS_NESTED__), substitute, virtuals };
+  return { store, index: buildTagIndex(store.nested), substitute, virtuals };
 }
 
 const kStore: TagStore = {
-  __SCADA_TAGS__: { 'AHU_1F.OA_Temp': 21.5, 'AHU_2F.OA_Temp': 19, pump_sts: 1, blank: 0 },
-  __SCADA_TAG_QUALITIES__: { bad_tag: 'bad', v_bad: 'bad' },
-  __SCADA_TAGS_NESTED__: {
+  values: { 'AHU_1F.OA_Temp': 21.5, 'AHU_2F.OA_Temp': 19, pump_sts: 1, blank: 0 },
+  qualities: { bad_tag: 'bad', v_bad: 'bad' },
+  nested: {
     AI: {
       'AHU_1F.OA_Temp': { id: 'AHU_1F.OA_Temp', name: '1층 외기온도', unit: '℃', value: '21.5' },
       bad_tag: { id: 'bad_tag', name: 'Bad', value: '3', quality: 'bad', address: '40001' },
@@ -98,8 +98,8 @@ describe('component inputs', () => {
     return { getVal: (type: string, id: string) => getVal(s, type, id), isStale: (type: string, id: string) => isStale(s, type, id) };
   };
   const values: TagStore = {
-    __SCADA_TAGS__: { lvl: 64, val: 3, sts: 0, act: 1, v2: 9, t: 55 },
-    __SCADA_TAGS_NESTED__: { AI: {} },
+    values: { lvl: 64, val: 3, sts: 0, act: 1, v2: 9, t: 55 },
+    nested: { AI: {} },
   };
 
   it.each<[string, RuntimeComponent, Record<string, unknown>]>([
