@@ -187,15 +187,30 @@ describe('alarms in a browser', () => {
 const englishRule = { severity: '위험', enabled: true, sound: 'none', customSoundName: '', customSoundData: '', soundDuration: 1 };
 
 // Records each alarm toast and whether it was raised while the poll's answer that carries T2
-// above 30 was being handed out (added before the page's own scripts, this listener is the
-// window's first, so it sees the answer before the alarm check does).
+// above 30 was being handed out. The poller's worker is watched from its construction, so this
+// listener reads each answer before the page takes it; the "tags-updated" listener, added before
+// the page's own scripts, is the window's first, so it runs before the alarm check does.
 async function recordRaises(page) {
   await page.addInitScript(() => {
     window.__raises = [];
+    let carries = false;
     let withAnswer = false;
+    const NativeWorker = window.Worker;
+    window.Worker = class extends NativeWorker {
+      constructor(url, options) {
+        super(url, options);
+        if (options?.name !== 'dataWorker') return;
+        this.addEventListener('message', (event) => {
+          const { type, payload } = event.data ?? {};
+          const tags = type === 'data' ? JSON.parse(payload) : type === 'delta' ? JSON.parse(payload).changed : {};
+          const t2 = tags?.AI?.T2;
+          carries = Number(t2?.value ?? t2?.val) > 30;
+        });
+      }
+    };
     window.addEventListener('tags-updated', () => {
-      const t2 = window.__SCADA_TAGS_NESTED__?.AI?.T2;
-      withAnswer = Number(t2?.value ?? t2?.val) > 30;
+      withAnswer = carries;
+      carries = false;
       queueMicrotask(() => (withAnswer = false));
     });
     window.addEventListener('show-toast', (event) => {

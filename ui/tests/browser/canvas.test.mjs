@@ -12,6 +12,7 @@ import { launchChromium, loggedInPage } from './chromium.mjs';
 import { buildHarness } from './harness/build.mjs';
 import { pauseClock, until } from './pageSeed.mjs';
 import { kArtefacts } from './suite.mjs';
+import { recordTakenTags, tookRecord } from './takenTags.mjs';
 
 
 const kTags = [
@@ -20,6 +21,7 @@ const kTags = [
   { id: 'AHU_1F.OA_Temp', name: '1F outdoor', type: 'VA', address: 'VA:virtual', value: '21.5' },
   { id: 'AHU_2F.OA_Temp', name: '2F outdoor', type: 'VA', address: 'VA:virtual', value: '19' },
   { id: 'pump_run', name: 'Pump run', type: 'DV', address: 'DV:virtual', value: '0' },
+  { id: 'dyn_probe', name: 'Probe', type: 'VA', address: 'VA:virtual', value: '0' },
 ];
 
 // A floor plan drawn here, as a data URL.
@@ -345,8 +347,10 @@ describe('monitoring a page', () => {
   it('value texts are written in place at most once a second, the last value following', async () => {
     const page = await loggedInPage(browser.context, { token: backend.token, mode: 'monitoring' });
     await page.clock.install();
+    await recordTakenTags(page);
     // Listeners at their target run in the order they were added, so the hold on the poller's
-    // updates goes in before the page's own.
+    // updates goes in before the page's own: the poller still fills the store, but only the
+    // test's own change signals reach the page.
     await page.addInitScript(() => {
       window.addEventListener('tags-updated', (e) => !window.__onlyProbes || e.detail?.probe || e.stopImmediatePropagation(), true);
     });
@@ -360,13 +364,16 @@ describe('monitoring a page', () => {
     await pauseClock(page, 2000);
     // A trailing update the poller left may have run at the paused time: let its second pass.
     await page.clock.runFor(2000);
-    const push = (v) =>
-      page.evaluate((value) => {
-        window.__SCADA_TAGS__ = window.__SCADA_TAGS__ ?? {};
-        window.__SCADA_TAGS__.dyn_probe = value;
+    // The value is set in the back end; once the page has taken the poll that carries it, the
+    // test signals the change.
+    const push = async (v) => {
+      sql(backend.dbPath, `UPDATE tags SET value = '${v}' WHERE id = 'dyn_probe';`);
+      await tookRecord(page, 'dyn_probe', v);
+      return page.evaluate(() => {
         window.dispatchEvent(new CustomEvent('tags-updated', { detail: { probe: true } }));
         return window.Konva.stages.at(-1).findOne('.dynamic-text').text();
-      }, v);
+      });
+    };
     const shown = () => page.evaluate(() => window.Konva.stages.at(-1).findOne('.dynamic-text').text());
     assert.equal(await push(1.234), '1.23 bar');
     assert.equal(await push(5.678), '1.23 bar');

@@ -18,6 +18,7 @@ import { startBackend, staticServer } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
 import { deadline } from './deadline.mjs';
 import { kArtefacts } from './suite.mjs';
+import { recordTakenTags, tookRecord } from './takenTags.mjs';
 
 const kVersion = /kAppVersion = "([^"]+)"/.exec(readFileSync(new URL('../../../src/core/app_version.h', import.meta.url), 'utf8'))[1];
 
@@ -127,6 +128,7 @@ async function open(mode, theme, sheet) {
   writeFileSync(path.join(backend.home, 'state.sst'), JSON.stringify({ activePageId: kPageId, startupPageId: kPageId }));
   const page = await loggedInPage(browser.context, { token: backend.token, mode: mode === 'edit' ? 'edit' : 'monitoring' });
   await page.addInitScript((t) => localStorage.setItem('scada_theme', t), theme);
+  await recordTakenTags(page);
   // Tall enough that the whole sheet is in view (monitoring draws only what is).
   await page.setViewportSize({ width: 1920, height: Math.min(8000, Math.ceil(sheet.canvasHeight * 1.1) + 300) });
   await page.goto(`http://127.0.0.1:${served.port}/index.html#/${mode === 'edit' ? 'edit' : 'monitor'}/graphic`);
@@ -240,10 +242,9 @@ describe('contact sheet', () => {
       assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), theme);
       if (mode === 'monitoring' && sheet.components.length > 0) {
         // The first poll has brought all three values.
-        await page.waitForFunction(() => {
-          const v = window.__SCADA_TAGS__ ?? {};
-          return Number(v.contact_off) === 0 && Number(v.contact_on) === 1 && Number(v.contact_value) === 65;
-        });
+        await tookRecord(page, 'contact_off', 0);
+        await tookRecord(page, 'contact_on', 1);
+        await tookRecord(page, 'contact_value', 65);
       }
       const { faults, drawn } = await faultyCells(page, sheet, new Set(registered.blank));
       await page.screenshot({ path: path.join(kArtefacts, `contact-${theme}-${mode}.png`) });

@@ -117,7 +117,7 @@ describe('themed dashboards', () => {
 
     const city = await open(pageOf('_native_dystopia_city'));
     await until(async () => (await live(city, 'RAD_LVL').getAttribute('data-live')) === 'true', 'RAD_LVL live').catch(async (e) => {
-      throw new Error(`${e.message}: ${await live(city, 'RAD_LVL').textContent()} ${JSON.stringify(await city.evaluate(() => window.__SCADA_TAGS_NESTED__))}`);
+      throw new Error(`${e.message}: ${await live(city, 'RAD_LVL').textContent()}`);
     });
     assert.match(await live(city, 'RAD_LVL').textContent(), /^12\.5 R\/h$/);
     assert.equal(await live(city, 'WIND').getAttribute('data-live'), 'false');

@@ -11,6 +11,7 @@ import { startBackend } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
 import { readHoldingRegister, startSlave } from './modbusSlave.mjs';
 import { kArtefacts } from './suite.mjs';
+import { recordTakenTags } from './takenTags.mjs';
 
 // Holding register 40001 (offset 0) of the slave; the back end writes 10 x the value.
 const kTags = [{ id: 'ao_1', name: 'Setpoint', type: 'AO', address: '40001', write_expr: 'x*10', value: '0' }];
@@ -69,6 +70,7 @@ async function openPage(activePageId) {
   writeFileSync(path.join(backend.home, 'state.sst'), JSON.stringify({ activePageId }));
   const page = await loggedInPage(browser.context, { token: backend.token });
   await page.clock.install();
+  await recordTakenTags(page);
   await page.goto(backend.baseUrl + 'index.html#/monitor/graphic');
   await page.locator(`.tv-page-area[data-active-page="${activePageId}"]`).waitFor();
   return page;
@@ -90,8 +92,8 @@ describe('a plug-in page from another loopback origin', () => {
     await page.clock.runFor(1500);
     await frame.locator('#state', { hasText: 'tags:ao_1' }).waitFor();
 
-    // The approval names the tag as the page's tag store knows it, so the click waits for its record.
-    await page.waitForFunction(() => window.__SCADA_TAGS_NESTED__?.AO?.ao_1 !== undefined);
+    // The approval names the tag as the page's tag store knows it, so the click waits for its
+    // record: the list the frame shows is the one the store held.
     const approval = page.getByTestId('control-approval-dialog');
     await frame.locator('#send').click();
     await approval.waitFor();
@@ -118,7 +120,7 @@ describe('a plug-in page from another loopback origin', () => {
     const page = await openPage('plug');
     // With the tag known, only the source check stands between the message and the write road.
     await page.clock.runFor(1500);
-    await page.waitForFunction(() => window.__SCADA_TAGS_NESTED__?.AO?.ao_1 !== undefined);
+    await page.waitForFunction(() => window.__testTaken.some((tags) => tags.AO?.ao_1));
     await page.evaluate(() => window.postMessage({ type: 'SCADA_CONTROL', id: 'ao_1', value: 3 }, '*'));
     await page.clock.runFor(500);
     assert.equal(await page.getByTestId('control-approval-dialog').count(), 0);
@@ -136,7 +138,7 @@ describe('a plug-in page from another loopback origin', () => {
     assert.equal(await frame.evaluate(() => { try { return typeof parent.sessionStorage.getItem('scada_auth'); } catch { return 'refused'; } }), 'refused');
     // While it shows its own page its requests are heard; once it navigated away they are not.
     await page.clock.runFor(1500);
-    await page.waitForFunction(() => window.__SCADA_TAGS_NESTED__?.AO?.ao_1 !== undefined);
+    await page.waitForFunction(() => window.__testTaken.some((tags) => tags.AO?.ao_1));
     await frame.evaluate(() => parent.postMessage({ type: 'SCADA_CONTROL', id: 'ao_1', value: 4 }, '*'));
     const approval = page.getByTestId('control-approval-dialog');
     await approval.waitFor();

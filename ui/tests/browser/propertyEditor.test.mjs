@@ -11,6 +11,7 @@ import { sql } from './backend.mjs';
 import { loggedInPage } from './chromium.mjs';
 import { seedPages, until } from './pageSeed.mjs';
 import { kArtefacts, startSuite, stopSuite } from './suite.mjs';
+import { recordTakenTags, tookRecord } from './takenTags.mjs';
 
 const kTags = [
   { id: 'P1_RUN', name: 'Pump 1 Run', type: 'BO', address: '4', value: '0' },
@@ -60,6 +61,7 @@ const shot = async (page, name) => page.screenshot({ path: path.join(kArtefacts,
 async function openEditor(pageId = 'main', theme) {
   const page = await loggedInPage(browser.context, { token: backend.token, mode: 'edit' });
   if (theme) await page.addInitScript((t) => localStorage.setItem('scada_theme', t), theme);
+  await recordTakenTags(page);
   await page.goto(backend.baseUrl + 'index.html#/edit/graphic');
   await page.locator('[data-testid="active-page"][data-rendered-page="main"]').waitFor();
   if (pageId !== 'main') {
@@ -302,7 +304,7 @@ describe('property editor', () => {
     await alert.getByRole('button', { name: '확인' }).click();
     await alert.waitFor({ state: 'detached' });
     // The window's tag list holds the new tag without a reload of the page.
-    await until(() => page.evaluate((k) => Object.values(window.__SCADA_TAGS_NESTED__ ?? {}).some((group) => group && Object.hasOwn(group, k)), key), 'the new tag in the window\'s list');
+    await tookRecord(page, key);
     await manager.getByRole('button', { name: '닫기', exact: true }).click();
     const confirm = page.getByTestId('confirm-dialog');
     if (await confirm.count()) await confirm.getByRole('button', { name: '확인' }).click();

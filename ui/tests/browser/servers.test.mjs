@@ -15,6 +15,7 @@ import { deadline } from './deadline.mjs';
 import { outsideService, setInstallSettings } from './outsideService.mjs';
 import { until } from './pageSeed.mjs';
 import { kArtefacts } from './suite.mjs';
+import { recordTakenTags, tookRecord } from './takenTags.mjs';
 
 const kTags = [
   { id: 'AI_1', name: '급기온도', type: 'AI', address: '40001', unit: '°C', scale: '1', description: 'AHU-1 supply', value: '23.5', alias: '', mobile_expose: '1', read_expr: 'x/10', priority: '8' },
@@ -238,10 +239,11 @@ describe('the assistant', () => {
         localStorage.setItem('scada_ai_daily_usage', JSON.stringify({ date: '2000-01-01', count: 7 }));
       }
     }, proxy.base);
+    await recordTakenTags(page);
     await page.goto(backend.baseUrl + 'index.html#/monitor/graphic');
     await page.getByTestId('status-bar').waitFor();
     // The poller has the seeded values before the question goes out.
-    await until(() => page.evaluate(() => window.__SCADA_TAGS__?.AI_1 !== undefined), 'the polled tags');
+    await tookRecord(page, 'AI_1');
 
     await page.getByTestId('assistant-button').click();
     const chat = page.getByTestId('assistant-chat');

@@ -7,6 +7,7 @@ import { after, before, describe, it } from 'node:test';
 import { sql, startBackend } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
 import { kArtefacts } from './suite.mjs';
+import { recordTakenTags, tookRecord } from './takenTags.mjs';
 
 const kTags = [
   { id: 't_temp', name: 'Supply temp', type: 'modbus_tcp', value: '21.456', scale: 1 },
@@ -29,7 +30,9 @@ after(async () => {
   await backend?.stop();
 });
 
-const tagsOf = (page) => page.evaluate(() => window.__SCADA_TAGS__ ?? null);
+// The values of the first list the page took, by tag id.
+const firstTakenValues = (page) =>
+  page.evaluate(() => Object.fromEntries(Object.values(window.__testTaken[0]).flatMap((records) => Object.entries(records).map(([id, r]) => [id, r.value]))));
 
 describe('start page', () => {
   it('starts in the main role, monitoring, titled by mode; screenshot kept', async () => {
@@ -82,20 +85,17 @@ describe('start page', () => {
 describe('tag polling', () => {
   it('polls the whole list from a worker, keeps each value as polled (scaled where a scale applies) and shows a changed value', async () => {
     const page = await loggedInPage(browser.context, { token: backend.token });
+    await recordTakenTags(page);
     const polls = [];
     page.on('request', (request) => {
       if (request.url().endsWith('/api/tags?all=true')) polls.push({ request, headers: request.headers() });
     });
     await page.goto(backend.baseUrl + 'index.html#/monitor/graphic');
-    await page.waitForFunction(() => window.__SCADA_TAGS__?.t_temp === 21.456);
-    assert.deepEqual(await tagsOf(page), { t_temp: 21.456, t_flow: 214.56, t_expr: 21.456, t_pump: 'ON' });
-    const nested = await page.evaluate(() => window.__SCADA_TAGS_NESTED__);
-    const group = Object.values(nested).find((records) => 't_temp' in records);
-    assert.equal(group.t_temp.value, '21.456');
-    assert.equal(group.t_flow.value, '214.56');
+    await tookRecord(page, 't_temp', '21.456');
+    assert.deepEqual(await firstTakenValues(page), { t_temp: '21.456', t_flow: '214.56', t_expr: '21.456', t_pump: 'ON' });
 
     sql(backend.dbPath, "UPDATE tags SET value = '30.06' WHERE id = 't_temp';");
-    await page.waitForFunction(() => window.__SCADA_TAGS__?.t_temp === 30.06);
+    await tookRecord(page, 't_temp', '30.06');
     assert.ok(polls.length >= 2, `polls: ${polls.length}`);
     assert.deepEqual(page.workers().map((w) => /dataWorker/.test(w.url())), [true]);
     assert.equal(polls[0].headers['cache-control'], 'no-cache');
@@ -109,10 +109,11 @@ describe('tag polling', () => {
 
   it('edit mode fetches once and keeps the store', async () => {
     const page = await loggedInPage(browser.context, { mode: 'edit', token: backend.token });
+    await recordTakenTags(page);
     let polls = 0;
     page.on('request', (request) => request.url().endsWith('/api/tags?all=true') && polls++);
     await page.goto(backend.baseUrl + 'index.html#/edit/graphic');
-    await page.waitForFunction(() => window.__SCADA_TAGS__?.t_pump === 'ON');
+    await tookRecord(page, 't_pump', 'ON');
     // No worker polls in edit mode; a manual refresh is the only other fetch.
     assert.equal(page.workers().length, 0);
     const refreshed = page.waitForResponse((r) => r.url().endsWith('/api/tags?all=true'));

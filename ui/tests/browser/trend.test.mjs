@@ -12,6 +12,7 @@ import { sql, startBackend } from './backend.mjs';
 import { launchChromium, loggedInPage } from './chromium.mjs';
 import { animationFrames, pauseClock, until } from './pageSeed.mjs';
 import { kArtefacts } from './suite.mjs';
+import { recordTakenTags } from './takenTags.mjs';
 
 const kNow = new Date('2026-03-10T14:00:30+09:00');
 const kTable = 'tag_history_2026_03';
@@ -53,10 +54,11 @@ after(async () => {
 async function openTrend() {
   const page = await loggedInPage(browser.context, { token: backend.token });
   await page.clock.setFixedTime(kNow);
+  await recordTakenTags(page);
   await page.goto(`${backend.baseUrl}index.html#/monitor/trend`);
   await page.getByTestId('trend-screen').waitFor();
   // The pens take their names from the polled tags.
-  await until(() => page.evaluate(() => !!window.__SCADA_TAGS_NESTED__?.AI?.T1), 'the polled tags');
+  await page.waitForFunction(() => window.__testTaken.some((tags) => tags.AI?.T1));
   return page;
 }
 
