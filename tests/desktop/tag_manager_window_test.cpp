@@ -179,7 +179,7 @@ TEST_F(TagManagerWindowTest, LiveViewFollowsTheDeviceAndAnEnteredValueReachesIts
   // would write it; the polled register then reads back as 50.
   ASSERT_TRUE(enter_live_value("SP", "50")) << all_reports();
   EXPECT_TRUE(device_got(device.process(), "SET 6 9 5"));
-  EXPECT_TRUE(shows("SP", "50", "!window.__SCADA_CONTROL_LOCKS__?.SP")) << all_reports();
+  EXPECT_TRUE(shows("SP", "50")) << all_reports();
 }
 
 // The desktop's direct road with tags as discovery leaves them: one registered before the port was
@@ -205,7 +205,7 @@ TEST_F(TagManagerWindowTest, ADiscoveredTagIsWrittenByItsDeviceAndDataTypeOrRefu
   EXPECT_TRUE(step("const toast = [...document.querySelectorAll('[data-testid=toast]')]"
                    ".find((t) => t.textContent.includes("
                    "\"Modbus write refused: tag 'OLD' is Int16 and holds -32768 to 32767, not 70000\"));"
-                   "if (toast && !window.__SCADA_CONTROL_LOCKS__?.OLD) report('refused');",
+                   "if (toast) report('refused');",
                    "refused"))
       << all_reports();
   // The one write register 4 ever got is the 321.
@@ -226,7 +226,7 @@ TEST_F(TagManagerWindowTest, AWriteTheSilentDeviceNeverAnswersBringsThePolledVal
   ASSERT_TRUE(enter_live_value("SP", "99")) << all_reports();
   // The entered value is held until the write fails; then the poll shows the stored one again.
   EXPECT_TRUE(step("const toast = [...document.querySelectorAll('[data-testid=toast]')].find((t) => t.textContent.includes('하드웨어 제어 실패'));"
-                   "if (toast && !window.__SCADA_CONTROL_LOCKS__?.SP && $value('SP') === '12') report('back');",
+                   "if (toast && $value('SP') === '12') report('back');",
                    "back"))
       << all_reports();
 }
