@@ -110,6 +110,8 @@ export function normalizeValue(value: unknown): NormalizedValue | undefined {
   return value as NormalizedValue;
 }
 
+// The live values as the screens read them: the polled list by group, each tag's value and
+// quality by id, and the operator's held values.
 export interface TagStore {
   nested?: NestedTags;
   values?: Record<string, NormalizedValue>;
