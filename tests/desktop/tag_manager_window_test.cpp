@@ -180,6 +180,9 @@ TEST_F(TagManagerWindowTest, LiveViewFollowsTheDeviceAndAnEnteredValueReachesIts
   ASSERT_TRUE(enter_live_value("SP", "50")) << all_reports();
   EXPECT_TRUE(device_got(device.process(), "SET 6 9 5"));
   EXPECT_TRUE(shows("SP", "50")) << all_reports();
+  // The entered value is no longer held: the row follows the device again.
+  ASSERT_TRUE(tavrix::testing::write_holding_register(device.port(), 9, 7));
+  EXPECT_TRUE(shows("SP", "70")) << all_reports();
 }
 
 // The desktop's direct road with tags as discovery leaves them: one registered before the port was
@@ -205,7 +208,7 @@ TEST_F(TagManagerWindowTest, ADiscoveredTagIsWrittenByItsDeviceAndDataTypeOrRefu
   EXPECT_TRUE(step("const toast = [...document.querySelectorAll('[data-testid=toast]')]"
                    ".find((t) => t.textContent.includes("
                    "\"Modbus write refused: tag 'OLD' is Int16 and holds -32768 to 32767, not 70000\"));"
-                   "if (toast) report('refused');",
+                   "if (toast && $value('OLD') === '321') report('refused');",
                    "refused"))
       << all_reports();
   // The one write register 4 ever got is the 321.
