@@ -68,6 +68,9 @@ TEST_F(DesktopLoginProject, NewProjectLoginSaveViewerAndLogoutInTheApplicationsW
   const fs::path pointer = session.home() / ".local/share/com.tavrix.scada/.last_project";
   EXPECT_TRUE(wait_until([&] { return file_text(pointer) == folder.string(); }, 30s)) << file_text(pointer);
 
+  // The project's files read (the workspace leaves its loading state): a read that lands after the
+  // edit below would put the project's own active page back.
+  ASSERT_TRUE(session.step("return $t('page-workspace') || $t('no-pages') ? 'loaded' : '';", "loaded")) << session.last();
   // An edit (another page becomes the active one), then the save-all shortcut.
   ASSERT_TRUE(session.step("if (!app) return ''; app.setActivePage('desk-page-2'); app.setHasUnsavedChanges(true);"
                            "return app.hasUnsavedChanges ? 'edited' : '';",
