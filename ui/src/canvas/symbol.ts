@@ -5,6 +5,7 @@ import type { ComponentType } from 'react';
 
 import type { NormalizedValue } from '../polling/tagValues';
 import type { CanvasTheme } from './runtime/themeAdapt';
+import type { PaletteGroupKey } from './tools/palette/paletteCatalogue';
 
 // A write refused (burst limit, no address), cancelled at approval or failed did not happen.
 export type ControlOutcome = 'written' | 'not-written';
@@ -173,7 +174,28 @@ export interface HtmlSymbol {
   pointer: 'drawing' | 'canvas';
 }
 
+// A type's palette place: its group, after the group's built-in items.
+export interface SymbolPaletteEntry {
+  type: string;
+  group: PaletteGroupKey;
+}
+
+// Everything the front end needs of one type, in one record: its drawing (on the canvas, or in the
+// HTML layer over it), its default size, its roles and its palette place.
+export interface SymbolDefinition<Node = unknown> {
+  type: string;
+  draw?: SymbolRenderer<Node>;
+  html?: ComponentType<HtmlSymbolProps>;
+  options?: HtmlSymbolOptions;
+  size?: SymbolSize;
+  roles?: readonly SymbolRole[];
+  palette?: { group: PaletteGroupKey };
+}
+
 export interface SymbolRegistry<Node = unknown> extends SymbolRoles {
+  defineSymbol(definition: SymbolDefinition<Node>): void;
+  // Types defined with a palette place, in definition order.
+  paletteEntries(): SymbolPaletteEntry[];
   // Roles are declared apart from drawings: the canvas draws some types itself.
   declareRoles(type: string, roles: readonly SymbolRole[]): void;
   registerSymbol(type: string, renderer: SymbolRenderer<Node>, options?: SymbolOptions): void;
@@ -195,7 +217,21 @@ export function createSymbolRegistry<Node = unknown>(sizes: Record<string, Symbo
   const html = new Map<string, HtmlSymbol>();
   const ownHitArea = new Set<string>();
   const roles = new Map<string, ReadonlySet<SymbolRole>>();
+  const definedSizes = new Map<string, SymbolSize>();
+  const palette = new Map<string, SymbolPaletteEntry>();
   return {
+    defineSymbol(d) {
+      if (d.html) this.registerHtmlSymbol(d.type, d.html, d.options);
+      else if (d.draw) this.registerSymbol(d.type, d.draw, d.options);
+      this.declareRoles(d.type, d.roles ?? []);
+      definedSizes.delete(d.type);
+      if (d.size) definedSizes.set(d.type, { ...d.size });
+      palette.delete(d.type);
+      if (d.palette) palette.set(d.type, { type: d.type, group: d.palette.group });
+    },
+    paletteEntries() {
+      return [...palette.values()];
+    },
     declareRoles(type, list) {
       roles.set(type, new Set(list));
     },
@@ -231,6 +267,8 @@ export function createSymbolRegistry<Node = unknown>(sizes: Record<string, Symbo
       return renderers.get(type);
     },
     defaultSize(type) {
+      const defined = definedSizes.get(type);
+      if (defined) return defined;
       return Object.hasOwn(sizes, type) ? sizes[type]! : sizes.default ?? kDefaultSymbolSize;
     },
     registeredTypes() {

@@ -2,9 +2,10 @@
 // graphics load, and the canvas receives it from the application.
 import type { ComponentType, ReactNode } from 'react';
 
+import type { PaletteVocabulary } from '../canvas/tools/palette/paletteCatalogue';
 import { createSymbolRegistry, kDefaultSymbolSize, type HtmlSymbolOptions, type HtmlSymbolProps, type SymbolOptions, type SymbolRenderer, type SymbolSize } from '../canvas/symbol';
 import { declareSymbolRoles } from './roles';
-import { vocabularySizes } from './vocabulary';
+import { groupItems, labelKey, vocabularySizes } from './vocabulary';
 
 // Default sizes of new components by type, from the vocabulary; every type without an entry takes `default`.
 export const DEFAULT_SIZES: Record<string, SymbolSize> = {
@@ -22,3 +23,18 @@ export function registerSymbol(type: string, renderer: SymbolRenderer<ReactNode>
 export function registerHtmlSymbol(type: string, component: ComponentType<HtmlSymbolProps>, options?: HtmlSymbolOptions): void {
   symbolRegistry.registerHtmlSymbol(type, component, options);
 }
+
+const kVocabularyItems = groupItems();
+
+// The palette's built-in items: the vocabulary's, then each type defined with a palette place
+// (read when the palette lists them, so definitions made after start-up are listed too).
+export const paletteVocabulary: PaletteVocabulary = {
+  labelKey,
+  get groupItems() {
+    const defined = symbolRegistry.paletteEntries();
+    if (defined.length === 0) return kVocabularyItems;
+    const out: Partial<Record<string, string[]>> = Object.fromEntries(Object.entries(kVocabularyItems).map(([g, items]) => [g, [...items]]));
+    for (const { type, group } of defined) if (!out[group]?.includes(type)) (out[group] ??= []).push(type);
+    return out;
+  },
+};

@@ -1,9 +1,9 @@
 // The palette's share of the symbol library: the type vocabulary and the icons.
 import type { PaletteSymbols } from '../../canvas/tools/palette/paletteSymbols';
 import { hasOwnIcon, paletteIcon } from '../../symbols/icons/paletteIcons';
-import { kPaletteVocabulary } from '../../symbols/vocabulary';
+import { paletteVocabulary } from '../../symbols/registry';
 
 export const kPaletteSymbols: PaletteSymbols = {
-  vocabulary: kPaletteVocabulary,
+  vocabulary: paletteVocabulary,
   icon: (type) => (hasOwnIcon(type) ? paletteIcon(type) : undefined),
 };
