@@ -120,13 +120,23 @@ export type SymbolRole =
 
 export type SymbolRoleTable = Readonly<Record<string, readonly SymbolRole[]>>;
 
+// The first fields of a new component of a type, by how it was placed: dropped, or clicked onto the
+// page while its palette item was armed. A type without one starts with an empty style.
+export interface SymbolPlacement {
+  drop?: (size: SymbolSize) => Record<string, unknown>;
+  click?: (size: SymbolSize, t: (key: string) => string) => Record<string, unknown>;
+}
+
+export type SymbolPlacementTable = Readonly<Record<string, SymbolPlacement>>;
+
 export interface SymbolRoles {
   hasRole(type: string, role: SymbolRole): boolean;
   // In declaration order.
   typesWithRole(role: SymbolRole): string[];
+  placementOf(type: string): SymbolPlacement | undefined;
 }
 
-let installedRoles: SymbolRoles = { hasRole: () => false, typesWithRole: () => [] };
+let installedRoles: SymbolRoles = { hasRole: () => false, typesWithRole: () => [], placementOf: () => undefined };
 
 // The application installs its registry once at start; until then no type has a role.
 export function installSymbolRoles(roles: SymbolRoles): void {
@@ -139,6 +149,10 @@ export function hasRole(type: unknown, role: SymbolRole): boolean {
 
 export function typesWithRole(role: SymbolRole): string[] {
   return installedRoles.typesWithRole(role);
+}
+
+export function placementOf(type: string): SymbolPlacement | undefined {
+  return installedRoles.placementOf(type);
 }
 
 export const kDefaultSymbolSize: SymbolSize = { w: 60, h: 60 };
@@ -189,6 +203,7 @@ export interface SymbolDefinition<Node = unknown> {
   options?: HtmlSymbolOptions;
   size?: SymbolSize;
   roles?: readonly SymbolRole[];
+  placement?: SymbolPlacement;
   palette?: { group: PaletteGroupKey };
 }
 
@@ -198,6 +213,7 @@ export interface SymbolRegistry<Node = unknown> extends SymbolRoles {
   paletteEntries(): SymbolPaletteEntry[];
   // Roles are declared apart from drawings: the canvas draws some types itself.
   declareRoles(type: string, roles: readonly SymbolRole[]): void;
+  declarePlacement(type: string, placement: SymbolPlacement): void;
   registerSymbol(type: string, renderer: SymbolRenderer<Node>, options?: SymbolOptions): void;
   registerHtmlSymbol(type: string, component: ComponentType<HtmlSymbolProps>, options?: HtmlSymbolOptions): void;
   // The HTML drawing of a type, or undefined when the canvas draws it.
@@ -219,6 +235,7 @@ export function createSymbolRegistry<Node = unknown>(sizes: Record<string, Symbo
   const roles = new Map<string, ReadonlySet<SymbolRole>>();
   const definedSizes = new Map<string, SymbolSize>();
   const palette = new Map<string, SymbolPaletteEntry>();
+  const placements = new Map<string, SymbolPlacement>();
   return {
     defineSymbol(d) {
       if (d.html) this.registerHtmlSymbol(d.type, d.html, d.options);
@@ -226,6 +243,8 @@ export function createSymbolRegistry<Node = unknown>(sizes: Record<string, Symbo
       this.declareRoles(d.type, d.roles ?? []);
       definedSizes.delete(d.type);
       if (d.size) definedSizes.set(d.type, { ...d.size });
+      placements.delete(d.type);
+      if (d.placement) placements.set(d.type, d.placement);
       palette.delete(d.type);
       if (d.palette) palette.set(d.type, { type: d.type, group: d.palette.group });
     },
@@ -237,6 +256,12 @@ export function createSymbolRegistry<Node = unknown>(sizes: Record<string, Symbo
     },
     hasRole(type, role) {
       return roles.get(type)?.has(role) === true;
+    },
+    declarePlacement(type, placement) {
+      placements.set(type, placement);
+    },
+    placementOf(type) {
+      return placements.get(type);
     },
     typesWithRole(role) {
       return [...roles].filter(([, held]) => held.has(role)).map(([type]) => type);

@@ -4,6 +4,7 @@ import type { ComponentType, ReactNode } from 'react';
 
 import type { PaletteVocabulary } from '../canvas/tools/palette/paletteCatalogue';
 import { createSymbolRegistry, kDefaultSymbolSize, type HtmlSymbolOptions, type HtmlSymbolProps, type SymbolOptions, type SymbolRenderer, type SymbolSize } from '../canvas/symbol';
+import { declareSymbolPlacements } from './placements';
 import { declareSymbolRoles } from './roles';
 import { groupItems, labelKey, vocabularySizes } from './vocabulary';
 
@@ -15,6 +16,7 @@ export const DEFAULT_SIZES: Record<string, SymbolSize> = {
 
 export const symbolRegistry = createSymbolRegistry<ReactNode>(DEFAULT_SIZES);
 declareSymbolRoles(symbolRegistry);
+declareSymbolPlacements(symbolRegistry);
 
 export function registerSymbol(type: string, renderer: SymbolRenderer<ReactNode>, options?: SymbolOptions): void {
   symbolRegistry.registerSymbol(type, renderer, options);

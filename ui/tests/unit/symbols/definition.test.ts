@@ -3,6 +3,7 @@
 // property editor offers its tabs, the themes adapt it and monitoring takes its clicks.
 import { describe, expect, it } from 'vitest';
 
+import { placement } from '../../../src/canvas/editor/commands/placementRules';
 import { hasRole, type SymbolRenderer } from '../../../src/canvas/symbol';
 import { isClickable, showsHand } from '../../../src/canvas/runtime/clickActions';
 import type { RuntimeComponent } from '../../../src/canvas/runtime/componentInputs';
@@ -17,7 +18,14 @@ const kType = 'FixtureGauge';
 const draw: SymbolRenderer<never> = () => null;
 const gauge = (fields: Record<string, unknown> = {}) => ({ id: 'g1', type: kType, ...fields }) as RuntimeComponent;
 
-symbolRegistry.defineSymbol({ type: kType, draw, size: { w: 90, h: 70 }, roles: ['clickable', 'handCursor', 'themedShape'], palette: { group: 'basic' } });
+symbolRegistry.defineSymbol({
+  type: kType,
+  draw,
+  size: { w: 90, h: 70 },
+  roles: ['clickable', 'handCursor', 'themedShape'],
+  placement: { drop: ({ w }) => ({ style: { fontSize: w / 6 } }), click: (_size, t) => ({ text: t('palette.text') }) },
+  palette: { group: 'basic' },
+});
 
 const basicItems = () =>
   paletteCatalogue({ library: [], userGraphics: [], vocabulary: paletteVocabulary, text: (key) => translate('ko', key) })
@@ -25,12 +33,19 @@ const basicItems = () =>
     .items.map((i) => i.key);
 
 describe('a symbol type defined by its own record', () => {
-  it('is listed last in its palette group, labelled by its type, and placed at its own size', () => {
+  it('is listed last in its palette group and placed at its own size with its own first fields', () => {
     const items = basicItems();
     expect(items.at(-1)).toBe(kType);
     expect(items.slice(0, -1)).not.toContain(kType);
     expect(symbolRegistry.defaultSize(kType)).toEqual({ w: 90, h: 70 });
     expect(symbolRegistry.defaultSize('Boiler')).toEqual({ w: 120, h: 200 });
+    const place = (mode: 'drop' | 'click') => {
+      const ctx = { mode, page: [], canvas: { width: 1920, height: 1080 }, sizeOf: (type: string) => symbolRegistry.defaultSize(type), t: (key: string) => translate('ko', key), now: 1 };
+      const placed = placement({ componentType: kType }, { x: 500, y: 500 }, ctx);
+      return placed?.kind === 'component' ? placed.component : placed;
+    };
+    expect(place('drop')).toMatchObject({ type: kType, x: 455, y: 465, width: 90, height: 70, style: { fontSize: 15 } });
+    expect(place('click')).toMatchObject({ type: kType, width: 90, height: 70, text: translate('ko', 'palette.text') });
   });
 
   it('is drawn by its renderer and edited with the tag, behaviour and style tabs', () => {

@@ -3,6 +3,7 @@
 import { placedComponentId, uniqueId, userGraphicId, type Random } from '../../model/ids';
 import { labelBase, nextLabel, nextName } from '../../model/numbering';
 import { isDrawable, type ComponentRecord } from '../../model/records';
+import { placementOf } from '../../symbol';
 import { armedPayload, type ArmedItem, type PlacementPayload } from '../../tools/placement';
 import type { Point } from './copyRules';
 
@@ -71,30 +72,7 @@ function labelsAndNames(page: readonly unknown[]) {
 
 // The initial fields of a dropped type.
 function dropDefaults(type: string, w: number, h: number, lampShape: string | undefined): Partial<ComponentRecord> {
-  const out: Partial<ComponentRecord> = { style: {} };
-  if (type.includes('Pipe')) out.style = { strokeColor: '#94a3b8', strokeWidth: 6, lineType: 'solid' };
-  if (type === 'Table') out.style = { strokeColor: '#64748b' };
-  if (type === 'ValueBox') out.style = { fontSize: 30 };
-  if (type === 'Button' || type === 'Button3D') Object.assign(out, { text: '버튼', style: { backgroundColor: '#3b82f6' } });
-  if (type === 'SettingButton') Object.assign(out, { text: '설정', style: { backgroundColor: '#3b82f6' } });
-  if (type === 'ScheduleButton') Object.assign(out, { text: '스케줄', style: { backgroundColor: '#059669' } });
-  if (type === 'Pipe') out.points = pipePoints(w);
-  if (type === 'Arrow') Object.assign(out, { points: arrowPoints(w, h), style: { arrowHeadStyle: 'open', strokeColor: '#94a3b8' } });
-  if (type === 'Polyline') out.points = polylinePoints(w, h);
-  if (type === 'ChangeImage') Object.assign(out, { frames: [], frameInterval: 1000 });
-  if (type === 'StatusIndicator') {
-    Object.assign(out, {
-      statusMode: 'text',
-      onText: '',
-      offText: '',
-      onTextColor: '#10b981',
-      offTextColor: '#ef4444',
-      onTextSize: 14,
-      offTextSize: 14,
-      onBgColor: 'transparent',
-      offBgColor: 'transparent',
-    });
-  }
+  const out: Partial<ComponentRecord> = { style: {}, ...placementOf(type)?.drop?.({ w, h }) };
   if (lampShape) out.style = { lampShape };
   return out;
 }
@@ -102,14 +80,7 @@ function dropDefaults(type: string, w: number, h: number, lampShape: string | un
 // The few initial fields of a type placed by click.
 function clickDefaults(type: string, w: number, h: number, lampShape: string | undefined, t: (key: string) => string): Partial<ComponentRecord> {
   if (lampShape) return { style: { lampShape } };
-  if (type === 'Pipe') return { points: pipePoints(w), style: {} };
-  if (type === 'Arrow') return { points: arrowPoints(w, h), style: { arrowHeadStyle: 'open' } };
-  if (type === 'Polyline') return { points: polylinePoints(w, h), style: {} };
-  if (type === 'Text' || type === 'SymbolText') return { text: t('palette.text'), style: { fontSize: 20 } };
-  if (type === 'DashboardCard') {
-    return { color: 'transparent', style: { backgroundColor: 'transparent', strokeColor: '#ffffff', strokeWidth: 1, cornerRadius: 8, textColor: '#ffffff', fontSize: 16 } };
-  }
-  return { style: {} };
+  return placementOf(type)?.click?.({ w, h }, t) ?? { style: {} };
 }
 
 // A user or library graphic: an image of 100 x 100 from its SVG text or its raster source.
