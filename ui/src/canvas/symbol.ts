@@ -123,6 +123,8 @@ export type SymbolRoleTable = Readonly<Record<string, readonly SymbolRole[]>>;
 // The first fields of a new component of a type, by how it was placed: dropped, or clicked onto the
 // page while its palette item was armed. A type without one starts with an empty style.
 export interface SymbolPlacement {
+  // A palette variant placed as a component of another type (keeping its own size).
+  placesAs?: string;
   drop?: (size: SymbolSize) => Record<string, unknown>;
   click?: (size: SymbolSize, t: (key: string) => string) => Record<string, unknown>;
 }

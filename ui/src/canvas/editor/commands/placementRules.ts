@@ -3,7 +3,7 @@
 import { placedComponentId, uniqueId, userGraphicId, type Random } from '../../model/ids';
 import { labelBase, nextLabel, nextName } from '../../model/numbering';
 import { isDrawable, type ComponentRecord } from '../../model/records';
-import { placementOf } from '../../symbol';
+import { placementOf, type SymbolPlacement, type SymbolSize } from '../../symbol';
 import { armedPayload, type ArmedItem, type PlacementPayload } from '../../tools/placement';
 import type { Point } from './copyRules';
 
@@ -21,13 +21,6 @@ export interface PlacementContext {
 
 export const kPlacementReach = 1500;
 export const kImageSize = 100;
-
-export const kLampShapes: Readonly<Record<string, string>> = {
-  LampDome: 'dome',
-  LampFlat: 'flat',
-  LampLED: 'led',
-  LampPanel: 'panel',
-};
 
 // What a placement asks for: a record, or the file chooser of a plain "Image" first.
 export type Placement = { kind: 'component'; component: ComponentRecord } | { kind: 'pickImage' };
@@ -70,17 +63,14 @@ function labelsAndNames(page: readonly unknown[]) {
   };
 }
 
-// The initial fields of a dropped type.
-function dropDefaults(type: string, w: number, h: number, lampShape: string | undefined): Partial<ComponentRecord> {
-  const out: Partial<ComponentRecord> = { style: {}, ...placementOf(type)?.drop?.({ w, h }) };
-  if (lampShape) out.style = { lampShape };
-  return out;
+// The initial fields of a dropped item.
+function dropDefaults(item: SymbolPlacement | undefined, size: SymbolSize): Partial<ComponentRecord> {
+  return { style: {}, ...item?.drop?.(size) };
 }
 
-// The few initial fields of a type placed by click.
-function clickDefaults(type: string, w: number, h: number, lampShape: string | undefined, t: (key: string) => string): Partial<ComponentRecord> {
-  if (lampShape) return { style: { lampShape } };
-  return placementOf(type)?.click?.({ w, h }, t) ?? { style: {} };
+// The few initial fields of an item placed by click.
+function clickDefaults(item: SymbolPlacement | undefined, size: SymbolSize, t: (key: string) => string): Partial<ComponentRecord> {
+  return item?.click?.(size, t) ?? { style: {} };
 }
 
 // A user or library graphic: an image of 100 x 100 from its SVG text or its raster source.
@@ -138,13 +128,13 @@ export function placement(payload: PlacementPayload, point: Point, ctx: Placemen
     const component = userGraphic(payload, point, ctx);
     return component ? { kind: 'component', component } : null;
   }
-  const lampShape = kLampShapes[itemType];
-  const type = lampShape ? 'Lamp' : itemType;
-  // A lamp variant keeps the size of its palette item.
+  const item = placementOf(itemType);
+  const type = item?.placesAs ?? itemType;
+  // A variant placed as another type keeps the size of its palette item.
   const size = ctx.sizeOf(itemType);
   const taken = labelsAndNames(ctx.page);
   const at = centredAt(point, size.w, size.h, ctx.canvas);
-  const defaults = ctx.mode === 'drop' ? dropDefaults(type, size.w, size.h, lampShape) : clickDefaults(type, size.w, size.h, lampShape, ctx.t);
+  const defaults = ctx.mode === 'drop' ? dropDefaults(item, size) : clickDefaults(item, size, ctx.t);
   const base = labelBase(type, ctx.t);
   const component: ComponentRecord = {
     id: uniqueId(placedComponentId(ctx.now, ctx.random), taken.ids),
