@@ -24,6 +24,7 @@ import {
   bulkRules,
   chooseTag,
   openList,
+  takeList,
   refuseApply,
   renameRule,
   replaceRule,
@@ -100,11 +101,13 @@ function Editor(props: AlarmRuleEditorProps) {
   };
   const ro = props.readOnlyReason !== null;
 
-  // A list changed elsewhere (a reset, another load) is taken while the selection still exists.
+  // A list changed elsewhere (a reset, another load) is taken, keeping the rules added here.
+  const arrived = useRef(props.alarms);
   useLayoutEffect(() => {
-    const next = openList(props.alarms.slice(), working?.id ?? null);
+    const next = takeList(arrived.current, props.alarms, rules, working);
+    arrived.current = props.alarms;
     setRules(next.rules);
-    if (!next.rules.some((r) => r.id === working?.id)) setWorking(next.rules.find((r) => r.id === next.selectedId) ?? null);
+    if (next.working !== working) setWorking(next.working);
   }, [props.alarms]);
 
   const refuse = (r: Refusal) => toast('error', fill(t(r.key), r.values ?? {}));

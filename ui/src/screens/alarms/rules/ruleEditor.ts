@@ -22,6 +22,25 @@ export function openList(rules: readonly AlarmRule[], selectedId: string | null)
   return { rules: unique, selectedId: keep ? selectedId : (unique[0]?.id ?? null) };
 }
 
+// A list that arrives from elsewhere (the project's rules read, a save, another window) replaces
+// the shown one, but rules added here and not yet saved are the user's work and stay at its end;
+// the working copy stays while its rule is shown. `before` is the list that arrived last.
+export function takeList(
+  before: readonly AlarmRule[],
+  incoming: readonly AlarmRule[],
+  rules: readonly AlarmRule[],
+  working: AlarmRule | null,
+): { rules: AlarmRule[]; working: AlarmRule | null } {
+  const opened = openList(incoming, working?.id ?? null);
+  const known = new Set(before.map((r) => r.id));
+  const arrived = new Set(opened.rules.map((r) => r.id));
+  const local = working && !rules.some((r) => r.id === working.id) ? [...rules, working] : rules;
+  const drafts = local.filter((r) => !known.has(r.id) && !arrived.has(r.id));
+  const next = [...opened.rules, ...drafts];
+  if (working && next.some((r) => r.id === working.id)) return { rules: next, working };
+  return { rules: next, working: next.find((r) => r.id === opened.selectedId) ?? null };
+}
+
 export function showsTypedThreshold(threshold: number): boolean {
   return threshold !== 0 && threshold !== 1;
 }

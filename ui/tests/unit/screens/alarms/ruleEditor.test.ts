@@ -13,6 +13,7 @@ import {
   refuseApply,
   renameRule,
   saveAll,
+  takeList,
 } from '../../../../src/screens/alarms/rules/ruleEditor';
 
 const rule = (patch: Partial<AlarmRule>): AlarmRule => ({ ...newRule(1000, 0), message: 'm', ...patch });
@@ -65,6 +66,25 @@ describe('editor steps', () => {
     expect(openList(list, 'zz').selectedId).toBe('a');
     expect(openList(list, null).rules.map((r) => r.name)).not.toContain('later');
     expect(openList([], 'a').selectedId).toBeNull();
+  });
+
+  // before, incoming, shown rules, working copy -> shown rules, working copy (by id and name)
+  const a = rule({ id: 'a' });
+  const b = rule({ id: 'b' });
+  const c = rule({ id: 'c' });
+  const draft = rule({ id: 'd' });
+  const typed = { ...draft, name: 'Boiler high', tagName: 'Boiler Temp' };
+  it.each([
+    ['a rule added here outlives an equal list read again', [], [], [draft], typed, ['d'], 'Boiler high'],
+    ['a draft not yet in the shown list stays too', [a], [a], [a], typed, ['a', 'd'], 'Boiler high'],
+    ['rules from elsewhere come before the drafts', [a], [a, c], [a, draft], typed, ['a', 'c', 'd'], 'Boiler high'],
+    ['a saved draft is shown once, as stored', [], [{ ...typed }], [draft], typed, ['d'], 'Boiler high'],
+    ['a rule removed elsewhere goes, and so does its working copy', [a, b], [b], [a, b], a, ['b'], b.name],
+    ['a known rule keeps its working copy while it is shown', [a], [{ ...a, name: 'stored' }], [a], a, ['a'], a.name],
+  ])('a list from elsewhere: %s', (_case, before, incoming, shown, working, ids, workingName) => {
+    const next = takeList(before, incoming, shown, working);
+    expect(next.rules.map((r) => r.id)).toEqual(ids);
+    expect(next.working?.name).toBe(workingName);
   });
 
   it.each([
