@@ -11,7 +11,7 @@ import { isDesktop } from '../../platform/desktop';
 import { on } from '../../platform/invoke';
 import { kAppVersion } from '../../platform/version';
 import { dispatchWindowEvent, ShellEvent, WindowEvent } from '../../platform/windowEvents';
-import { fill } from '../projects/texts';
+import { fill } from '../../i18n/translate';
 import { installerDeps } from '../update/installerDeps';
 import { LoginDowngradeDialog } from '../update/LoginDowngradeDialog';
 import { isNewerVersion, loginCheckForUpdates, openInstallerPage } from '../update/updateActions';

@@ -3,7 +3,7 @@ import { useState } from 'react';
 import type { PageRecord } from '../../canvas/model';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
-import { fill } from '../projects/texts';
+import { fill } from '../../i18n/translate';
 
 export function BulkRenameDialog({ pages, onApply, onCancel }: { pages: PageRecord[]; onApply: (names: Map<string, string>) => void; onCancel: () => void }) {
   const { t } = useI18n();

@@ -3,7 +3,7 @@ import { useState } from 'react';
 import { moveTargets, type PageRecord } from '../../canvas/model';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
-import { fill } from '../projects/texts';
+import { fill } from '../../i18n/translate';
 
 const kTopLevel = '';
 

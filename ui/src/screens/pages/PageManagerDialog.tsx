@@ -6,7 +6,7 @@ import { useEffect, useRef, useState } from 'react';
 import { canMove, treeRows, type PageRecord } from '../../canvas/model';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
-import { fill } from '../projects/texts';
+import { fill } from '../../i18n/translate';
 import { BulkRenameDialog } from './BulkRenameDialog';
 import { MovePagesDialog } from './MovePagesDialog';
 import { PageIcon } from './PageIcon';

@@ -45,7 +45,7 @@ import { saveFile } from '../../notifications/saveExport';
 import { useToast } from '../../notifications/ToastProvider';
 import { isDesktop } from '../../platform/desktop';
 import { useProjectStore } from '../../session/project/projectStore';
-import { fill } from '../projects/texts';
+import { fill } from '../../i18n/translate';
 
 const messageOf = (error: unknown) => (error instanceof Error ? error.message : String(error));
 

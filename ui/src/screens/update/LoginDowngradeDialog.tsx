@@ -5,7 +5,7 @@ import { useState } from 'react';
 
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
-import { fill } from '../projects/texts';
+import { fill } from '../../i18n/translate';
 import { loginDowngradeList } from './updateRules';
 
 export interface LoginDowngradeDialogProps {

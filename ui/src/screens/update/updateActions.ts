@@ -1,6 +1,6 @@
 // What the update entries do: check, download, the restart into the new version, the downgrade
 // and the installer page. Shell calls, storage, dialogs and clock come in, so tests drive them.
-import { fill } from '../projects/texts';
+import { fill } from '../../i18n/translate';
 import {
   downgradeChoices,
   handOverRecord,
