@@ -12,7 +12,7 @@ import { showMessage } from '../../notifications/messages';
 import { WindowEvent, dispatchWindowEvent, type ToastDetail } from '../../platform/windowEvents';
 import { text } from '../../settings/comm/commState';
 import { fill } from '../../settings/comm/messages';
-import type { TagRow } from '../tags/rules/tagRows';
+import type { TagRow } from '../../api/tagRecords/tagRows';
 import { BacnetObjectDownload } from './BacnetObjectDownload';
 import type { RegisteredDevice } from './rules/devices';
 import { kInitialSplit, pointTagBodies, scannedRows, splitAt, type ScannedRow } from './rules/points';

@@ -13,7 +13,7 @@ import { useDialogs } from '../../notifications/AlertProvider';
 import { isSuccess } from '../../platform/http';
 import { WindowEvent, dispatchWindowEvent, type ToastDetail } from '../../platform/windowEvents';
 import { TagStatisticsDialog } from '../tags/TagStatisticsDialog';
-import { allKeys } from '../tags/rules/tagRows';
+import { allKeys } from '../../api/tagRecords/tagRows';
 import { QuickTagForm } from './QuickTagForm';
 import {
   allTags,

@@ -5,7 +5,7 @@ import { useRef, useState } from 'react';
 import { fillText } from '../../canvas/runtime/controlTexts';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
-import type { TagRow } from './rules/tagRows';
+import type { TagRow } from '../../api/tagRecords/tagRows';
 
 const kKinds = ['AI', 'AO', 'BI', 'BO', 'AD', 'BD', 'VA', 'VD', 'SV'];
 

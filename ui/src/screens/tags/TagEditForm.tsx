@@ -5,8 +5,8 @@ import { useState } from 'react';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
 import { kScaleSuggestions, stepScale } from './rules/scale';
-import { storedFields, type TagFields } from './rules/tagBody';
-import type { TagRow } from './rules/tagRows';
+import { storedFields, type TagFields } from '../../api/tagRecords/tagBody';
+import type { TagRow } from '../../api/tagRecords/tagRows';
 
 const kVirtualKinds = ['VA', 'VD', 'SV'];
 const kRealKinds = ['AI', 'AO', 'BI', 'BO', 'AD', 'BD'];

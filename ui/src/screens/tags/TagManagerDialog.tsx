@@ -31,10 +31,10 @@ import { deviceNodes, kDeviceNodePrefix, registeredDevices } from '../bacnet/rul
 import type { ScannedRow } from '../bacnet/rules/points';
 import { kRegisteredKinds } from '../bacnet/rules/registeredTags';
 import { tagManagerRegistration } from '../bacnet/rules/registration';
-import { buildTree, findNode, initialNode, isBacnetProtocol, isVirtualNode, lastNodeKey, nodeKinds, showsScaleColumn, type TreeNode } from './rules/tagKinds';
-import { editedBody, tagBody, type TagFields } from './rules/tagBody';
+import { buildTree, findNode, initialNode, isBacnetProtocol, isVirtualNode, lastNodeKey, nodeKinds, showsScaleColumn, type TreeNode } from '../../api/tagRecords/tagKinds';
+import { editedBody, tagBody, type TagFields } from '../../api/tagRecords/tagBody';
 import { nextTagKeys } from './rules/tagKey';
-import { allKeys, buildRows, filterRows, kInitialSort, nextSort, rowsOfKinds, sortRows, type SortState, type TagRow } from './rules/tagRows';
+import { allKeys, buildRows, filterRows, kInitialSort, nextSort, rowsOfKinds, sortRows, type SortState, type TagRow } from '../../api/tagRecords/tagRows';
 import { kNoSelection, selectionReducer, deselectedKeys, type SelectionAction, type SelectionState } from './rules/selection';
 import { hasPending, kNoEdits, pendingKeys, planTagEdits, runTagSaves, type EditableTag, type PendingEdits } from './rules/tagEdits';
 import { entryTags, newEntryRow, type EntryRow } from './rules/tagEntry';

@@ -9,7 +9,7 @@ import { useI18n } from '../../i18n/I18nProvider';
 import { VirtualRows, type VirtualRowsHandle } from '../../kit/VirtualRows';
 import { kScaleSuggestions, scaleLabel, stepScale } from './rules/scale';
 import { edgeScrollStep, kEdgeScrollEveryMs, type SelectionAction } from './rules/selection';
-import { kStaleStatus, type SortState, type TagRow } from './rules/tagRows';
+import { kStaleStatus, type SortState, type TagRow } from '../../api/tagRecords/tagRows';
 
 export const kRowHeight = 34;
 // Drawn rows kept between scroll steps; two generations of this many bound the memory.

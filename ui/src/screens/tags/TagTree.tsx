@@ -3,7 +3,7 @@
 import { ChevronDown, Folder, Server, Tag } from 'lucide-react';
 
 import { useI18n } from '../../i18n/I18nProvider';
-import type { TreeNode } from './rules/tagKinds';
+import type { TreeNode } from '../../api/tagRecords/tagKinds';
 
 export function TagTree({ tree, selectedId, onSelect }: { tree: TreeNode; selectedId: string | undefined; onSelect: (node: TreeNode) => void }) {
   const { t } = useI18n();

@@ -5,7 +5,7 @@ import { describe, expect, it } from 'vitest';
 import { commServerState } from '../../../src/app/frame/protocolSummary';
 import { parseModbusPolling } from '../../../src/app/hooks/commStatus';
 import { buildTagIndex, isStale } from '../../../src/canvas/runtime/tagLookup';
-import { buildRow, kStaleStatus } from '../../../src/screens/tags/rules/tagRows';
+import { buildRow, kStaleStatus } from '../../../src/api/tagRecords/tagRows';
 
 describe('stale values', () => {
   it('the communication status says whether the devices are polled', () => {

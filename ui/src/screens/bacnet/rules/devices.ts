@@ -1,7 +1,7 @@
 // The registered devices the tag manager lists, and their nodes under "디바이스".
 import { text, type CommRecord } from '../../../settings/comm/commState';
 import { isEndpoint, kBacnetPort } from '../../../settings/comm/records';
-import type { TreeNode } from '../../tags/rules/tagKinds';
+import type { TreeNode } from '../../../api/tagRecords/tagKinds';
 
 export interface RegisteredDevice {
   // deviceId, else networkId.

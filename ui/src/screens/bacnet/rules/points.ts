@@ -3,7 +3,7 @@
 import type { ScannedPoint } from '../../../api/bacnet';
 import { localTime } from '../../../kit/timeText';
 import { text } from '../../../settings/comm/commState';
-import { newTagFields, tagBody } from '../../tags/rules/tagBody';
+import { newTagFields, tagBody } from '../../../api/tagRecords/tagBody';
 
 export interface ScannedRow {
   key: string;

@@ -1,6 +1,6 @@
 // The device view's lower table: the real tags, sorted by a column that toggles between
 // ascending and descending (values as numbers, the rest as lower-case text).
-import type { TagRow } from '../../tags/rules/tagRows';
+import type { TagRow } from '../../../api/tagRecords/tagRows';
 
 export const kRegisteredKinds = ['AI', 'AO', 'BI', 'BO', 'AD', 'BD'] as const;
 

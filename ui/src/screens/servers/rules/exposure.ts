@@ -1,6 +1,6 @@
 // The exposure list of the mobile server: rows from the served tag list, their groups and
 // order, the search, the changes against the loaded copy, and the spreadsheet form.
-import { editedBody, type TagRecord } from '../../tags/rules/tagBody';
+import { editedBody, type TagRecord } from '../../../api/tagRecords/tagBody';
 
 export interface ExposureRow {
   key: string;

@@ -1,7 +1,7 @@
 // The picker's view of the tag list: kinds with their labels and colours, the groups that pass the
 // kind filter, the search, the first selection of an opening and the detail lines.
 import type { TagAnswer } from '../../../api/tags';
-import { kKindLabelKeys as kTagManagerKindLabelKeys } from '../../tags/rules/tagKinds';
+import { kKindLabelKeys as kTagManagerKindLabelKeys } from '../../../api/tagRecords/tagKinds';
 
 export type TagRecord = Readonly<Record<string, unknown>>;
 

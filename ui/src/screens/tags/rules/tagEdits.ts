@@ -1,7 +1,7 @@
 // Applying the pending name, kind and scale edits of the table: the name checks over the whole
 // list, then one save per tag that really changed, stopping at the first failure.
 import { fillText } from '../../../canvas/runtime/controlTexts';
-import { asScale, editedBody, type TagRecord } from './tagBody';
+import { asScale, editedBody, type TagRecord } from '../../../api/tagRecords/tagBody';
 
 export interface PendingEdits {
   names: ReadonlyMap<string, string>;

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 
 import { tagsApi, type HttpRoads } from '../../../../src/api/tags';
 
-import { buildRows, compareText, rowsOfKinds, sortRows, type TagRow } from '../../../../src/screens/tags/rules/tagRows';
+import { buildRows, compareText, rowsOfKinds, sortRows, type TagRow } from '../../../../src/api/tagRecords/tagRows';
 
 const collator = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
 

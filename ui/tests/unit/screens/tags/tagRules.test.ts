@@ -2,10 +2,10 @@ import { describe, expect, it } from 'vitest';
 
 import { tagItemRoute, tagsApi } from '../../../../src/api/tags';
 import { ko } from '../../../../src/i18n/ko/index';
-import { editedBody, storedFields, tagBody } from '../../../../src/screens/tags/rules/tagBody';
-import { buildTree, initialNode, nodeKinds, findNode } from '../../../../src/screens/tags/rules/tagKinds';
+import { editedBody, storedFields, tagBody } from '../../../../src/api/tagRecords/tagBody';
+import { buildTree, initialNode, nodeKinds, findNode } from '../../../../src/api/tagRecords/tagKinds';
 import { nextTagKey, nextTagKeys } from '../../../../src/screens/tags/rules/tagKey';
-import { allKeys, buildRow, buildRows, filterRows, nextSort, sortRows } from '../../../../src/screens/tags/rules/tagRows';
+import { allKeys, buildRow, buildRows, filterRows, nextSort, sortRows } from '../../../../src/api/tagRecords/tagRows';
 import { stepScale } from '../../../../src/screens/tags/rules/scale';
 import { kNoSelection, selectionReducer, type SelectionState } from '../../../../src/screens/tags/rules/selection';
 import { planTagEdits, runTagSaves, type EditableTag, type PendingEdits } from '../../../../src/screens/tags/rules/tagEdits';

@@ -1,6 +1,6 @@
 // Rows of the tag table from GET /api/tags?all=true: display fields derived beside the record as
 // it was served, which is kept untouched for every later save.
-import { isStaleQuality } from '../../../polling/tagValues';
+import { isStaleQuality } from '../../polling/tagValues';
 import { asFlag, noteOf, type TagRecord } from './tagBody';
 
 // The status of a row whose value the back end no longer refreshes (shown by its dictionary text).
