@@ -4,7 +4,7 @@ import { lazy, Suspense, type ComponentType, type LazyExoticComponent } from 're
 import { useI18n } from '../../i18n/I18nProvider';
 import type { DashboardProps } from './dashboardProps';
 import { dashboardTexts, optionsOf } from './rules/options';
-import type { DashboardComponent, DashboardType } from './rules/selection';
+import type { DashboardComponent, DashboardType } from '../../canvas/model/dashboardSelection';
 import type { HubAlarm } from './rules/hub';
 import { useDashboardTags } from './useDashboardTags';
 import './dashboards.css';

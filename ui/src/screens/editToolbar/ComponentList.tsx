@@ -10,7 +10,7 @@ import { useI18n } from '../../i18n/I18nProvider';
 import { fill } from '../../i18n/translate';
 import { ComponentListRow } from './ComponentListRow';
 import { ListContextMenu, type ListMenuRequest } from './ListContextMenu';
-import { useListPanel } from './listPanel';
+import { useListPanel } from '../../canvas/tools/componentList/listPanel';
 import { componentEdits, useActiveComponents } from './useComponentEdits';
 import './editToolbar.css';
 

@@ -7,7 +7,7 @@ import { kEditActions, performAction, type ActionContext, type EditAction, type 
 import { useI18n } from '../../i18n/I18nProvider';
 import { useProjectStore } from '../../session/project/projectStore';
 import { StyleFields } from './StyleFields';
-import { useListPanel } from './listPanel';
+import { useListPanel } from '../../canvas/tools/componentList/listPanel';
 import { componentEdits, useActiveComponents, useSelectedComponent } from './useComponentEdits';
 import type { EditView } from './useEditView';
 import './editToolbar.css';

@@ -8,7 +8,7 @@ import { Modal } from '../../kit/Modal';
 import { liveValues } from '../../polling/liveValues';
 import { kEnlargedSize } from '../../symbols/buildings/minimapRules';
 import { SymbolBuildingMinimapBody } from '../../symbols/buildings/SymbolBuildingMinimapBody';
-import type { MinimapDetail } from './minimapDetail';
+import type { MinimapDetail } from '../../canvas/runtime/minimapDetail';
 
 export function EnlargedMinimap({ detail, onClose }: { detail: MinimapDetail; onClose: () => void }) {
   const { t } = useI18n();

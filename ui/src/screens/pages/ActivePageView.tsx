@@ -23,11 +23,11 @@ import { symbolRegistry } from '../../symbols/registry';
 import { useEditSelection } from '../../canvas/editor/editSelection';
 import { DashboardView } from '../dashboards/DashboardView';
 import type { HubAlarm } from '../dashboards/rules/hub';
-import { dashboardComponentOf } from '../dashboards/rules/selection';
-import { useListPanel } from '../editToolbar/listPanel';
+import { dashboardComponentOf } from '../../canvas/model/dashboardSelection';
+import { useListPanel } from '../../canvas/tools/componentList/listPanel';
 import { EnlargedMinimap } from '../minimap/EnlargedMinimap';
-import { minimapDetail, type MinimapDetail } from '../minimap/minimapDetail';
-import { openPropertyEditor } from '../properties/propertyEditorStore';
+import { minimapDetail, type MinimapDetail } from '../../canvas/runtime/minimapDetail';
+import { openPropertyEditor } from '../../canvas/editor/propertyEditorStore';
 
 export interface ActivePageViewProps {
   isEditMode: boolean;

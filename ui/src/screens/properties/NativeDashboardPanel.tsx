@@ -6,7 +6,7 @@ import { isDrawable, shownComponents, type ComponentRecord } from '../../canvas/
 import { useI18n } from '../../i18n/I18nProvider';
 import { useProjectStore } from '../../session/project/projectStore';
 import { NativeOptionsSection } from './NativeOptionsSection';
-import { nativeComponentOf } from './rules/nativeDashboards';
+import { nativeComponentOf } from './rules/nativePage';
 import './properties.css';
 
 export interface NativeDashboardPanelProps {

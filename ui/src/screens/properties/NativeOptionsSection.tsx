@@ -4,7 +4,7 @@ import { useI18n } from '../../i18n/I18nProvider';
 import { fill } from '../../i18n/translate';
 import { ComposingInput } from './ComposingInput';
 import { ImageUpload } from './ImageUpload';
-import { kSmartBuildingNavSlots, optionKeys, optionValue, withOption, type OptionKey } from './rules/nativeDashboards';
+import { kSmartBuildingNavSlots, optionKeys, optionValue, withOption, type OptionKey } from '../../canvas/model/nativeDashboards';
 
 export interface NativeOptionsSectionProps {
   component: ComponentRecord;

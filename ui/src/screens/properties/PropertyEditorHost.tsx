@@ -5,7 +5,7 @@ import { useEffect } from 'react';
 import { isDrawable, shownComponents, type ComponentRecord } from '../../canvas/model';
 import { useProjectStore } from '../../session/project/projectStore';
 import { PropertyEditorDialog } from './PropertyEditorDialog';
-import { usePropertyEditor } from './propertyEditorStore';
+import { usePropertyEditor } from '../../canvas/editor/propertyEditorStore';
 
 export interface PropertyEditorHostProps {
   onSave: (component: ComponentRecord) => void;

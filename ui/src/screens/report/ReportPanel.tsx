@@ -29,7 +29,7 @@ import {
   type SortDirection,
   type TagGroups,
 } from './reportRules';
-import type { ReportSettings, ReportSettingsView } from './reportSettings';
+import type { ReportSettings, ReportSettingsView } from '../../settings/reportSettings';
 import { useReportPane } from './useReportPane';
 import './report.css';
 

@@ -3,7 +3,7 @@
 import { useI18n } from '../../i18n/I18nProvider';
 import type { ExportKind } from './reportExports';
 import { kOutputPeriods, kPeriodPresets, type OutputPeriodId, type PeriodPreset } from './reportRules';
-import type { ReportViewMode } from './reportSettings';
+import type { ReportViewMode } from '../../settings/reportSettings';
 
 export interface ReportToolbarProps {
   start: string;

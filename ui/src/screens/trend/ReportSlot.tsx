@@ -5,7 +5,7 @@ import { useShallow } from 'zustand/react/shallow';
 
 import type { NestedTags } from '../../polling/tagValues';
 import { ReportPanel } from '../report/ReportPanel';
-import { reportSettingsOf } from '../report/reportSettings';
+import { reportSettingsOf } from '../../settings/reportSettings';
 import { useTrendSettings as useSettingsStore } from './trendSettings';
 
 export interface ReportSlotProps {

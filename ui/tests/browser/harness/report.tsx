@@ -11,7 +11,7 @@ import { AlertProvider } from '../../../src/notifications/AlertProvider';
 import { ToastProvider } from '../../../src/notifications/ToastProvider';
 import { http } from '../../../src/platform/http';
 import { ReportPanel } from '../../../src/screens/report/ReportPanel';
-import { reportSettingsOf, useReportSettings } from '../../../src/screens/report/reportSettings';
+import { reportSettingsOf, useReportSettings } from '../../../src/settings/reportSettings';
 
 const models = JSON.parse(new URLSearchParams(location.search).get('models') ?? '[]') as unknown[];
 

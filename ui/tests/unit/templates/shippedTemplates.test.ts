@@ -4,7 +4,7 @@ import path from 'node:path';
 import { describe, expect, it } from 'vitest';
 
 import { hasRole } from '../../../src/canvas/symbol';
-import { hasOptionKeys } from '../../../src/screens/properties/rules/nativeDashboards';
+import { hasOptionKeys } from '../../../src/canvas/model/nativeDashboards';
 import { kUnbuiltFamilies, registerAllSymbols } from '../../../src/symbols/families';
 import { symbolRegistry } from '../../../src/symbols/registry';
 import { kTypeRows } from '../../../src/symbols/vocabulary';

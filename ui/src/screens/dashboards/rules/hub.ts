@@ -1,7 +1,7 @@
 // The smart-building hub: its alarm button, navigation cards, route targets and event log.
 import { fill } from '../../../i18n/translate';
 import { localTime } from '../../../kit/timeText';
-import { kSmartBuildingNavSlots } from '../../properties/rules/nativeDashboards';
+import { kSmartBuildingNavSlots } from '../../../canvas/model/nativeDashboards';
 
 export const kHubLogLimit = 50;
 export const kRouteTargets = new Set(['trend', 'schedule', 'reports', 'bems']);

@@ -1,6 +1,6 @@
 // The texts a dashboard shows: the component's option, or the default when the option is empty.
-import { optionKeys } from '../../properties/rules/nativeDashboards';
-import type { DashboardType } from './selection';
+import { optionKeys } from '../../../canvas/model/nativeDashboards';
+import type { DashboardType } from '../../../canvas/model/dashboardSelection';
 
 // Defaults the property editor shows no placeholder for (the section and corporation names are
 // of our own invention).

@@ -3,7 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { ko } from '../../../../src/i18n/ko';
 import { liveFigure } from '../../../../src/screens/dashboards/rules/liveTags';
 import { dashboardTexts } from '../../../../src/screens/dashboards/rules/options';
-import { dashboardComponentOf, kDashboardOrder, type DashboardType } from '../../../../src/screens/dashboards/rules/selection';
+import { dashboardComponentOf, kDashboardOrder, type DashboardType } from '../../../../src/canvas/model/dashboardSelection';
 import { alarmMoment, hubLogLines, hubTarget, kHubLogLimit, navCards, unacknowledged } from '../../../../src/screens/dashboards/rules/hub';
 
 const t = (key: string) => ko[key] ?? key;

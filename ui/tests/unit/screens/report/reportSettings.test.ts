@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 
-import { readReportSettings } from '../../../../src/screens/report/reportSettings';
+import { readReportSettings } from '../../../../src/settings/reportSettings';
 
 describe('stored report selections', () => {
   it.each([

@@ -1,7 +1,5 @@
 // The option keys of the native dashboards, as the dashboards read them, with the texts they show
-// when a key is empty; and the test for a native page.
-import { isNativeType } from './typeGroups';
-
+// when a key is empty.
 export type OptionKind = 'text' | 'image' | 'count' | 'page';
 
 export interface OptionKey {
@@ -91,13 +89,6 @@ export function optionKeys(type: string, options: Record<string, unknown> = {}):
 }
 
 export const hasOptionKeys = (type: string) => type.startsWith('_plugin_iframe') || Object.hasOwn(kKeys, type);
-
-// The component of a native page: a page whose only component is a native dashboard or a plug-in frame.
-export function nativeComponentOf<T extends { type?: unknown }>(components: readonly T[]): T | undefined {
-  if (components.length !== 1) return undefined;
-  const only = components[0]!;
-  return typeof only.type === 'string' && isNativeType(only.type) ? only : undefined;
-}
 
 // The component after one option changed: the plug-in frame keeps its address at the top level.
 export function withOption<T extends { type: string; options?: unknown }>(component: T, key: string, value: unknown): T {

@@ -2,7 +2,7 @@
 // the open panel).
 import { create } from 'zustand';
 
-import type { Point } from '../../canvas/tools/componentList/listRules';
+import type { Point } from './listRules';
 
 export interface ListPanelStore {
   open: boolean;

@@ -1,5 +1,5 @@
 // The enlarged minimap's request as the minimap symbol sends it; anything else is ignored.
-import type { CanvasTheme } from '../../canvas/runtime/themeAdapt';
+import type { CanvasTheme } from './themeAdapt';
 
 export interface MinimapDetail {
   theme: CanvasTheme;
