@@ -8,6 +8,7 @@ import { HashRouter } from 'react-router-dom';
 
 import { ErrorBoundary } from './app/ErrorBoundary';
 import { WindowRoleSwitch } from './app/WindowRoleSwitch';
+import { fillScreenParts } from './app/screenParts';
 import { I18nProvider } from './i18n/I18nProvider';
 import { AlertProvider } from './notifications/AlertProvider';
 import { ToastProvider } from './notifications/ToastProvider';
@@ -17,6 +18,7 @@ import { symbolRegistry } from './symbols/registry';
 
 registerAllSymbols();
 installSymbolRoles(symbolRegistry);
+fillScreenParts();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

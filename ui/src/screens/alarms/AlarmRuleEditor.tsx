@@ -13,7 +13,7 @@ import { useDragOffset } from '../../kit/useDragOffset';
 import { useDialogs } from '../../notifications/AlertProvider';
 import { isDesktop } from '../../platform/desktop';
 import { WindowEvent, dispatchWindowEvent, type ToastDetail } from '../../platform/windowEvents';
-import { TagPickerDialog, type PickedTag } from '../tagPicker/TagPickerDialog';
+import { TagPickerDialog, type PickedTag } from '../../canvas/binding/tagPicker';
 import { AlarmRuleForm, type CustomSound } from './AlarmRuleForm';
 import { exportCsv, fileStem, readSoundFile, readText } from './alarmFiles';
 import { playAlarmSound } from './alarmSounds';

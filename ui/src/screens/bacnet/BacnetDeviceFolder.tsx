@@ -4,17 +4,10 @@ import { RefreshCw, Search, Server, Trash2 } from 'lucide-react';
 
 import { useI18n } from '../../i18n/I18nProvider';
 import { fill } from '../../settings/comm/messages';
-import { cardFields, type RegisteredDevice } from './rules/devices';
+import { cardFields } from '../../settings/comm/bacnet/devices';
+import type { BacnetDeviceFolderProps } from '../../settings/comm/bacnet/parts';
 import './bacnet.css';
 
-export interface BacnetDeviceFolderProps {
-  devices: readonly RegisteredDevice[];
-  isEditMode: boolean;
-  onSelectDevice: (id: string) => void;
-  onDelete: (id: string) => void;
-  onReload: () => void;
-  onOpenExplorer: () => void;
-}
 
 export function BacnetDeviceFolder({ devices, isEditMode, onSelectDevice, onDelete, onReload, onOpenExplorer }: BacnetDeviceFolderProps) {
   const { t } = useI18n();

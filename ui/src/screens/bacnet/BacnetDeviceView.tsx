@@ -4,7 +4,6 @@ import { Download, RefreshCw, Trash2 } from 'lucide-react';
 import { useLayoutEffect, useRef, useState } from 'react';
 
 import type { ScannedPoint } from '../../api/bacnet';
-import type { TagsApi } from '../../api/tags';
 import { useI18n } from '../../i18n/I18nProvider';
 import { VirtualRows } from '../../kit/VirtualRows';
 import { useDialogs } from '../../notifications/AlertProvider';
@@ -14,27 +13,11 @@ import { text } from '../../settings/comm/commState';
 import { fill } from '../../settings/comm/messages';
 import type { TagRow } from '../../api/tagRecords/tagRows';
 import { BacnetObjectDownload } from './BacnetObjectDownload';
-import type { RegisteredDevice } from './rules/devices';
-import { kInitialSplit, pointTagBodies, scannedRows, splitAt, type ScannedRow } from './rules/points';
-import { kInitialRegisteredSort, sortRegistered, toggledSort, type RegisteredColumn, type RegisteredSort } from './rules/registeredTags';
+import { kInitialSplit, pointTagBodies, scannedRows, splitAt } from '../../settings/comm/bacnet/points';
+import { kInitialRegisteredSort, sortRegistered, toggledSort, type RegisteredColumn, type RegisteredSort } from '../../settings/comm/bacnet/registeredTags';
+import type { BacnetDeviceViewProps } from '../../settings/comm/bacnet/parts';
 import './bacnet.css';
 
-export interface BacnetDeviceViewProps {
-  device: RegisteredDevice;
-  isEditMode: boolean;
-  isConnected: boolean;
-  // The device's scanned points, held by the manager so that its reloads leave them alone.
-  scanned: readonly ScannedRow[] | undefined;
-  onScanned: (rows: ScannedRow[]) => void;
-  // The real tags of the manager's last list.
-  tags: readonly TagRow[];
-  live: boolean;
-  liveValues?: Readonly<Record<string, unknown>>;
-  api: TagsApi;
-  onReload: () => void;
-  onTagsAdded: () => void;
-  onTagsDeleted: (keys: string[]) => void;
-}
 
 const kRowHeight = 30;
 

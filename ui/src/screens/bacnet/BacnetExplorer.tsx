@@ -4,14 +4,14 @@
 import { CheckSquare, CircleStop, HelpCircle, Search, Square, Trash2, X } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 
-import { bacnetApi, type BacnetApi, type BacnetDevice } from '../../api/bacnet';
+import { bacnetApi, type BacnetDevice } from '../../api/bacnet';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
 import { useDragOffset } from '../../kit/useDragOffset';
 import { useDialogs } from '../../notifications/AlertProvider';
 import { isSuccess } from '../../platform/http';
 import { WindowEvent, dispatchWindowEvent, type ToastDetail } from '../../platform/windowEvents';
-import { text, type CommRecord } from '../../settings/comm/commState';
+import { text } from '../../settings/comm/commState';
 import { fill } from '../../settings/comm/messages';
 import {
   adapterChoices,
@@ -25,25 +25,11 @@ import {
   whoIsBody,
   type BacnetProtocol,
 } from './rules/explorer';
-import { networkAndMac } from './rules/registration';
+import { networkAndMac } from '../../settings/comm/bacnet/registration';
 import { onTopOverlay } from './topOverlay';
+import type { BacnetExplorerProps } from '../../settings/comm/bacnet/parts';
 import './bacnet.css';
 
-export type ExplorerVariant = 'settings' | 'tagManager';
-
-export interface BacnetExplorerProps {
-  open: boolean;
-  variant: ExplorerVariant;
-  commType: string | null | undefined;
-  bacnetIpConfig: readonly CommRecord[];
-  bacnetMstpConfig: readonly CommRecord[];
-  onClose: () => void;
-  // The registration outlet: what the owner makes of the chosen devices.
-  onRegister: (devices: BacnetDevice[]) => void;
-  // The tag manager's "어댑터 삭제".
-  onDeleteAdapter?: (id: string, isMstp: boolean) => unknown;
-  api?: BacnetApi;
-}
 
 function toast(type: ToastDetail['type'], message: string, detail: string): void {
   dispatchWindowEvent(WindowEvent.ShowToast, { type, message, detail } satisfies ToastDetail);

@@ -9,7 +9,7 @@ import { Modal } from '../../kit/Modal';
 import { HttpError, isSuccess } from '../../platform/http';
 import { text, type CommRecord } from '../../settings/comm/commState';
 import { kAnyLocalIp, kLocalPort } from './rules/explorer';
-import { downloadLines, logLine } from './rules/points';
+import { downloadLines, logLine } from '../../settings/comm/bacnet/points';
 import { onTopOverlay } from './topOverlay';
 import './bacnet.css';
 

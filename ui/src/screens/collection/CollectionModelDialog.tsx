@@ -13,7 +13,7 @@ import { useDialogs } from '../../notifications/AlertProvider';
 import { isDesktop as platformIsDesktop } from '../../platform/desktop';
 import { invoke as platformInvoke } from '../../platform/invoke';
 import { readOnlyReasonKey } from '../../session/readOnly';
-import { TagPickerDialog } from '../tagPicker/TagPickerDialog';
+import { TagPickerDialog } from '../../canvas/binding/tagPicker';
 import { CollectionModelForm } from './CollectionModelForm';
 import {
   baseFolder,

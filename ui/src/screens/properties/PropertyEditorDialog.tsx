@@ -10,7 +10,7 @@ import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
 import { useDragOffset } from '../../kit/useDragOffset';
 import { liveValues } from '../../polling/liveValues';
-import { TagPickerDialog } from '../tagPicker/TagPickerDialog';
+import { TagPickerDialog } from '../../canvas/binding/tagPicker';
 import { BehaviorTab } from './BehaviorTab';
 import type { TabProps } from './editorContext';
 import { StyleTab } from './StyleTab';

@@ -14,7 +14,7 @@ import { isSuccess } from '../../platform/http';
 import { isDesktop } from '../../platform/desktop';
 import { readLocal, readSession, removeSession, writeLocal, writeSession } from '../../platform/storage';
 import { readOnlyReasonKey } from '../../session/readOnly';
-import { TagPickerDialog } from '../tagPicker/TagPickerDialog';
+import { TagPickerDialog } from '../../canvas/binding/tagPicker';
 import { HelpDialog } from './HelpDialog';
 import { IndividualTab } from './IndividualTab';
 import { NameDialog } from './NameDialog';

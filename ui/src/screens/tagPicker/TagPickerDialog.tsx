@@ -4,7 +4,7 @@
 import { BarChart3, RefreshCw, Tag, X } from 'lucide-react';
 import { useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
 
-import { tagsApi, type TagAnswer, type TagsApi } from '../../api/tags';
+import { tagsApi, type TagAnswer } from '../../api/tags';
 import { fillText } from '../../canvas/runtime/controlTexts';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
@@ -12,7 +12,8 @@ import { VirtualRows, type VirtualRowsHandle } from '../../kit/VirtualRows';
 import { useDialogs } from '../../notifications/AlertProvider';
 import { isSuccess } from '../../platform/http';
 import { WindowEvent, dispatchWindowEvent, type ToastDetail } from '../../platform/windowEvents';
-import { TagStatisticsDialog } from '../tags/TagStatisticsDialog';
+import { TagStatisticsDialog } from './parts';
+import type { PickedTag, TagPickerDialogProps } from '../../canvas/binding/tagPicker';
 import { allKeys } from '../../api/tagRecords/tagRows';
 import { QuickTagForm } from './QuickTagForm';
 import {
@@ -32,28 +33,6 @@ import './tagPicker.css';
 import { useDragOffset } from '../../kit/useDragOffset';
 import { showMessage } from '../../notifications/messages';
 
-export type PickedTag = Record<string, unknown>;
-
-export interface TagPickerDialogProps {
-  isOpen: boolean;
-  onClose: () => void;
-  availableTags?: TagAnswer;
-  // An empty id without a tag: no tag is bound.
-  onSelect?: (id: string, tag?: PickedTag) => void;
-  filterTypes?: readonly string[];
-  currentTagId?: string | null;
-  title?: string;
-  multiSelect?: boolean;
-  onMultiSelect?: (tags: PickedTag[]) => void;
-  defaultGroupIds?: readonly string[];
-  // For the statistics view.
-  alarmRules?: () => Promise<readonly unknown[]> | readonly unknown[];
-  collectionModels?: () => Promise<readonly unknown[]> | readonly unknown[];
-  companyName?: string;
-  api?: TagsApi;
-  now?: () => number;
-  random?: () => number;
-}
 
 export function TagPickerDialog(props: TagPickerDialogProps) {
   // Every opening starts afresh, at its start position.

@@ -17,6 +17,9 @@ import { http } from '../../../src/platform/http';
 import { CollectionModelDialog } from '../../../src/screens/collection/CollectionModelDialog';
 import { useProjectStore } from '../../../src/session/project/projectStore';
 import { useProjectFiles } from '../../../src/session/project/useProjectFiles';
+import { fillScreenParts } from '../../../src/app/screenParts';
+
+fillScreenParts();
 
 declare global {
   interface Window {

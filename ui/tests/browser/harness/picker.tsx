@@ -11,6 +11,9 @@ import { AlertProvider } from '../../../src/notifications/AlertProvider';
 import { ToastProvider } from '../../../src/notifications/ToastProvider';
 import type { TagAnswer } from '../../../src/api/tags';
 import { TagPickerDialog } from '../../../src/screens/tagPicker/TagPickerDialog';
+import { fillScreenParts } from '../../../src/app/screenParts';
+
+fillScreenParts();
 
 const query = new URLSearchParams(location.search);
 const list = (name: string) => (query.get(name) ? query.get(name)!.split(',') : undefined);

@@ -12,6 +12,9 @@ import { TagManagerDialog } from '../../../src/screens/tags/TagManagerDialog';
 import { ControlApprovalDialog } from '../../../src/canvas/runtime/ControlApprovalDialog';
 import { pageControlDeps } from '../../../src/canvas/runtime/controlDeps';
 import { ControlWriter } from '../../../src/canvas/runtime/controlWrite';
+import { fillScreenParts } from '../../../src/app/screenParts';
+
+fillScreenParts();
 
 const query = new URLSearchParams(location.search);
 const commType = query.get('comm') ?? 'tcp';

@@ -6,7 +6,7 @@ import { useI18n } from '../../../i18n/I18nProvider';
 import { fill } from '../../../i18n/translate';
 import { useDragOffset } from '../../../kit/useDragOffset';
 import { Modal } from '../../../kit/Modal';
-import { TagPickerDialog } from '../../tagPicker/TagPickerDialog';
+import { TagPickerDialog } from '../../../canvas/binding/tagPicker';
 import { blockName, blockType, hasCustomInputs } from '../catalogue/catalogue';
 import { BlockReferencePanel } from './BlockReferencePanel';
 import { formOf, isIoBlock, isVirtualBlock, saveForm } from './blockSettings';

@@ -14,6 +14,9 @@ import { AlarmManagerHost } from '../../../../src/screens/alarms/AlarmManagerHos
 import { AlarmPopoutWindow } from '../../../../src/screens/alarms/AlarmPopoutWindow';
 import { AlarmTicker } from '../../../../src/screens/alarms/AlarmTicker';
 import { useProjectStore } from '../../../../src/session/project/projectStore';
+import { fillScreenParts } from '../../../../src/app/screenParts';
+
+fillScreenParts();
 
 const query = new URLSearchParams(window.location.search);
 

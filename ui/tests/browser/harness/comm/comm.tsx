@@ -12,6 +12,9 @@ import { CommSettingsDialog } from '../../../../src/screens/comm/CommSettingsDia
 import { useCommDeps } from '../../../../src/screens/comm/useCommDeps';
 import { loadCommSettings, testCommEndpoints } from '../../../../src/settings/comm/commActions';
 import { commStateOf, useCommStore } from '../../../../src/settings/comm/useCommStore';
+import { fillScreenParts } from '../../../../src/app/screenParts';
+
+fillScreenParts();
 
 function Page() {
   const deps = useCommDeps();

@@ -1,10 +1,10 @@
 import { describe, expect, it } from 'vitest';
 
 import { adapterChoices, instanceBound, scanAdapter, whoIsBody } from '../../../../src/screens/bacnet/rules/explorer';
-import { deviceNodes, registeredDevices } from '../../../../src/screens/bacnet/rules/devices';
-import { downloadLines, pointTagBodies, scannedRows, splitAt } from '../../../../src/screens/bacnet/rules/points';
-import { sortRegistered, toggledSort } from '../../../../src/screens/bacnet/rules/registeredTags';
-import { deviceIdOf, networkAndMac, settingsRegistration, tagManagerRegistration } from '../../../../src/screens/bacnet/rules/registration';
+import { deviceNodes, registeredDevices } from '../../../../src/settings/comm/bacnet/devices';
+import { downloadLines, pointTagBodies, scannedRows, splitAt } from '../../../../src/settings/comm/bacnet/points';
+import { sortRegistered, toggledSort } from '../../../../src/settings/comm/bacnet/registeredTags';
+import { deviceIdOf, networkAndMac, settingsRegistration, tagManagerRegistration } from '../../../../src/settings/comm/bacnet/registration';
 
 describe('device id of an instance id', () => {
   it.each([

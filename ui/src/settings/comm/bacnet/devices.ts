@@ -1,6 +1,6 @@
 // The registered devices the tag manager lists, and their nodes under "디바이스".
-import { text, type CommRecord } from '../../../settings/comm/commState';
-import { isEndpoint, kBacnetPort } from '../../../settings/comm/records';
+import { text, type CommRecord } from '../commState';
+import { isEndpoint, kBacnetPort } from '../records';
 import type { TreeNode } from '../../../api/tagRecords/tagKinds';
 
 export interface RegisteredDevice {

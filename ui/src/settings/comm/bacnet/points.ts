@@ -2,7 +2,7 @@
 // the object download and the two panels' split.
 import type { ScannedPoint } from '../../../api/bacnet';
 import { localTime } from '../../../kit/timeText';
-import { text } from '../../../settings/comm/commState';
+import { text } from '../commState';
 import { newTagFields, tagBody } from '../../../api/tagRecords/tagBody';
 
 export interface ScannedRow {

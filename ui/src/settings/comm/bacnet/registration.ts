@@ -1,8 +1,8 @@
 // Discovered devices as device records of the BACnet/IP list: the device id, the network number
 // and MAC, the address they are reached through, and what each copy of the explorer registers.
 import type { BacnetDevice } from '../../../api/bacnet';
-import { text, type CommRecord } from '../../../settings/comm/commState';
-import { isEndpoint, kBacnetPort } from '../../../settings/comm/records';
+import { text, type CommRecord } from '../commState';
+import { isEndpoint, kBacnetPort } from '../records';
 
 // Where new records point when no adapter has an address yet.
 export const kFallbackDeviceIp = '192.168.1.88';
