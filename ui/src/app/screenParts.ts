@@ -1,20 +1,35 @@
 // Fills the parts one screen shows and another owns, before anything is drawn.
 import { TagPickerDialog as TagPickerPart } from '../canvas/binding/tagPicker';
-import { BacnetDeviceFolder as BacnetDeviceFolderPart, BacnetDeviceView as BacnetDeviceViewPart, BacnetExplorer as BacnetExplorerPart } from '../settings/comm/bacnet/parts';
+import { AdminAuthDialog } from '../screens/accounts/AdminAuthDialog';
+import { AlarmButton } from '../screens/alarms/AlarmButton';
 import { BacnetDeviceFolder } from '../screens/bacnet/BacnetDeviceFolder';
 import { BacnetDeviceView } from '../screens/bacnet/BacnetDeviceView';
 import { BacnetExplorer } from '../screens/bacnet/BacnetExplorer';
+import { BindingButton } from '../screens/binding/BindingButton';
+import { DashboardView } from '../screens/dashboards/DashboardView';
 import { PointDiscoveryDialog } from '../screens/discovery/PointDiscoveryDialog';
+import { AdminAuthDialog as AdminAuthPart } from '../screens/logs/parts';
+import { EnlargedMinimap } from '../screens/minimap/EnlargedMinimap';
+import * as pageParts from '../screens/pages/parts';
+import { ReportPanel } from '../screens/report/ReportPanel';
 import { TagStatisticsDialog as TagStatisticsPart } from '../screens/tagPicker/parts';
 import { TagPickerDialog } from '../screens/tagPicker/TagPickerDialog';
 import { PointDiscoveryDialog as PointDiscoveryPart } from '../screens/tags/parts';
 import { TagStatisticsDialog } from '../screens/tags/TagStatisticsDialog';
+import { ReportPanel as ReportPanelPart } from '../screens/trend/parts';
+import * as bacnetParts from '../settings/comm/bacnet/parts';
 
 export function fillScreenParts(): void {
   TagPickerPart.fill(TagPickerDialog);
   TagStatisticsPart.fill(TagStatisticsDialog);
-  BacnetExplorerPart.fill(BacnetExplorer);
-  BacnetDeviceViewPart.fill(BacnetDeviceView);
-  BacnetDeviceFolderPart.fill(BacnetDeviceFolder);
   PointDiscoveryPart.fill(PointDiscoveryDialog);
+  bacnetParts.BacnetExplorer.fill(BacnetExplorer);
+  bacnetParts.BacnetDeviceView.fill(BacnetDeviceView);
+  bacnetParts.BacnetDeviceFolder.fill(BacnetDeviceFolder);
+  ReportPanelPart.fill(ReportPanel);
+  AdminAuthPart.fill(AdminAuthDialog);
+  pageParts.DashboardView.fill(DashboardView);
+  pageParts.EnlargedMinimap.fill(EnlargedMinimap);
+  pageParts.AlarmButton.fill(AlarmButton);
+  pageParts.BindingButton.fill(BindingButton);
 }

@@ -33,7 +33,7 @@ import { useWindowPrefs } from '../hooks/useWindowPrefs';
 import type { Branding } from '../Splash';
 import { activeTab } from '../routes';
 import { EditSidebar } from './EditSidebar';
-import { ExitDialog } from '../../screens/exit/ExitDialog';
+import { ExitDialog } from '../../notifications/ExitDialog';
 import { AlarmTicker } from '../../screens/alarms/AlarmTicker';
 import { PageTabs } from '../../screens/pages/PageTabs';
 import { PageCreation } from '../../screens/pageCreate/PageCreation';

@@ -29,3 +29,13 @@ export function dashboardComponentOf(components: readonly unknown[]): DashboardC
   }
   return undefined;
 }
+
+// An active alarm as the alarm manager keeps it (the fields the hub reads).
+export interface HubAlarm {
+  id?: unknown;
+  time?: unknown;
+  tag?: unknown;
+  msg?: unknown;
+  level?: unknown;
+  ack?: unknown;
+}

@@ -3,7 +3,7 @@ import { Link2 } from 'lucide-react';
 import { takesPartInBinding } from '../../canvas/binding/showRule';
 import type { PageRecord } from '../../canvas/model';
 import { useI18n } from '../../i18n/I18nProvider';
-import { useBindingDialog } from './bindingDialog';
+import { useBindingDialog } from '../../canvas/binding/bindingDialog';
 import './binding.css';
 
 // The title bar's entry to the binding wizard, shown only for pages that take part in binding.

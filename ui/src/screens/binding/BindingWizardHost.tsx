@@ -1,5 +1,5 @@
 import type { NestedTags } from '../../polling/tagValues';
-import { useBindingDialog } from './bindingDialog';
+import { useBindingDialog } from '../../canvas/binding/bindingDialog';
 import { DynamicBindingWizard } from './DynamicBindingWizard';
 
 // The wizard while a page asked for it; a new page id opens it afresh.

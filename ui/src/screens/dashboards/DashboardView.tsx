@@ -5,7 +5,7 @@ import { useI18n } from '../../i18n/I18nProvider';
 import type { DashboardProps } from './dashboardProps';
 import { dashboardTexts, optionsOf } from './rules/options';
 import type { DashboardComponent, DashboardType } from '../../canvas/model/dashboardSelection';
-import type { HubAlarm } from './rules/hub';
+import type { HubAlarm } from '../../canvas/model/dashboardSelection';
 import { useDashboardTags } from './useDashboardTags';
 import './dashboards.css';
 

@@ -1,6 +1,6 @@
 // What every themed dashboard is handed.
 import type { NestedTags } from '../../polling/tagValues';
-import type { HubAlarm } from './rules/hub';
+import type { HubAlarm } from '../../canvas/model/dashboardSelection';
 
 export interface DashboardProps {
   texts: Record<string, string>;

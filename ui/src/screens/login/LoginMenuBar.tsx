@@ -12,10 +12,10 @@ import { on } from '../../platform/invoke';
 import { kAppVersion } from '../../platform/version';
 import { dispatchWindowEvent, ShellEvent, WindowEvent } from '../../platform/windowEvents';
 import { fill } from '../../i18n/translate';
-import { installerDeps } from '../update/installerDeps';
-import { LoginDowngradeDialog } from '../update/LoginDowngradeDialog';
-import { isNewerVersion, loginCheckForUpdates, openInstallerPage } from '../update/updateActions';
-import { useUpdateStore } from '../update/updateStore';
+import { installerDeps } from '../../notifications/update/installerDeps';
+import { LoginDowngradeDialog } from './LoginDowngradeDialog';
+import { isNewerVersion, loginCheckForUpdates, openInstallerPage } from '../../notifications/update/updateActions';
+import { useUpdateStore } from '../../notifications/update/updateStore';
 
 type MenuName = 'system' | 'update';
 

@@ -17,7 +17,7 @@ import { fillText, newClientId, planAutoLogin, type AutoLoginPlan, type LoginMes
 import { localKeys, SessionKey, sessionKeys } from '../../session/sessionKeys';
 import type { Project } from '../../session/sessionState';
 import { copyProjectSettings } from '../../settings/saveConfigs';
-import { ExitDialog } from '../exit/ExitDialog';
+import { ExitDialog } from '../../notifications/ExitDialog';
 import { SampleMark } from '../../kit/SampleMark';
 import { LoginMenuBar } from './LoginMenuBar';
 import { ReconnectOverlay } from './ReconnectOverlay';

@@ -4,7 +4,7 @@ import { useLayoutEffect, useRef, useState } from 'react';
 
 import { liveValues } from '../../polling/liveValues';
 import type { NestedTags } from '../../polling/tagValues';
-import { AdminAuthDialog } from '../accounts/AdminAuthDialog';
+import { AdminAuthDialog } from './parts';
 import type { FeatureFlag } from '../featureFlag';
 import { AuditLogDialog } from './AuditLogDialog';
 import { DatabaseViewerDialog } from './DatabaseViewerDialog';

@@ -21,11 +21,9 @@ import { useProjectStore } from '../../session/project/projectStore';
 import { GridLines } from '../../symbols/foundation/GridLines';
 import { symbolRegistry } from '../../symbols/registry';
 import { useEditSelection } from '../../canvas/editor/editSelection';
-import { DashboardView } from '../dashboards/DashboardView';
-import type { HubAlarm } from '../dashboards/rules/hub';
-import { dashboardComponentOf } from '../../canvas/model/dashboardSelection';
+import { dashboardComponentOf, type HubAlarm } from '../../canvas/model/dashboardSelection';
 import { useListPanel } from '../../canvas/tools/componentList/listPanel';
-import { EnlargedMinimap } from '../minimap/EnlargedMinimap';
+import { DashboardView, EnlargedMinimap } from './parts';
 import { minimapDetail, type MinimapDetail } from '../../canvas/runtime/minimapDetail';
 import { openPropertyEditor } from '../../canvas/editor/propertyEditorStore';
 

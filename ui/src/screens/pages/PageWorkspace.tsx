@@ -5,15 +5,14 @@ import type { ReactNode } from 'react';
 import { pageName, shownComponents, titleComponent, type PageRecord } from '../../canvas/model';
 import { useI18n } from '../../i18n/I18nProvider';
 import { useProjectStore } from '../../session/project/projectStore';
-import { BindingButton } from '../binding/BindingButton';
-import { useBindingDialog } from '../binding/bindingDialog';
+import { AlarmButton, BindingButton } from './parts';
+import { useBindingDialog } from '../../canvas/binding/bindingDialog';
 import { MovePagesDialog } from './MovePagesDialog';
 import type { PageMenuHandlers } from './PageContextMenu';
 import { PageManagerDialog } from './PageManagerDialog';
 import { PageRenameDialog } from './PageRenameDialog';
 import { PageTabs } from './PageTabs';
 import { usePageDialogs } from './pageDialogs';
-import { AlarmButton } from '../alarms/AlarmButton';
 import './pages.css';
 import type { PageActions } from './usePageActions';
 

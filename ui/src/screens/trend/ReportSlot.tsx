@@ -4,7 +4,7 @@
 import { useShallow } from 'zustand/react/shallow';
 
 import type { NestedTags } from '../../polling/tagValues';
-import { ReportPanel } from '../report/ReportPanel';
+import { ReportPanel } from './parts';
 import { reportSettingsOf } from '../../settings/reportSettings';
 import { useTrendSettings as useSettingsStore } from './trendSettings';
 

@@ -13,10 +13,10 @@ import { useToast } from '../../notifications/ToastProvider';
 import { isDesktop } from '../../platform/desktop';
 import { readLocal, readSession, writeLocal } from '../../platform/storage';
 import { WindowEvent } from '../../platform/windowEvents';
-import { installerDeps } from './installerDeps';
-import { downloadUpdateOrOffer, restartIntoUpdate } from './updateActions';
-import { kSkipVersionKey, type UpdateInfo } from './updateRules';
-import { useUpdateStore } from './updateStore';
+import { installerDeps } from '../../notifications/update/installerDeps';
+import { downloadUpdateOrOffer, restartIntoUpdate } from '../../notifications/update/updateActions';
+import { kSkipVersionKey, type UpdateInfo } from '../../notifications/update/updateRules';
+import { useUpdateStore } from '../../notifications/update/updateStore';
 import './update.css';
 
 

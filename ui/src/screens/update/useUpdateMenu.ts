@@ -9,9 +9,9 @@ import { useToast } from '../../notifications/ToastProvider';
 import { removeLocal } from '../../platform/storage';
 import { kAppVersion } from '../../platform/version';
 import { dispatchWindowEvent, WindowEvent } from '../../platform/windowEvents';
-import { installerDeps } from './installerDeps';
-import { checkForUpdates, downgrade, downloadUpdateOrOffer } from './updateActions';
-import { useUpdateStore } from './updateStore';
+import { installerDeps } from '../../notifications/update/installerDeps';
+import { checkForUpdates, downgrade, downloadUpdateOrOffer } from '../../notifications/update/updateActions';
+import { useUpdateStore } from '../../notifications/update/updateStore';
 
 export interface UpdateMenuOptions {
   isEditMode: boolean;

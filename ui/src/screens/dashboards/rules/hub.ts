@@ -2,19 +2,10 @@
 import { fill } from '../../../i18n/translate';
 import { localTime } from '../../../kit/timeText';
 import { kSmartBuildingNavSlots } from '../../../canvas/model/nativeDashboards';
+import type { HubAlarm } from '../../../canvas/model/dashboardSelection';
 
 export const kHubLogLimit = 50;
 export const kRouteTargets = new Set(['trend', 'schedule', 'reports', 'bems']);
-
-// An active alarm as the alarm manager keeps it (the fields the hub reads).
-export interface HubAlarm {
-  id?: unknown;
-  time?: unknown;
-  tag?: unknown;
-  msg?: unknown;
-  level?: unknown;
-  ack?: unknown;
-}
 
 // The control-log entries the hub reads.
 export interface HubControl {

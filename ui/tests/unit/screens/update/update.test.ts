@@ -7,7 +7,7 @@ import {
   isNewerVersion,
   loginCheckForUpdates,
   restartIntoUpdate,
-} from '../../../../src/screens/update/updateActions';
+} from '../../../../src/notifications/update/updateActions';
 import {
   downgradeChoices,
   handOverRecord,
@@ -20,7 +20,7 @@ import {
   promptReducer,
   type PromptEvent,
   type PromptState,
-} from '../../../../src/screens/update/updateRules';
+} from '../../../../src/notifications/update/updateRules';
 
 const t = (key: string) => key;
 const info = { hasUpdate: true, currentVersion: '1.2.235', latestVersion: '1.3.0' };

@@ -6,7 +6,7 @@ import { useState } from 'react';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
 import { fill } from '../../i18n/translate';
-import { loginDowngradeList } from './updateRules';
+import { loginDowngradeList } from '../../notifications/update/updateRules';
 
 export interface LoginDowngradeDialogProps {
   ownVersion: string;

@@ -4,8 +4,8 @@ import { Button } from 'antd';
 import { Cpu, Database, Network, Activity, Power } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 
-import { useI18n } from '../../i18n/I18nProvider';
-import { Modal } from '../../kit/Modal';
+import { useI18n } from '../i18n/I18nProvider';
+import { Modal } from '../kit/Modal';
 
 export const kExitDelayMs = 1500;
 
