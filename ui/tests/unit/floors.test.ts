@@ -35,6 +35,12 @@ function floorOf(path: string): string {
   return relative(kSrc, path).split(sep)[0]!;
 }
 
+// The screen folder a file lies in, if any: screens/<name>/...
+function screenOf(path: string): string | undefined {
+  const parts = relative(kSrc, path).split(sep);
+  return parts[0] === 'screens' && parts.length > 2 ? parts[1] : undefined;
+}
+
 export function importTargets(text: string): string[] {
   const targets: string[] = [];
   const pattern = /(?:^|\n)\s*(?:import|export)\b[^'"]*?from\s+['"]([^'"]+)['"]|(?:^|\n)\s*import\s+['"]([^'"]+)['"]|import\(\s*['"]([^'"]+)['"]\s*\)|new URL\(\s*['"]([^'"]+)['"]/g;
@@ -73,6 +79,19 @@ describe('floors of ui/src', () => {
         if (!target.startsWith('.')) continue;
         const to = floorOf(resolve(dirname(file), target));
         if (kFloors[to]! > kFloors[from]!) offences.push(`${relative(kSrc, file)} -> ${target}`);
+      }
+    }
+    expect(offences).toEqual([]);
+  });
+
+  it('no screen folder imports another screen folder', () => {
+    const offences: string[] = [];
+    for (const file of sourceFiles(join(kSrc, 'screens'))) {
+      const from = screenOf(file);
+      for (const target of importTargets(readFileSync(file, 'utf8'))) {
+        if (!target.startsWith('.')) continue;
+        const to = screenOf(resolve(dirname(file), target));
+        if (from && to && to !== from) offences.push(`${relative(kSrc, file)} -> ${target}`);
       }
     }
     expect(offences).toEqual([]);
