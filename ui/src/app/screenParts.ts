@@ -1,5 +1,5 @@
 // Fills the parts one screen shows and another owns, before anything is drawn.
-import { TagPickerDialog as TagPickerPart } from '../canvas/binding/tagPicker';
+import { TagPickerDialog as TagPickerPart, TagStatisticsDialog as TagStatisticsPart } from '../canvas/binding/tagPicker';
 import { AdminAuthDialog } from '../screens/accounts/AdminAuthDialog';
 import { AlarmButton } from '../screens/alarms/AlarmButton';
 import { BacnetDeviceFolder } from '../screens/bacnet/BacnetDeviceFolder';
@@ -12,7 +12,6 @@ import { AdminAuthDialog as AdminAuthPart } from '../screens/logs/parts';
 import { EnlargedMinimap } from '../screens/minimap/EnlargedMinimap';
 import * as pageParts from '../screens/pages/parts';
 import { ReportPanel } from '../screens/report/ReportPanel';
-import { TagStatisticsDialog as TagStatisticsPart } from '../screens/tagPicker/parts';
 import { TagPickerDialog } from '../screens/tagPicker/TagPickerDialog';
 import { PointDiscoveryDialog as PointDiscoveryPart } from '../screens/tags/parts';
 import { TagStatisticsDialog } from '../screens/tags/TagStatisticsDialog';

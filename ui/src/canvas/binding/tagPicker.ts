@@ -1,5 +1,6 @@
-// The tag picker the property editor, alarm, schedule, collection and wire-sheet dialogs open; the
-// tag picker screen owns it and the app fills this part with it.
+// The tag picker the property editor, alarm, schedule, collection and wire-sheet dialogs open, and
+// the tag statistics the picker opens; the tag picker and tag screens own them and the app fills
+// these parts with them.
 import type { TagAnswer, TagsApi } from '../../api/tags';
 import { part } from '../../kit/part';
 
@@ -27,3 +28,15 @@ export interface TagPickerDialogProps {
 }
 
 export const TagPickerDialog = part<TagPickerDialogProps>('TagPickerDialog');
+
+export interface TagStatisticsDialogProps {
+  isOpen: boolean;
+  onClose: () => void;
+  // The project's alarm rules and collection models, as the main view holds them.
+  alarmRules?: () => Promise<readonly unknown[]> | readonly unknown[];
+  collectionModels?: () => Promise<readonly unknown[]> | readonly unknown[];
+  companyName?: string;
+  api?: TagsApi;
+}
+
+export const TagStatisticsDialog = part<TagStatisticsDialogProps>('TagStatisticsDialog');

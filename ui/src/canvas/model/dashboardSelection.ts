@@ -39,3 +39,15 @@ export interface HubAlarm {
   level?: unknown;
   ack?: unknown;
 }
+
+// What the page view hands the dashboard that stands in for its page.
+export interface DashboardViewProps {
+  component: DashboardComponent;
+  theme: string;
+  isEditMode: boolean;
+  activeAlarms?: readonly HubAlarm[];
+  onOpenAlarmHistory?: () => void;
+  onChoosePageId?: (pageId: string) => boolean;
+  onOpenRoute: (route: string) => void;
+  onTitleClick: () => void;
+}

@@ -4,8 +4,7 @@ import { lazy, Suspense, type ComponentType, type LazyExoticComponent } from 're
 import { useI18n } from '../../i18n/I18nProvider';
 import type { DashboardProps } from './dashboardProps';
 import { dashboardTexts, optionsOf } from './rules/options';
-import type { DashboardComponent, DashboardType } from '../../canvas/model/dashboardSelection';
-import type { HubAlarm } from '../../canvas/model/dashboardSelection';
+import type { DashboardType, DashboardViewProps, HubAlarm } from '../../canvas/model/dashboardSelection';
 import { useDashboardTags } from './useDashboardTags';
 import './dashboards.css';
 
@@ -22,17 +21,6 @@ const kScreens: Record<DashboardType, LazyExoticComponent<ComponentType<Dashboar
 };
 
 const kNoAlarms: readonly HubAlarm[] = [];
-
-export interface DashboardViewProps {
-  component: DashboardComponent;
-  theme: string;
-  isEditMode: boolean;
-  activeAlarms?: readonly HubAlarm[];
-  onOpenAlarmHistory?: () => void;
-  onChoosePageId?: (pageId: string) => boolean;
-  onOpenRoute: (route: string) => void;
-  onTitleClick: () => void;
-}
 
 export function DashboardView({ component, activeAlarms, ...rest }: DashboardViewProps) {
   const { t } = useI18n();

@@ -1,20 +1,9 @@
 // What the page workspace shows but other screens own (the dashboards, the enlarged minimap, the
 // alarm and binding buttons); the app fills these parts with them.
 import type { PageRecord } from '../../canvas/model';
-import type { DashboardComponent, HubAlarm } from '../../canvas/model/dashboardSelection';
+import type { DashboardViewProps } from '../../canvas/model/dashboardSelection';
 import type { MinimapDetail } from '../../canvas/runtime/minimapDetail';
 import { part } from '../../kit/part';
-
-export interface DashboardViewProps {
-  component: DashboardComponent;
-  theme: string;
-  isEditMode: boolean;
-  activeAlarms?: readonly HubAlarm[];
-  onOpenAlarmHistory?: () => void;
-  onChoosePageId?: (pageId: string) => boolean;
-  onOpenRoute: (route: string) => void;
-  onTitleClick: () => void;
-}
 
 export const DashboardView = part<DashboardViewProps>('DashboardView');
 export const EnlargedMinimap = part<{ detail: MinimapDetail; onClose: () => void }>('EnlargedMinimap');

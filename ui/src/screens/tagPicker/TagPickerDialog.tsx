@@ -12,8 +12,7 @@ import { VirtualRows, type VirtualRowsHandle } from '../../kit/VirtualRows';
 import { useDialogs } from '../../notifications/AlertProvider';
 import { isSuccess } from '../../platform/http';
 import { WindowEvent, dispatchWindowEvent, type ToastDetail } from '../../platform/windowEvents';
-import { TagStatisticsDialog } from './parts';
-import type { PickedTag, TagPickerDialogProps } from '../../canvas/binding/tagPicker';
+import { TagStatisticsDialog, type PickedTag, type TagPickerDialogProps } from '../../canvas/binding/tagPicker';
 import { allKeys } from '../../api/tagRecords/tagRows';
 import { QuickTagForm } from './QuickTagForm';
 import {

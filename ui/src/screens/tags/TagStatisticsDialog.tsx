@@ -2,21 +2,12 @@
 // models (handed in by the main view, which holds them).
 import { useEffect, useState } from 'react';
 
-import { tagsApi, type TagsApi } from '../../api/tags';
+import { tagsApi } from '../../api/tags';
+import type { TagStatisticsDialogProps } from '../../canvas/binding/tagPicker';
 import { fillText } from '../../canvas/runtime/controlTexts';
 import { useI18n } from '../../i18n/I18nProvider';
 import { Modal } from '../../kit/Modal';
 import { tagStatistics, type TagStatistics } from './rules/tagStatistics';
-
-export interface TagStatisticsDialogProps {
-  isOpen: boolean;
-  onClose: () => void;
-  // The project's alarm rules and collection models, as the main view holds them.
-  alarmRules?: () => Promise<readonly unknown[]> | readonly unknown[];
-  collectionModels?: () => Promise<readonly unknown[]> | readonly unknown[];
-  companyName?: string;
-  api?: TagsApi;
-}
 
 async function settle<T>(run: (() => Promise<T> | T) | undefined, fallback: T): Promise<T> {
   try {
