@@ -1,4 +1,6 @@
 // Fills the parts one screen shows and another owns, before anything is drawn.
+import { lazy } from 'react';
+
 import { TagPickerDialog as TagPickerPart, TagStatisticsDialog as TagStatisticsPart } from '../canvas/binding/tagPicker';
 import { AdminAuthDialog } from '../screens/accounts/AdminAuthDialog';
 import { AlarmButton } from '../screens/alarms/AlarmButton';
@@ -11,7 +13,6 @@ import { PointDiscoveryDialog } from '../screens/discovery/PointDiscoveryDialog'
 import { AdminAuthDialog as AdminAuthPart } from '../screens/logs/parts';
 import { EnlargedMinimap } from '../screens/minimap/EnlargedMinimap';
 import * as pageParts from '../screens/pages/parts';
-import { ReportPanel } from '../screens/report/ReportPanel';
 import { TagPickerDialog } from '../screens/tagPicker/TagPickerDialog';
 import { PointDiscoveryDialog as PointDiscoveryPart } from '../screens/tags/parts';
 import { TagStatisticsDialog } from '../screens/tags/TagStatisticsDialog';
@@ -25,7 +26,8 @@ export function fillScreenParts(): void {
   bacnetParts.BacnetExplorer.fill(BacnetExplorer);
   bacnetParts.BacnetDeviceView.fill(BacnetDeviceView);
   bacnetParts.BacnetDeviceFolder.fill(BacnetDeviceFolder);
-  ReportPanelPart.fill(ReportPanel);
+  // Read with the trend screen that shows it, as before, not with the start of every window.
+  ReportPanelPart.fill(lazy(() => import('../screens/report/ReportPanel').then((m) => ({ default: m.ReportPanel }))));
   AdminAuthPart.fill(AdminAuthDialog);
   pageParts.DashboardView.fill(DashboardView);
   pageParts.EnlargedMinimap.fill(EnlargedMinimap);
