@@ -6,6 +6,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { createRoot } from 'react-dom/client';
 
 import '../../ui/src/kit/theme.css';
+import { fillScreenParts } from '../../ui/src/app/screenParts';
 import { I18nProvider } from '../../ui/src/i18n/I18nProvider';
 import { AlertProvider } from '../../ui/src/notifications/AlertProvider';
 import { ToastProvider } from '../../ui/src/notifications/ToastProvider';
@@ -93,4 +94,6 @@ function Manager() {
   );
 }
 
+// The manager shows dialogs other screens own, as the application fills them.
+fillScreenParts();
 createRoot(document.getElementById('root')!).render(query.get('side') === 'bare' ? <BareList /> : <Manager />);
